@@ -1,0 +1,216 @@
+#include "platform/Clock.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct ClockState {
+    bool virtualMode = false;
+    QDateTime virtualStart;
+    qint64 virtualMs = 0;  // virtual time since virtualStart
+    QElapsedTimer real;
+    std::vector<PTimer*> timers;
+    ClockState() { real.start(); }
+};
+
+ClockState& state()
+{
+    static ClockState s;
+    return s;
+}
+
+void processQtEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Virtual mode: fires every timer due at or before the current virtual time, earliest first.
+void fireDueTimers()
+{
+    auto& s = state();
+    for (int guard = 0; guard < 100000; ++guard) {
+        PTimer* next = nullptr;
+        for (PTimer* t : s.timers)
+            if (t->due() && t->dueMs() <= s.virtualMs && (!next || t->dueMs() < next->dueMs()))
+                next = t;
+        if (!next)
+            return;
+        next->fire();
+    }
+}
+
+// Virtual mode: the due time of the earliest armed timer, or -1.
+qint64 earliestDue()
+{
+    qint64 best = -1;
+    for (PTimer* t : state().timers)
+        if (t->due() && (best < 0 || t->dueMs() < best))
+            best = t->dueMs();
+    return best;
+}
+
+} // namespace
+
+namespace clk {
+
+qint64 elapsedMs()
+{
+    auto& s = state();
+    return s.virtualMode ? s.virtualMs : s.real.elapsed();
+}
+
+QDateTime Now()
+{
+    auto& s = state();
+    if (s.virtualMode)
+        return s.virtualStart.addMSecs(s.virtualMs);
+    return QDateTime::currentDateTime();
+}
+
+double Timer()
+{
+    const QTime t = Now().time();
+    return t.msecsSinceStartOfDay() / 1000.0;
+}
+
+void Do_Events()
+{
+    processQtEvents();
+    if (isVirtual())
+        fireDueTimers();
+}
+
+void advance(qint64 ms)
+{
+    auto& s = state();
+    if (!s.virtualMode) {
+        waitWithEvents(ms);
+        return;
+    }
+    const qint64 target = s.virtualMs + std::max<qint64>(ms, 0);
+    processQtEvents();
+    fireDueTimers();
+    while (true) {
+        const qint64 due = earliestDue();
+        if (due < 0 || due > target)
+            break;
+        s.virtualMs = std::max(s.virtualMs, due);
+        processQtEvents();
+        fireDueTimers();
+    }
+    s.virtualMs = std::max(s.virtualMs, target);
+    processQtEvents();
+    fireDueTimers();
+}
+
+void waitWithEvents(qint64 ms)
+{
+    if (isVirtual()) {
+        advance(ms);
+        return;
+    }
+    QElapsedTimer t;
+    t.start();
+    do {
+        processQtEvents();
+        if (t.elapsed() >= ms)
+            break;
+        QThread::msleep(1);
+    } while (t.elapsed() < ms);
+}
+
+void sleepNoEvents(qint64 ms)
+{
+    auto& s = state();
+    if (s.virtualMode)
+        s.virtualMs += std::max<qint64>(ms, 0);
+    else if (ms > 0)
+        QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void setVirtual(const QDateTime& start)
+{
+    auto& s = state();
+    const bool was = s.virtualMode;
+    s.virtualMode = true;
+    s.virtualStart = start;
+    s.virtualMs = 0;
+    // Running timers move onto the virtual clock.
+    for (PTimer* t : s.timers)
+        if (!was && t->armed())
+            t->setEnabled(true);
+}
+
+void setReal()
+{
+    auto& s = state();
+    s.virtualMode = false;
+    for (PTimer* t : s.timers)
+        if (t->armed())
+            t->setEnabled(true);
+}
+
+bool isVirtual() { return state().virtualMode; }
+
+} // namespace clk
+
+PTimer::PTimer(QObject* parent) : QObject(parent)
+{
+    m_qt = new QTimer(this);
+    m_qt->setTimerType(Qt::PreciseTimer);
+    connect(m_qt, &QTimer::timeout, this, &PTimer::fire);
+    state().timers.push_back(this);
+}
+
+PTimer::~PTimer()
+{
+    auto& v = state().timers;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void PTimer::setInterval(int ms)
+{
+    m_interval = std::max(ms, 0);
+    rearm();
+}
+
+void PTimer::setEnabled(bool on)
+{
+    m_enabled = on;
+    rearm();
+}
+
+void PTimer::rearm()
+{
+    m_due = clk::elapsedMs() + m_interval;
+    if (clk::isVirtual() || !armed()) {
+        m_qt->stop();
+        return;
+    }
+    m_qt->start(m_interval);
+}
+
+void PTimer::fire()
+{
+    if (!armed() || m_running)
+        return;
+    m_running = true;
+    // The next tick counts from this one, as a periodic timer does.
+    if (clk::isVirtual())
+        m_due = std::max(m_due + m_interval, clk::elapsedMs() + 1);
+    QPointer<PTimer> self(this);
+    if (onTimer)
+        onTimer();
+    if (self)
+        emit Timer();
+    if (self)
+        m_running = false;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// One clock for the whole program: seconds since midnight, date and time, waits and timers.
+// Tests switch it to a virtual mode in which time moves only when something waits or the test
+// advances it, and timers fire in due order, so long limits cost no test time.
+#include <QDateTime>
+#include <QObject>
+#include <functional>
+
+namespace clk {
+
+// Seconds since midnight, with milliseconds (the original's Timer()).
+double Timer();
+QDateTime Now();
+
+// Processes pending window events (the original's DoEvents). In virtual mode it also fires
+// timers that are due at the current virtual time.
+void Do_Events();
+
+// Waits ms milliseconds while processing window events and timers.
+void waitWithEvents(qint64 ms);
+// Waits ms milliseconds without processing any event (a blocking poll step).
+void sleepNoEvents(qint64 ms);
+// Milliseconds since the program (or the virtual clock) started; never goes back, counts
+// across midnight.
+qint64 elapsedMs();
+
+// Virtual mode: time starts at `start` and moves only through waits and advance().
+void setVirtual(const QDateTime& start);
+void setReal();
+bool isVirtual();
+// Virtual mode: moves time forward by ms, firing due timers (and processing events) on the way.
+void advance(qint64 ms);
+
+} // namespace clk
+
+// A timer with the original's semantics: Interval in ms (0 = stopped), Enabled, and a Timer
+// event that runs on the UI thread. The event does not re-enter itself while its handler runs.
+class PTimer : public QObject {
+    Q_OBJECT
+public:
+    explicit PTimer(QObject* parent = nullptr);
+    ~PTimer() override;
+
+    void setInterval(int ms);
+    int Interval() const { return m_interval; }
+    void setEnabled(bool on);
+    bool Enabled() const { return m_enabled; }
+    // The handler: the original's Timer event.
+    std::function<void()> onTimer;
+
+    // Used by the virtual clock.
+    qint64 dueMs() const { return m_due; }
+    bool armed() const { return m_enabled && m_interval > 0; }
+    bool due() const { return armed() && !m_running; }
+    void fire();
+
+signals:
+    void Timer();
+
+private:
+    void rearm();
+    int m_interval = 0;
+    bool m_enabled = true;
+    bool m_running = false;
+    qint64 m_due = 0;
+    class QTimer* m_qt = nullptr;
+};

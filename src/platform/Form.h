@@ -1,0 +1,98 @@
+#pragma once
+// A screen of the program, as the original's forms: one instance per form class, created on
+// first use (which runs Form_Load), destroyed by an unload. Form_Activate runs when the form
+// becomes the active screen, queued after the handler that showed it has returned.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    // Set cancel to non-zero to refuse the unload.
+    virtual void Form_QueryUnload(int& cancel, int unloadMode) {}
+    virtual void Form_Unload(int& cancel) {}
+    // A child screen of the main window's document area (else a window of its own).
+    virtual bool isMdiChild() const { return false; }
+
+    void Show();
+    void Hide();
+    bool Visible() const;
+    void setCaption(const QString& c);
+    QString Caption() const { return windowTitle(); }
+    void setFormEnabled(bool on) { setEnabled(on); }
+    // Runs Form_Activate now if this form is the active one (used by the activation queue).
+    void runActivate();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+};
+
+namespace forms {
+
+// Where child screens go: the main window installs a host that places them in its document area.
+using Host = std::function<void(Form*)>;
+void setHost(Host h);
+void host(Form* f);
+
+// The active screen (the last one shown or activated).
+Form* activeForm();
+void setActive(Form* f);  // queues Form_Activate when the active form changes
+
+// Unload hooks so "unload every form" can reach all slots.
+void registerUnloader(void (*fn)());
+void unloadAll();
+
+template <class T>
+QPointer<T>& slot()
+{
+    static QPointer<T> p;
+    return p;
+}
+
+template <class T>
+void unload()
+{
+    QPointer<T>& p = slot<T>();
+    if (!p)
+        return;
+    T* f = p.data();
+    p.clear();
+    int cancel = 0;
+    f->Form_Unload(cancel);
+    f->hide();
+    if (activeForm() == f)
+        setActive(nullptr);
+    f->deleteLater();
+}
+
+template <class T>
+bool loaded()
+{
+    return !slot<T>().isNull();
+}
+
+template <class T>
+T* get()
+{
+    QPointer<T>& p = slot<T>();
+    if (!p) {
+        static const bool registered = (registerUnloader(&unload<T>), true);
+        (void)registered;
+        T* f = new T();
+        p = f;
+        if (f->isMdiChild())
+            host(f);
+        f->Form_Load();
+        if (!p)  // Form_Load unloaded it
+            return nullptr;
+    }
+    return p.data();
+}
+
+} // namespace forms

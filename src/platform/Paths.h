@@ -1,0 +1,21 @@
+#pragma once
+// Where the program keeps its files. The program folder is --program-dir DIR, else
+// $PIM_PROGRAM_DIR, else ~/.local/share/PIM. A path on drive C lives under the home folder.
+#include <QString>
+
+namespace paths {
+
+QString programDir();            // no trailing slash
+void setProgramDir(const QString& dir);
+QString documentsDir();          // the user's documents folder, no trailing slash
+void setDocumentsDir(const QString& dir);
+QString driveC();                // stand-in for C:\ , no trailing slash
+void setDriveC(const QString& dir);
+// Reads --program-dir from the command line, if given.
+void initFromArguments(const QStringList& args);
+// Joins parts with '/', turning any backslash of a Windows-style path part into '/'.
+QString join(const QString& a, const QString& b);
+// A program path as the original wrote it (App.Path & "\KTRN.CFG") made native.
+QString inProgramDir(const QString& name);
+
+} // namespace paths

@@ -1,0 +1,49 @@
+#pragma once
+// Shared test fixtures: a private program/documents/drive-C folder, the virtual clock and a
+// dialog responder that records every question and answers from a queue.
+#include "platform/Dialogs.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+
+namespace testsupport {
+
+// Answers dialog requests: the queued answers in order, then the default ("1" for messages,
+// "" for file and folder dialogs). Every request stays in `seen`.
+class Responder {
+public:
+    void install();
+    void queue(const QString& answer) { answers.push_back(answer); }
+    QString defaultMessageAnswer = "1";
+    std::deque<QString> answers;
+    QList<dialogs::Request> seen;
+    // Runs inside the dialog while it is shown, before the answer is given (may be empty).
+    std::function<void(const dialogs::Request&)> during;
+    QStringList messageTexts() const;
+};
+
+// A sandbox for one test: temporary program, documents and drive-C folders and, unless told
+// otherwise, the virtual clock starting at `start`.
+class Sandbox {
+public:
+    explicit Sandbox(bool virtualClock = true,
+                     const QDateTime& start = QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0)));
+    ~Sandbox();
+    QString programDir() const;
+    QString documentsDir() const;
+    QString driveC() const;
+    QString file(const QString& relative) const;  // a path in the program folder
+    Responder responder;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QByteArray readAll(const QString& path);
+void writeAll(const QString& path, const QByteArray& bytes);
+
+} // namespace testsupport
