@@ -21,10 +21,20 @@ void Form::Show()
     if (isMdiChild() && parentWidget() && parentWidget()->parentWidget() == nullptr)
         forms::host(this);
     QWidget* frame = (parentWidget() && isMdiChild()) ? parentWidget() : this;
+    const bool wasVisible = isVisible();
     frame->show();
     show();
     frame->raise();
-    forms::setActive(this);
+    if (isMdiChild()) {
+        forms::setActive(this);
+    } else if (!wasVisible) {
+        // A window of its own activates when it appears, after the handler that showed it.
+        QPointer<Form> guard(this);
+        QTimer::singleShot(0, this, [guard] {
+            if (guard && guard->isVisible())
+                guard->Form_Activate();
+        });
+    }
 }
 
 void Form::Hide()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <type_traits>
 
 class Form : public QWidget {
     Q_OBJECT
@@ -66,7 +67,7 @@ void unload()
     int cancel = 0;
     f->Form_Unload(cancel);
     f->hide();
-    if (activeForm() == f)
+    if (static_cast<QObject*>(activeForm()) == static_cast<QObject*>(f))
         setActive(nullptr);
     f->deleteLater();
 }
@@ -86,8 +87,9 @@ T* get()
         (void)registered;
         T* f = new T();
         p = f;
-        if (f->isMdiChild())
-            host(f);
+        if constexpr (std::is_base_of_v<Form, T>)
+            if (f->isMdiChild())
+                host(f);
         f->Form_Load();
         if (!p)  // Form_Load unloaded it
             return nullptr;
