@@ -1,11 +1,16 @@
+// PIM: the analyzer operation program.
+#include "core/frmMDI.h"
+#include "platform/Form.h"
+#include "platform/Paths.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.resize(1024, 600);
-    w.show();
+    QApplication::setApplicationName("PIM");
+    paths::initFromArguments(app.arguments());
+    frmMDI* frame = forms::get<frmMDI>();
+    frame->show();
     return app.exec();
 }
