@@ -3,10 +3,13 @@
 // the whole program uses: 16-bit flags as short (1/0, or -1/0 for button states), Single as
 // float, 1-based arrays sized one larger. A test resets everything with `G = {}`.
 // Each subsystem keeps its members in its own group below; add new members to your group.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
+
+class QWidget;
 
 struct Globals {
     // ---- Application core: serial link ----
@@ -67,6 +70,51 @@ struct Globals {
     std::array<float, 2> Tx_Level_Set{}; // carrier levels being sent, dBm (0 = carrier 1)
     short Level_Dirty = 0;               // 1 = carrier levels changed, not sent yet
     short Alc_Dirty = 0;                 // 1 = ALC switch changed, not sent yet
+
+    // ---- Application core: configuration (KTRN.CFG and its apply step) ----
+    short Band_Width = 0;                // receiver bandwidth index (always 2 once applied)
+    short Setup_Start = 0;               // 1 = the next analyzer-screen load reads with mode 0
+    QString Dual_Mode;                   // "SINGLE" or "DUAL"
+    QString Band_Set;                    // "BAND1" or "BAND2"
+    short Sound_Set = 0;                 // non-zero = alarm sound off
+    float Bar_Start = 0;                 // field screen level bar, dBc
+    float Bar_Stop = 0;
+    float Bar_Ref = 0;                   // its reference level, dBc
+    short Spu_Time = 0;                  // power ramp length, s
+    short Rec_Interval = 0;              // recording interval index
+    short Rf_On_Time = 0;                // RF-time limit index (9 = none)
+    short Dtp_Unit = 0;                  // distance-to-PIM unit
+    short Time_Axis = 0;                 // visible time axis, s
+    short Screen_Mode = 0;               // analyzer view: 0 both bands, 1 band 1, 2 band 2
+    short Cfg_Missing = 0;               // empty values among the port and bandwidth lines
+    short Cfg_Applying = 0;              // 1 while the apply step writes frequency fields
+    std::array<float, 2> Tx_Level{};     // wanted carrier levels 1 and 2 (elements 0, 1), dBm
+    QString Direction_Text;              // "Reverse"
+    short Alc_Off = 0;                   // 1 = ALC off
+    short Alc_Saved = 0;                 // 1 = ALC was switched off (restored after the ramp)
+    float Level_Offset = 0;              // cable loss added to both carrier levels, dB
+
+    // ---- Measurement screens: parameter editor and sweep dialog ----
+    short Freq_Guard = 0;                // 1 = skip the next frequency change, 2 = value restored
+    short Freq_Dir = 0;                  // automatic step in progress: 0 none, 1 up, 2 down
+    short Freq_Inc_Held = 0;             // 1 from a frequency up press until its handling ends
+    short Freq_Dec_Held = 0;             // the same for the down button
+
+    // ---- Application core: start-up, menus, program-wide timers, capture ----
+    short Lang_Eng = 0;                  // 2 = every text is the English one
+    short Restarting = 0;                // 1 while a band change unloads the main window
+    short Hist_State = 0;                // history file of the File menu: 0 off, 2 recording
+    QString Site_Title;                  // "<site> <feed> <sector>", start of capture names
+    short Dual_Band_Sel = 0;             // 1 = Band 1 of a dual-band unit
+    QString Cal_Date;                    // unit calibration date, 8 digits, year first
+    short Spu_Count = 0;                 // power ramp steps done
+    QPointer<QWidget> Main_hWnd;         // the window a capture copies
+    QString Remote_Capture_Path;         // where a remote capture is saved
+
+    // ---- Sites and settings: equipment manager ----
+    short Eqp_Form_Open = 0;             // 1 while the equipment manager is loaded
+    short Self_Test_Busy = 0;            // 1 = a self test waits for the measurement loop
+    short Aging_Time = 0;                // aging time index: 0 cont., 1 to 7 = 1 min. .. 1 hour
 
     // ---- Remote control ----
     short Remote_Mode = 0;               // 1 while a client is connected

@@ -1,17 +1,31 @@
 #include "core/frmMDI.h"
 
+#include "core/FrameHooks.h"
+#include "core/FrameLayout.h"
+#include "core/Globals.h"
+#include "core/LinkImages.h"
 #include "core/ReverseAlarm.h"
+#include "core/SerialLink.h"
+#include "core/WindowStyle.h"
 #include "platform/Form.h"
+#include "platform/SerialPortBase.h"
 
-#include <QHBoxLayout>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTcpServer>
 
 namespace forms {
 frmMDI* frmMDI_() { return forms::get<frmMDI>(); }
+}
+
+FrameHooks& frameHooks()
+{
+    static FrameHooks h;
+    return h;
 }
 
 frmMDI::frmMDI()
@@ -22,31 +36,74 @@ frmMDI::frmMDI()
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_mdi->setBackground(QColor(0x20, 0x24, 0x2a));
     setCentralWidget(m_mdi);
-    for (int i = 0; i < 4; ++i) {
-        m_panels[i] = new QLabel(this);
-        m_panels[i]->setMinimumWidth(i == 2 ? 40 : 200);
-        statusBar()->addWidget(m_panels[i], i == 0 ? 1 : 0);
-    }
-
-    Timer_Reverse = new PTimer(this);
-    Timer_Reverse->setEnabled(false);
-    Timer_Reverse->setInterval(1000);
-    Timer_Reverse_vis = new PTimer(this);
-    Timer_Reverse_vis->setEnabled(false);
-    Timer_Reverse_vis->setInterval(700);
+    buildMenus();
+    buildStatusBar();
+    buildTimers();
 
     ws_remote = new QTcpServer(this);
 
-    forms::setHost([this](Form* f) { addChild(f); });
+    QPointer<frmMDI> self(this);
+    forms::setHost([self](Form* f) {
+        if (self)
+            self->addChild(f);
+    });
+    wireLink();
 }
 
-frmMDI::~frmMDI() { forms::setHost(nullptr); }
+frmMDI::~frmMDI() = default;
 
-void frmMDI::Form_Load() { resize(1024, 600); }
+void frmMDI::buildStatusBar()
+{
+    // Panel 1 calibration date, 2 remote mode, 3 link image, 4 history state.
+    for (int i = 0; i < 4; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setMinimumWidth(i == 2 ? 40 : 200);
+        if (i == 2)
+            m_panels[i]->setAlignment(Qt::AlignCenter);
+        statusBar()->addWidget(m_panels[i], i == 0 ? 1 : 0);
+    }
+}
+
+void frmMDI::buildTimers()
+{
+    auto make = [this](int interval, void (frmMDI::*handler)()) {
+        auto* t = new PTimer(this);
+        t->setEnabled(false);
+        t->setInterval(interval);
+        if (handler)
+            t->onTimer = [this, handler] { (this->*handler)(); };
+        return t;
+    };
+    Timer_beep = make(500, &frmMDI::Timer_beep_Timer);
+    Timer_spu = make(1000, &frmMDI::Timer_spu_Timer);
+    Timer_Reverse = make(1000, nullptr);
+    Timer_Reverse->onTimer = [] { Timer_Reverse_Timer(); };
+    Timer_Reverse_vis = make(700, nullptr);
+    Timer_Reverse_vis->onTimer = [] { Timer_Reverse_vis_Timer(); };
+    Timer_capture = make(500, &frmMDI::Timer_capture_Timer);
+    Timer_remote = make(1000, nullptr);
+    Timer_rf_on = make(1500, nullptr);
+}
+
+void frmMDI::wireLink()
+{
+    QPointer<frmMDI> self(this);
+    seriallink::hooks().linkImageChanged = [self](int image) {
+        if (self)
+            self->setLinkPicture(image);
+    };
+    seriallink::port().onDataReceived = [] { CWSerial1_DataReceived(); };
+}
 
 QLabel* frmMDI::panel(int index) const
 {
     return (index >= 1 && index <= 4) ? m_panels[index - 1] : nullptr;
+}
+
+void frmMDI::setLinkPicture(int image)
+{
+    m_linkPicture = image;
+    m_panels[2]->setPixmap(linkimages::image(image));
 }
 
 void frmMDI::addChild(Form* f)
@@ -59,15 +116,60 @@ void frmMDI::addChild(Form* f)
     sub->hide();
 }
 
-void frmMDI::window_set()
+void frmMDI::placeFrame()
 {
-    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
-                   ~(Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint));
+    m_placing = true;
+    setGeometry(framelayout::framePixels(framelayout::wideLayout(G.Doc_Folder)));
+    m_placing = false;
 }
 
-void frmMDI::Serial_Connetion() {}
+void frmMDI::Form_Resize()
+{
+    if (m_placing)
+        return;
+    const QRect target = framelayout::framePixels(framelayout::wideLayout(G.Doc_Folder));
+    if (geometry() != target)
+        placeFrame();
+}
 
-void frmMDI::Remote_off() {}
+void frmMDI::Form_Activate() { window_set(); }
+
+void frmMDI::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        sub->setGeometry(m_mdi->rect());
+    Form_Resize();
+}
+
+void frmMDI::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void frmMDI::closeEvent(QCloseEvent* e)
+{
+    int cancel = 0;
+    Form_QueryUnload(cancel, 0);
+    if (cancel)
+        e->ignore();
+    else
+        QMainWindow::closeEvent(e);
+}
+
+void frmMDI::window_set() { winstyle::window_set(this); }
+void frmMDI::fActivateControlBox(short enable) { winstyle::fActivateControlBox(this, enable); }
+void frmMDI::fActivateMaximizeBox(short enable) { winstyle::fActivateMaximizeBox(this, enable); }
+
+void frmMDI::Serial_Connetion() { ::Serial_Connetion(); }
+
+void frmMDI::Remote_off()
+{
+    Timer_remote->setEnabled(false);
+    m_panels[1]->clear();
+}
 
 void frmMDI::wsCloseAndListen()
 {

@@ -29,6 +29,13 @@ public:
     void setFormEnabled(bool on) { setEnabled(on); }
     // Runs Form_Activate now if this form is the active one (used by the activation queue).
     void runActivate();
+    // Unloads this form as forms::unload<T> of its class does (the registry sets the routine).
+    void Unload()
+    {
+        if (m_unload)
+            m_unload();
+    }
+    void (*m_unload)() = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -87,6 +94,8 @@ T* get()
         (void)registered;
         T* f = new T();
         p = f;
+        if constexpr (std::is_base_of_v<Form, T>)
+            f->m_unload = &unload<T>;
         if constexpr (std::is_base_of_v<Form, T>)
             if (f->isMdiChild())
                 host(f);

@@ -1,0 +1,24 @@
+#pragma once
+// SIGTERM and SIGINT close the program the way closing its main window does. The signal
+// handler only writes one byte into a pipe; the program's event loop reads it and calls the
+// action, so nothing but a write(2) runs inside the handler.
+#include <QObject>
+#include <functional>
+
+class QSocketNotifier;
+
+class SignalCloser : public QObject {
+    Q_OBJECT
+public:
+    // Installs the handlers for SIGTERM and SIGINT; `onSignal` runs in the event loop, once
+    // per signal received. One closer per process: a second install replaces the action.
+    static SignalCloser* install(std::function<void(int signal)> onSignal);
+    ~SignalCloser() override;
+
+private:
+    explicit SignalCloser(std::function<void(int)> onSignal);
+    void readPipe();
+
+    std::function<void(int)> m_onSignal;
+    QSocketNotifier* m_notifier = nullptr;
+};

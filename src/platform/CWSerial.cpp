@@ -1,0 +1,140 @@
+#include "platform/CWSerial.h"
+
+#include "platform/Clock.h"
+#include "platform/Ini.h"
+#include "platform/Paths.h"
+
+#include <QElapsedTimer>
+#include <QSerialPort>
+
+namespace {
+// How long a frame may take to leave the port before the write counts as failed.
+constexpr int kWriteTimeoutMs = 500;
+} // namespace
+
+CWSerial::CWSerial() : m_port(std::make_unique<QSerialPort>())
+{
+    QObject::connect(m_port.get(), &QSerialPort::readyRead, [this] {
+        if (onDataReceived)
+            onDataReceived();
+    });
+    QObject::connect(m_port.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
+        if (e != QSerialPort::NoError && onError)
+            onError(m_port->errorString());
+    });
+}
+
+CWSerial::~CWSerial()
+{
+    onDataReceived = nullptr;
+    onError = nullptr;
+    if (m_port->isOpen())
+        m_port->close();
+}
+
+QString CWSerial::deviceForPort(int n)
+{
+    const QString named = ini::readValue(paths::inProgramDir("PIM.ini"), "Ports",
+                                         QString("COM%1").arg(n)).trimmed();
+    if (!named.isEmpty())
+        return named;
+    return QString("/dev/ttyS%1").arg(n - 1);
+}
+
+bool CWSerial::open()
+{
+    if (m_port->isOpen())
+        m_port->close();
+    m_device = deviceForPort(commPort);
+    m_port->setPortName(m_device);
+    if (!m_port->open(QIODevice::ReadWrite))
+        return false;
+    const bool ok = m_port->setBaudRate(baudRate)
+        && m_port->setDataBits(static_cast<QSerialPort::DataBits>(dataBits))
+        && m_port->setParity(QSerialPort::NoParity)
+        && m_port->setStopBits(QSerialPort::OneStop)
+        && m_port->setFlowControl(QSerialPort::NoFlowControl);
+    if (!ok) {
+        m_port->close();
+        return false;
+    }
+    m_port->clear(QSerialPort::AllDirections);
+    return true;
+}
+
+void CWSerial::close()
+{
+    if (m_port->isOpen())
+        m_port->close();
+}
+
+bool CWSerial::isOpen() const { return m_port->isOpen(); }
+
+bool CWSerial::writeFrame(const uint8_t* bytes, std::size_t count)
+{
+    if (!m_port->isOpen())
+        return false;
+    const auto n = m_port->write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(count));
+    if (n != static_cast<qint64>(count))
+        return false;
+    // Push the frame out now: nothing here may wait for the event loop.
+    QElapsedTimer t;
+    t.start();
+    while (m_port->bytesToWrite() > 0) {
+        const int left = kWriteTimeoutMs - static_cast<int>(t.elapsed());
+        if (left <= 0 || !m_port->waitForBytesWritten(left))
+            break;
+    }
+    return m_port->bytesToWrite() == 0;
+}
+
+int CWSerial::bytesAvailable()
+{
+    if (!m_port->isOpen())
+        return 0;
+    if (m_port->bytesAvailable() == 0)
+        m_port->waitForReadyRead(0);  // takes in what the device holds, without blocking
+    return static_cast<int>(m_port->bytesAvailable());
+}
+
+bool CWSerial::waitForData(int ms)
+{
+    if (!m_port->isOpen()) {
+        clk::sleepNoEvents(ms);
+        return false;
+    }
+    if (m_port->bytesAvailable() > 0)
+        return true;
+    QElapsedTimer t;
+    t.start();
+    const bool got = m_port->waitForReadyRead(ms) || m_port->bytesAvailable() > 0;
+    // Under the virtual clock the waited time still has to count.
+    if (clk::isVirtual())
+        clk::sleepNoEvents(got ? t.elapsed() : ms);
+    return got;
+}
+
+int CWSerial::read(uint8_t* into, int count)
+{
+    if (!m_port->isOpen() || count <= 0)
+        return 0;
+    if (m_port->bytesAvailable() < count)
+        m_port->waitForReadyRead(0);
+    const auto n = m_port->read(reinterpret_cast<char*>(into), count);
+    return n < 0 ? 0 : static_cast<int>(n);
+}
+
+void CWSerial::discardInput()
+{
+    if (!m_port->isOpen())
+        return;
+    m_port->clear(QSerialPort::Input);
+    m_port->readAll();
+}
+
+QString CWSerial::deviceName() const { return m_device.isEmpty() ? deviceForPort(commPort) : m_device; }
+
+QString CWSerial::errorText() const
+{
+    return m_port->error() == QSerialPort::NoError ? QString() : m_port->errorString();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The serial-port control over QSerialPort. Port number n opens the device named by key
+// "COM<n>" of section [Ports] in PIM.ini in the program folder, else /dev/ttyS<n-1>.
+// Reads and waits poll the device directly and never run the event loop.
+#include "platform/SerialPortBase.h"
+
+#include <memory>
+
+class QSerialPort;
+
+class CWSerial : public SerialPortBase {
+public:
+    CWSerial();
+    ~CWSerial() override;
+    CWSerial(const CWSerial&) = delete;
+    CWSerial& operator=(const CWSerial&) = delete;
+
+    // The device that port number n stands for.
+    static QString deviceForPort(int n);
+
+    bool open() override;
+    void close() override;
+    bool isOpen() const override;
+    bool writeFrame(const uint8_t* bytes, std::size_t count) override;
+    int bytesAvailable() override;
+    bool waitForData(int ms) override;
+    int read(uint8_t* into, int count) override;
+    void discardInput() override;
+    QString deviceName() const override;
+    // The last error text of the port ("" when none).
+    QString errorText() const;
+
+private:
+    std::unique_ptr<QSerialPort> m_port;
+    QString m_device;
+};
