@@ -94,6 +94,13 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
         file.cancelWriting();
         return false;
     }
+    // A full disk shows only at the flush of the buffered bytes; commit would rename anyway.
+    if (!file.flush()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         if (error)
             *error = file.errorString();

@@ -432,6 +432,23 @@ TEST_F(ConfigTest, DamagedFilesApplyNothingAndStayAsTheyAre)
     EXPECT_TRUE(box.responder.seen.isEmpty());
 }
 
+TEST_F(ConfigTest, ReceiveBandSwitchIsSetAsItsLineIsRead)
+{
+    // The RX Band line sets the parameter editor's switch (its handler runs) before the read
+    // fails on the next line; nothing is applied.
+    put(fixture("ktrn_wcdma.cfg"));
+    Load_Config(1);
+    put(withLine(fixture("ktrn_lte700ul.cfg"), 49, "Screen Mode :  99999 "));
+    Load_Config(1);
+    EXPECT_TRUE(par()->CWBtUL->Value());
+    EXPECT_EQ(G.Rx_Upper, -1);
+    EXPECT_EQ(G.Rx2_Stop, 788);
+    EXPECT_EQ(G.Band_Width, 2);
+    EXPECT_EQ(par()->CWeditfreq(1).Value(), 2140.5);  // still the WCDMA values
+    EXPECT_FALSE(analyzer()->CWBtUL->Value());
+    EXPECT_EQ(G.Vswr_Band, 0);  // line 34 of the LTE700UL file
+}
+
 TEST_F(ConfigTest, FailedSaveKeepsTheOldFileAndWarns)
 {
     const QByteArray old = fixture("ktrn_wcdma.cfg");
