@@ -122,6 +122,8 @@ struct Globals {
 
     // ---- Measurement screens ----
     short Analyzer_On = 0;               // 1 while the analyzer screen is the active screen
+    QString Hw_Version;                  // unit hardware version, "V" + 8 digits
+    QString Serial_No;                   // unit serial number, 8 digits
 };
 
 extern Globals G;

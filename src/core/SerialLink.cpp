@@ -32,7 +32,7 @@ LinkState& state()
     return s;
 }
 
-// Marks the time Send_Command owns the port.
+// Marks the time a reader owns the port: Send_Command, or the data-received reader.
 struct ExchangeScope {
     ExchangeScope() { ++state().exchangeDepth; }
     ~ExchangeScope() { --state().exchangeDepth; }
@@ -382,6 +382,9 @@ void CWSerial1_DataReceived()
     // Bytes that come in while Send_Command waits for or reads its reply are that reply.
     if (seriallink::exchangeActive() || seriallink::linkMessageOpen())
         return;
+    // The port raises its notification again while this reader polls it for the rest of a
+    // frame; those bytes belong to this call.
+    ExchangeScope scope;
     SerialPortBase& p = seriallink::port();
     if (!p.isOpen() || p.bytesAvailable() < 1)
         return;

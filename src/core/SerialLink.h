@@ -50,7 +50,8 @@ void setLinkImage(int image);
 PTimer* Timer3();
 PTimer* Timer4();
 
-// True while Send_Command runs (its reply bytes belong to it).
+// True while Send_Command or the data-received reader owns the port (the bytes coming in
+// belong to it).
 bool exchangeActive();
 // True while a link message raised by the link is open.
 bool linkMessageOpen();

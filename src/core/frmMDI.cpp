@@ -4,11 +4,13 @@
 #include "core/FrameLayout.h"
 #include "core/Globals.h"
 #include "core/LinkImages.h"
+#include "core/BandPlan.h"
 #include "core/ReverseAlarm.h"
 #include "core/SerialLink.h"
 #include "core/WindowStyle.h"
 #include "platform/Form.h"
 #include "platform/SerialPortBase.h"
+#include "sites/frmEQPmanager.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -48,6 +50,9 @@ frmMDI::frmMDI()
             self->addChild(f);
     });
     wireLink();
+    // The band-plan routines reach the equipment manager's list (loading the manager, as
+    // touching its list does).
+    setEquipmentListProvider([]() -> EquipmentList* { return forms::get<frmEQPmanager>(); });
 }
 
 frmMDI::~frmMDI() = default;
@@ -116,10 +121,14 @@ void frmMDI::addChild(Form* f)
     sub->hide();
 }
 
+// The frame's outer top-left corner goes to the place (as move() counts it, title bar
+// included) and its own area gets the size.
 void frmMDI::placeFrame()
 {
+    const QRect target = framelayout::framePixels(framelayout::wideLayout(G.Doc_Folder));
     m_placing = true;
-    setGeometry(framelayout::framePixels(framelayout::wideLayout(G.Doc_Folder)));
+    resize(target.size());
+    move(target.topLeft());
     m_placing = false;
 }
 
@@ -128,7 +137,7 @@ void frmMDI::Form_Resize()
     if (m_placing)
         return;
     const QRect target = framelayout::framePixels(framelayout::wideLayout(G.Doc_Folder));
-    if (geometry() != target)
+    if (size() != target.size() || pos() != target.topLeft())
         placeFrame();
 }
 

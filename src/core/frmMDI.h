@@ -48,11 +48,11 @@ public:
     // Error" CR LF when the file cannot be read.
     void SendData(const QString& path, QTcpSocket* socket);
 
-    // After a band change: unloads the equipment manager, the about box, the print form and
-    // the main window with every screen, and starts again in the same process. Queued: it runs
-    // once the handler that asked for it has returned to the event loop.
-    enum class RestartShows { MainTop, MainWindow };
-    static void Restart_Program(RestartShows shows);
+    // After a band change (the caller has made the new band current and saved KTRN.CFG):
+    // unloads the equipment manager, the about box, the print form and the main window with
+    // every screen, and starts again in the same process, back on the main field screen.
+    // Queued: it runs once the handler that asked for it has returned to the event loop.
+    static void Restart_Program();
 
     // Places a child screen in the document area.
     void addChild(Form* f);

@@ -37,8 +37,7 @@ void frmMDI::Start()
         return;
     frame->show();
     // The main field screen is the one child shown; it activates once the start-up is over.
-    if (forms::loaded<frmMainTop>())
-        forms::get<frmMainTop>()->Show();
+    forms::get<frmMainTop>()->Show();
 }
 
 void frmMDI::Form_Load()
@@ -71,8 +70,8 @@ void frmMDI::Form_Load()
         main->Show();
         main->Hide();
     }
-    if (forms::loaded<frmMainTop>())
-        forms::get<frmMainTop>()->setFormEnabled(false);
+    // Touching the main field screen loads it when the configuration did not.
+    forms::get<frmMainTop>()->setFormEnabled(false);
     ws_remote->listen(QHostAddress::Any, 3100);
 
     mnuhistorystop->setEnabled(false);
@@ -90,8 +89,7 @@ void frmMDI::Form_Load()
     setWindowTitle("DOV Irederev (" + G.Eqp_Band.trimmed() + ")");
     window_set();
     fActivateControlBox(0);
-    if (forms::loaded<frmMainTop>())
-        forms::get<frmMainTop>()->setFormEnabled(true);
+    forms::get<frmMainTop>()->setFormEnabled(true);
 }
 
 void frmMDI::readConfigHead()
@@ -118,9 +116,9 @@ void frmMDI::readConfigHead()
     }
 }
 
-void frmMDI::Restart_Program(RestartShows shows)
+void frmMDI::Restart_Program()
 {
-    QTimer::singleShot(0, [shows] {
+    QTimer::singleShot(0, [] {
         forms::unload<frmEQPmanager>();
         forms::unload<frminit>();
         if (frameHooks().unloadPrintForm)
@@ -133,7 +131,6 @@ void frmMDI::Restart_Program(RestartShows shows)
         }
         G.Restarting = 0;
         G.Setup_Start = 1;
-        (void)shows;  // the main field screen and the main window both bring the frame back
         Start();
     });
 }

@@ -41,6 +41,19 @@ void frmMDI::Timer_spu_Timer()
     G.Level_Dirty = 1;
 }
 
-void frmMDI::rampIndicatorsOff() {}
+void frmMDI::rampIndicatorsOff()
+{
+    frmMainTop* field = forms::get<frmMainTop>();
+    field->lbspu->setForeColor(QColor(192, 192, 192));
+    field->Timer2->setEnabled(false);
+    field->lbltimespu->hide();
+}
 
-void frmMDI::rampReadoutsOn() {}
+void frmMDI::rampReadoutsOn()
+{
+    frmMainTop* field = forms::get<frmMainTop>();
+    for (int i : {0, 1, 4})
+        field->Label2(i).setEnabled(true);
+    field->lblimdbm(0).setEnabled(true);
+    field->lblimdbc(0).setEnabled(true);
+}

@@ -1,5 +1,11 @@
 #include "screens/frmMain.h"
 
+#include "core/Config.h"
+#include "core/Globals.h"
+#include "core/frmMDI.h"
+#include "platform/controls/Twips.h"
+#include "screens/frmswppara.h"
+
 #include "platform/controls/CWButton.h"
 #include "platform/controls/CWGraph.h"
 #include "platform/controls/CWNumEdit.h"
@@ -25,4 +31,24 @@ frmMain::frmMain()
     CWBtUL = new CWButton(this);
 }
 
-void frmMain::Form_Load() {}
+void frmMain::Form_Load()
+{
+    if (forms::loaded<frmMDI>())
+        forms::frmMDI_()->window_set();
+    setGeometry(0, 0, twips::toPx(15390), twips::toPx(10980));
+    // The configuration: initial values after a band change, else the saved ones. It opens the
+    // serial port and fills the parameter editor and both screens' read-outs.
+    if (G.Setup_Start == 1) {
+        Load_Config(0);
+        G.Setup_Start = 0;
+    } else {
+        Load_Config(1);
+    }
+    forms::frmswppara_();
+    const QString band = G.Eqp_Band;
+    G.Dual_Rx = (band == "LTE700ULA" || band == "LTE700UL" || band == "AWS/PCS") ? 1 : 0;
+    if (G.Dual_Rx == 0) {
+        G.Screen_Mode = 1;
+        G.Rx_Upper = G.Rx_Start >= G.Tx_Stop[1] ? -1 : 0;
+    }
+}

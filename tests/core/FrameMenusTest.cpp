@@ -211,3 +211,19 @@ TEST_F(FrameFixture, AboutBoxShowsVersionAndCalibrationDateAndClosesOnItsButton)
     about->CWbtnclose->setValue(true);
     EXPECT_FALSE(forms::loaded<frminit>());
 }
+
+TEST_F(FrameFixture, AnyResizeReturnsTheFrameToItsPlace)
+{
+    frame->show();
+    frame->Form_Resize();
+    auto placed = [&] { return QRect(frame->pos(), frame->size()); };
+    EXPECT_EQ(placed(), QRect(0, 0, 1024, 600));
+    frame->resize(800, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(placed(), QRect(0, 0, 1024, 600));
+    frame->move(40, 30);
+    QCoreApplication::processEvents();
+    frame->resize(1100, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(placed(), QRect(0, 0, 1024, 600));
+}

@@ -1,6 +1,9 @@
 // The main window's soft power-up ramp and PC-beep rate limiter.
 #include "FrameFixture.h"
 #include "core/PowerRamp.h"
+#include "platform/controls/CWButton.h"
+#include "screens/frmMainTop.h"
+#include "screens/frmParameter.h"
 
 // Level frames (0x03) of one carrier as dBm x 10, in order.
 static std::vector<int> levelsSent(const std::vector<std::vector<uint8_t>>& frames, int carrier)
@@ -52,6 +55,36 @@ TEST_F(PowerRampTest, EachCarrierRisesToItsOwnLevel)
     EXPECT_EQ(levelsSent(frames, 2), (std::vector<int>{240, 280, 320, 360, 400}));
     EXPECT_EQ(G.Tx_Level_Set[1], 40.0f);
     EXPECT_EQ(unit.state().levelDbm[2], 40.0);
+}
+
+TEST_F(PowerRampTest, LastStepStopsTheIndicatorRestoresAlcAndTheReadouts)
+{
+    frmMainTop* field = forms::get<frmMainTop>();
+    frmParameter* par = forms::frmParameter_();
+    par->CWButton1->setValue(false);  // the ramp had switched ALC off
+    G.Alc_Saved = 1;
+    field->lbspu->setForeColor(Qt::black);
+    field->Timer2->setEnabled(true);
+    field->lbltimespu->show();
+    for (int i : {0, 1, 4})
+        field->Label2(i).setEnabled(false);
+    field->lblimdbc(0).setEnabled(false);
+    field->lblimdbm(0).setEnabled(false);
+
+    ramp(43.0f, 43.0f, 3, 2);
+    EXPECT_FALSE(par->CWButton1->Value());
+    EXPECT_TRUE(field->Timer2->Enabled());
+    clk::advance(1000);
+    EXPECT_TRUE(par->CWButton1->Value());
+    EXPECT_EQ(G.Alc_Dirty, 1);
+    EXPECT_EQ(G.Level_Dirty, 1);
+    EXPECT_EQ(field->lbspu->ForeColor(), QColor(192, 192, 192));
+    EXPECT_FALSE(field->Timer2->Enabled());
+    EXPECT_FALSE(field->lbltimespu->Visible());
+    for (int i : {0, 1, 4})
+        EXPECT_TRUE(field->Label2(i).Enabled()) << i;
+    EXPECT_TRUE(field->lblimdbc(0).Enabled());
+    EXPECT_TRUE(field->lblimdbm(0).Enabled());
 }
 
 TEST_F(PowerRampTest, EndsExactlyOnTheWantedLevels)

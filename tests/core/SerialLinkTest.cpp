@@ -416,6 +416,26 @@ TEST_F(SerialLink, DataReceivedReaderChecksFramesThatArriveOnTheirOwn)
     }
 }
 
+TEST_F(SerialLink, DataReceivedReaderIgnoresNotificationsWhileItReads)
+{
+    // The frame comes in two parts; the second raises the notification while the reader
+    // waits for it.
+    int notifications = 0;
+    port.onDataReceived = [&] {
+        ++notifications;
+        CWSerial1_DataReceived();
+    };
+    const Bytes frame{0xAA, 0x06, 0x00, 0x00, 0x00, 0x2A, 0x2A, 0x80};
+    port.inject(frame.data(), 3);
+    port.inject(frame.data() + 3, frame.size() - 3, 30);
+    port.bytesAvailable();
+    EXPECT_EQ(notifications, 2);
+    EXPECT_EQ(rx(8), frame);
+    EXPECT_EQ(G.Reply_Ok, 1);
+    EXPECT_EQ(G.Comm_Fail, 0);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
 TEST_F(SerialLink, FrameLogHoldsBothDirections)
 {
     unit.injectFault(*SimFault::parse("bad-checksum:1"));

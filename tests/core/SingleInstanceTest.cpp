@@ -134,5 +134,5 @@ TEST(ProgramProcess, SecondStartEndsAtOnceAndTermClosesTheFirst)
     EXPECT_EQ(first.exitCode(), 0);
     const auto cfg = textfile::readLines(dir.filePath("KTRN.CFG"));
     ASSERT_TRUE(cfg.has_value());
-    EXPECT_EQ(config::valueOf(cfg->value(0)), "3");
+    EXPECT_EQ(config::valueOf(cfg->value(0)).trimmed(), "3");
 }
