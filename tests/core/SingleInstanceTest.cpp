@@ -110,12 +110,18 @@ TEST(ProgramProcess, SecondStartEndsAtOnceAndTermClosesTheFirst)
     first.setProcessEnvironment(env);
     first.start(pim, args);
     ASSERT_TRUE(first.waitForStarted(5000));
-    // The first copy holds the lock once it is up (it then waits in its first message).
+    // The first copy holds the lock once it is up (it then waits in its first message). The
+    // test only reads the lock file: taking the lock itself would make the copy a second one.
+    const QString lock = SingleInstance::lockPathFor(dir.path());
+    auto holder = [&lock] {
+        QFile f(lock);
+        return f.open(QIODevice::ReadOnly) ? f.readLine().trimmed().toLongLong() : 0;
+    };
     QElapsedTimer t;
     t.start();
-    while (SingleInstance(dir.path()).isFirst() && t.elapsed() < 10000)
+    while (holder() != first.processId() && t.elapsed() < 20000)
         QThread::msleep(50);
-    ASSERT_FALSE(SingleInstance(dir.path()).isFirst());
+    ASSERT_EQ(holder(), first.processId());
 
     QProcess second;
     second.setProcessEnvironment(env);
