@@ -44,19 +44,20 @@ struct ReadFrame {
     int count = 0;  // positions 1..count hold bytes
 };
 
-// Shows a message raised by the link. While it is open, nested exchanges stay out (see
-// Send_Command), so a timer firing inside the dialog cannot disturb the exchange that raised it.
-void linkMessage(const QString& text, int style, const QString& title)
-{
-    ++state().messageDepth;
-    Message_Box(text, style, title);
-    --state().messageDepth;
-}
-
+// Shows a message raised by an exchange (Send_Command, Read_Reply, the time-out path). While it
+// is open, nested exchanges stay out (see Send_Command), so a timer firing inside the dialog
+// cannot disturb the exchange that raised it. A sender refused there may have marked its
+// command optional or a probe; that mark is not the running exchange's and is dropped.
 void rs232Message(const QString& reason)
 {
-    linkMessage("RS-232C communication error\r\n" + reason + " (" + G.Cmd_Hex + ")", 48,
+    const short optional = G.Cmd_Optional;
+    const short probe = G.Cmd_Probe;
+    ++state().messageDepth;
+    Message_Box("RS-232C communication error\r\n" + reason + " (" + G.Cmd_Hex + ")", 48,
                 "RS-232C Error");
+    --state().messageDepth;
+    G.Cmd_Optional = optional;
+    G.Cmd_Probe = probe;
 }
 
 void startIndicator(PTimer* t)
@@ -250,7 +251,7 @@ void Serial_Connetion()
     Message_Box(QString("The communication port(") + "COM " + QString::number(G.Com_Port) + ")" +
                     " of the computer was not opened." + "\r\n" +
                     "Change the communication port from the 'KTRN Configration File",
-                0, "The communication error");
+                0, "The Communication error");
 }
 
 void Send_Command(int len, int mode, int command, int index)
@@ -396,7 +397,7 @@ void CWSerial1_DataReceived()
     if (!complete) {
         // A frame cut short or too long for the buffer: nothing of it is kept.
         logRx(f, "data received: short read");
-        linkMessage("COM ERROR Occurred!.", 48, "COMPORT ERROR");
+        Message_Box("COM ERROR Occurred!.", 48, "COMPORT ERROR");
         G.Comm_Fail = 1;
         if (G.Flush_Rx == 1)
             p.discardInput();
@@ -415,12 +416,12 @@ void CWSerial1_DataReceived()
     const bool tooShort = len < FrameCodec::kMinLen;
     if (tooShort || rx[static_cast<std::size_t>(len + 2)] != FrameCodec::kTerminator) {
         logRx(f, "data received: bad terminator");
-        linkMessage("COM ERROR Occurred!.", 48, "COMPORT ERROR");
+        Message_Box("COM ERROR Occurred!.", 48, "COMPORT ERROR");
         G.Comm_Fail = 1;
     } else if (FrameCodec::checksum(rx.data() + 3, static_cast<std::size_t>(len - 2)) !=
                rx[static_cast<std::size_t>(len + 1)]) {
         logRx(f, "data received: bad checksum");
-        linkMessage("CHECK SUM is Not Matched!.", 48, "CHECK SUM ERROR");
+        Message_Box("CHECK SUM is Not Matched!.", 48, "CHECK SUM ERROR");
         G.Comm_Fail = 1;
     } else {
         logRx(f, "data received");
@@ -428,7 +429,7 @@ void CWSerial1_DataReceived()
     if (G.Flush_Rx == 1)
         p.discardInput();
     if (!tooShort && rx[3] == 3) {
-        linkMessage("COMPORT ERROR or CHECK SUM ERROR!.", 48, "COMPORT ERROR or CHECK SUM ERROR");
+        Message_Box("COMPORT ERROR or CHECK SUM ERROR!.", 48, "COMPORT ERROR or CHECK SUM ERROR");
         G.Comm_Fail = 1;
     }
     G.Reply_Ok = 1;

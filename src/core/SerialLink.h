@@ -53,7 +53,8 @@ PTimer* Timer4();
 // True while Send_Command or the data-received reader owns the port (the bytes coming in
 // belong to it).
 bool exchangeActive();
-// True while a link message raised by the link is open.
+// True while a message raised by an exchange (Send_Command) is open; Send_Command sends
+// nothing then.
 bool linkMessageOpen();
 
 // Puts a 16-bit value into G.Tx_Data at pos (high byte) and pos + 1 (low byte), split with

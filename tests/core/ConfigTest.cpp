@@ -9,6 +9,7 @@
 #include "core/SerialLink.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "platform/VbNum.h"
 #include "platform/controls/CWGraph.h"
 #include "platform/controls/CWSlide.h"
 #include "screens/frmMain.h"
@@ -263,6 +264,56 @@ TEST_F(ConfigTest, StatusTwoAppliesTheInitialValues)
     Load_Config(1);
     EXPECT_EQ(field()->lblfreq(1).Caption(), "2140.5");
     EXPECT_EQ(field()->lblfreq(2).Caption(), "2165.0");
+}
+
+// Which carrier values the step applies, by the reader's mode and the file's status word. The
+// initial lines 11, 14, 15 and 16 hold values of their own here, so that the initial values can
+// be told from constants; on "Wibro" carrier 2 starts at the bottom of its range.
+TEST_F(ConfigTest, ModeAndStatusWordChooseTheCarrierValues)
+{
+    QByteArray wcdma = fixture("ktrn_wcdma.cfg");
+    wcdma = withLine(wcdma, 11, "Initalize Carrier1 Level : 31.5");
+    wcdma = withLine(wcdma, 14, "Initalize Carrier2 Level : 32.5");
+    wcdma = withLine(wcdma, 15, "Initalize Carrier Offset : 1.5");
+    wcdma = withLine(wcdma, 16, "Initalize Reference Line : -90.0");
+    QByteArray wibro = withLine(wcdma, 2, "Equipment : Wibro");
+    wibro = withLine(wibro, 12, "Initalize Carrier2 Start Frequency :  2300 ");
+    wibro = withLine(wibro, 13, "Initalize Carrier2 Stop Frequency :  2390 ");
+    wibro = withLine(wibro, 22, "Current Carrier2 Frequency :  2350.5 ");
+
+    struct Case {
+        const char* what;
+        const QByteArray* file;
+        int mode;
+        const char* status;
+        bool current;
+        double f2;  // carrier 2 as applied
+    } cases[] = {
+        {"mode 1, status 3", &wcdma, 1, "Status :  3 ", true, 2165},
+        {"mode 1, status 1", &wcdma, 1, "Status :  1 ", true, 2165},
+        {"mode 1, status 0", &wcdma, 1, "Status :  0 ", false, 2170},
+        {"mode 1, status 2", &wcdma, 1, "Status :  2 ", false, 2170},
+        {"mode 1, status 4", &wcdma, 1, "Status :  4 ", false, 2170},
+        {"mode 0, status 3", &wcdma, 0, "Status :  3 ", false, 2170},
+        {"mode 0, status 1", &wcdma, 0, "Status :  1 ", false, 2170},
+        {"mode 2, status 3", &wcdma, 2, "Status :  3 ", false, 2170},
+        {"Wibro, mode 1", &wibro, 1, "Status :  3 ", true, 2350.5},
+        {"Wibro, mode 0", &wibro, 0, "Status :  3 ", false, 2300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(withLine(*c.file, 1, c.status));
+        Load_Config(c.mode);
+        EXPECT_EQ(par()->CWeditfreq(1).Value(), c.current ? 2140.5 : 2110);
+        EXPECT_EQ(par()->CWeditfreq(2).Value(), c.f2);
+        EXPECT_EQ(G.Tx_Level[0], c.current ? 43.0f : 31.5f);
+        EXPECT_EQ(G.Tx_Level[1], c.current ? 42.75f : 32.5f);
+        EXPECT_EQ(par()->CWeditoffset(1).Value(), c.current ? 0.5 : 1.5);
+        EXPECT_EQ(analyzer()->CWeditref->Value(), c.current ? -120.5 : -90.0);
+        EXPECT_EQ(par()->CWButton1->Value(), !c.current);  // the file's ALC is off, initial ALC on
+        EXPECT_EQ(field()->lblfreq(2).Caption(), vb::Format(c.f2, "####0.0"));
+    }
+    EXPECT_TRUE(box.responder.seen.isEmpty());
 }
 
 TEST_F(ConfigTest, InitializeProgramAndBandChangeRestartOnLte700Ula)

@@ -57,6 +57,16 @@ TEST_F(SerialLink, HealthyExchangeWritesTheFrameAndKeepsTheReply)
     EXPECT_EQ(received(), (std::vector<Bytes>{{0xAA, 0x05, 0x00, 0x09, 0x00, 0x09, 0x80}}));
     EXPECT_EQ(G.Rx_Buf[2], 12);
     EXPECT_EQ(G.Reply_Ok, 1);
+
+    // Sums whose low byte is 0xFF (07 + F8 + 00 out, 00 + 07 + F8 back): checksum 00 both ways.
+    freshCase();
+    G.Tx_Data[6] = 0;
+    Send_Command(6, 0, 0x07, 0xF8);
+    EXPECT_EQ(received(), (std::vector<Bytes>{{0xAA, 0x06, 0x00, 0x07, 0xF8, 0x00, 0x00, 0x80}}));
+    EXPECT_EQ(rx(7), (Bytes{0xAA, 0x05, 0x00, 0x07, 0xF8, 0x00, 0x80}));
+    EXPECT_EQ(G.Reply_Ok, 1);
+    EXPECT_EQ(G.Comm_Fail, 0);
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(SerialLink, RetriesAndFailuresFollowTheRetryRule)
@@ -251,23 +261,29 @@ TEST_F(SerialLink, NestedCommandWhileALinkMessageIsOpenSendsNothing)
         unit.injectFault(*SimFault::parse(c.fault));
         int nestedWrites = -1, nestedCalls = 0;
         box.responder.during = [&](const dialogs::Request&) {
-            // A timer firing inside the dialog starts another exchange.
+            // A timer firing inside the dialog starts another exchange, and an optional one.
             ++nestedCalls;
             const auto rxBefore = G.Rx_Buf;
             const short retries = G.Retry_Count;
             const int writes = port.writes();
             G.Tx_Data[6] = 0;
             Send_Command(6, 0, 0x07, 0);
+            Send_Sound_Level(5, 0);
             nestedWrites = port.writes() - writes;
             EXPECT_EQ(G.Rx_Buf, rxBefore);
             EXPECT_EQ(G.Retry_Count, retries);
         };
         const auto rxBefore = G.Rx_Buf;
+        G.Cmd_Unsupported = 1;  // learned from an earlier exchange
         sendAlcOn();
         box.responder.during = nullptr;
         EXPECT_EQ(nestedCalls, 1);
         EXPECT_EQ(nestedWrites, 0);
         EXPECT_EQ(unit.countOf(0x07), 0);
+        EXPECT_EQ(unit.countOf(0x71), 0);
+        // The refused sender's optional mark does not pass to the exchange under way or the next.
+        EXPECT_EQ(G.Cmd_Optional, 0);
+        EXPECT_EQ(G.Cmd_Unsupported, 1);
         EXPECT_EQ(messages(), QStringList{rs232(c.reason, "0C")});
         EXPECT_EQ(G.Retry_Count, c.retryCount);
         EXPECT_EQ(G.Comm_Fail, 1);
@@ -306,7 +322,7 @@ TEST_F(SerialLink, SerialConnetionOpensThePortOrSaysWhichCouldNot)
               "The communication port(COM 3) of the computer was not opened.\r\n"
               "Change the communication port from the 'KTRN Configration File");
     EXPECT_EQ(box.responder.seen[0].style, 0);
-    EXPECT_EQ(box.responder.seen[0].title, "The communication error");
+    EXPECT_EQ(box.responder.seen[0].title, "The Communication error");
     EXPECT_EQ(G.Flush_Rx, 0);
     EXPECT_EQ(G.Link_Image, 1);
 
@@ -414,6 +430,29 @@ TEST_F(SerialLink, DataReceivedReaderChecksFramesThatArriveOnTheirOwn)
             EXPECT_EQ(G.Rx_Buf, before);
         EXPECT_EQ(port.bytesAvailable(), 0);
     }
+}
+
+TEST_F(SerialLink, CommandWhileTheDataReceivedMessageIsOpenGoesOut)
+{
+    // Only the messages of an exchange keep other exchanges out; a timer firing inside the
+    // data-received reader's message sends its command as always.
+    port.onDataReceived = [] { CWSerial1_DataReceived(); };
+    int nested = 0;
+    box.responder.during = [&](const dialogs::Request&) {
+        ++nested;
+        EXPECT_FALSE(seriallink::linkMessageOpen());
+        sendAlcOn();
+        EXPECT_EQ(G.Reply_Ok, 1);
+        EXPECT_EQ(rx(7), kAlcReply);
+    };
+    const Bytes badChecksum{0xAA, 0x05, 0x00, 0x0B, 0x00, 0x0C, 0x80};
+    port.inject(badChecksum.data(), badChecksum.size());
+    port.bytesAvailable();
+    box.responder.during = nullptr;
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(received(), std::vector<Bytes>{kAlcOnFrame});
+    EXPECT_EQ(messages(), QStringList{"CHECK SUM is Not Matched!."});
+    EXPECT_EQ(G.Comm_Fail, 1);
 }
 
 TEST_F(SerialLink, DataReceivedReaderIgnoresNotificationsWhileItReads)
