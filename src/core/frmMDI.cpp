@@ -10,6 +10,8 @@
 #include "core/WindowStyle.h"
 #include "platform/Form.h"
 #include "platform/SerialPortBase.h"
+#include "platform/controls/CWButton.h"
+#include "screens/frmMain.h"
 #include "sites/frmEQPmanager.h"
 
 #include <QCloseEvent>
@@ -96,6 +98,15 @@ void frmMDI::wireLink()
     seriallink::hooks().linkImageChanged = [self](int image) {
         if (self)
             self->setLinkPicture(image);
+    };
+    // A reply time-out during a measurement switches the analyzer screen's RF button off.
+    seriallink::hooks().rfButtonOff = [] {
+        if (forms::loaded<frmMain>())
+            forms::get<frmMain>()->CWbtngen->setValue(false);
+    };
+    seriallink::hooks().ledChanged = [](int index, bool on) {
+        if (forms::loaded<frmMain>() && forms::get<frmMain>()->CWbtnled.contains(index))
+            forms::get<frmMain>()->CWbtnled.at(index)->setValue(on);
     };
     seriallink::port().onDataReceived = [] { CWSerial1_DataReceived(); };
 }

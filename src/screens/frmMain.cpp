@@ -29,6 +29,12 @@ frmMain::frmMain()
     CWGraph2 = new CWGraph(this);
     CWGraph3 = new CWGraph(this);
     CWBtUL = new CWButton(this);
+    for (int i = 0; i <= 1; ++i) {
+        auto* led = new CWButton(this);
+        led->setOnColor(i == 0 ? QColor(255, 64, 64) : QColor(64, 255, 64));
+        led->hide();
+        CWbtnled.add(i, led);
+    }
 }
 
 void frmMain::Form_Load()

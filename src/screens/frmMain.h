@@ -29,4 +29,5 @@ public:
     CWGraph* CWGraph2 = nullptr;        // band-1 time graph
     CWGraph* CWGraph3 = nullptr;        // sweep graph
     CWButton* CWBtUL = nullptr;         // second receive band (pressed = band 2)
+    ControlArray<CWButton> CWbtnled;    // link activity: 0 transmit, 1 receive (hidden)
 };

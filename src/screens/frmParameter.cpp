@@ -1,5 +1,9 @@
 #include "screens/frmParameter.h"
 
+#include "core/RfCommandHooks.h"
+#include "core/RfCommands.h"
+#include <QPointer>
+
 #include "core/Globals.h"
 #include "core/MessageBox.h"
 #include "core/frmMDI.h"
@@ -85,6 +89,11 @@ void frmParameter::buildCarrierPanel()
                     [this](int i, double, double, bool) { CWeditoffset_ValueChanged(i); });
     CWButton1->onValueChanged = [this](bool v) { CWButton1_ValueChanged(v); };
     CWBtUL->onValueChanged = [this](bool v) { CWBtUL_ValueChanged(v); };
+
+    // The command senders read the offset and the ALC switch here.
+    QPointer<frmParameter> self(this);
+    rfCommandHooks().levelOffset = [self] { return self ? self->CWeditoffset(1).Value() : 0.0; };
+    rfCommandHooks().alcButtonOn = [self] { return self && self->CWButton1->Value(); };
 }
 
 void frmParameter::Form_Load()
