@@ -300,7 +300,7 @@ TEST(RfUnitSim, FramesSplitAcrossReadsAndNoiseBetweenThem)
 TEST(RfUnitSim, FaultsShapeTheReplies)
 {
     struct Case {
-        const char* spec;
+        const char* text;
         std::function<void(const RfUnitSim::Reply*)> check;
     };
     const Bytes good{0xAA, 0x05, 0x00, 0x07, 0x00, 0x07, 0x80};
@@ -320,9 +320,9 @@ TEST(RfUnitSim, FaultsShapeTheReplies)
          }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.text);
         RfUnitSim unit;
-        const auto fault = SimFault::parse(std::string(c.spec) + ":2:07");
+        const auto fault = SimFault::parse(std::string(c.text) + ":2:07");
         ASSERT_TRUE(fault);
         unit.injectFault(*fault);
         const Bytes f = FrameCodec::build(0, 0x0C, 0, Bytes{0});
