@@ -20,17 +20,6 @@ namespace config {
 
 namespace {
 
-QString trimmed(const QString& s)
-{
-    int b = 0;
-    int e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-
 bool isOneOf(const QString& band, std::initializer_list<const char*> names)
 {
     for (const char* n : names)
@@ -80,7 +69,7 @@ void applyBandTable(const QString& band)
 // read-outs, ALC indicator, reference cursors and the analyzer screen's receive-band button.
 void applyRecord(const ConfigRecord& r, int mode)
 {
-    const QString band = trimmed(G.Eqp_Band);
+    const QString band = vb::Trim(G.Eqp_Band);
     const bool awsPcs = band == QLatin1String("AWS/PCS");
     frmParameter* par = forms::frmParameter_();
 

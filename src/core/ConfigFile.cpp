@@ -12,17 +12,6 @@ namespace {
 
 const QString kSeparator = QStringLiteral("_____________ ");
 
-QString trimBlanks(const QString& s)
-{
-    int b = 0;
-    int e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-
 // Print-list form of a number: its Str text and one blank after it.
 template <class T>
 QString num(T value)
@@ -106,14 +95,14 @@ public:
         QString v;
         if (!take(v))
             return false;
-        return done(out, trimBlanks(v));
+        return done(out, vb::Trim(v));
     }
     bool strict(short& out)
     {
         QString v;
         if (!take(v))
             return false;
-        const QString t = trimBlanks(v);
+        const QString t = vb::Trim(v);
         if (!vb::IsNumeric(t))
             return false;
         bool overflow = false;
@@ -126,7 +115,7 @@ public:
         QString v;
         if (!take(v))
             return false;
-        const QString t = trimBlanks(v);
+        const QString t = vb::Trim(v);
         if (!vb::IsNumeric(t))
             return false;
         bool overflow = false;
@@ -139,7 +128,7 @@ public:
         QString v;
         if (!take(v))
             return false;
-        return done(out, short(trimBlanks(v) == QLatin1String("False") ? 0 : 1));
+        return done(out, short(vb::Trim(v) == QLatin1String("False") ? 0 : 1));
     }
     bool truth(bool& out)
     {
@@ -147,7 +136,7 @@ public:
         if (!take(v))
             return false;
         bool ok = false;
-        const bool b = toBool(trimBlanks(v), &ok);
+        const bool b = toBool(vb::Trim(v), &ok);
         return ok ? done(out, b) : false;
     }
 
@@ -182,7 +171,7 @@ private:
 
 Trailer trailerOf(const QString& band)
 {
-    const QString b = trimBlanks(band);
+    const QString b = vb::Trim(band);
     if (b == QLatin1String("AWS/PCS"))
         return Trailer::AwsPcs;
     if (b == QLatin1String("LTE700UL") || b == QLatin1String("LTE700ULA"))
@@ -205,7 +194,7 @@ int lineCount(const QString& band)
 
 QString valueOf(const QString& line)
 {
-    const QString t = trimBlanks(line);
+    const QString t = vb::Trim(line);
     const int colon = t.indexOf(QLatin1Char(':'));
     return colon < 0 ? t : t.mid(colon + 1);
 }
@@ -225,7 +214,7 @@ bool toBool(const QString& text, bool* ok)
 
 QStringList writeLines(const ConfigRecord& r, int mode)
 {
-    const QString band = trimBlanks(r.Eqp_Band);
+    const QString band = vb::Trim(r.Eqp_Band);
     QStringList out;
     out << QStringLiteral("Status : ") + num(r.Status)
         << QStringLiteral("Equipment : ") + band

@@ -1,5 +1,6 @@
 #include "core/RfCommands.h"
 
+#include "core/Delay.h"
 #include "core/Globals.h"
 #include "core/TextRoutines.h"
 #include "core/SerialLink.h"
@@ -162,4 +163,15 @@ void Send_Alc()
     G.Tx_Data[6] = on ? 1 : 0;
     Send_Command(6, 0, rfcmd::Alc, 0);
     G.Alc_Dirty = 0;
+}
+
+void Send_Hpa_Off_Pairs()
+{
+    for (int k = 1; k <= 2; ++k) {
+        G.Tx_Data[6] = 0;
+        Send_Command(6, 0, rfcmd::Hpa, k);
+        Delay_Sec(0.3f);
+        G.Tx_Data[6] = 1;
+        Send_Command(6, 0, rfcmd::Path, k);
+    }
 }

@@ -43,6 +43,10 @@ void Send_Carrier_Levels();
 // Sends the ALC switch (0x0C) as the parameter editor's ALC button stands; clears Alc_Dirty.
 void Send_Alc();
 
+// The HPA-off pair for both carriers: per HPA off, 0.3 s, path off (shutdown with RF off and
+// the idle state of the field screen).
+void Send_Hpa_Off_Pairs();
+
 namespace rfcommands {
 
 // The status report in `rx` (reply frame by position) as the texts of lblrequest elements

@@ -171,13 +171,7 @@ void frmMDI::switchRfOff(bool askFirst)
             forms::get<frmMainTop>()->CWbtngen->setValue(false);
         return;
     }
-    for (int k = 1; k <= 2; ++k) {
-        G.Tx_Data[6] = 0;
-        Send_Command(6, 0, rfcmd::Hpa, k);
-        Delay_Sec(0.3f);
-        G.Tx_Data[6] = 1;
-        Send_Command(6, 0, rfcmd::Path, k);
-    }
+    Send_Hpa_Off_Pairs();
 }
 
 void frmMDI::mnuquit_Click()

@@ -445,4 +445,15 @@ double Int(double value) { return std::floor(value); }
 
 float CSng(double value) { return static_cast<float>(value); }
 
+QString Trim(const QString& s)
+{
+    int b = 0;
+    int e = s.size();
+    while (b < e && s.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && s.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return s.mid(b, e - b);
+}
+
 } // namespace vb

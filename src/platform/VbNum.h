@@ -49,6 +49,9 @@ QString Format(const QDateTime& time, const QString& pattern);
 
 // True for a text Format and Val treat as a whole number text: blanks around it, a sign, digits
 // with at most one '.', an optional exponent, or "&H"/"&O" followed by digits.
+// VB Trim: blanks (spaces only) removed from both ends.
+QString Trim(const QString& s);
+
 bool IsNumeric(const QString& text);
 
 // The value at the start of a text: blanks, tabs and line feeds are skipped everywhere, then the

@@ -132,13 +132,7 @@ void frmMainTop::Form_Activate()
     Send_Command(6, 0, rfcmd::Bandwidth, 0);
     G.Tx_Data[6] = 0;
     Send_Command(6, 0, rfcmd::Start, 0);
-    for (int k = 1; k <= 2; ++k) {
-        G.Tx_Data[6] = 0;
-        Send_Command(6, 0, rfcmd::Hpa, k);
-        Delay_Sec(0.3f);
-        G.Tx_Data[6] = 1;
-        Send_Command(6, 0, rfcmd::Path, k);
-    }
+    Send_Hpa_Off_Pairs();
     for (int k = 1; k <= 2; ++k) {
         seriallink::putWord(6, 160);
         Send_Command(7, 0, rfcmd::Level, k);
