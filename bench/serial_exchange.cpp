@@ -2,6 +2,7 @@
 // simulated RF unit served from a thread of its own (the program's CWSerial on the slave side),
 // and over the in-memory port. The CPU column is the program thread's own cost per exchange;
 // the real-time column adds the line and the unit.
+#include "BenchSupport.h"
 #include "PtyServer.h"
 #include "RfUnitSim.h"
 #include "SimPort.h"
@@ -128,10 +129,5 @@ BENCHMARK(BM_InMemoryAlcExchange);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv);
 }

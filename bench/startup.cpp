@@ -4,6 +4,7 @@
 // The waits the start-up itself makes add up to 1.2 s (two band queries with 0.3 s between
 // their two frames, and 0.3 s after each HPA-off frame of the idle state); the counter
 // `overWaits_ms` is the time beyond them.
+#include "BenchSupport.h"
 #include "RfUnitSim.h"
 #include "SimPort.h"
 #include "core/AppExit.h"
@@ -86,10 +87,5 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runBenchmarks(argc, argv);
 }

@@ -48,16 +48,7 @@ public:
         ++m_ok;
         return true;
     }
-    bool integer(short& out)
-    {
-        QString v;
-        if (!take(v))
-            return false;
-        bool overflow = false;
-        const double d = vb::Val(v, &overflow);
-        const auto n = overflow ? std::nullopt : wholeNumber(d);
-        return n ? done(out, *n) : false;
-    }
+    bool integer(short& out) { return number(out, Form::Loose, wholeNumber); }
     // Lines 3 and 4: an empty value gives 2 and counts as missing.
     bool integerOrTwo(short& out, short& missing)
     {
@@ -72,16 +63,7 @@ public:
         ++m_ok;
         return true;
     }
-    bool held(float& out)
-    {
-        QString v;
-        if (!take(v))
-            return false;
-        bool overflow = false;
-        const double d = vb::Val(v, &overflow);
-        const auto f = overflow ? std::nullopt : single(d);
-        return f ? done(out, *f) : false;
-    }
+    bool held(float& out) { return number(out, Form::Loose, single); }
     bool held(double& out)
     {
         float f = 0;
@@ -97,32 +79,8 @@ public:
             return false;
         return done(out, vb::Trim(v));
     }
-    bool strict(short& out)
-    {
-        QString v;
-        if (!take(v))
-            return false;
-        const QString t = vb::Trim(v);
-        if (!vb::IsNumeric(t))
-            return false;
-        bool overflow = false;
-        const double d = vb::Val(t, &overflow);
-        const auto n = overflow ? std::nullopt : wholeNumber(d);
-        return n ? done(out, *n) : false;
-    }
-    bool strict(float& out)
-    {
-        QString v;
-        if (!take(v))
-            return false;
-        const QString t = vb::Trim(v);
-        if (!vb::IsNumeric(t))
-            return false;
-        bool overflow = false;
-        const double d = vb::Val(t, &overflow);
-        const auto f = overflow ? std::nullopt : single(d);
-        return f ? done(out, *f) : false;
-    }
+    bool strict(short& out) { return number(out, Form::Strict, wholeNumber); }
+    bool strict(float& out) { return number(out, Form::Strict, single); }
     bool setupStart(short& out)
     {
         QString v;
@@ -141,6 +99,27 @@ public:
     }
 
 private:
+    // Loose: Val of the value as it stands. Strict: the trimmed value must be a number first.
+    enum class Form { Loose, Strict };
+
+    // Takes a numeric line: Val of its value (an overflow fails), narrowed to T by `narrow`
+    // (no value when it does not fit, which fails too).
+    template <class T>
+    bool number(T& out, Form form, std::optional<T> (*narrow)(double))
+    {
+        QString v;
+        if (!take(v))
+            return false;
+        if (form == Form::Strict) {
+            v = vb::Trim(v);
+            if (!vb::IsNumeric(v))
+                return false;
+        }
+        bool overflow = false;
+        const double d = vb::Val(v, &overflow);
+        const auto n = overflow ? std::nullopt : narrow(d);
+        return n ? done(out, *n) : false;
+    }
     bool peek(QString& value) const
     {
         if (m_pos >= m_lines.size())

@@ -101,20 +101,17 @@ void Self_Test_Read()
 {
     RfCommandHooks& h = rfCommandHooks();
     const qint64 t0 = clk::elapsedMs();
-    if (!waitReplyOk(t0)) {
-        if (h.selfTestButtonEnabled)
-            h.selfTestButtonEnabled(true);
-        return;
+    // The report is asked for twice, each time once the link is free; the second reply is the
+    // one shown. Both waits share the one second from t0.
+    for (int ask = 0; ask < 2; ++ask) {
+        if (!waitReplyOk(t0)) {
+            if (h.selfTestButtonEnabled)
+                h.selfTestButtonEnabled(true);
+            return;
+        }
+        G.Tx_Data[6] = 0;
+        Send_Command(6, 1, rfcmd::StatusReport, 0);
     }
-    G.Tx_Data[6] = 0;
-    Send_Command(6, 1, rfcmd::StatusReport, 0);
-    if (!waitReplyOk(t0)) {
-        if (h.selfTestButtonEnabled)
-            h.selfTestButtonEnabled(true);
-        return;
-    }
-    G.Tx_Data[6] = 0;
-    Send_Command(6, 1, rfcmd::StatusReport, 0);
     if (G.Comm_Fail != 0)
         return;
 

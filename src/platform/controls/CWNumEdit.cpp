@@ -89,10 +89,6 @@ void CWNumEdit::commitTyped()
 void CWNumEdit::keyPressEvent(QKeyEvent* e)
 {
     const int code = keyascii::filter(e, onKeyPress);
-    if (code == 0) {
-        e->accept();
-        return;
-    }
     if (code == 13) {
         commitTyped();
         selectAll();
@@ -105,12 +101,7 @@ void CWNumEdit::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
-    if (code > 0 && code != keyascii::of(e)) {
-        QKeyEvent replaced = keyascii::eventFor(code, e->modifiers());
-        VbControl<QLineEdit>::keyPressEvent(&replaced);
-        return;
-    }
-    VbControl<QLineEdit>::keyPressEvent(e);
+    keyascii::forward(e, code, [this](QKeyEvent* k) { VbControl<QLineEdit>::keyPressEvent(k); });
 }
 
 void CWNumEdit::focusInEvent(QFocusEvent* e)

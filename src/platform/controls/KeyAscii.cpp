@@ -49,4 +49,18 @@ int filter(const QKeyEvent* e, const Handler& handler)
     return k;
 }
 
+void forward(QKeyEvent* e, int code, const std::function<void(QKeyEvent*)>& pass)
+{
+    if (code == 0) {
+        e->accept();
+        return;
+    }
+    if (code > 0 && code != of(e)) {
+        QKeyEvent replaced = eventFor(code, e->modifiers());
+        pass(&replaced);
+        return;
+    }
+    pass(e);
+}
+
 } // namespace keyascii

@@ -20,4 +20,9 @@ QKeyEvent eventFor(int code, Qt::KeyboardModifiers mods);
 // the handler's replacement.
 int filter(const QKeyEvent* e, const Handler& handler);
 
+// Hands a key on after filter() gave `code`: a dropped key (0) is accepted and goes no further,
+// a replaced character goes to `pass` as a key event of its own, any other key as e itself.
+// `pass` is the control's own key handling (its Qt base class's keyPressEvent).
+void forward(QKeyEvent* e, int code, const std::function<void(QKeyEvent*)>& pass);
+
 } // namespace keyascii

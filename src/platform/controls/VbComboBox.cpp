@@ -109,15 +109,6 @@ void VbComboBox::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
-    const int code = keyascii::filter(e, onKeyPress);
-    if (code == 0) {
-        e->accept();
-        return;
-    }
-    if (code > 0 && code != keyascii::of(e)) {
-        QKeyEvent replaced = keyascii::eventFor(code, e->modifiers());
-        VbControl<QComboBox>::keyPressEvent(&replaced);
-        return;
-    }
-    VbControl<QComboBox>::keyPressEvent(e);
+    keyascii::forward(e, keyascii::filter(e, onKeyPress),
+                      [this](QKeyEvent* k) { VbControl<QComboBox>::keyPressEvent(k); });
 }

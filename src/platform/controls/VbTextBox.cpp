@@ -20,17 +20,8 @@ VbTextBox::VbTextBox(QWidget* parent) : VbControl<QLineEdit>(parent)
 
 void VbTextBox::keyPressEvent(QKeyEvent* e)
 {
-    const int code = keyascii::filter(e, onKeyPress);
-    if (code == 0) {
-        e->accept();
-        return;
-    }
-    if (code > 0 && code != keyascii::of(e)) {
-        QKeyEvent replaced = keyascii::eventFor(code, e->modifiers());
-        VbControl<QLineEdit>::keyPressEvent(&replaced);
-        return;
-    }
-    VbControl<QLineEdit>::keyPressEvent(e);
+    keyascii::forward(e, keyascii::filter(e, onKeyPress),
+                      [this](QKeyEvent* k) { VbControl<QLineEdit>::keyPressEvent(k); });
 }
 
 void VbTextBox::mouseReleaseEvent(QMouseEvent* e)
