@@ -1,6 +1,7 @@
 #include "core/MessageBox.h"
 
 #include "core/Globals.h"
+#include "core/frmMDI.h"
 #include "core/frmmsg.h"
 
 #include <QTimer>
@@ -37,6 +38,9 @@ void showNextPending()
 QString Message_Box(const QString& text, int style, const QString& title)
 {
     G.Msg_Result = "";
+    // Every message keeps the frame without its maximize box and system menu.
+    if (forms::loaded<frmMDI>())
+        forms::frmMDI_()->window_set();
 
     // A message raised by a timer, serial or socket event while the dialog waits for its answer
     // returns at once. The open dialog keeps its own question, so the operator's answer goes to
@@ -63,10 +67,9 @@ QString Message_Box(const QString& text, int style, const QString& title)
         return result;
     }
 
-    // Remote control: nothing is shown; the text waits for the client's message query.
+    // Remote control: nothing is shown; the text waits for the client's message query. No
+    // button was pressed, so G.Msg_Result stays "".
     G.Remote_Msg_Flag = 1;
     G.Remote_Msg = text;
-    const QString result = dlg->okVisible() ? QStringLiteral("1") : QStringLiteral("6");
-    G.Msg_Result = result;
-    return result;
+    return dlg->okVisible() ? QStringLiteral("1") : QStringLiteral("6");
 }

@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 #include "core/Globals.h"
 #include "core/MessageBox.h"
+#include "core/frmMDI.h"
 #include "core/frmmsg.h"
 #include "platform/Clock.h"
 
@@ -68,7 +69,7 @@ TEST_F(MessageBoxTest, RemoteModeHoldsTheTextForTheClientAndShowsNothing)
     EXPECT_EQ(G.Remote_Msg_Flag, 1);
     EXPECT_EQ(Message_Box("Done", 48, "W"), "1");
     EXPECT_EQ(G.Remote_Msg, "Done");  // a later message replaces an unfetched one
-    EXPECT_EQ(G.Msg_Result, "1");
+    EXPECT_EQ(G.Msg_Result, "");       // no button was pressed
     EXPECT_TRUE(box.responder.seen.isEmpty());
 
     // Local_Msg shows the dialog even in remote mode.
@@ -101,4 +102,32 @@ TEST_F(MessageBoxTest, MessageWhileDialogOpenKeepsTheOpenQuestionAndShowsInforma
     for (int i = 0; i < 5; ++i)
         clk::Do_Events();
     EXPECT_EQ(box.responder.messageTexts(), QStringList({"Overwrite?", "Checksum error"}));
+}
+
+TEST_F(MessageBoxTest, EveryMessageTakesTheMaximizeBoxAndSystemMenuOffTheFrame)
+{
+    frmMDI* frame = forms::get<frmMDI>();
+    ASSERT_NE(frame, nullptr);
+    box.responder.seen.clear();
+    auto boxesOn = [frame] {
+        return bool(frame->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint));
+    };
+
+    // Shown locally: the frame has lost its boxes while the operator reads the message.
+    frame->fActivateMaximizeBox(1);
+    frame->fActivateControlBox(1);
+    ASSERT_TRUE(boxesOn());
+    bool onWhileShown = true;
+    box.responder.during = [&](const dialogs::Request&) { onWhileShown = boxesOn(); };
+    box.responder.queue("1");
+    EXPECT_EQ(Message_Box("Saved", 64, "File"), "1");
+    EXPECT_FALSE(onWhileShown);
+
+    // Held for the remote client: nothing is shown, the frame is set all the same.
+    frame->fActivateMaximizeBox(1);
+    frame->fActivateControlBox(1);
+    G.Remote_Mode = 1;
+    EXPECT_EQ(Message_Box("Saved", 64, "File"), "1");
+    EXPECT_FALSE(boxesOn());
+    forms::unloadAll();
 }

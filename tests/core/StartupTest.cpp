@@ -237,3 +237,22 @@ TEST_F(StartupTest, FailedBandQueryNeverRestarts)
     EXPECT_EQ(testsupport::readAll(config::filePath()), cfg);
     EXPECT_TRUE(exitCodes.empty());
 }
+
+TEST_F(StartupTest, FieldScreenActivationStartsOverAfterALinkFailure)
+{
+    frmMDI::Start();
+    settle();
+    // A time-out on another screen has declared the link failed; the unit answers again.
+    G.Comm_Fail = 1;
+    forms::get<frmMain>()->Show();
+    clk::advance(10);
+    unit.clearLog();
+    forms::get<frmMainTop>()->Show();
+    settle();
+    using C = std::pair<int, int>;
+    EXPECT_EQ(commands(), (std::vector<C>{{0x00, 1}, {0x00, 1}, {0x0E, 0}, {0x71, 0}, {0x08, 2},
+                                          {0x07, 0}, {0x02, 0}, {0x05, 1}, {0x02, 0}, {0x05, 1},
+                                          {0x03, 0x00}, {0x03, 0x00}}));
+    EXPECT_EQ(G.Comm_Fail, 0);
+    EXPECT_TRUE(exitCodes.empty());
+}
