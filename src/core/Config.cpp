@@ -277,6 +277,7 @@ void Load_Config(int mode)
     G.Cfg_Missing = 0;
 
     const std::optional<QStringList> lines = textfile::readLines(filePath());
+    G.Cfg_Read = 1;
     if (!lines)
         return;
     ConfigRecord r = recordFromGlobals();

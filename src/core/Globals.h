@@ -87,6 +87,7 @@ struct Globals {
     short Time_Axis = 0;                 // visible time axis, s
     short Screen_Mode = 0;               // analyzer view: 0 both bands, 1 band 1, 2 band 2
     short Cfg_Missing = 0;               // empty values among the port and bandwidth lines
+    short Cfg_Read = 0;                  // 1 once Load_Config has read KTRN.CFG (shutdown saves only then)
     short Cfg_Applying = 0;              // 1 while the apply step writes frequency fields
     std::array<float, 2> Tx_Level{};     // wanted carrier levels 1 and 2 (elements 0, 1), dBm
     QString Direction_Text;              // "Reverse"

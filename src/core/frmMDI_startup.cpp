@@ -193,7 +193,10 @@ void frmMDI::Form_QueryUnload(int& cancel, int unloadMode)
     switchRfOff(false);
     if (G.Restarting != 0)
         return;
-    Save_Config(1, 3);
+    // A close that comes before the start-up has read KTRN.CFG (a signal while the port-failure
+    // message waits) would overwrite the file with start values: keep the file as it is then.
+    if (G.Cfg_Read == 1)
+        Save_Config(1, 3);
     taskbar::show();
     appexit::End(0);
 }

@@ -17,6 +17,7 @@ protected:
     {
         LinkFixture::SetUp();
         frameHooks() = {};
+        G.Cfg_Read = 1;  // as after the start-up
         appexit::setHook([this](int code) { exitCodes.push_back(code); });
         frame = std::make_unique<frmMDI>();
         port.onDataReceived = nullptr;  // replies are read by the exchange that asked

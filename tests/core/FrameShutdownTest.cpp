@@ -142,6 +142,18 @@ TEST_F(ShutdownTest, ClosingTheWindowDoesTheSameWithoutTheQuestion)
     EXPECT_EQ(exitCodes, std::vector<int>{0});
 }
 
+TEST_F(ShutdownTest, ClosingBeforeTheConfigurationWasReadKeepsTheFile)
+{
+    testsupport::writeAll(cfg(), "Status :  1 \r\nEquipment : WCDMA\r\n");
+    const QByteArray before = testsupport::readAll(cfg());
+    G.Cfg_Read = 0;
+    frame->show();
+    frame->close();
+    expectHpaOffPairs();
+    EXPECT_EQ(testsupport::readAll(cfg()), before);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
 TEST_F(ShutdownTest, ClosingDuringARestartSavesAndEndsNothing)
 {
     frame->show();

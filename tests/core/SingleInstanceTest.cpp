@@ -1,5 +1,6 @@
 // One copy of the program per program folder, and SIGTERM/SIGINT closing the program as its
 // close box does.
+#include "common/TestSupport.h"
 #include "LinkFixture.h"
 #include "core/AppExit.h"
 #include "core/ConfigFile.h"
@@ -101,6 +102,10 @@ TEST(ProgramProcess, SecondStartEndsAtOnceAndTermClosesTheFirst)
     QTemporaryDir dir;
     // A port that does not exist: every exchange fails at once instead of waiting on a device.
     textfile::writeLines(dir.filePath("PIM.ini"), {"[Ports]", "COM2=/nonexistent/pim-port"});
+    // A good configuration: the first copy stops in the port-failure message, before it reads it.
+    const QByteArray goodConfig = testsupport::readAll(QStringLiteral(PIM_TEST_DATA_DIR) + "/ktrn_wcdma.cfg");
+    ASSERT_FALSE(goodConfig.isEmpty());
+    testsupport::writeAll(dir.filePath("KTRN.CFG"), goodConfig);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HOME", dir.path());
@@ -132,13 +137,13 @@ TEST(ProgramProcess, SecondStartEndsAtOnceAndTermClosesTheFirst)
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(first.state(), QProcess::Running);
-    EXPECT_FALSE(QFile::exists(dir.filePath("KTRN.CFG")));
+    EXPECT_EQ(testsupport::readAll(dir.filePath("KTRN.CFG")), goodConfig);
 
+    // SIGTERM closes the first copy as closing the window does. It had not read KTRN.CFG yet,
+    // so it must not overwrite the file with start values.
     ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
     ASSERT_TRUE(first.waitForFinished(15000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
-    const auto cfg = textfile::readLines(dir.filePath("KTRN.CFG"));
-    ASSERT_TRUE(cfg.has_value());
-    EXPECT_EQ(config::valueOf(cfg->value(0)).trimmed(), "3");
+    EXPECT_EQ(testsupport::readAll(dir.filePath("KTRN.CFG")), goodConfig);
 }
