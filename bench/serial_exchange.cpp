@@ -6,8 +6,8 @@
 #include "PtyServer.h"
 #include "RfUnitSim.h"
 #include "SimPort.h"
-#include "core/Globals.h"
-#include "core/SerialLink.h"
+#include "core/state/Globals.h"
+#include "core/link/SerialLink.h"
 #include "platform/CWSerial.h"
 #include "platform/Paths.h"
 

@@ -7,13 +7,13 @@
 #include "BenchSupport.h"
 #include "RfUnitSim.h"
 #include "SimPort.h"
-#include "core/AppExit.h"
-#include "core/Globals.h"
-#include "core/SerialLink.h"
-#include "core/frmMDI.h"
+#include "core/util/AppExit.h"
+#include "core/state/Globals.h"
+#include "core/link/SerialLink.h"
+#include "core/ui/frmMDI.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
-#include "platform/Form.h"
+#include "platform/ui/Form.h"
 #include "platform/Paths.h"
 
 #include <QApplication>

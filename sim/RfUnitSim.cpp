@@ -1,6 +1,6 @@
 #include "RfUnitSim.h"
 
-#include "core/FrameCodec.h"
+#include "core/link/FrameCodec.h"
 
 #include <algorithm>
 #include <cmath>

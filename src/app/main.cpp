@@ -1,8 +1,9 @@
 // PIM: the analyzer operation program.
-#include "core/AppExit.h"
-#include "core/SignalCloser.h"
-#include "core/frmMDI.h"
-#include "platform/Form.h"
+#include "app/FormWiring.h"
+#include "core/util/AppExit.h"
+#include "core/util/SignalCloser.h"
+#include "core/ui/frmMDI.h"
+#include "platform/ui/Form.h"
 #include "platform/Paths.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("PIM");
     paths::initFromArguments(app.arguments());
+    installFormHooks();
     // SIGTERM and SIGINT close the main window as its close box does: final frames, saved
     // configuration, end.
     SignalCloser::install([](int) {

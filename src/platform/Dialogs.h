@@ -1,12 +1,10 @@
 #pragma once
 // The one gate for the program's modal questions: message dialogs, file-save/open and folder
-// dialogs. A test installs a responder that records every request and answers it, so nothing
+// dialogs (those live in platform/ui/FileDialogs.h). A test installs a responder that records every request and answers it, so nothing
 // in a test blocks on a real modal dialog.
 #include <QList>
 #include <QString>
 #include <functional>
-
-class QWidget;
 
 namespace dialogs {
 
@@ -34,11 +32,5 @@ QString respond(const Request& r);
 // Every request seen since the last clearLog().
 const QList<Request>& log();
 void clearLog();
-
-QString getSaveFileName(QWidget* parent, const QString& caption, const QString& startDir,
-                        const QString& filter, const QString& fileName = {});
-QString getOpenFileName(QWidget* parent, const QString& caption, const QString& startDir,
-                        const QString& filter);
-QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& startDir);
 
 } // namespace dialogs

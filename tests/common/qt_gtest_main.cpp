@@ -1,5 +1,13 @@
-// gtest main for every test program: one QApplication (offscreen under ctest) for the run.
+// gtest main for every test program: one application object for the run. Tests of the
+// widget-free layers get a QCoreApplication (PIM_TEST_CORE_APP), the others a QApplication
+// (offscreen under ctest).
+#ifdef PIM_TEST_CORE_APP
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#else
 #include <QApplication>
+using TestApplication = QApplication;
+#endif
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,7 +25,7 @@ int main(int argc, char** argv)
     qInstallMessageHandler(quietHandler);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

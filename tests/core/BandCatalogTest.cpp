@@ -2,12 +2,12 @@
 // from the band code table, the equipment list and the band plan table, not taken from the code.
 #include "LinkFixture.h"
 #include "common/TestSupport.h"
-#include "core/BandCatalog.h"
-#include "core/BandPlan.h"
-#include "core/Config.h"
-#include "core/EquipmentList.h"
-#include "core/Globals.h"
-#include "core/SerialLink.h"
+#include "core/band/BandCatalog.h"
+#include "core/band/BandPlan.h"
+#include "core/config/Config.h"
+#include "core/band/EquipmentList.h"
+#include "core/state/Globals.h"
+#include "core/link/SerialLink.h"
 #include "platform/Clock.h"
 
 #include <QFile>
@@ -158,9 +158,9 @@ protected:
     void SetUp() override
     {
         G = {};
-        setEquipmentListProvider([this] { return &list; });
+        hooks().equipmentList = [this] { return static_cast<EquipmentList*>(&list); };
     }
-    void TearDown() override { setEquipmentListProvider({}); }
+    void TearDown() override { hooks().equipmentList = nullptr; }
 
     static void expectPlan(short p)
     {
@@ -332,7 +332,7 @@ TEST_F(BandPlanTest, EntriesWithoutPlanKeepThePlan)
         Band_Plan_From_Combo();
         expectPlan(41);
     }
-    setEquipmentListProvider({});
+    hooks().equipmentList = nullptr;
     Band_Plan_From_Combo();
     expectPlan(41);
 }

@@ -1,6 +1,6 @@
 // KTRN.CFG as lines: the writer's line layout and number texts, and the reader's value rules
 // and its stop at the first failing line.
-#include "core/ConfigFile.h"
+#include "core/config/ConfigFile.h"
 
 #include <gtest/gtest.h>
 

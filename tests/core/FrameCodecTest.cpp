@@ -1,5 +1,5 @@
-#include "core/FrameCodec.h"
-#include "core/FrameLog.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/FrameLog.h"
 
 #include <gtest/gtest.h>
 

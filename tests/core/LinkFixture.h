@@ -3,9 +3,11 @@
 // clock and a recording dialog responder. The link's frame log is printed when a test fails.
 #include "SimPort.h"
 #include "common/TestSupport.h"
-#include "core/Globals.h"
-#include "core/RfCommands.h"
-#include "core/SerialLink.h"
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/state/ProgramState.h"
+#include "core/link/RfCommands.h"
+#include "core/link/SerialLink.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +18,10 @@ class LinkFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        G = {};
-        seriallink::hooks() = {};
-        rfCommandHooks() = {};
-        seriallink::frameLog().clear();
+        resetProgramState();
         seriallink::setPort(&port);
         port.open();
         G.Flush_Rx = 1;
-        for (PTimer* t : {seriallink::Timer3(), seriallink::Timer4()})
-            t->setInterval(0);
     }
 
     void TearDown() override
@@ -33,9 +30,7 @@ protected:
             std::cout << "Frame log of the link:\n"
                       << seriallink::frameLog().dump().toStdString() << std::flush;
         port.onDataReceived = nullptr;
-        seriallink::setPort(nullptr);
-        seriallink::hooks() = {};
-        rfCommandHooks() = {};
+        resetProgramState();
     }
 
     // Frames the unit received, as bytes.

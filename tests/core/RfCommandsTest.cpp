@@ -20,7 +20,7 @@ TEST_F(RfCommands, SendersWriteTheirFramesByteForByte)
         {"carrier levels 43.0 / 43.5 dBm, offset 0.5 dB",
          [] {
              G.Tx_Level_Set = {43.0f, 43.5f};
-             rfCommandHooks().levelOffset = [] { return 0.5; };
+             hooks().levelOffset = [] { return 0.5; };
              Send_Carrier_Levels();
          },
          {{0xAA, 0x07, 0x00, 0x03, 0x01, 0x01, 0xB3, 0xB8, 0x80},
@@ -44,7 +44,7 @@ TEST_F(RfCommands, SendersWriteTheirFramesByteForByte)
          {{0xAA, 0x06, 0x00, 0x71, 0x00, 0x32, 0xA3, 0x80}}},
         {"ALC on",
          [] {
-             rfCommandHooks().alcButtonOn = [] { return true; };
+             hooks().alcButtonOn = [] { return true; };
              Send_Alc();
          },
          {{0xAA, 0x06, 0x00, 0x0C, 0x00, 0x01, 0x0D, 0x80}}},
@@ -57,7 +57,7 @@ TEST_F(RfCommands, SendersWriteTheirFramesByteForByte)
         G.Level_Dirty = 1;
         G.Alc_Dirty = 1;
         unit.clearLog();
-        rfCommandHooks() = {};
+        hooks() = {};
         c.send();
         EXPECT_EQ(received(), c.frames);
         EXPECT_EQ(G.Cmd_Optional, 0);
@@ -148,12 +148,12 @@ TEST_F(RfCommands, SelfTestReadShowsTheSecondReport)
 {
     std::vector<int> order;
     std::map<int, QString> labels;
-    rfCommandHooks().selfTestLabel = [&](int el, const QString& t) {
+    hooks().selfTestLabel = [&](int el, const QString& t) {
         order.push_back(el);
         labels[el] = t;
     };
     int enabled = 0;
-    rfCommandHooks().selfTestButtonEnabled = [&](bool) { ++enabled; };
+    hooks().selfTestButtonEnabled = [&](bool) { ++enabled; };
     unit.setHpaTemperature(1, 45.5);
     unit.setHpaTemperature(2, 70.0);
     G.Reply_Ok = 1;
@@ -182,7 +182,7 @@ TEST_F(RfCommands, SelfTestReadShowsTheSecondReport)
     G.Tx_Data[6] = 0x01;
     G.Tx_Data[7] = 0xAE;  // 43.0 dBm
     Send_Command(7, 0, 0x03, 1);
-    rfCommandHooks().agingOn = [] { return true; };
+    hooks().agingOn = [] { return true; };
     Self_Test_Read();
     EXPECT_NEAR(labels[0].toDouble(), 43.0, 0.11);
     EXPECT_EQ(labels[2], "ON");
@@ -191,9 +191,9 @@ TEST_F(RfCommands, SelfTestReadShowsTheSecondReport)
 TEST_F(RfCommands, SelfTestReadGivesUpWithoutACompletedExchange)
 {
     std::vector<int> labels;
-    rfCommandHooks().selfTestLabel = [&](int el, const QString&) { labels.push_back(el); };
+    hooks().selfTestLabel = [&](int el, const QString&) { labels.push_back(el); };
     int enabled = 0;
-    rfCommandHooks().selfTestButtonEnabled = [&](bool on) { enabled += on ? 1 : 0; };
+    hooks().selfTestButtonEnabled = [&](bool on) { enabled += on ? 1 : 0; };
 
     G.Reply_Ok = 0;
     const qint64 t0 = clk::elapsedMs();

@@ -3,9 +3,10 @@
 // accepts as good is a well-formed frame, and the flags stay in their ranges. Build with
 // -DPIM_SANITIZE=ON to have out-of-bounds reads reported.
 #include "common/TestSupport.h"
-#include "core/FrameCodec.h"
-#include "core/Globals.h"
-#include "core/SerialLink.h"
+#include "core/state/ProgramState.h"
+#include "core/link/FrameCodec.h"
+#include "core/state/Globals.h"
+#include "core/link/SerialLink.h"
 #include "platform/Clock.h"
 #include "platform/SerialPortBase.h"
 
@@ -114,8 +115,7 @@ class SerialLinkFuzz : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        G = {};
-        seriallink::hooks() = {};
+        resetProgramState();
         seriallink::setPort(&port);
         port.open();
         box.responder.install();

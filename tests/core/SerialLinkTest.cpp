@@ -40,7 +40,7 @@ protected:
 TEST_F(SerialLink, HealthyExchangeWritesTheFrameAndKeepsTheReply)
 {
     std::vector<int> images;
-    seriallink::hooks().linkImageChanged = [&](int i) { images.push_back(i); };
+    hooks().linkImageChanged = [&](int i) { images.push_back(i); };
     sendAlcOn();
     EXPECT_EQ(received(), std::vector<Bytes>{kAlcOnFrame});
     EXPECT_EQ(rx(7), kAlcReply);
@@ -210,7 +210,7 @@ TEST_F(SerialLink, TimeoutWhileRfIsOnSwitchesRfOffBeforeCommFail)
         G.Remote_Mode = remote;
         int calls = 0;
         short commFailSeen = -1, replyOkSeen = -1, tokenSeen = -1;
-        seriallink::hooks().rfButtonOff = [&] {
+        hooks().rfButtonOff = [&] {
             ++calls;
             commFailSeen = G.Comm_Fail;
             replyOkSeen = G.Reply_Ok;
@@ -237,7 +237,7 @@ TEST_F(SerialLink, TimeoutWhileRfIsOnSwitchesRfOffBeforeCommFail)
     // RF off: the button is left alone.
     freshCase();
     int calls = 0;
-    seriallink::hooks().rfButtonOff = [&] { ++calls; };
+    hooks().rfButtonOff = [&] { ++calls; };
     unit.injectFault(*SimFault::parse("silence:1"));
     sendAlcOn();
     EXPECT_EQ(calls, 0);
@@ -340,7 +340,7 @@ TEST_F(SerialLink, SerialConnetionOpensThePortOrSaysWhichCouldNot)
 TEST_F(SerialLink, ActivityIndicatorsBlinkOneTickAfterTheExchange)
 {
     std::vector<std::pair<int, bool>> leds;
-    seriallink::hooks().ledChanged = [&](int i, bool on) { leds.emplace_back(i, on); };
+    hooks().ledChanged = [&](int i, bool on) { leds.emplace_back(i, on); };
     sendAlcOn();
     EXPECT_TRUE(leds.empty());  // nothing ticks while the exchange blocks
     EXPECT_EQ(seriallink::Timer3()->Interval(), 20);

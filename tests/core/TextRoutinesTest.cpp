@@ -1,4 +1,4 @@
-#include "core/TextRoutines.h"
+#include "core/util/TextRoutines.h"
 
 #include <gtest/gtest.h>
 

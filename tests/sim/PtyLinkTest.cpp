@@ -3,8 +3,9 @@
 #include "PtyServer.h"
 #include "RfUnitSim.h"
 #include "common/TestSupport.h"
-#include "core/Globals.h"
-#include "core/SerialLink.h"
+#include "core/state/ProgramState.h"
+#include "core/state/Globals.h"
+#include "core/link/SerialLink.h"
 #include "platform/CWSerial.h"
 #include "platform/Clock.h"
 
@@ -26,9 +27,7 @@ class PtyLink : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        G = {};
-        seriallink::hooks() = {};
-        seriallink::frameLog().clear();
+        resetProgramState();
         seriallink::setPort(&port);
     }
     void TearDown() override
@@ -36,7 +35,7 @@ protected:
         if (HasFailure())
             std::cout << seriallink::frameLog().dump().toStdString() << std::flush;
         port.close();
-        seriallink::setPort(nullptr);
+        resetProgramState();
     }
     testsupport::Sandbox box{false};  // a real line needs the real clock
     CWSerial port;

@@ -3,7 +3,7 @@
 #include "RfUnitSim.h"
 #include "SimFault.h"
 #include "SimOptions.h"
-#include "core/FrameCodec.h"
+#include "core/link/FrameCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,12 @@
+#include "app/FormWiring.h"
+
+#include "core/ui/CoreFormHooks.h"
+#include "screens/ui/ScreenHooks.h"
+#include "sites/ui/SiteHooks.h"
+
+void installFormHooks()
+{
+    installCoreFormHooks();
+    installScreenHooks();
+    installSiteHooks();
+}

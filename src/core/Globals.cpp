@@ -1,3 +1,0 @@
-#include "core/Globals.h"
-
-Globals G;

@@ -1,7 +1,0 @@
-#pragma once
-// The program's message dialog. Style 4 = Yes/No (question icon), 16 = error, 48 = warning,
-// any other = information with OK. Returns "1" (OK), "6" (Yes), "7" (No) or "" and keeps the
-// button pressed in G.Msg_Result ("" when none was: close box, remote mode, dialog already open).
-#include <QString>
-
-QString Message_Box(const QString& text, int style = 0, const QString& title = QString());

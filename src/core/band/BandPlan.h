@@ -1,0 +1,26 @@
+#pragma once
+// The routines that set the shared band variables (Globals.h, band plan group) from the band
+// catalogue: the unit's band query, the band plan of a plan index or of the equipment list's
+// selected entry, the equipment that follows the unit's band, and the hardware model type.
+#include <QString>
+
+// Asks the unit for its band (command 0x00 with data byte 1, twice, 0.3 s apart). Returns true
+// when the query got a good reply; only then are Dual_Rx and Dual_Tx set from the reported code
+// and Unit_Band to its name (an unknown code leaves Unit_Band and clears both flags), and Rx_Buf
+// holds that reply for the caller. On false no band variable changes: callers keep their band.
+bool Read_Band_Code();
+
+// Loads band plan `planIndex` into Tx_Start .. Rx2_Stop, Dual_Rx, Dual_Tx, Vswr_Band and
+// Rx_Upper. An index without a plan changes no range.
+void Band_Plan_Set(short planIndex);
+
+// Applies the band plan of the equipment list's selected entry and Band 1 / Band 2 choice;
+// nothing with no selection or an entry without a plan.
+void Band_Plan_From_Combo();
+
+// Makes the equipment follow the unit: Eqp_Band = Unit_Band, selects that entry in the
+// equipment list, applies its plan and saves the configuration (initial form, status 3).
+void Equipment_Select();
+
+// Sets Model_Type from a version text such as Hw_Version.
+void Set_Model_Type(const QString& versionText);

@@ -1,0 +1,37 @@
+#pragma once
+// Saving KTRN.CFG from the shared variables and screens, and loading it back: the read by
+// position, then the apply step (installed by the screens) that puts the values into their
+// controls. The screens' values travel through the hooks configFromScreens, setUpperBandSwitch
+// and applyConfig.
+#include "core/config/ConfigFile.h"
+
+#include <QString>
+#include <initializer_list>
+
+// Writes KTRN.CFG whole. mode 1 records the carrier settings as the screens hold them, any
+// other mode the band's initial values; status goes on line 1. The file is replaced through a
+// temporary file, so a failed write leaves the previous file as it was and warns.
+void Save_Config(int mode, int status);
+
+// Opens the instrument port, reads KTRN.CFG and applies it to the screens. mode 1 applies the
+// saved carrier settings when the file's status word is 1 or 3, any other mode the band's
+// initial values. A missing or damaged file stops the read quietly at the failing line: what
+// was read before stays in the shared variables and nothing is applied.
+void Load_Config(int mode);
+
+namespace config {
+
+// KTRN.CFG in the program folder.
+QString filePath();
+
+// True when the trimmed band name is one of `names`.
+bool bandIsOneOf(const QString& band, std::initializer_list<const char*> names);
+
+// Sets Vswr_Band and the dual-band flags of the bands the configuration names.
+void applyBandTable(const QString& band);
+
+// The shared-variable part of a record, and the way back.
+ConfigRecord recordFromGlobals();
+void recordToGlobals(const ConfigRecord& r);
+
+} // namespace config

@@ -1,0 +1,168 @@
+#include "core/link/RfCommands.h"
+
+#include "core/util/Delay.h"
+#include "core/state/Globals.h"
+#include "core/util/TextRoutines.h"
+#include "core/link/SerialLink.h"
+#include "platform/Clock.h"
+#include "platform/VbNum.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 kSelfTestWaitMs = 1000;
+
+// The unsigned 16-bit value of two reply bytes, joined as hexadecimal text and read back.
+int word(const std::array<uint8_t, 256>& rx, int hi)
+{
+    return static_cast<int>(Hex_Val(Hex_Str(rx[static_cast<std::size_t>(hi)], 2) +
+                                    Hex_Str(rx[static_cast<std::size_t>(hi + 1)], 2)));
+}
+
+QString passFail(uint8_t b) { return b == 0 ? "PASS" : "FAIL"; }
+QString lock(uint8_t b) { return b != 0 ? "LOCK" : "UNLOCK"; }
+
+// Rule A: HPA output in 1/100 dBm.
+QString hpaOutput(int raw, bool live)
+{
+    if (!live)
+        return "OFF";
+    const double v = raw / 100.0;
+    if (v > 50 || v < 8)
+        return "over";
+    return vb::Format(v, "0.0");
+}
+
+// Rule B: HPA temperature in 1/10 degree.
+QString hpaTemperature(int raw)
+{
+    const double v = raw / 10.0;
+    if (v > 100)
+        return "over";
+    const QString two = vb::Format(v, "0.00");
+    return two.endsWith('0') ? vb::Format(v, "0.0") : two;
+}
+
+// Waits, processing events, until an exchange has completed; false after kSelfTestWaitMs from t0.
+bool waitReplyOk(qint64 t0)
+{
+    while (G.Reply_Ok != 1) {
+        if (clk::elapsedMs() - t0 > kSelfTestWaitMs)
+            return false;
+        clk::waitWithEvents(10);
+    }
+    return true;
+}
+
+} // namespace
+
+namespace rfcommands {
+
+std::array<std::optional<QString>, 25> decodeStatusReport(const std::array<uint8_t, 256>& rx,
+                                                          bool hpaLive, bool secondLo)
+{
+    std::array<std::optional<QString>, 25> e;
+    e[0] = hpaOutput(word(rx, 6), hpaLive);
+    e[1] = hpaOutput(word(rx, 8), hpaLive);
+    e[2] = (rx[10] >> 4) == 0 ? "ON" : "OFF";
+    e[3] = (rx[10] & 0x0F) == 0 ? "ON" : "OFF";
+    e[4] = hpaTemperature(word(rx, 11));
+    e[5] = hpaTemperature(word(rx, 13));
+    e[6] = passFail(rx[15]);
+    e[7] = passFail(rx[16]);
+    e[8] = passFail(rx[17]);
+    e[9] = passFail(rx[18]);
+    e[12] = lock(rx[21]);
+    e[13] = lock(rx[22]);
+    e[14] = lock(rx[23]);
+    if (secondLo) {
+        e[10] = lock(rx[24]);
+        e[15] = "PASS";
+        e[16] = "PASS";
+    } else {
+        e[15] = passFail(rx[24]);
+        e[16] = passFail(rx[25]);
+    }
+    for (int k = 0; k < 8; ++k)
+        e[static_cast<std::size_t>(17 + k)] = passFail(rx[static_cast<std::size_t>(34 - k)]);
+    return e;
+}
+
+} // namespace rfcommands
+
+void Self_Test_Read()
+{
+    Hooks& h = hooks();
+    const qint64 t0 = clk::elapsedMs();
+    // The report is asked for twice, each time once the link is free; the second reply is the
+    // one shown. Both waits share the one second from t0.
+    for (int ask = 0; ask < 2; ++ask) {
+        if (!waitReplyOk(t0)) {
+            if (h.selfTestButtonEnabled)
+                h.selfTestButtonEnabled(true);
+            return;
+        }
+        G.Tx_Data[6] = 0;
+        Send_Command(6, 1, rfcmd::StatusReport, 0);
+    }
+    if (G.Comm_Fail != 0)
+        return;
+
+    const bool aging = h.agingOn && h.agingOn();
+    const bool live = G.Rf_On != 0 || aging;
+    const bool secondLo = G.Dual_Rx == 1 && G.Dual_Tx == 0;
+    const auto texts = rfcommands::decodeStatusReport(G.Rx_Buf, live, secondLo);
+    for (int element : rfcommands::kStatusReportOrder) {
+        const auto& t = texts[static_cast<std::size_t>(element)];
+        if (t && h.selfTestLabel)
+            h.selfTestLabel(element, *t);
+    }
+}
+
+void Send_Ref_Level(float reference)
+{
+    G.Cmd_Optional = 1;
+    const float a = (G.Tx_Level_Set[0] + G.Tx_Level_Set[1]) / 2.0f + reference;
+    const float v = a * 10.0f - 1.0f;
+    seriallink::putWord(6, v);
+    Send_Command(7, 0, rfcmd::RefLevel, 0);
+}
+
+void Send_Sound_Level(short level, short onOff)
+{
+    G.Cmd_Optional = 1;
+    // One data byte: a level beyond 25.5 cannot be carried and is sent as the highest value.
+    G.Tx_Data[6] = static_cast<uint8_t>(std::clamp(level * 10, 0, 255));
+    Send_Command(6, 0, rfcmd::Sound, onOff);
+}
+
+void Send_Carrier_Levels()
+{
+    const double offset = hooks().levelOffset ? hooks().levelOffset() : 0.0;
+    for (int k = 1; k <= 2; ++k) {
+        const double value = (offset + G.Tx_Level_Set[static_cast<std::size_t>(k - 1)]) * 10.0;
+        seriallink::putWord(6, value);
+        Send_Command(7, 0, rfcmd::Level, k);
+    }
+    G.Level_Dirty = 0;
+}
+
+void Send_Alc()
+{
+    const bool on = hooks().alcButtonOn && hooks().alcButtonOn();
+    G.Tx_Data[6] = on ? 1 : 0;
+    Send_Command(6, 0, rfcmd::Alc, 0);
+    G.Alc_Dirty = 0;
+}
+
+void Send_Hpa_Off_Pairs()
+{
+    for (int k = 1; k <= 2; ++k) {
+        G.Tx_Data[6] = 0;
+        Send_Command(6, 0, rfcmd::Hpa, k);
+        Delay_Sec(0.3f);
+        G.Tx_Data[6] = 1;
+        Send_Command(6, 0, rfcmd::Path, k);
+    }
+}

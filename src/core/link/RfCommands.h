@@ -1,0 +1,61 @@
+#pragma once
+// The RF unit's commands and the small senders that several screens share. Every command goes
+// through Send_Command (SerialLink.h).
+#include "core/state/Hooks.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// Command codes (frame byte 4). A new command gets its code here and its mode byte in
+// FrameCodec::modeFor when it is not 0.
+namespace rfcmd {
+constexpr int Identity = 0x00;        // band and identity query; data 1 band query, 0 check
+constexpr int Frequency = 0x01;       // carrier frequency, MHz x 10, index = carrier
+constexpr int Hpa = 0x02;             // HPA 1 on / 0 off, index = carrier
+constexpr int Level = 0x03;           // carrier level, dBm x 10 (two's complement)
+constexpr int Path = 0x05;            // carrier path: 0 before HPA on, 1 after HPA off
+constexpr int Start = 0x07;           // start command of the RF-on sequence
+constexpr int Bandwidth = 0x08;       // receiver filter bandwidth index
+constexpr int MeasureBand1 = 0x09;    // IM levels in receive band 1, index = count
+constexpr int StatusReport = 0x0B;    // mode 1
+constexpr int Alc = 0x0C;             // ALC 1 on / 0 off
+constexpr int BandSelect = 0x0E;      // band select 1 / 0
+constexpr int MeasureBand2 = 0x11;    // IM levels in receive band 2
+constexpr int Detector = 0x50;        // detector reading, mode 1, index = channel 1, 3 or 4
+constexpr int RefLevel = 0x70;        // PIM reference level (optional command)
+constexpr int Sound = 0x71;           // alarm sound level, index = switch (optional command)
+constexpr int CorrectionTable = 0xC5; // correction-table block, mode 1, index = block
+} // namespace rfcmd
+
+// Requests the status report twice and shows the second on the equipment manager's self-test
+// face (frmEQPmanager.lblrequest). Waits, processing events, for a completed exchange first.
+void Self_Test_Read();
+// Sends the PIM reference level (0x70): reference r in dB relative to the carriers.
+void Send_Ref_Level(float reference);
+// Sends the alarm sound level and switch (0x71).
+void Send_Sound_Level(short level, short onOff);
+// Sends both carrier output levels (0x03) with the level offset; clears Level_Dirty.
+void Send_Carrier_Levels();
+// Sends the ALC switch (0x0C) as the parameter editor's ALC button stands; clears Alc_Dirty.
+void Send_Alc();
+
+// The HPA-off pair for both carriers: per HPA off, 0.3 s, path off (shutdown with RF off and
+// the idle state of the field screen).
+void Send_Hpa_Off_Pairs();
+
+namespace rfcommands {
+
+// The status report in `rx` (reply frame by position) as the texts of lblrequest elements
+// 0 to 24; an element the report does not write stays empty (nullopt).
+// hpaLive: RF or an aging run is on (otherwise the HPA outputs show "OFF");
+// secondLo: a band plan with a second receive band and one transmit band.
+std::array<std::optional<QString>, 25> decodeStatusReport(const std::array<uint8_t, 256>& rx,
+                                                          bool hpaLive, bool secondLo);
+// The order in which Self_Test_Read writes the elements.
+constexpr std::array<int, 24> kStatusReportOrder = {0,  1,  2,  3,  4,  5,  6,  7,
+                                                    8,  9,  12, 13, 14, 10, 15, 16,
+                                                    17, 18, 19, 20, 21, 22, 23, 24};
+
+} // namespace rfcommands

@@ -1,0 +1,472 @@
+#include "core/link/SerialLink.h"
+
+#include "core/link/FrameCodec.h"
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/util/TextRoutines.h"
+#include "core/util/MessageBox.h"
+#include "platform/CWSerial.h"
+#include "platform/Clock.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace {
+
+struct LinkState {
+    SerialPortBase* port = nullptr;
+    std::unique_ptr<CWSerial> ownPort;
+    FrameLog log{256};
+    int exchangeDepth = 0;
+    int messageDepth = 0;
+    QPointer<PTimer> timer3;
+    QPointer<PTimer> timer4;
+};
+
+LinkState& state()
+{
+    static LinkState s;
+    return s;
+}
+
+// Marks the time a reader owns the port: Send_Command, or the data-received reader.
+struct ExchangeScope {
+    ExchangeScope() { ++state().exchangeDepth; }
+    ~ExchangeScope() { --state().exchangeDepth; }
+};
+
+// A frame as read from the port: positions 1..LEN+2 (0 unused), and how many were read.
+struct ReadFrame {
+    std::array<uint8_t, 256> b{};
+    int count = 0;  // positions 1..count hold bytes
+};
+
+// Shows a message raised by an exchange (Send_Command, Read_Reply, the time-out path). While it
+// is open, nested exchanges stay out (see Send_Command), so a timer firing inside the dialog
+// cannot disturb the exchange that raised it. A sender refused there may have marked its
+// command optional or a probe; that mark is not the running exchange's and is dropped.
+void rs232Message(const QString& reason)
+{
+    const short optional = G.Cmd_Optional;
+    const short probe = G.Cmd_Probe;
+    ++state().messageDepth;
+    Message_Box("RS-232C communication error\r\n" + reason + " (" + G.Cmd_Hex + ")", 48,
+                "RS-232C Error");
+    --state().messageDepth;
+    G.Cmd_Optional = optional;
+    G.Cmd_Probe = probe;
+}
+
+void startIndicator(PTimer* t)
+{
+    if (t)
+        t->setInterval(seriallink::kIndicatorMs);
+}
+
+void stopIndicator(PTimer* t)
+{
+    if (t)
+        t->setInterval(0);
+}
+
+PTimer* makeIndicator(void (*tick)())
+{
+    auto* t = new PTimer(QCoreApplication::instance());
+    t->setInterval(0);
+    t->onTimer = tick;
+    return t;
+}
+
+// Takes one byte, waiting up to kByteWaitMs for it.
+bool readByte(SerialPortBase& p, uint8_t& out)
+{
+    if (p.bytesAvailable() < 1) {
+        const qint64 t0 = clk::elapsedMs();
+        while (p.bytesAvailable() < 1) {
+            const qint64 left = seriallink::kByteWaitMs - (clk::elapsedMs() - t0);
+            if (left <= 0)
+                return false;
+            p.waitForData(static_cast<int>(left));
+        }
+    }
+    return p.read(&out, 1) == 1;
+}
+
+// Reads header, LEN and the rest of a frame. Stops after a header that is not 0xAA (count 1).
+// False when a byte did not come or LEN does not fit the 256-byte buffer.
+bool readFrame(SerialPortBase& p, ReadFrame& f)
+{
+    uint8_t byte = 0;
+    if (!readByte(p, byte))
+        return false;
+    f.b[1] = byte;
+    f.count = 1;
+    if (byte != FrameCodec::kHeader)
+        return true;
+    if (!readByte(p, byte))
+        return false;
+    f.b[2] = byte;
+    f.count = 2;
+    if (byte > FrameCodec::kMaxLen)
+        return false;
+    const int last = byte + 2;
+    for (int k = 3; k <= last; ++k) {
+        if (!readByte(p, f.b[static_cast<std::size_t>(k)]))
+            return false;
+        f.count = k;
+    }
+    return true;
+}
+
+void logRx(const ReadFrame& f, const QString& note)
+{
+    state().log.record(FrameLog::Dir::Rx, f.b.data() + 1, static_cast<std::size_t>(f.count), note);
+}
+
+// A complete frame goes into Rx_Buf; a partial one never does, so the last reply stays whole.
+void commit(const ReadFrame& f)
+{
+    std::copy(f.b.begin() + 1, f.b.begin() + 1 + f.count, G.Rx_Buf.begin() + 1);
+}
+
+// The retry rule for a frame error: true when the frame is to be sent again.
+bool frameError(const QString& reason)
+{
+    if (G.Retry_Count < 3) {
+        ++G.Retry_Count;
+        G.Retry_Req = 1;
+        return true;
+    }
+    rs232Message(reason);
+    G.Comm_Fail = 1;
+    return false;
+}
+
+// First reply byte within kReplyWaitMs, without processing events.
+bool waitFirstByte(SerialPortBase& p)
+{
+    const qint64 t0 = clk::elapsedMs();
+    while (p.bytesAvailable() < 1) {
+        const qint64 passed = clk::elapsedMs() - t0;
+        if (passed > seriallink::kReplyWaitMs)
+            return false;
+        p.waitForData(static_cast<int>(std::min<qint64>(seriallink::kReplyWaitMs - passed + 1, 50)));
+    }
+    return true;
+}
+
+void timeoutPath()
+{
+    seriallink::setLinkImage(1);
+    stopIndicator(seriallink::Timer3());
+    stopIndicator(seriallink::Timer4());
+    if (G.Comm_Err_Shown == 0)
+        rs232Message("Response timeout");
+    if (G.Flush_Rx == 1)
+        seriallink::port().discardInput();
+    if (G.Rf_On == 1) {
+        if (G.Remote_Mode == 1)
+            G.Remote_Btn_Token = 1;
+        if (hooks().rfButtonOff)
+            hooks().rfButtonOff();
+    }
+    G.Comm_Fail = 1;
+    G.Comm_Err_Shown = 1;
+}
+
+} // namespace
+
+namespace seriallink {
+
+void setPort(SerialPortBase* port) { state().port = port; }
+
+SerialPortBase& port()
+{
+    LinkState& s = state();
+    if (s.port)
+        return *s.port;
+    if (!s.ownPort) {
+        s.ownPort = std::make_unique<CWSerial>();
+        // The port closes with the application, not after it.
+        qAddPostRoutine([] { state().ownPort.reset(); });
+    }
+    return *s.ownPort;
+}
+
+FrameLog& frameLog() { return state().log; }
+
+void setLinkImage(int image)
+{
+    G.Link_Image = static_cast<short>(image);
+    if (hooks().linkImageChanged)
+        hooks().linkImageChanged(image);
+}
+
+PTimer* Timer3()
+{
+    LinkState& s = state();
+    if (!s.timer3 && QCoreApplication::instance())
+        s.timer3 = makeIndicator(&Timer3_Timer);
+    return s.timer3.data();
+}
+
+PTimer* Timer4()
+{
+    LinkState& s = state();
+    if (!s.timer4 && QCoreApplication::instance())
+        s.timer4 = makeIndicator(&Timer4_Timer);
+    return s.timer4.data();
+}
+
+void resetState()
+{
+    LinkState& s = state();
+    s.port = nullptr;
+    s.log.clear();
+    s.exchangeDepth = 0;
+    s.messageDepth = 0;
+    stopIndicator(s.timer3.data());
+    stopIndicator(s.timer4.data());
+}
+
+bool exchangeActive() { return state().exchangeDepth > 0; }
+bool linkMessageOpen() { return state().messageDepth > 0; }
+
+void putWord(int pos, double value)
+{
+    if (pos < 0 || pos + 1 >= static_cast<int>(G.Tx_Data.size()))
+        return;
+    const QString h = Hex_Str(value, 4);
+    G.Tx_Data[static_cast<std::size_t>(pos)] = static_cast<uint8_t>(Hex_Val(h.left(2)));
+    G.Tx_Data[static_cast<std::size_t>(pos + 1)] = static_cast<uint8_t>(Hex_Val(h.right(2)));
+}
+
+} // namespace seriallink
+
+void Serial_Connetion()
+{
+    SerialPortBase& p = seriallink::port();
+    p.baudRate = 115200;
+    p.commPort = G.Com_Port;
+    p.dataBits = 8;
+    if (p.open()) {
+        G.Flush_Rx = 1;
+        return;
+    }
+    G.Flush_Rx = 0;
+    seriallink::setLinkImage(1);
+    Message_Box(QString("The communication port(") + "COM " + QString::number(G.Com_Port) + ")" +
+                    " of the computer was not opened." + "\r\n" +
+                    "Change the communication port from the 'KTRN Configration File",
+                0, "The Communication error");
+}
+
+void Send_Command(int len, int mode, int command, int index)
+{
+    // A link message of an exchange is open: its dialog runs events, and an exchange started
+    // from there would overwrite the reply and retry count of the one that raised it.
+    if (G.Comm_Fail == 1 || seriallink::linkMessageOpen())
+        return;
+    ExchangeScope scope;
+    G.Comm_Fail = 0;
+    startIndicator(seriallink::Timer3());
+    G.Retry_Count = 0;
+
+    std::array<uint8_t, FrameCodec::kMaxFrame> frame{};
+    int frameSize = 0;
+    if (len >= FrameCodec::kMinLen && len <= FrameCodec::kMaxLen)
+        frameSize = FrameCodec::build(frame.data(), static_cast<uint8_t>(mode),
+                                      static_cast<uint8_t>(command), static_cast<uint8_t>(index),
+                                      G.Tx_Data.data() + 6, static_cast<std::size_t>(len - 5));
+
+    while (true) {
+        G.Retry_Req = 0;
+        SerialPortBase& p = seriallink::port();
+        if (G.Flush_Rx == 1)
+            p.discardInput();
+        const bool written = frameSize > 0 && p.isOpen() &&
+                             p.writeFrame(frame.data(), static_cast<std::size_t>(frameSize));
+        state().log.record(FrameLog::Dir::Tx, frame.data(), static_cast<std::size_t>(frameSize),
+                           written ? QString() : QStringLiteral("not written"));
+        G.Cmd_Hex = Hex_Str(command & 0xFF, 2);
+        G.Reply_Ok = 0;
+        if (!written || !waitFirstByte(p))
+            break;
+        if (!Read_Reply()) {
+            G.Reply_Ok = 0;
+            break;
+        }
+        if (G.Retry_Req != 1)
+            break;
+        if (G.Retry_Count >= 5) {
+            p.discardInput();
+            break;
+        }
+    }
+
+    if (G.Reply_Ok != 0) {
+        // A frame error reported above has set Comm_Fail: the link is not working.
+        seriallink::setLinkImage(G.Comm_Fail == 1 ? 1 : 2);
+        return;
+    }
+    timeoutPath();
+}
+
+bool Read_Reply()
+{
+    G.Comm_Fail = 0;
+    startIndicator(seriallink::Timer4());
+
+    ReadFrame f;
+    if (!readFrame(seriallink::port(), f)) {
+        logRx(f, f.count >= 2 && f.b[2] > FrameCodec::kMaxLen ? "LEN above 253" : "short read");
+        return false;
+    }
+    if (f.b[1] != FrameCodec::kHeader) {
+        logRx(f, "bad header");
+        ++G.Retry_Count;
+        G.Retry_Req = 1;
+        return true;
+    }
+    commit(f);
+    const int len = G.Rx_Buf[2];
+    const auto& rx = G.Rx_Buf;
+
+    // Terminator, then checksum (only over a frame with its terminator in place). A LEN below 5
+    // leaves no room for status, command and index: an incomplete packet.
+    const bool tooShort = len < FrameCodec::kMinLen;
+    if (tooShort || rx[static_cast<std::size_t>(len + 2)] != FrameCodec::kTerminator) {
+        logRx(f, "bad terminator");
+        if (frameError("Lost or incomplete data packet"))
+            return true;
+    } else if (FrameCodec::checksum(rx.data() + 3, static_cast<std::size_t>(len - 2)) !=
+               rx[static_cast<std::size_t>(len + 1)]) {
+        logRx(f, "bad checksum");
+        if (frameError("Checksum error"))
+            return true;
+    } else {
+        logRx(f, rx[3] >= 3 && rx[3] <= 5 ? QString("status %1").arg(rx[3]) : QString());
+    }
+
+    if (!tooShort) {
+        switch (rx[3]) {
+        case 3:
+            if (G.Cmd_Optional == 1) {
+                G.Cmd_Unsupported = 1;
+                G.Cmd_Optional = 0;
+            } else if (G.Cmd_Probe == 1) {
+                G.Cmd_Rejected = 1;
+                G.Cmd_Probe = 0;
+            } else if (frameError("Invalid command")) {
+                return true;
+            }
+            break;
+        case 4:
+            if (frameError("Invalid data length"))
+                return true;
+            break;
+        case 5:
+            if (frameError("Invalid or missing header"))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (G.Cmd_Optional == 1) {
+        G.Cmd_Unsupported = 0;
+        G.Cmd_Optional = 0;
+    } else if (G.Cmd_Probe == 1) {
+        G.Cmd_Rejected = 0;
+        G.Cmd_Probe = 0;
+    }
+    G.Reply_Ok = 1;
+    return true;
+}
+
+void CWSerial1_DataReceived()
+{
+    // Bytes that come in while Send_Command waits for or reads its reply are that reply.
+    if (seriallink::exchangeActive() || seriallink::linkMessageOpen())
+        return;
+    // The port raises its notification again while this reader polls it for the rest of a
+    // frame; those bytes belong to this call.
+    ExchangeScope scope;
+    SerialPortBase& p = seriallink::port();
+    if (!p.isOpen() || p.bytesAvailable() < 1)
+        return;
+    G.Comm_Fail = 0;
+    startIndicator(seriallink::Timer4());
+
+    ReadFrame f;
+    const bool complete = readFrame(p, f);
+    if (!complete) {
+        // A frame cut short or too long for the buffer: nothing of it is kept.
+        logRx(f, "data received: short read");
+        Message_Box("COM ERROR Occurred!.", 48, "COMPORT ERROR");
+        G.Comm_Fail = 1;
+        if (G.Flush_Rx == 1)
+            p.discardInput();
+        return;
+    }
+    if (f.b[1] != FrameCodec::kHeader) {
+        // A stray byte is no reply: it is dropped and the last reply stays as it was.
+        logRx(f, "data received: no header");
+        if (G.Flush_Rx == 1)
+            p.discardInput();
+        return;
+    }
+    commit(f);
+    const int len = G.Rx_Buf[2];
+    const auto& rx = G.Rx_Buf;
+    const bool tooShort = len < FrameCodec::kMinLen;
+    if (tooShort || rx[static_cast<std::size_t>(len + 2)] != FrameCodec::kTerminator) {
+        logRx(f, "data received: bad terminator");
+        Message_Box("COM ERROR Occurred!.", 48, "COMPORT ERROR");
+        G.Comm_Fail = 1;
+    } else if (FrameCodec::checksum(rx.data() + 3, static_cast<std::size_t>(len - 2)) !=
+               rx[static_cast<std::size_t>(len + 1)]) {
+        logRx(f, "data received: bad checksum");
+        Message_Box("CHECK SUM is Not Matched!.", 48, "CHECK SUM ERROR");
+        G.Comm_Fail = 1;
+    } else {
+        logRx(f, "data received");
+    }
+    if (G.Flush_Rx == 1)
+        p.discardInput();
+    if (!tooShort && rx[3] == 3) {
+        Message_Box("COMPORT ERROR or CHECK SUM ERROR!.", 48, "COMPORT ERROR or CHECK SUM ERROR");
+        G.Comm_Fail = 1;
+    }
+    G.Reply_Ok = 1;
+}
+
+void Timer3_Timer()
+{
+    if (hooks().ledChanged)
+        hooks().ledChanged(0, true);
+    ++G.Led_Tx_Count;
+    if (G.Led_Tx_Count >= 2) {
+        if (hooks().ledChanged)
+            hooks().ledChanged(0, false);
+        stopIndicator(seriallink::Timer3());
+        G.Led_Tx_Count = 0;
+    }
+}
+
+void Timer4_Timer()
+{
+    if (hooks().ledChanged)
+        hooks().ledChanged(1, true);
+    ++G.Led_Rx_Count;
+    if (G.Led_Rx_Count >= 2) {
+        if (hooks().ledChanged)
+            hooks().ledChanged(1, false);
+        stopIndicator(seriallink::Timer4());
+        G.Led_Rx_Count = 0;
+    }
+}

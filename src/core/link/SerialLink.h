@@ -1,0 +1,66 @@
+#pragma once
+// The only road to the RF unit: the instrument port of the main window, the framed exchange
+// with its retries and failure reports, the second reader bound to the port's data-received
+// notification, and the two activity-indicator timers.
+//
+// Callers fill G.Tx_Data (position 6 = first data byte), call Send_Command, then test
+// G.Reply_Ok or G.Comm_Fail and read the reply from G.Rx_Buf (position 1 = header).
+#include "core/link/FrameLog.h"
+
+class PTimer;
+class SerialPortBase;
+
+// frmMDI.Serial_Connetion: opens the instrument port on G.Com_Port at 115200 baud, 8 data bits.
+void Serial_Connetion();
+
+// Sends one command (LEN = 5 + data bytes; data in G.Tx_Data 6..LEN) and reads its reply.
+void Send_Command(int len, int mode, int command, int index);
+
+// Reads and checks one reply frame into G.Rx_Buf; called by Send_Command once a byte waits.
+// False when the read itself failed (short frame, LEN above 253): the exchange then ends on
+// the time-out path.
+bool Read_Reply();
+
+// frmMDI.CWSerial1_DataReceived: the second reader, for bytes that arrive outside an exchange.
+// It takes nothing while Send_Command is waiting for or reading a reply.
+void CWSerial1_DataReceived();
+
+// frmMDI.Timer3 / frmMDI.Timer4 ticks: the transmit and receive activity indicators.
+void Timer3_Timer();
+void Timer4_Timer();
+
+namespace seriallink {
+
+constexpr int kReplyWaitMs = 2500;  // wait for the first reply byte
+constexpr int kByteWaitMs = 100;    // wait for each further byte of a reply
+constexpr int kIndicatorMs = 20;    // activity-indicator tick
+
+// The port the link uses (frmMDI.CWSerial1). Without one set, a CWSerial of the link's own.
+void setPort(SerialPortBase* port);
+SerialPortBase& port();
+
+FrameLog& frameLog();
+
+// Status-bar panel 3: 1 = link failed, 2 = link works. Keeps G.Link_Image and tells the frame.
+void setLinkImage(int image);
+
+// frmMDI.Timer3 (transmit) and frmMDI.Timer4 (receive); interval 0 = stopped.
+PTimer* Timer3();
+PTimer* Timer4();
+
+// A fresh link: no port set (the link's own is used), an empty frame log, no exchange or
+// message under way, the indicator timers stopped.
+void resetState();
+
+// True while Send_Command or the data-received reader owns the port (the bytes coming in
+// belong to it).
+bool exchangeActive();
+// True while a message raised by an exchange (Send_Command) is open; Send_Command sends
+// nothing then.
+bool linkMessageOpen();
+
+// Puts a 16-bit value into G.Tx_Data at pos (high byte) and pos + 1 (low byte), split with
+// Hex_Str and Hex_Val as the senders do (negative values in two's complement).
+void putWord(int pos, double value);
+
+} // namespace seriallink

@@ -1,0 +1,3 @@
+#include "core/state/Globals.h"
+
+Globals G;

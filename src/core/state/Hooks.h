@@ -1,0 +1,122 @@
+#pragma once
+// The one hook registry: what code of a lower layer reaches above it. The link, the senders, the
+// band plan and the message box (widget-free) reach the screens through it, and the main window
+// reaches the screens and subsystems that install themselves. Each form installs its members
+// when it is built (the program's wiring installs the rest); an unset hook does nothing, a reader
+// gives the control's start value.
+//
+// To add one: a member in the group of the layer that calls it, with the form or routine it stands
+// for; the form that owns the routine sets it. resetHooks() clears all of them.
+#include <QString>
+#include <functional>
+
+class EquipmentList;
+class QTcpSocket;
+namespace config {
+struct ConfigRecord;
+}
+
+struct Hooks {
+    // ---- Serial link ----
+    // Sets the analyzer screen's RF button (frmMain.CWbtngen) off; its handler runs at once.
+    std::function<void()> rfButtonOff;
+    // Status-bar panel 3 shows image 1 (link failed) or 2 (link works).
+    std::function<void(int image)> linkImageChanged;
+    // Activity indicator frmMain.CWbtnled(index) on or off: 0 transmit, 1 receive.
+    std::function<void(int index, bool on)> ledChanged;
+
+    // ---- Command senders ----
+    // frmParameter.CWeditoffset(1): the level offset in dB.
+    std::function<double()> levelOffset;
+    // frmParameter.CWButton1: the ALC button is on.
+    std::function<bool()> alcButtonOn;
+    // frmMain.CWBtAging or frmMainTop.CWBtAging is on.
+    std::function<bool()> agingOn;
+    // frmEQPmanager.lblrequest(element).Caption := text.
+    std::function<void(int element, const QString& text)> selfTestLabel;
+    // frmEQPmanager.CWbtnselftest.Enabled := on.
+    std::function<void(bool on)> selfTestButtonEnabled;
+
+    // ---- Band plan ----
+    // The equipment manager's list frmEQPmanager.CmbEqp (loading the form when needed).
+    std::function<EquipmentList*()> equipmentList;
+
+    // ---- Configuration (KTRN.CFG) ----
+    // The apply step: the record read, put into the screens' controls (mode as Load_Config's).
+    std::function<void(const config::ConfigRecord& r, int mode)> applyConfig;
+    // The controls the file saves: the carrier block and the receive-band switch.
+    std::function<void(config::ConfigRecord& r)> configFromScreens;
+    // frmParameter.CWBtUL := on (the file's "RX Band" line).
+    std::function<void(bool on)> setUpperBandSwitch;
+
+    // ---- Message dialog ----
+    // frmMDI.window_set: the frame without its maximize box and system menu.
+    std::function<void()> windowSet;
+    // The dialog frmmsg waits for an answer.
+    std::function<bool()> messageDialogOpen;
+    // Shows frmmsg with the text and waits for the operator; the pressed button lands in
+    // G.Msg_Result. Without it a message goes to the dialog gate (dialogs::respond).
+    std::function<void(const QString& text, int style, const QString& title)> showMessageDialog;
+
+    // ---- Main window: the screens it drives ----
+    // frmMainTop.Show: the main field screen, the one child shown at start.
+    std::function<void()> showFieldScreen;
+    // frmMainTop.Enabled := on.
+    std::function<void(bool on)> setFieldScreenEnabled;
+    // Loads frmParameter and frmMain (shown and hidden again) during the frame's load.
+    std::function<void()> loadScreens;
+    // Sets the main field screen's RF button (frmMainTop.CWbtngen) off; its handler runs at once.
+    std::function<void()> fieldRfButtonOff;
+    // True when the RF button of either screen is on.
+    std::function<bool()> rfButtonOn;
+    // frmMain.CWbtngen.Enabled := on.
+    std::function<void(bool on)> setAnalyzerRfEnabled;
+    // The alarm labels lbl_Reverse of both screens visible or hidden.
+    std::function<void(bool visible)> reverseLabelsVisible;
+    // frmParameter.CWButton1 := on (the ALC switch, restored at the end of a power ramp).
+    std::function<void(bool on)> setAlcButton;
+    // frmMDI.Timer_spu: one step of the main field screen's power ramp; true when it ended
+    // (the frame then stops the timer).
+    std::function<bool()> powerRampTick;
+    // frmEQPmanager: loaded, unloaded, or shown with its settings (page 0) or self-test page (1).
+    std::function<void()> loadEquipmentManager;
+    std::function<void()> unloadEquipmentManager;
+    std::function<void(int page)> showEquipmentManager;
+
+    // ---- Main window: subsystems that install themselves ----
+    // File menu "Start History Save" / "Stop History Save": the history file on and off.
+    std::function<void()> historyStart;
+    std::function<void()> historyStop;
+    // frmPrint.Show: the print form, shown by "Screen Capture & Print" on the analyzer screen.
+    std::function<void()> showPrintForm;
+    // Unloads frmPrint (a restart unloads it before the main window).
+    std::function<void()> unloadPrintForm;
+    // frmDist.Show: the distance-to-PIM screen of the hidden Tool menu.
+    std::function<void()> showDistance;
+    // The connected remote client (the socket frmMDI.SendData writes to); null when none.
+    std::function<QTcpSocket*()> remoteClient;
+    // The PC beep (the alarm sound of the measurement result display).
+    std::function<void()> beep;
+};
+
+Hooks& hooks();
+void resetHooks();
+
+namespace hook {
+
+// Runs a hook when it is set: hook::call(hooks().beep).
+template <class F, class... A>
+void call(const std::function<F>& f, A&&... args)
+{
+    if (f)
+        f(std::forward<A>(args)...);
+}
+
+// A reader's value, or `fallback` when the hook is not set.
+template <class R, class... P, class... A>
+R read(const std::function<R(P...)>& f, R fallback, A&&... args)
+{
+    return f ? f(std::forward<A>(args)...) : fallback;
+}
+
+} // namespace hook

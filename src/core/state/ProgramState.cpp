@@ -1,0 +1,14 @@
+#include "core/state/ProgramState.h"
+
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/util/MessageBox.h"
+
+void resetProgramState()
+{
+    G = {};
+    resetHooks();
+    seriallink::resetState();
+    messagebox::clearPending();
+}

@@ -1,0 +1,69 @@
+#include "core/ui/ReverseAlarm.h"
+
+#include "core/state/Globals.h"
+#include "core/util/MessageBox.h"
+#include "core/ui/frmMDI.h"
+#include "core/state/Hooks.h"
+
+
+void Reverse_Timer_Set(short on)
+{
+    frmMDI* mdi = forms::frmMDI_();
+    if (on == 1) {
+        if (!mdi->Timer_Reverse->Enabled()) {
+            G.Reverse_Count = 0;
+            mdi->Timer_Reverse->setEnabled(true);
+            mdi->Timer_Reverse_vis->setEnabled(true);
+        }
+        return;
+    }
+    mdi->Timer_Reverse->setEnabled(false);
+    mdi->Timer_Reverse_vis->setEnabled(false);
+    G.Reverse_Count = 0;
+    Reverse_Label_Show(0);
+}
+
+void Reverse_Label_Show(short on)
+{
+    const bool show = on != 0 && G.Reverse_Shown == 0;
+    hook::call(hooks().reverseLabelsVisible, show);
+    G.Reverse_Shown = show ? 1 : 0;
+}
+
+void Reverse_Alarm()
+{
+    if (hook::read(hooks().rfButtonOn, false)) {
+        if (G.Remote_Mode == 1)
+            G.Remote_Btn_Token = 1;
+        hook::call(hooks().rfButtonOff);
+        hook::call(hooks().fieldRfButtonOff);
+    }
+    G.Reverse_Tripped = 1;
+    G.Reverse_Count = 0;
+    Reverse_Timer_Set(0);
+    Message_Box("Detect HPA Reverse Alarm!\r\nRF output power is automatically turned off.", 16,
+                "Reverse Alarm!");
+}
+
+void Timer_Reverse_Timer()
+{
+    if (G.Reverse_Count == 5)
+        Reverse_Alarm();
+    else
+        G.Reverse_Count += 1;
+}
+
+void Timer_Reverse_vis_Timer() { Reverse_Label_Show(1); }
+
+void Remote_Exit_Ask()
+{
+    G.Local_Msg = 1;
+    Message_Box("Now Remote Control\r\nExit?", 4, "");
+    G.Local_Msg = 0;
+    if (G.Msg_Result == "6") {
+        frmMDI* mdi = forms::frmMDI_();
+        mdi->Remote_off();
+        mdi->wsCloseAndListen();
+        G.Remote_Mode = 0;
+    }
+}

@@ -1,0 +1,147 @@
+#pragma once
+// The main window: a document frame holding the screens, the menus, the status bar, the
+// program-wide timers, the serial port and the remote-control socket. Its Load handler is the
+// program's start-up; Quit and closing it end the program.
+//
+// Split by concern: frmMDI.cpp (frame, status bar, timers, geometry), frmMDI_startup.cpp
+// (start-up, restart, shutdown), frmMDI_menus.cpp (menu tree and its handlers),
+// frmMDI_timers.cpp (beep and power ramp), frmMDI_capture.cpp (screen capture).
+#include "platform/Clock.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QTcpServer;
+class QTcpSocket;
+class Form;
+
+class frmMDI : public QMainWindow {
+    Q_OBJECT
+public:
+    frmMDI();
+    ~frmMDI() override;
+
+    // Loads the main window (its Load handler runs the start-up) and shows it: the program's
+    // start, and the end of a restart.
+    static void Start();
+
+    // Form protocol (see platform/Form.h).
+    void Form_Load();                                  // the start-up
+    void Form_Activate();                              // the frame became active
+    void Form_Resize();                                // the frame's size changed
+    void Form_QueryUnload(int& cancel, int unloadMode);// closing by any means but Quit
+    void Form_Unload(int& cancel);                     // children, port and socket go with it
+    bool isMdiChild() const { return false; }
+
+    // Window style of the frame: no maximize box, no system menu.
+    void window_set();
+    void fActivateControlBox(short enable);
+    void fActivateMaximizeBox(short enable);
+    // Opens the instrument port (frmMDI.CWSerial1).
+    void Serial_Connetion();
+    // Ends the remote display state.
+    void Remote_off();
+    // Sends a file to the remote client: its length as 8 hex digits, then its bytes; "Send
+    // Error" CR LF when the file cannot be read.
+    void SendData(const QString& path, QTcpSocket* socket);
+
+    // After a band change (the caller has made the new band current and saved KTRN.CFG):
+    // unloads the equipment manager, the about box, the print form and the main window with
+    // every screen, and starts again in the same process, back on the main field screen.
+    // Queued: it runs once the handler that asked for it has returned to the event loop.
+    static void Restart_Program();
+
+    // Places a child screen in the document area.
+    void addChild(Form* f);
+    QMdiArea* mdi() const { return m_mdi; }
+    QLabel* panel(int index) const;  // status-bar panels 1 to 4
+    // Status-bar panel 3: picture of frmMDI.ImageList2 (1 link failed, 2 link OK; 0 none).
+    void setLinkPicture(int image);
+    int linkPicture() const { return m_linkPicture; }
+
+    // ---- Menus ----
+    QMenu* mnufile = nullptr;
+    QAction* mnuhistorystart = nullptr;
+    QAction* mnuhistorystop = nullptr;
+    QAction* mnuprint = nullptr;
+    QAction* mnuinitial = nullptr;
+    QAction* mnuquit = nullptr;
+    QMenu* mnusystemconfig = nullptr;
+    QAction* mnuselftest = nullptr;
+    QAction* mnuktrnconfig = nullptr;
+    QAction* mnuconnection = nullptr;
+    QMenu* mnutool = nullptr;
+    QAction* mnudistance = nullptr;
+    QMenu* mnuhelp = nullptr;
+    QAction* mnutipindicate = nullptr;
+    QAction* mnuproginformation = nullptr;
+
+    void mnufile_Click();
+    void mnusystemconfig_Click();
+    void mnuhelp_Click();
+    void mnuhistorystart_Click();
+    void mnuhistorystop_Click();
+    void mnuprint_Click();
+    void mnuinitial_Click();
+    void mnuquit_Click();
+    void mnuselftest_Click();
+    void mnuktrnconfig_Click();
+    void mnuconnection_Click();
+    void mnudistance_Click();
+    void mnuproginformation_Click();
+
+    // ---- Timers ----
+    PTimer* Timer_beep = nullptr;         // 500 ms one-shot: PC beep rate limit
+    PTimer* Timer_spu = nullptr;          // 1000 ms: soft power-up ramp
+    PTimer* Timer_Reverse = nullptr;      // 1000 ms: reverse-alarm seconds
+    PTimer* Timer_Reverse_vis = nullptr;  // 700 ms: reverse-alarm label blink
+    PTimer* Timer_capture = nullptr;      // 500 ms one-shot: one screen capture
+    PTimer* Timer_remote = nullptr;       // 1000 ms: remote display blink
+    PTimer* Timer_rf_on = nullptr;        // 1500 ms: deferred RF-on reply of a single sweep
+
+    void Timer_beep_Timer();
+    void Timer_spu_Timer();
+    void Timer_capture_Timer();
+    // The PC alarm beep, sounded only while Timer_beep is off (at most once every 500 ms).
+    void Alarm_Beep();
+
+    // Remote captures: 0 save only, 1 send the BMP file, 2 send it as PNG.
+    short Capture_Send_Mode = 0;
+
+    // The remote-control listener (port 3100).
+    QTcpServer* ws_remote = nullptr;
+    void wsCloseAndListen();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void buildMenus();
+    void buildStatusBar();
+    void buildTimers();
+    void wireLink();
+    void readConfigHead();
+    void placeFrame();
+    // Quit step 2 or 3: RF off through the active screen's RF button, or both HPAs off.
+    void switchRfOff(bool askFirst);
+    void unloadChildren();
+    void saveLocalCapture(const QImage& image);
+    void saveRemoteCapture(const QImage& image);
+    // End of the power ramp on the main field screen: the "SPU" indicator stops, the IM
+    // read-outs come back.
+
+    QMdiArea* m_mdi = nullptr;
+    QLabel* m_panels[4] = {};
+    int m_linkPicture = 0;
+    bool m_placing = false;
+    bool m_unloaded = false;
+};
+
+namespace forms {
+frmMDI* frmMDI_();
+}

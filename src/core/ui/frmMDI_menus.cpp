@@ -1,0 +1,141 @@
+// The main window's menu tree and the handlers of its items.
+#include "core/ui/frmMDI.h"
+
+#include "core/band/BandCatalog.h"
+#include "core/state/Hooks.h"
+#include "core/state/Globals.h"
+#include "core/util/MessageBox.h"
+#include "core/ui/ReverseAlarm.h"
+#include "core/link/RfCommands.h"
+#include "core/link/SerialLink.h"
+#include "core/util/TextRoutines.h"
+#include "core/ui/frminit.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/VbFrame.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+void frmMDI::buildMenus()
+{
+    auto item = [this](QMenu* menu, const QString& caption, void (frmMDI::*handler)()) {
+        QAction* a = menu->addAction(caption);
+        if (handler)
+            connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return a;
+    };
+    auto top = [this](const QString& caption, void (frmMDI::*handler)()) {
+        QMenu* m = menuBar()->addMenu(caption);
+        connect(m, &QMenu::aboutToShow, this, [this, handler] { (this->*handler)(); });
+        return m;
+    };
+
+    mnufile = top("File", &frmMDI::mnufile_Click);
+    mnuhistorystart = item(mnufile, "Start History Save", &frmMDI::mnuhistorystart_Click);
+    mnuhistorystop = item(mnufile, "Stop History Save", &frmMDI::mnuhistorystop_Click);
+    mnufile->addSeparator();
+    mnuprint = item(mnufile, "Screen Capture & Print", &frmMDI::mnuprint_Click);
+    mnufile->addSeparator();
+    mnuinitial = item(mnufile, "Initialize Program", &frmMDI::mnuinitial_Click);
+    mnufile->addSeparator();
+    mnuquit = item(mnufile, "Quit", &frmMDI::mnuquit_Click);
+
+    mnusystemconfig = top("System Management", &frmMDI::mnusystemconfig_Click);
+    mnuselftest = item(mnusystemconfig, "SELF TEST", &frmMDI::mnuselftest_Click);
+    mnuktrnconfig = item(mnusystemconfig, "KTRN Management", &frmMDI::mnuktrnconfig_Click);
+    mnusystemconfig->addSeparator();
+    mnuconnection = item(mnusystemconfig, "Connection Check", &frmMDI::mnuconnection_Click);
+
+    mnutool = menuBar()->addMenu("Tool");
+    mnudistance = item(mnutool, "Measure Poor PIM Distance in RF Path", &frmMDI::mnudistance_Click);
+    mnutool->menuAction()->setVisible(false);
+
+    mnuhelp = top("Help", &frmMDI::mnuhelp_Click);
+    mnutipindicate = item(mnuhelp, "Tip Check", nullptr);
+    mnutipindicate->setCheckable(true);
+    mnutipindicate->setChecked(true);
+    mnuproginformation = item(mnuhelp, "Program Information", &frmMDI::mnuproginformation_Click);
+}
+
+// Opening a top-level menu while a client is in control asks whether to leave remote control.
+void frmMDI::mnufile_Click()
+{
+    if (G.Remote_Mode == 1)
+        Remote_Exit_Ask();
+}
+
+void frmMDI::mnusystemconfig_Click()
+{
+    if (G.Remote_Mode == 1)
+        Remote_Exit_Ask();
+}
+
+void frmMDI::mnuhelp_Click()
+{
+    if (G.Remote_Mode == 1)
+        Remote_Exit_Ask();
+}
+
+void frmMDI::mnuhistorystart_Click()
+{
+    if (hooks().historyStart)
+        hooks().historyStart();
+}
+
+void frmMDI::mnuhistorystop_Click()
+{
+    if (hooks().historyStop)
+        hooks().historyStop();
+}
+
+void frmMDI::mnudistance_Click()
+{
+    if (hooks().showDistance)
+        hooks().showDistance();
+}
+
+void frmMDI::mnuproginformation_Click() { forms::get<frminit>()->Show(); }
+
+void frmMDI::mnuktrnconfig_Click()
+{
+    setWindowTitle("DOV Irederev - Management");
+    window_set();
+    hook::call(hooks().showEquipmentManager, 0);
+}
+
+void frmMDI::mnuselftest_Click()
+{
+    setWindowTitle("DOV Irederev - Self Test");
+    window_set();
+    hook::call(hooks().showEquipmentManager, 1);
+}
+
+void frmMDI::mnuconnection_Click()
+{
+    G.Comm_Fail = 0;
+    G.Tx_Data[6] = 0;
+    Send_Command(6, 0, rfcmd::Identity, 0);
+    // Band and calibration date come only from an answered exchange; after a failure the
+    // receive buffer holds an older reply (or nothing).
+    const bool answered = G.Reply_Ok == 1 && G.Comm_Fail == 0;
+    if (answered) {
+        const int code = G.Rx_Buf[6];
+        if (code != 37 && code != 38)
+            if (const bandcatalog::BandEntry* band = bandcatalog::bandOfCode(code))
+                G.Unit_Band = QString::fromLatin1(band->name);
+        G.Cal_Date = Num_Str(G.Rx_Buf[7], 2) + Num_Str(G.Rx_Buf[8], 2) + Num_Str(G.Rx_Buf[9], 2) +
+                     Num_Str(G.Rx_Buf[10], 2);
+        panel(1)->setText("CAL: " + G.Cal_Date);
+    }
+    hook::call(hooks().setAnalyzerRfEnabled, true);
+    if (!answered)
+        return;
+    if (G.Eqp_Band.trimmed() == G.Unit_Band.trimmed())
+        return;
+    Message_Box("Input is " + G.Eqp_Band.trimmed() +
+                    " and not matched! Current bandwidth of KTRN Rudodiru is set " + G.Unit_Band,
+                16, "BANDWIDTH MISSMATCHED! ");
+}

@@ -1,0 +1,195 @@
+// The main window's start-up, restart after a band change, and the two ways the program ends.
+#include "core/ui/frmMDI.h"
+
+#include "core/util/AppExit.h"
+#include "core/band/BandPlan.h"
+#include "core/config/Config.h"
+#include "core/util/Delay.h"
+#include "core/state/Hooks.h"
+#include "core/state/Globals.h"
+#include "core/util/MessageBox.h"
+#include "core/util/OsVersion.h"
+#include "core/link/RfCommands.h"
+#include "core/link/SerialLink.h"
+#include "core/util/SingleInstance.h"
+#include "core/util/Taskbar.h"
+#include "core/ui/frminit.h"
+#include "platform/ui/Form.h"
+#include "platform/SerialPortBase.h"
+#include "platform/TextFile.h"
+#include "platform/VbNum.h"
+#include "platform/ui/controls/CWButton.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTcpServer>
+#include <QTimer>
+
+void frmMDI::Start()
+{
+    frmMDI* frame = forms::get<frmMDI>();
+    if (!frame || frame->m_unloaded)
+        return;
+    frame->show();
+    // The main field screen is the one child shown; it activates once the start-up is over.
+    hook::call(hooks().showFieldScreen);
+}
+
+void frmMDI::Form_Load()
+{
+    // Another copy runs: end before touching anything.
+    if (SingleInstance::previousInstance()) {
+        appexit::End(0);
+        m_unloaded = true;
+        return;
+    }
+    taskbar::hide();
+    Get_OS_Version();
+
+    // From here on a step that fails is passed over.
+    readConfigHead();
+    if (G.Cfg_Missing == 2)
+        Message_Box("Configration Data is Initialized.", 48, "");
+    G.Band_Width = 2;
+    G.Lang_Eng = 2;
+    G.Flush_Rx = 0;
+
+    placeFrame();
+    G.Level_Offset = 0;
+    G.Rf_On = 0;
+    G.Setup_Start = 0;
+
+    wireLink();
+    hook::call(hooks().loadScreens);
+    // Touching the main field screen loads it when the configuration did not.
+    hook::call(hooks().setFieldScreenEnabled, false);
+    ws_remote->listen(QHostAddress::Any, 3100);
+
+    mnuhistorystop->setEnabled(false);
+    G.Hist_State = 0;
+    G.Site_Title = "Nonamed Nonamed Nonamed";
+    G.Dual_Band_Sel = 1;
+    panel(4)->setText("Stop History");
+    seriallink::setLinkImage(2);
+
+    // A failed band query leaves the configured equipment in place: the unit's band is unknown.
+    if (Read_Band_Code())
+        G.Eqp_Band = G.Unit_Band;
+    hook::call(hooks().loadEquipmentManager);
+    Band_Plan_From_Combo();
+    setWindowTitle("DOV Irederev (" + G.Eqp_Band.trimmed() + ")");
+    window_set();
+    fActivateControlBox(0);
+    hook::call(hooks().setFieldScreenEnabled, true);
+}
+
+void frmMDI::readConfigHead()
+{
+    // Lines 1 to 4: status (not used), equipment, serial port, receiver bandwidth. A missing
+    // file or line reads as an empty value.
+    const QStringList lines = textfile::readLines(config::filePath()).value_or(QStringList());
+    auto value = [&lines](int i) { return i < lines.size() ? config::valueOf(lines[i]) : QString(); };
+    G.Cfg_Missing = 0;
+    G.Eqp_Band = value(1).trimmed();
+    const QString port = value(2);
+    if (port.isEmpty()) {
+        G.Com_Port = 2;
+        G.Cfg_Missing = 1;
+    } else if (const auto n = vb::CInt(vb::Val(port))) {
+        G.Com_Port = *n;
+    }
+    const QString width = value(3);
+    if (width.isEmpty()) {
+        G.Band_Width = 2;
+        ++G.Cfg_Missing;
+    } else if (const auto n = vb::CInt(vb::Val(width))) {
+        G.Band_Width = *n;
+    }
+}
+
+void frmMDI::Restart_Program()
+{
+    QTimer::singleShot(0, [] {
+        hook::call(hooks().unloadEquipmentManager);
+        forms::unload<frminit>();
+        hook::call(hooks().unloadPrintForm);
+        G.Restarting = 1;
+        if (forms::loaded<frmMDI>()) {
+            int cancel = 0;
+            forms::get<frmMDI>()->Form_QueryUnload(cancel, 0);
+            forms::unload<frmMDI>();
+        }
+        G.Restarting = 0;
+        G.Setup_Start = 1;
+        Start();
+    });
+}
+
+void frmMDI::Form_Unload(int& cancel)
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    for (PTimer* t : findChildren<PTimer*>())
+        t->setEnabled(false);
+    unloadChildren();
+    seriallink::port().close();
+    ws_remote->close();
+    forms::setHost(nullptr);
+    hooks().linkImageChanged = nullptr;
+}
+
+void frmMDI::unloadChildren()
+{
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        if (auto* f = qobject_cast<Form*>(sub->widget()))
+            f->Unload();
+}
+
+void frmMDI::switchRfOff(bool askFirst)
+{
+    if (G.Rf_On == 1) {
+        if (askFirst)
+            Message_Box("ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.",
+                        304, "ALERT! Signal Will be OFF");
+        // A program-made change while a client is connected is not a local touch.
+        if (G.Remote_Mode == 1)
+            G.Remote_Btn_Token = 1;
+        if (G.Analyzer_On != 0)
+            hook::call(hooks().rfButtonOff);
+        else
+            hook::call(hooks().fieldRfButtonOff);
+        return;
+    }
+    Send_Hpa_Off_Pairs();
+}
+
+void frmMDI::mnuquit_Click()
+{
+    if (Message_Box("Close KTRN Rudodiru ?", 4, "Exit") != "6") {
+        setWindowState(Qt::WindowNoState);
+        return;
+    }
+    switchRfOff(true);
+    Save_Config(1, 3);
+    taskbar::show();
+    appexit::End(0);
+}
+
+void frmMDI::Form_QueryUnload(int& cancel, int unloadMode)
+{
+    if (G.Restarting == 1 || m_unloaded)
+        return;
+    switchRfOff(false);
+    if (G.Restarting != 0)
+        return;
+    // A close that comes before the start-up has read KTRN.CFG (a signal while the port-failure
+    // message waits) would overwrite the file with start values: keep the file as it is then.
+    if (G.Cfg_Read == 1)
+        Save_Config(1, 3);
+    taskbar::show();
+    appexit::End(0);
+}
+
+void frmMDI::mnuinitial_Click() { Load_Config(0); }

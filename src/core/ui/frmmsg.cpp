@@ -1,0 +1,163 @@
+#include "core/ui/frmmsg.h"
+
+#include "core/state/Globals.h"
+#include "core/ui/MsgIcons.h"
+#include "platform/Dialogs.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+// Twips of the original layout to pixels (15 twips per pixel at 96 dpi).
+QRect tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
+
+QPushButton* makeButton(QWidget* parent, const QString& caption, const QRect& r)
+{
+    auto* b = new QPushButton(caption, parent);
+    QFont f("Arial", 12);
+    f.setBold(true);
+    b->setFont(f);
+    b->setGeometry(r);
+    return b;
+}
+} // namespace
+
+frmmsg::frmmsg()
+{
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(10350 / 15, 2505 / 15 - 8);
+    setFont(QFont("Arial", 9));
+
+    Pic_icon = new QLabel(this);
+    Pic_icon->setGeometry(tw(120, 240, 615, 615));
+    Pic_icon->setAlignment(Qt::AlignCenter);
+
+    lbl_msgvalue = new QLabel(this);
+    lbl_msgvalue->setGeometry(tw(840, 240, 9210, 1335));
+    lbl_msgvalue->setAlignment(Qt::AlignCenter);
+    lbl_msgvalue->setWordWrap(true);
+    QFont mf("Arial", 14);
+    mf.setPointSizeF(14.25);
+    mf.setBold(true);
+    lbl_msgvalue->setFont(mf);
+
+    cmb_yes = makeButton(this, "YES", tw(1200, 1680, 2655, 615));
+    cmd_ok = makeButton(this, "OK", tw(3840, 1680, 2655, 615));
+    cmb_no = makeButton(this, "NO", tw(6480, 1680, 2655, 615));
+    connect(cmb_yes, &QPushButton::clicked, this, [this] { cmb_yes_Click(); });
+    connect(cmb_no, &QPushButton::clicked, this, [this] { cmb_no_Click(); });
+    connect(cmd_ok, &QPushButton::clicked, this, [this] { cmd_ok_Click(); });
+}
+
+void frmmsg::Form_Load()
+{
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect g = s->availableGeometry();
+        move(g.center() - rect().center());
+    }
+}
+
+bool frmmsg::okVisible() const { return !cmd_ok->isHidden(); }
+
+void frmmsg::setContent(const QString& text, int style, const QString& title)
+{
+    m_style = style;
+    setCaption(title);
+    lbl_msgvalue->setText(text);
+    int icon;
+    bool yesNo = false;
+    if (style == 48) {
+        icon = 1;
+    } else if (style == 4) {
+        icon = 2;
+        yesNo = true;
+    } else if (style == 16) {
+        icon = 4;
+    } else {
+        icon = 3;
+    }
+    m_icon = icon;
+    cmb_yes->setVisible(yesNo);
+    cmb_no->setVisible(yesNo);
+    cmd_ok->setVisible(!yesNo);
+    const QPixmap pm = Msg_Icon(icon);
+    Pic_icon->setPixmap(pm);
+    setWindowIcon(QIcon(pm));
+}
+
+void frmmsg::showModal()
+{
+    m_open = true;
+    Show();
+    raise();
+    activateWindow();
+    if (dialogs::hasResponder()) {
+        // Under test the responder answers the dialog as the operator would, by its buttons.
+        dialogs::Request req;
+        req.kind = dialogs::Kind::Message;
+        req.text = lbl_msgvalue->text();
+        req.style = m_style;
+        req.title = Caption();
+        QPointer<frmmsg> self(this);
+        QTimer::singleShot(0, this, [self, req] {
+            const QString a = dialogs::respond(req);
+            if (!self || !self->m_open)
+                return;
+            if (a == "6" && !self->cmb_yes->isHidden())
+                self->cmb_yes->click();
+            else if (a == "7" && !self->cmb_no->isHidden())
+                self->cmb_no->click();
+            else if (a == "1" && !self->cmd_ok->isHidden())
+                self->cmd_ok->click();
+            else
+                self->close();
+        });
+    }
+    QEventLoop loop;
+    m_loop = &loop;
+    if (m_open)
+        loop.exec();
+    m_loop = nullptr;
+}
+
+void frmmsg::finish()
+{
+    m_open = false;
+    hide();
+    if (m_loop)
+        m_loop->quit();
+}
+
+void frmmsg::cmb_yes_Click()
+{
+    G.Msg_Result = "6";
+    finish();
+}
+
+void frmmsg::cmb_no_Click()
+{
+    G.Msg_Result = "7";
+    finish();
+}
+
+void frmmsg::cmd_ok_Click()
+{
+    G.Msg_Result = "1";
+    finish();
+}
+
+void frmmsg::closeEvent(QCloseEvent* e)
+{
+    // The close box answers nothing: the result stays "".
+    if (m_open)
+        finish();
+    e->accept();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The program's own message dialog: an icon, the message text and YES/OK/NO buttons.
+#include "platform/ui/Form.h"
+
+class QLabel;
+class QPushButton;
+class QEventLoop;
+
+class frmmsg : public Form {
+    Q_OBJECT
+public:
+    frmmsg();
+    void Form_Load() override;
+
+    QLabel* Pic_icon = nullptr;
+    QLabel* lbl_msgvalue = nullptr;
+    QPushButton* cmb_yes = nullptr;
+    QPushButton* cmd_ok = nullptr;
+    QPushButton* cmb_no = nullptr;
+
+    // Sets the text, buttons and icon for a style (4 Yes/No, 16 error, 48 warning, else info).
+    void setContent(const QString& text, int style, const QString& title);
+    // Shows the dialog modally; returns when a button or the close box closed it.
+    void showModal();
+    bool isOpen() const { return m_open; }
+    bool okVisible() const;
+    int iconIndex() const { return m_icon; }  // 1 warning, 2 question, 3 information, 4 error
+
+    void cmb_yes_Click();
+    void cmb_no_Click();
+    void cmd_ok_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void finish();
+    bool m_open = false;
+    QEventLoop* m_loop = nullptr;
+    int m_style = 0;
+    int m_icon = 3;
+};

@@ -1,0 +1,42 @@
+#include "core/util/Delay.h"
+
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Longest single step between two checks of the elapsed time.
+constexpr qint64 kMaxStepMs = 1000;
+
+// Waits with events until the elapsed milliseconds pass the limit. Delay_Sec reads the elapsed
+// time before a pass's events and ends when it was past the limit (strictly); Delay_ms reads it
+// after the events and ends when it has reached the limit.
+void waitPast(double limitMs, bool strictBeforeEvents)
+{
+    if (std::isnan(limitMs))
+        limitMs = 0;
+    const qint64 start = clk::elapsedMs();
+    while (true) {
+        qint64 elapsed = clk::elapsedMs() - start;
+        clk::Do_Events();
+        if (!strictBeforeEvents)
+            elapsed = clk::elapsedMs() - start;
+        const bool done = strictBeforeEvents ? elapsed > limitMs : elapsed >= limitMs;
+        if (done)
+            break;
+        // The smallest whole step that reaches the limit; events run throughout the step.
+        const double need = std::min(limitMs - static_cast<double>(elapsed), double(kMaxStepMs));
+        qint64 step = strictBeforeEvents ? static_cast<qint64>(std::floor(need)) + 1
+                                         : static_cast<qint64>(std::ceil(need));
+        step = std::clamp<qint64>(step, 1, kMaxStepMs);
+        clk::waitWithEvents(step);
+    }
+}
+
+} // namespace
+
+void Delay_Sec(float s) { waitPast(static_cast<double>(s) * 1000.0, true); }
+
+void Delay_ms(float ms) { waitPast(static_cast<double>(ms), false); }

@@ -1,0 +1,97 @@
+#include "core/util/MessageBox.h"
+
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "platform/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <deque>
+
+namespace {
+
+struct Pending {
+    QString text;
+    int style;
+    QString title;
+};
+
+// Messages that arrived while the dialog waited for an answer; shown one by one after it closed.
+std::deque<Pending>& pending()
+{
+    static std::deque<Pending> q;
+    return q;
+}
+
+bool dialogOpen() { return hook::read(hooks().messageDialogOpen, false); }
+
+void showNextPending()
+{
+    if (pending().empty())
+        return;
+    if (dialogOpen())
+        return;  // the dialog that is open now shows the rest when it closes
+    Pending p = pending().front();
+    pending().pop_front();
+    Message_Box(p.text, p.style, p.title);
+}
+
+// Without the dialog (widget-free use) the dialog gate answers as the operator would, by the
+// buttons the style shows.
+void answerThroughGate(const QString& text, int style, const QString& title)
+{
+    dialogs::Request req;
+    req.kind = dialogs::Kind::Message;
+    req.text = text;
+    req.style = style;
+    req.title = title;
+    const QString a = dialogs::respond(req);
+    const bool yesNo = style == 4;
+    if ((yesNo && (a == "6" || a == "7")) || (!yesNo && a == "1"))
+        G.Msg_Result = a;
+}
+
+} // namespace
+
+QString Message_Box(const QString& text, int style, const QString& title)
+{
+    G.Msg_Result = "";
+    // Every message keeps the frame without its maximize box and system menu.
+    hook::call(hooks().windowSet);
+
+    // A message raised by a timer, serial or socket event while the dialog waits for its answer
+    // returns at once. The open dialog keeps its own question, so the operator's answer goes to
+    // the question it was asked; an information message is shown after the open one closes.
+    if (dialogOpen()) {
+        if (G.Remote_Mode == 1 && G.Local_Msg != 1) {
+            G.Remote_Msg_Flag = 1;
+            G.Remote_Msg = text;
+        } else if (style != 4) {
+            pending().push_back({text, style, title});
+        }
+        return QString();
+    }
+
+    if (G.Remote_Mode != 1 || G.Local_Msg == 1) {
+        if (hooks().showMessageDialog)
+            hooks().showMessageDialog(text, style, title);
+        else
+            answerThroughGate(text, style, title);
+        const QString result = G.Msg_Result;
+        if (!pending().empty())
+            QTimer::singleShot(0, QCoreApplication::instance(), [] { showNextPending(); });
+        return result;
+    }
+
+    // Remote control: nothing is shown; the text waits for the client's message query. No
+    // button was pressed, so G.Msg_Result stays "". The answer is the dialog's default button.
+    G.Remote_Msg_Flag = 1;
+    G.Remote_Msg = text;
+    return style == 4 ? QStringLiteral("6") : QStringLiteral("1");
+}
+
+namespace messagebox {
+
+void clearPending() { pending().clear(); }
+
+} // namespace messagebox

@@ -1,0 +1,12 @@
+#pragma once
+// The program's message dialog. Style 4 = Yes/No (question icon), 16 = error, 48 = warning,
+// any other = information with OK. Returns "1" (OK), "6" (Yes), "7" (No) or "" and keeps the
+// button pressed in G.Msg_Result ("" when none was: close box, remote mode, dialog already open).
+#include <QString>
+
+QString Message_Box(const QString& text, int style = 0, const QString& title = QString());
+
+namespace messagebox {
+// Drops the messages waiting for the open dialog to close (a fresh program state).
+void clearPending();
+}

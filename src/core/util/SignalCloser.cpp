@@ -1,0 +1,76 @@
+#include "core/util/SignalCloser.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_pipe[2] = {-1, -1};
+SignalCloser* g_closer = nullptr;
+
+void onUnixSignal(int sig)
+{
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(sig);
+    [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+SignalCloser* SignalCloser::install(std::function<void(int)> onSignal)
+{
+    if (g_closer) {
+        g_closer->m_onSignal = std::move(onSignal);
+        return g_closer;
+    }
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0)
+        return nullptr;
+    for (int fd : g_pipe) {
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    g_closer = new SignalCloser(std::move(onSignal));
+    struct sigaction sa = {};
+    sa.sa_handler = onUnixSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
+    return g_closer;
+}
+
+SignalCloser::SignalCloser(std::function<void(int)> onSignal)
+    : QObject(QCoreApplication::instance()), m_onSignal(std::move(onSignal))
+{
+    m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SignalCloser::readPipe);
+}
+
+SignalCloser::~SignalCloser()
+{
+    struct sigaction sa = {};
+    sa.sa_handler = SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
+    for (int& fd : g_pipe) {
+        ::close(fd);
+        fd = -1;
+    }
+    g_closer = nullptr;
+}
+
+void SignalCloser::readPipe()
+{
+    unsigned char byte = 0;
+    while (::read(g_pipe[0], &byte, 1) == 1)
+        if (m_onSignal)
+            m_onSignal(byte);
+}

@@ -1,0 +1,10 @@
+#include "platform/ui/controls/VbFrame.h"
+
+#include "platform/ui/controls/ControlStyle.h"
+
+VbFrame::VbFrame(QWidget* parent) : VbFrame(QString(), parent) {}
+
+VbFrame::VbFrame(const QString& caption, QWidget* parent) : VbControl<QGroupBox>(caption, parent)
+{
+    setFont(controlstyle::controlFont(12, true));
+}

@@ -1,0 +1,33 @@
+#pragma once
+// A label as the original's: Caption (plain text, never read as markup), fore and back colour,
+// and the events Change, which runs at every write of the caption (also when the text stays
+// the same: the read-outs' Change handlers recompute from values that may have moved), and
+// Click.
+#include "platform/ui/controls/VbControl.h"
+
+#include <QLabel>
+#include <functional>
+
+class VbLabel : public VbControl<QLabel> {
+    Q_OBJECT
+public:
+    explicit VbLabel(QWidget* parent = nullptr);
+    explicit VbLabel(const QString& caption, QWidget* parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void setCaption(const QString& c);
+
+    std::function<void()> onChange;
+    std::function<void()> onClick;
+
+signals:
+    void Change();
+    void Click();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    bool m_pressed = false;
+};

@@ -1,0 +1,16 @@
+#include "screens/ui/ReverseLabel.h"
+
+#include <QLabel>
+
+QLabel* makeReverseLabel(QWidget* parent)
+{
+    auto* l = new QLabel("Port open", parent);
+    QFont f("Arial");
+    f.setPointSizeF(27.75);
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet("color: rgb(255, 0, 0);");
+    l->adjustSize();
+    l->hide();
+    return l;
+}

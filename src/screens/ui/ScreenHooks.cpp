@@ -1,0 +1,77 @@
+#include "screens/ui/ScreenHooks.h"
+
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "platform/ui/controls/CWButton.h"
+#include "screens/PowerRamp.h"
+#include "screens/ui/ConfigApply.h"
+#include "screens/ui/frmMain.h"
+#include "screens/ui/frmMainTop.h"
+#include "screens/ui/frmParameter.h"
+
+#include <QLabel>
+
+namespace {
+
+// frmMDI.Timer_spu: one step of the power ramp, which belongs to the main field screen; it waits
+// while the analyzer screen is in use.
+bool powerRampTick()
+{
+    if (G.Analyzer_On != 0)
+        return false;
+    bool ended = false;
+    if (powerramp::advance(G.Tx_Level_Set, G.Tx_Level, G.Spu_Time, G.Spu_Count)) {
+        frmMainTop* field = forms::get<frmMainTop>();
+        field->lbspu->setForeColor(QColor(192, 192, 192));
+        field->Timer2->setEnabled(false);
+        field->lbltimespu->hide();
+        G.Spu_Count = 0;
+        if (G.Alc_Saved == 1)
+            forms::frmParameter_()->CWButton1->setValue(true);
+        G.Alc_Dirty = 1;
+        for (int i : {0, 1, 4})
+            field->Label2(i).setEnabled(true);
+        field->lblimdbm(0).setEnabled(true);
+        field->lblimdbc(0).setEnabled(true);
+        ended = true;
+    }
+    G.Level_Dirty = 1;
+    return ended;
+}
+
+} // namespace
+
+void installScreenHooks()
+{
+    Hooks& h = hooks();
+    // A reply time-out during a measurement switches the analyzer screen's RF button off.
+    h.rfButtonOff = [] {
+        if (forms::loaded<frmMain>())
+            forms::get<frmMain>()->CWbtngen->setValue(false);
+    };
+    h.fieldRfButtonOff = [] { forms::get<frmMainTop>()->CWbtngen->setValue(false); };
+    h.rfButtonOn = [] {
+        return forms::get<frmMainTop>()->CWbtngen->Value() || forms::get<frmMain>()->CWbtngen->Value();
+    };
+    h.ledChanged = [](int index, bool on) {
+        if (forms::loaded<frmMain>() && forms::get<frmMain>()->CWbtnled.contains(index))
+            forms::get<frmMain>()->CWbtnled.at(index)->setValue(on);
+    };
+    h.setAnalyzerRfEnabled = [](bool on) { forms::get<frmMain>()->CWbtngen->setEnabled(on); };
+    h.reverseLabelsVisible = [](bool visible) {
+        forms::get<frmMain>()->lbl_Reverse->setVisible(visible);
+        forms::get<frmMainTop>()->lbl_Reverse->setVisible(visible);
+    };
+    h.setAlcButton = [](bool on) { forms::frmParameter_()->CWButton1->setValue(on); };
+    h.powerRampTick = [] { return powerRampTick(); };
+    h.showFieldScreen = [] { forms::get<frmMainTop>()->Show(); };
+    h.setFieldScreenEnabled = [](bool on) { forms::get<frmMainTop>()->setFormEnabled(on); };
+    h.loadScreens = [] {
+        forms::get<frmParameter>();
+        if (frmMain* main = forms::get<frmMain>()) {
+            main->Show();
+            main->Hide();
+        }
+    };
+    installConfigHooks();
+}

@@ -1,0 +1,177 @@
+// Quit, closing the main window by other means, and Initialize Program.
+#include "core/ui/FrameFixture.h"
+#include "core/config/Config.h"
+#include "core/util/Taskbar.h"
+#include "platform/TextFile.h"
+#include "platform/ui/controls/CWButton.h"
+#include "screens/ui/frmMain.h"
+#include "screens/ui/frmMainTop.h"
+
+#include <QFile>
+
+class ShutdownTest : public FrameFixture {
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        taskbar::hide();
+        G.Eqp_Band = "WCDMA";
+    }
+
+    // Each frame as (command, index, first data byte, time taken in ms).
+    struct Sent {
+        int command, index, data;
+        int64_t ms;
+    };
+    std::vector<Sent> sent() const
+    {
+        std::vector<Sent> out;
+        for (const auto& r : unit.log())
+            out.push_back({r.bytes[3], r.bytes[4], r.bytes.size() > 6 ? r.bytes[5] : -1, r.ms});
+        return out;
+    }
+
+    QString cfg() const { return config::filePath(); }
+    QString status() const
+    {
+        const auto lines = textfile::readLines(cfg());
+        return lines && !lines->isEmpty() ? config::valueOf(lines->at(0)).trimmed() : QString();
+    }
+
+    // The HPA-off pairs: per HPA 0x02 off, 0.3 s, 0x05 path off.
+    void expectHpaOffPairs()
+    {
+        const auto s = sent();
+        ASSERT_EQ(s.size(), 4u);
+        const int expected[4][3] = {{0x02, 1, 0}, {0x05, 1, 1}, {0x02, 2, 0}, {0x05, 2, 1}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(s[i].command, expected[i][0]) << i;
+            EXPECT_EQ(s[i].index, expected[i][1]) << i;
+            EXPECT_EQ(s[i].data, expected[i][2]) << i;
+        }
+        EXPECT_GE(s[1].ms - s[0].ms, 300);
+        EXPECT_GE(s[3].ms - s[2].ms, 300);
+        EXPECT_LT(s[1].ms - s[0].ms, 400);
+    }
+};
+
+TEST_F(ShutdownTest, QuitWithRfOffSendsTheHpaOffPairsSavesAndEnds)
+{
+    box.responder.queue("6");
+    frame->mnuquit_Click();
+    ASSERT_GE(box.responder.seen.size(), 1);
+    EXPECT_EQ(box.responder.seen[0].text, "Close KTRN Rudodiru ?");
+    EXPECT_EQ(box.responder.seen[0].style, 4);
+    EXPECT_EQ(box.responder.seen[0].title, "Exit");
+    EXPECT_EQ(box.responder.seen.size(), 1);
+    expectHpaOffPairs();
+    EXPECT_EQ(status(), "3");
+    EXPECT_FALSE(taskbar::isHidden());
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
+TEST_F(ShutdownTest, QuitAnsweredNoTouchesNothing)
+{
+    testsupport::writeAll(cfg(), "Status :  1 \r\nEquipment : WCDMA\r\n");
+    const QByteArray before = testsupport::readAll(cfg());
+    for (const QString answer : {"7", ""}) {
+        box.responder.queue(answer);
+        frame->setWindowState(Qt::WindowMinimized);
+        frame->mnuquit_Click();
+        EXPECT_TRUE(unit.log().empty());
+        EXPECT_EQ(testsupport::readAll(cfg()), before);
+        EXPECT_TRUE(exitCodes.empty());
+        EXPECT_TRUE(taskbar::isHidden());
+        EXPECT_EQ(frame->windowState(), Qt::WindowNoState);
+    }
+}
+
+TEST_F(ShutdownTest, QuitWithRfOnSwitchesTheActiveScreensRfButtonOff)
+{
+    struct Case {
+        short analyzerOn;
+        bool fieldScreen;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}}) {
+        CWButton* field = forms::get<frmMainTop>()->CWbtngen;
+        CWButton* analyzer = forms::get<frmMain>()->CWbtngen;
+        unit.clearLog();
+        exitCodes.clear();
+        box.responder.seen.clear();
+        G.Rf_On = 1;
+        G.Analyzer_On = c.analyzerOn;
+        field->onValueChanged = nullptr;
+        analyzer->onValueChanged = nullptr;
+        field->setValue(true);
+        analyzer->setValue(true);
+        std::vector<QString> offs;
+        field->onValueChanged = [&](bool v) { offs.push_back(v ? "field on" : "field off"); };
+        analyzer->onValueChanged = [&](bool v) { offs.push_back(v ? "analyzer on" : "analyzer off"); };
+
+        box.responder.queue("6");
+        frame->mnuquit_Click();
+        EXPECT_EQ(offs, std::vector<QString>{c.fieldScreen ? "field off" : "analyzer off"});
+        ASSERT_EQ(box.responder.seen.size(), 2);
+        EXPECT_EQ(box.responder.seen[1].text,
+                  "ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.");
+        EXPECT_EQ(box.responder.seen[1].style, 304);
+        EXPECT_EQ(box.responder.seen[1].title, "ALERT! Signal Will be OFF");
+        EXPECT_TRUE(unit.log().empty());  // the RF handler sends the stop sequence itself
+        EXPECT_EQ(status(), "3");
+        EXPECT_EQ(exitCodes, std::vector<int>{0});
+    }
+}
+
+TEST_F(ShutdownTest, QuitDuringRemoteControlEndsWithoutAsking)
+{
+    G.Remote_Mode = 1;
+    frame->mnuquit_Click();
+    EXPECT_TRUE(box.responder.seen.isEmpty());
+    expectHpaOffPairs();
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
+TEST_F(ShutdownTest, ClosingTheWindowDoesTheSameWithoutTheQuestion)
+{
+    frame->show();
+    frame->close();
+    EXPECT_TRUE(box.responder.seen.isEmpty());
+    expectHpaOffPairs();
+    EXPECT_EQ(status(), "3");
+    EXPECT_FALSE(taskbar::isHidden());
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
+TEST_F(ShutdownTest, ClosingBeforeTheConfigurationWasReadKeepsTheFile)
+{
+    testsupport::writeAll(cfg(), "Status :  1 \r\nEquipment : WCDMA\r\n");
+    const QByteArray before = testsupport::readAll(cfg());
+    G.Cfg_Read = 0;
+    frame->show();
+    frame->close();
+    expectHpaOffPairs();
+    EXPECT_EQ(testsupport::readAll(cfg()), before);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
+TEST_F(ShutdownTest, ClosingDuringARestartSavesAndEndsNothing)
+{
+    frame->show();
+    G.Restarting = 1;
+    frame->close();
+    EXPECT_TRUE(unit.log().empty());
+    EXPECT_FALSE(QFile::exists(cfg()));
+    EXPECT_TRUE(exitCodes.empty());
+    EXPECT_TRUE(taskbar::isHidden());
+}
+
+TEST_F(ShutdownTest, DeadLinkStillSavesAndEnds)
+{
+    unit.injectFault({SimFault::Kind::Silence, -1});
+    box.responder.queue("6");
+    frame->mnuquit_Click();
+    // One time-out; Comm_Fail keeps the other three frames off the line.
+    EXPECT_EQ(sent().size(), 1u);
+    EXPECT_EQ(status(), "3");
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}

@@ -1,0 +1,139 @@
+#include "app/FormWiring.h"
+#include "common/TestSupport.h"
+#include "core/state/ProgramState.h"
+#include "core/state/Globals.h"
+#include "core/util/MessageBox.h"
+#include "core/ui/frmMDI.h"
+#include "core/ui/frmmsg.h"
+#include "platform/Clock.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MessageBoxTest : ::testing::Test {
+    void SetUp() override
+    {
+        resetProgramState();
+        installFormHooks();
+    }
+    testsupport::Sandbox box;
+};
+
+} // namespace
+
+TEST_F(MessageBoxTest, StylesShowTheirButtonsAndIconAndReturnTheButtonPressed)
+{
+    struct Case {
+        int style;
+        bool yesNo;
+        int icon;
+        QString answer;
+        QString expected;
+    };
+    const Case cases[] = {
+        {0, false, 3, "1", "1"},   {4, true, 2, "6", "6"},     {4, true, 2, "7", "7"},
+        {16, false, 4, "1", "1"},  {48, false, 1, "1", "1"},   {64, false, 3, "1", "1"},
+        {292, false, 3, "1", "1"}, {304, false, 3, "1", "1"},  {4, true, 2, "", ""},
+        {16, false, 4, "", ""},
+    };
+    for (const Case& c : cases) {
+        bool yes = false, no = false, ok = false;
+        int icon = 0;
+        QString shownText, shownTitle;
+        box.responder.during = [&](const dialogs::Request&) {
+            frmmsg* d = forms::get<frmmsg>();
+            yes = d->cmb_yes->isVisible();
+            no = d->cmb_no->isVisible();
+            ok = d->cmd_ok->isVisible();
+            icon = d->iconIndex();
+            shownText = d->lbl_msgvalue->text();
+            shownTitle = d->Caption();
+        };
+        box.responder.queue(c.answer);
+        const QString r = Message_Box("Text", c.style, "Title");
+        SCOPED_TRACE(c.style);
+        EXPECT_EQ(r, c.expected);
+        EXPECT_EQ(G.Msg_Result, c.expected);
+        EXPECT_EQ(yes, c.yesNo);
+        EXPECT_EQ(no, c.yesNo);
+        EXPECT_EQ(ok, !c.yesNo);
+        EXPECT_EQ(icon, c.icon);
+        EXPECT_EQ(shownText, "Text");
+        EXPECT_EQ(shownTitle, "Title");
+        EXPECT_FALSE(forms::loaded<frmmsg>());  // each answer unloads the dialog
+    }
+}
+
+TEST_F(MessageBoxTest, RemoteModeHoldsTheTextForTheClientAndShowsNothing)
+{
+    G.Remote_Mode = 1;
+    EXPECT_EQ(Message_Box("Delete?", 4, "Q"), "6");
+    EXPECT_EQ(G.Remote_Msg, "Delete?");
+    EXPECT_EQ(G.Remote_Msg_Flag, 1);
+    EXPECT_EQ(Message_Box("Done", 48, "W"), "1");
+    EXPECT_EQ(G.Remote_Msg, "Done");  // a later message replaces an unfetched one
+    EXPECT_EQ(G.Msg_Result, "");       // no button was pressed
+    EXPECT_TRUE(box.responder.seen.isEmpty());
+
+    // Local_Msg shows the dialog even in remote mode.
+    G.Local_Msg = 1;
+    box.responder.queue("7");
+    EXPECT_EQ(Message_Box("Now Remote Control\r\nExit?", 4, ""), "7");
+    EXPECT_EQ(box.responder.seen.size(), 1);
+}
+
+TEST_F(MessageBoxTest, MessageWhileDialogOpenKeepsTheOpenQuestionAndShowsInformationAfterwards)
+{
+    QString nestedResult = "unset";
+    QString textWhenAnswered;
+    bool nestedDone = false;
+    box.responder.during = [&](const dialogs::Request& r) {
+        if (r.text != "Overwrite?" || nestedDone)
+            return;
+        nestedDone = true;
+        // A timer raises a warning and a question while the operator looks at the first one.
+        nestedResult = Message_Box("Checksum error", 16, "Link");
+        EXPECT_EQ(Message_Box("Other question?", 4, "Q"), "");
+        textWhenAnswered = forms::get<frmmsg>()->lbl_msgvalue->text();
+    };
+    box.responder.queue("7");  // the answer to "Overwrite?"
+    EXPECT_EQ(Message_Box("Overwrite?", 4, "File"), "7");
+    EXPECT_EQ(nestedResult, "");
+    EXPECT_EQ(textWhenAnswered, "Overwrite?");
+
+    // The warning follows once the question is closed; the nested question is not shown.
+    for (int i = 0; i < 5; ++i)
+        clk::Do_Events();
+    EXPECT_EQ(box.responder.messageTexts(), QStringList({"Overwrite?", "Checksum error"}));
+}
+
+TEST_F(MessageBoxTest, EveryMessageTakesTheMaximizeBoxAndSystemMenuOffTheFrame)
+{
+    frmMDI* frame = forms::get<frmMDI>();
+    ASSERT_NE(frame, nullptr);
+    box.responder.seen.clear();
+    auto boxesOn = [frame] {
+        return bool(frame->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint));
+    };
+
+    // Shown locally: the frame has lost its boxes while the operator reads the message.
+    frame->fActivateMaximizeBox(1);
+    frame->fActivateControlBox(1);
+    ASSERT_TRUE(boxesOn());
+    bool onWhileShown = true;
+    box.responder.during = [&](const dialogs::Request&) { onWhileShown = boxesOn(); };
+    box.responder.queue("1");
+    EXPECT_EQ(Message_Box("Saved", 64, "File"), "1");
+    EXPECT_FALSE(onWhileShown);
+
+    // Held for the remote client: nothing is shown, the frame is set all the same.
+    frame->fActivateMaximizeBox(1);
+    frame->fActivateControlBox(1);
+    G.Remote_Mode = 1;
+    EXPECT_EQ(Message_Box("Saved", 64, "File"), "1");
+    EXPECT_FALSE(boxesOn());
+    forms::unloadAll();
+}

@@ -1,0 +1,101 @@
+#include "app/FormWiring.h"
+#include "common/TestSupport.h"
+#include "core/state/ProgramState.h"
+#include "core/state/Globals.h"
+#include "core/ui/ReverseAlarm.h"
+#include "core/ui/frmMDI.h"
+#include "platform/Clock.h"
+#include "platform/ui/controls/CWButton.h"
+#include "screens/ui/frmMain.h"
+#include "screens/ui/frmMainTop.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ReverseAlarmTest : ::testing::Test {
+    void SetUp() override
+    {
+        resetProgramState();
+        installFormHooks();
+        forms::get<frmMDI>();
+        analyzer = forms::get<frmMain>();
+        field = forms::get<frmMainTop>();
+        clk::advance(100);
+        box.responder.seen.clear();  // whatever loading the screens asked is not under test here
+    }
+    void TearDown() override { forms::unloadAll(); }
+    // The measurement step reports once a second, as a running measurement does.
+    void reportFor(int seconds, short on)
+    {
+        for (int i = 0; i < seconds; ++i) {
+            Reverse_Timer_Set(on);
+            clk::advance(1000);
+        }
+    }
+    testsupport::Sandbox box;
+    frmMain* analyzer = nullptr;
+    frmMainTop* field = nullptr;
+};
+
+} // namespace
+
+TEST_F(ReverseAlarmTest, ReportInFiveSecondsThenClearGivesNoAlarm)
+{
+    analyzer->CWbtngen->setValue(true);
+    reportFor(5, 1);
+    EXPECT_EQ(G.Reverse_Count, 5);
+    Reverse_Timer_Set(0);
+    EXPECT_EQ(G.Reverse_Count, 0);
+    EXPECT_EQ(G.Reverse_Tripped, 0);
+    EXPECT_TRUE(analyzer->CWbtngen->Value());
+    EXPECT_TRUE(analyzer->lbl_Reverse->isHidden());
+    EXPECT_TRUE(field->lbl_Reverse->isHidden());
+    clk::advance(5000);
+    EXPECT_TRUE(box.responder.messageTexts().isEmpty());
+}
+
+TEST_F(ReverseAlarmTest, PersistingReportTripsOnTheSixthTickAndSwitchesBothScreensOff)
+{
+    analyzer->CWbtngen->setValue(true);
+    field->CWbtngen->setValue(true);
+    QList<bool> labelSeen;
+    Reverse_Timer_Set(1);
+    for (int ms = 100; ms <= 5900; ms += 100) {
+        clk::advance(100);
+        if (ms % 700 == 0)
+            labelSeen << !analyzer->lbl_Reverse->isHidden();
+        if (ms % 1000 == 0)
+            Reverse_Timer_Set(1);  // does not reset the running count
+    }
+    EXPECT_EQ(labelSeen, QList<bool>({true, false, true, false, true, false, true, false}));
+    EXPECT_EQ(G.Reverse_Tripped, 0);
+    EXPECT_EQ(G.Reverse_Count, 5);
+    clk::advance(100);  // 6.0 s: the sixth tick
+    EXPECT_EQ(G.Reverse_Tripped, 1);
+    EXPECT_FALSE(analyzer->CWbtngen->Value());
+    EXPECT_FALSE(field->CWbtngen->Value());
+    EXPECT_EQ(box.responder.messageTexts(),
+              QStringList({"Detect HPA Reverse Alarm!\r\nRF output power is automatically turned off."}));
+    EXPECT_EQ(box.responder.seen.last().style, 16);
+    EXPECT_EQ(box.responder.seen.last().title, "Reverse Alarm!");
+    clk::advance(3000);  // timers stopped, labels stay hidden
+    EXPECT_TRUE(analyzer->lbl_Reverse->isHidden());
+    EXPECT_TRUE(field->lbl_Reverse->isHidden());
+    EXPECT_EQ(G.Reverse_Count, 0);
+}
+
+TEST_F(ReverseAlarmTest, RemoteExitAskLeavesRemoteOnlyOnYes)
+{
+    G.Remote_Mode = 1;
+    box.responder.queue("7");
+    Remote_Exit_Ask();
+    EXPECT_EQ(G.Remote_Mode, 1);
+    EXPECT_EQ(G.Local_Msg, 0);
+    box.responder.queue("6");
+    Remote_Exit_Ask();
+    EXPECT_EQ(G.Remote_Mode, 0);
+    EXPECT_EQ(box.responder.messageTexts(),
+              QStringList({"Now Remote Control\r\nExit?", "Now Remote Control\r\nExit?"}));
+}

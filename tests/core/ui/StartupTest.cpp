@@ -1,0 +1,254 @@
+// The program's start-up against the simulated unit, the restart after a band change and the
+// band query's failures, through the real main window and screens.
+#include "SimPort.h"
+#include "common/TestSupport.h"
+#include "core/util/AppExit.h"
+#include "core/config/Config.h"
+#include "app/FormWiring.h"
+#include "core/state/Hooks.h"
+#include "core/state/ProgramState.h"
+#include "core/state/Globals.h"
+#include "core/link/RfCommands.h"
+#include "core/link/SerialLink.h"
+#include "core/ui/frmMDI.h"
+#include "platform/Clock.h"
+#include "platform/ui/Form.h"
+#include "platform/TextFile.h"
+#include "platform/ui/controls/CWNumEdit.h"
+#include "screens/ui/frmMain.h"
+#include "screens/ui/frmMainTop.h"
+#include "screens/ui/frmParameter.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <gtest/gtest.h>
+#include <iostream>
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProgramState();
+        installFormHooks();
+        seriallink::setPort(&port);
+        appexit::setHook([this](int code) { exitCodes.push_back(code); });
+        unit.setBandCode(0);  // WCDMA
+        QFile::copy(QStringLiteral(PIM_TESTS_DIR "/core/data") + "/ktrn_wcdma.cfg", box.file("KTRN.CFG"));
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cout << "Frame log of the link:\n"
+                      << seriallink::frameLog().dump().toStdString() << std::flush;
+        forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        port.onDataReceived = nullptr;
+        resetProgramState();
+        appexit::setHook(nullptr);
+    }
+
+    frmMDI* frame() const { return forms::loaded<frmMDI>() ? forms::get<frmMDI>() : nullptr; }
+
+    // Lets the queued work (activation, restart) run, a second of program time at a time.
+    void settle(int seconds = 5)
+    {
+        for (int i = 0; i < seconds; ++i)
+            clk::advance(1000);
+    }
+
+    // Command codes the unit received since the log was cleared, with the first data byte.
+    std::vector<std::pair<int, int>> commands() const
+    {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& r : unit.log())
+            out.emplace_back(r.bytes[3], r.bytes.size() > 6 ? r.bytes[5] : -1);
+        return out;
+    }
+
+    // Shows the analyzer screen and then the main field screen again, as its return button does.
+    void reactivateFieldScreen()
+    {
+        forms::get<frmMain>()->Show();
+        clk::advance(10);
+        forms::get<frmMainTop>()->Show();
+        settle();
+    }
+
+    QStringList messages() const { return box.responder.messageTexts(); }
+
+    testsupport::Sandbox box;
+    RfUnitSim unit{3};
+    SimPort port{unit};
+    std::vector<int> exitCodes;
+};
+
+TEST_F(StartupTest, FramesInOrderAndTheTitlesOfTheBandAndTheFieldScreen)
+{
+    frmMDI::Start();
+    ASSERT_NE(frame(), nullptr);
+    EXPECT_EQ(frame()->windowTitle(), "DOV Irederev (WCDMA)");
+    using C = std::pair<int, int>;
+    // Start-up: correction-table probe (main field screen's load), then the band query twice.
+    EXPECT_EQ(commands(), (std::vector<C>{{0xC5, 0}, {0x00, 1}, {0x00, 1}}));
+
+    unit.clearLog();
+    settle();
+    EXPECT_EQ(frame()->windowTitle(), "DOV Irederev - Field Measurement Mode");
+    // Activation: band query, band select, the idle state.
+    EXPECT_EQ(commands(), (std::vector<C>{{0x00, 1}, {0x00, 1}, {0x0E, 0}, {0x71, 0}, {0x08, 2},
+                                          {0x07, 0}, {0x02, 0}, {0x05, 1}, {0x02, 0}, {0x05, 1},
+                                          {0x03, 0x00}, {0x03, 0x00}}));
+
+    frmMainTop* field = forms::get<frmMainTop>();
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_TRUE(field->isEnabled());
+    EXPECT_EQ(forms::activeForm(), field);
+    EXPECT_FALSE(forms::get<frmMain>()->isVisible());
+    EXPECT_FALSE(forms::frmParameter_()->isVisible());
+
+    EXPECT_EQ(G.Eqp_Band, "WCDMA");
+    EXPECT_EQ(G.Band_Width, 2);
+    EXPECT_EQ(G.Lang_Eng, 2);
+    EXPECT_EQ(G.Site_Title, "Nonamed Nonamed Nonamed");
+    EXPECT_EQ(G.Dual_Band_Sel, 1);
+    EXPECT_EQ(G.Cal_Date, "20260115");
+    EXPECT_EQ(frame()->panel(1)->text(), "CAL: 20260115");
+    EXPECT_EQ(frame()->panel(4)->text(), "Stop History");
+    EXPECT_EQ(frame()->linkPicture(), 2);
+    EXPECT_FALSE(frame()->mnuhistorystop->isEnabled());
+    EXPECT_EQ(QRect(frame()->pos(), frame()->size()), QRect(0, 0, 1024, 600));
+    EXPECT_EQ(G.Tx_Start[1], 2110);  // WCDMA plan
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(exitCodes.empty());
+}
+
+TEST_F(StartupTest, InitializeProgramAppliesTheInitialValues)
+{
+    frmMDI::Start();
+    settle();
+    frmParameter* par = forms::frmParameter_();
+    EXPECT_EQ(par->CWeditfreq(1).Value(), 2140.5);  // the saved carrier of the file
+    frame()->mnuinitial_Click();
+    EXPECT_EQ(par->CWeditfreq(1).Value(), 2110.0);
+    EXPECT_EQ(G.Tx_Level[0], 30.0f);
+}
+
+TEST_F(StartupTest, HeadOfTheConfigurationFile)
+{
+    const QStringList wcdma = *textfile::readLines(box.file("KTRN.CFG"));
+    struct Case {
+        const char* name;
+        QString portLine, widthLine;  // lines 3 and 4; both empty: no file at all
+        int port;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"no file", {}, {}, 2, true},
+        {"line 4 empty", "Serial Port :  3 ", "Band Width : ", 3, false},
+        {"bandwidth 5", "Serial Port :  4 ", "Band Width :  5 ", 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        box.responder.seen.clear();
+        QFile::remove(box.file("KTRN.CFG"));
+        if (!c.portLine.isEmpty()) {
+            QStringList lines = wcdma;
+            lines[2] = c.portLine;
+            lines[3] = c.widthLine;
+            textfile::writeLines(box.file("KTRN.CFG"), lines);
+        }
+        frmMDI::Start();
+        EXPECT_EQ(G.Com_Port, c.port);
+        EXPECT_EQ(G.Band_Width, 2);
+        EXPECT_EQ(messages().count("Configration Data is Initialized."), c.warned ? 1 : 0);
+    }
+}
+
+TEST_F(StartupTest, BandChangeReportedByTheUnitRestartsInTheSameProcess)
+{
+    frmMDI::Start();
+    settle();
+    QPointer<frmMDI> first = frame();
+    G.Aging_Time = 5;  // shared state that the start-up does not set
+
+    unit.setBandCode(1);  // the unit now reports Wibro
+    unit.clearLog();
+    reactivateFieldScreen();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_NE(frame(), nullptr);
+    EXPECT_TRUE(first.isNull());  // the old main window is gone, a new one runs
+    EXPECT_TRUE(exitCodes.empty());
+    EXPECT_EQ(G.Restarting, 0);
+    EXPECT_EQ(G.Aging_Time, 5);
+    EXPECT_EQ(G.Eqp_Band, "Wibro");
+    EXPECT_EQ(frame()->windowTitle(), "DOV Irederev - Field Measurement Mode");
+
+    // The file holds the new band with its initial carrier values, and the screens show them.
+    const auto lines = textfile::readLines(config::filePath());
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(config::valueOf(lines->at(0)).trimmed(), "3");
+    EXPECT_EQ(config::valueOf(lines->at(1)).trimmed(), "Wibro");
+    frmParameter* par = forms::frmParameter_();
+    EXPECT_EQ(par->CWeditfreq(1).Value(), 2110.0);
+    EXPECT_EQ(par->CWeditfreq(2).Value(), 2300.0);
+    EXPECT_EQ(G.Tx_Level[0], 30.0f);
+    EXPECT_EQ(G.Tx_Level[1], 30.0f);
+    EXPECT_EQ(G.Tx_Start[2], 2300);  // Wibro plan
+    EXPECT_TRUE(forms::get<frmMainTop>()->isVisible());
+
+    // The restart's start-up probed and queried the unit again; the new screen then found
+    // the bands equal and put the unit into its idle state.
+    const auto c = commands();
+    EXPECT_EQ(std::count(c.begin(), c.end(), std::pair<int, int>{0xC5, 0}), 1);
+    EXPECT_EQ(c.back(), (std::pair<int, int>{0x03, 0x00}));
+}
+
+TEST_F(StartupTest, FailedBandQueryNeverRestarts)
+{
+    // At start: the unit does not answer the band query; the configured band stays.
+    unit.injectFault({SimFault::Kind::Silence, -1, 0x00});
+    frmMDI::Start();
+    EXPECT_EQ(frame()->windowTitle(), "DOV Irederev (WCDMA)");
+    QPointer<frmMDI> first = frame();
+    settle(10);
+    EXPECT_EQ(frame(), first.data());
+    EXPECT_EQ(G.Eqp_Band, "WCDMA");
+
+    // Later: the unit has another band but its answer fails.
+    const QByteArray cfg = testsupport::readAll(config::filePath());
+    unit.setBandCode(1);
+    reactivateFieldScreen();
+    settle(10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first.isNull());
+    EXPECT_EQ(frame(), first.data());
+    EXPECT_EQ(G.Eqp_Band, "WCDMA");
+    EXPECT_EQ(testsupport::readAll(config::filePath()), cfg);
+    EXPECT_TRUE(exitCodes.empty());
+}
+
+TEST_F(StartupTest, FieldScreenActivationStartsOverAfterALinkFailure)
+{
+    frmMDI::Start();
+    settle();
+    // A time-out on another screen has declared the link failed; the unit answers again.
+    G.Comm_Fail = 1;
+    forms::get<frmMain>()->Show();
+    clk::advance(10);
+    unit.clearLog();
+    forms::get<frmMainTop>()->Show();
+    settle();
+    using C = std::pair<int, int>;
+    EXPECT_EQ(commands(), (std::vector<C>{{0x00, 1}, {0x00, 1}, {0x0E, 0}, {0x71, 0}, {0x08, 2},
+                                          {0x07, 0}, {0x02, 0}, {0x05, 1}, {0x02, 0}, {0x05, 1},
+                                          {0x03, 0x00}, {0x03, 0x00}}));
+    EXPECT_EQ(G.Comm_Fail, 0);
+    EXPECT_TRUE(exitCodes.empty());
+}
