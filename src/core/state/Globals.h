@@ -70,6 +70,13 @@ struct Globals {
     std::array<float, 2> Tx_Level_Set{}; // carrier levels being sent, dBm (0 = carrier 1)
     short Level_Dirty = 0;               // 1 = carrier levels changed, not sent yet
     short Alc_Dirty = 0;                 // 1 = ALC switch changed, not sent yet
+    std::array<float, 31> Im_Freq{};     // receive band 1: (0) orders to measure, (1) lowest order,
+                                         // (n) order n's IM frequency, MHz (odd n 3..27)
+    std::array<float, 31> Im_Freq2{};    // the same for receive band 2
+    short Im_First_Order = 0;            // lowest order found in receive band 1; 0 = none
+    short Im_First_Order2 = 0;           // the same for receive band 2
+    short Param_Invalid = 0;             // 1 = the last Check_Parameters found an invalid setting
+    QString Param_Error_Text;            // what it found ("" = nothing)
 
     // ---- Application core: configuration (KTRN.CFG and its apply step) ----
     short Band_Width = 0;                // receiver bandwidth index (always 2 once applied)
