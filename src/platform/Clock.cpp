@@ -32,14 +32,18 @@ void processQtEvents()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// Virtual mode: fires every timer due at or before the current virtual time, earliest first.
+// Virtual mode: fires every timer due at or before the current virtual time, earliest first. A
+// handler that waits moves the time on; a timer that comes due during that wait fires in a later
+// pass, not in this one (otherwise a handler waiting longer than its own interval would run
+// without end).
 void fireDueTimers()
 {
     auto& s = state();
+    const qint64 now = s.virtualMs;
     for (int guard = 0; guard < 100000; ++guard) {
         PTimer* next = nullptr;
         for (PTimer* t : s.timers)
-            if (t->due() && t->dueMs() <= s.virtualMs && (!next || t->dueMs() < next->dueMs()))
+            if (t->due() && t->dueMs() <= now && (!next || t->dueMs() < next->dueMs()))
                 next = t;
         if (!next)
             return;
@@ -98,7 +102,9 @@ void advance(qint64 ms)
     const qint64 target = s.virtualMs + std::max<qint64>(ms, 0);
     processQtEvents();
     fireDueTimers();
-    while (true) {
+    // A handler that waits may carry the time past the target: the wait is then over, as a
+    // real wait is once its end has passed.
+    while (s.virtualMs <= target) {
         const qint64 due = earliestDue();
         if (due < 0 || due > target)
             break;
@@ -106,7 +112,11 @@ void advance(qint64 ms)
         processQtEvents();
         fireDueTimers();
     }
-    s.virtualMs = std::max(s.virtualMs, target);
+    if (s.virtualMs > target) {
+        processQtEvents();
+        return;
+    }
+    s.virtualMs = target;
     processQtEvents();
     fireDueTimers();
 }

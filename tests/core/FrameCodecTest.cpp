@@ -2,6 +2,7 @@
 #include "core/link/FrameLog.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 using Bytes = std::vector<uint8_t>;
 
@@ -68,8 +69,15 @@ TEST(FrameCodec, ParseNamesWhatIsWrong)
 
 TEST(FrameCodec, ModeByteByCommand)
 {
-    for (int cmd = 0; cmd < 256; ++cmd)
-        EXPECT_EQ(FrameCodec::modeFor(static_cast<uint8_t>(cmd)), (cmd == 0x0B || cmd == 0x50 || cmd == 0xC5) ? 1 : 0);
+    // Mode 1: status report, detector reading, correction table. Every other command, the
+    // neighbours of those three included, goes with mode 0.
+    const std::pair<uint8_t, uint8_t> cases[] = {
+        {0x0B, 1}, {0x50, 1}, {0xC5, 1},
+        {0x00, 0}, {0x01, 0}, {0x03, 0}, {0x09, 0}, {0x0A, 0}, {0x0C, 0}, {0x4F, 0},
+        {0x51, 0}, {0x70, 0}, {0x71, 0}, {0xC4, 0}, {0xC6, 0}, {0xFF, 0},
+    };
+    for (const auto& [cmd, mode] : cases)
+        EXPECT_EQ(FrameCodec::modeFor(cmd), mode) << "command " << int(cmd);
 }
 
 TEST(FrameCodec, DataThatCannotFitIsRefused)

@@ -133,8 +133,7 @@ TEST_F(SerialLink, TimeoutWaitsTwoAndAHalfSecondsWithoutEvents)
     const qint64 t0 = clk::elapsedMs();
     sendAlcOn();
     const qint64 waited = clk::elapsedMs() - t0;
-    EXPECT_GT(waited, 2500);
-    EXPECT_LT(waited, 2600);
+    EXPECT_EQ(waited, 2501);  // the 2.5 s reply wait, then the port poll that finds nothing
     EXPECT_EQ(ticks, 0);  // no timer ran inside the wait
 }
 
@@ -307,7 +306,7 @@ TEST_F(SerialLink, ClosedPortTakesTheTimeoutPath)
     EXPECT_EQ(messages(), QStringList{rs232("Response timeout", "0C")});
     EXPECT_EQ(G.Comm_Fail, 1);
     EXPECT_EQ(G.Link_Image, 1);
-    EXPECT_LE(clk::elapsedMs() - t0, seriallink::kReplyWaitMs);
+    EXPECT_EQ(clk::elapsedMs() - t0, 0);  // at once, no reply wait
 }
 
 TEST_F(SerialLink, SerialConnetionOpensThePortOrSaysWhichCouldNot)
@@ -383,7 +382,7 @@ TEST_F(SerialLink, DataReceivedReaderLeavesRepliesToSendCommand)
         EXPECT_EQ(G.Rx_Buf[6], band);
         EXPECT_EQ(G.Rx_Buf[2], 19);
     }
-    EXPECT_GE(notifications, 3);  // raised inside every exchange, and ignored there
+    EXPECT_EQ(notifications, 3);  // raised inside every exchange, and ignored there
     EXPECT_TRUE(messages().isEmpty());
 }
 

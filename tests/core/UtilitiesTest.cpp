@@ -283,7 +283,7 @@ TEST(UtilitiesDelay, WaitsRunEventsAndTimersAndMayBeReentered)
     timer.setEnabled(false);
     EXPECT_GE(took, 501);
     EXPECT_LE(took, 502);
-    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(ticks, 4);
 }
 
 // ---- system version ----

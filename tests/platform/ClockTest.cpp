@@ -48,5 +48,5 @@ TEST(VirtualClock, HandlerThatWaitsDoesNotReenterItsOwnTimer)
     t.setInterval(100);
     clk::advance(1000);
     EXPECT_EQ(maxDepth, 1);
-    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(ticks, 4);  // at 100, 350, 600 and 850 ms: each tick waits 250 ms
 }

@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 #include "platform/TextFile.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,17 +25,21 @@ public:
         m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &m_old);
         rlimit lowered = m_old;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
+        lowered.rlim_cur = std::min<rlim_t>(bytes, m_old.rlim_max);
+        // Only the soft limit moves, which needs no privilege.
+        m_ok = lowered.rlim_cur == bytes && setrlimit(RLIMIT_FSIZE, &lowered) == 0;
     }
     ~FileSizeLimit()
     {
-        setrlimit(RLIMIT_FSIZE, &m_old);
+        if (m_ok)
+            setrlimit(RLIMIT_FSIZE, &m_old);
         std::signal(SIGXFSZ, m_oldHandler);
     }
+    bool ok() const { return m_ok; }
 
 private:
     rlimit m_old{};
+    bool m_ok = false;
     void (*m_oldHandler)(int) = nullptr;
 };
 
@@ -176,6 +181,8 @@ TEST(TextFile, FailedWriteKeepsTheOldFileWhole)
         bool ok;
         {
             FileSizeLimit limit(4096);
+            if (!limit.ok())
+                GTEST_SKIP() << "the file-size limit cannot be lowered here, so no full disk";
             ok = textfile::writeLines(path, big, &error);
         }
         EXPECT_FALSE(ok);

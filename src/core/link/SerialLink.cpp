@@ -126,6 +126,30 @@ void logRx(const ReadFrame& f, const QString& note)
     state().log.record(FrameLog::Dir::Rx, f.b.data() + 1, static_cast<std::size_t>(f.count), note);
 }
 
+// The one frame check of both readers: the codec's verdict on a whole frame as read. A LEN below
+// 5 (no room for status, command and index) is BadLength, an incomplete packet.
+FrameCodec::Parse check(const ReadFrame& f)
+{
+    return FrameCodec::parse(std::span<const uint8_t>(f.b.data() + 1, static_cast<std::size_t>(f.count)));
+}
+
+bool incomplete(FrameCodec::Parse v)
+{
+    return v == FrameCodec::Parse::BadLength || v == FrameCodec::Parse::BadTerminator;
+}
+
+// One tick of an activity indicator (0 transmit, 1 receive): on for two ticks, then off.
+void indicatorTick(int index, short& count, PTimer* timer)
+{
+    hook::call(hooks().ledChanged, index, true);
+    ++count;
+    if (count >= 2) {
+        hook::call(hooks().ledChanged, index, false);
+        stopIndicator(timer);
+        count = 0;
+    }
+}
+
 // A complete frame goes into Rx_Buf; a partial one never does, so the last reply stays whole.
 void commit(const ReadFrame& f)
 {
@@ -332,18 +356,16 @@ bool Read_Reply()
         return true;
     }
     commit(f);
-    const int len = G.Rx_Buf[2];
     const auto& rx = G.Rx_Buf;
 
-    // Terminator, then checksum (only over a frame with its terminator in place). A LEN below 5
-    // leaves no room for status, command and index: an incomplete packet.
-    const bool tooShort = len < FrameCodec::kMinLen;
-    if (tooShort || rx[static_cast<std::size_t>(len + 2)] != FrameCodec::kTerminator) {
+    // Terminator, then checksum (only over a frame with its terminator in place).
+    const FrameCodec::Parse verdict = check(f);
+    const bool tooShort = verdict == FrameCodec::Parse::BadLength;
+    if (incomplete(verdict)) {
         logRx(f, "bad terminator");
         if (frameError("Lost or incomplete data packet"))
             return true;
-    } else if (FrameCodec::checksum(rx.data() + 3, static_cast<std::size_t>(len - 2)) !=
-               rx[static_cast<std::size_t>(len + 1)]) {
+    } else if (verdict == FrameCodec::Parse::BadChecksum) {
         logRx(f, "bad checksum");
         if (frameError("Checksum error"))
             return true;
@@ -421,15 +443,14 @@ void CWSerial1_DataReceived()
         return;
     }
     commit(f);
-    const int len = G.Rx_Buf[2];
     const auto& rx = G.Rx_Buf;
-    const bool tooShort = len < FrameCodec::kMinLen;
-    if (tooShort || rx[static_cast<std::size_t>(len + 2)] != FrameCodec::kTerminator) {
+    const FrameCodec::Parse verdict = check(f);
+    const bool tooShort = verdict == FrameCodec::Parse::BadLength;
+    if (incomplete(verdict)) {
         logRx(f, "data received: bad terminator");
         Message_Box("COM ERROR Occurred!.", 48, "COMPORT ERROR");
         G.Comm_Fail = 1;
-    } else if (FrameCodec::checksum(rx.data() + 3, static_cast<std::size_t>(len - 2)) !=
-               rx[static_cast<std::size_t>(len + 1)]) {
+    } else if (verdict == FrameCodec::Parse::BadChecksum) {
         logRx(f, "data received: bad checksum");
         Message_Box("CHECK SUM is Not Matched!.", 48, "CHECK SUM ERROR");
         G.Comm_Fail = 1;
@@ -445,28 +466,6 @@ void CWSerial1_DataReceived()
     G.Reply_Ok = 1;
 }
 
-void Timer3_Timer()
-{
-    if (hooks().ledChanged)
-        hooks().ledChanged(0, true);
-    ++G.Led_Tx_Count;
-    if (G.Led_Tx_Count >= 2) {
-        if (hooks().ledChanged)
-            hooks().ledChanged(0, false);
-        stopIndicator(seriallink::Timer3());
-        G.Led_Tx_Count = 0;
-    }
-}
+void Timer3_Timer() { indicatorTick(0, G.Led_Tx_Count, seriallink::Timer3()); }
 
-void Timer4_Timer()
-{
-    if (hooks().ledChanged)
-        hooks().ledChanged(1, true);
-    ++G.Led_Rx_Count;
-    if (G.Led_Rx_Count >= 2) {
-        if (hooks().ledChanged)
-            hooks().ledChanged(1, false);
-        stopIndicator(seriallink::Timer4());
-        G.Led_Rx_Count = 0;
-    }
-}
+void Timer4_Timer() { indicatorTick(1, G.Led_Rx_Count, seriallink::Timer4()); }

@@ -520,8 +520,9 @@ TEST_F(ConfigTest, FailedSaveKeepsTheOldFileAndWarns)
          [&] {
              const int next = ::dup(0);  // the lowest free descriptor: every one below is in use
              ::close(next);
+             // Only the soft limit moves, which needs no privilege.
              rlimit lim{static_cast<rlim_t>(next), files.rlim_max};
-             ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lim), 0);
+             ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lim), 0) << "the open-file limit cannot be lowered";
          },
          [&] { setrlimit(RLIMIT_NOFILE, &files); }},
         {"program folder missing", false, [&] { paths::setProgramDir(box.programDir() + "/gone"); },

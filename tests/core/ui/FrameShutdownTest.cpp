@@ -49,9 +49,9 @@ protected:
             EXPECT_EQ(s[i].index, expected[i][1]) << i;
             EXPECT_EQ(s[i].data, expected[i][2]) << i;
         }
-        EXPECT_GE(s[1].ms - s[0].ms, 300);
-        EXPECT_GE(s[3].ms - s[2].ms, 300);
-        EXPECT_LT(s[1].ms - s[0].ms, 400);
+        // 0.3 s between the HPA-off and path-off frames, plus the exchange itself.
+        EXPECT_EQ(s[1].ms - s[0].ms, 301);
+        EXPECT_EQ(s[3].ms - s[2].ms, 301);
     }
 };
 
