@@ -1,4 +1,5 @@
 // The main window's menu tree and the handlers of its items.
+#include "platform/ui/controls/ControlStyle.h"
 #include "core/ui/frmMDI.h"
 
 #include "core/band/BandCatalog.h"
@@ -22,13 +23,13 @@
 void frmMDI::buildMenus()
 {
     auto item = [this](QMenu* menu, const QString& caption, void (frmMDI::*handler)()) {
-        QAction* a = menu->addAction(caption);
+        QAction* a = menu->addAction(controlstyle::shownAsText(caption));
         if (handler)
             connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
     auto top = [this](const QString& caption, void (frmMDI::*handler)()) {
-        QMenu* m = menuBar()->addMenu(caption);
+        QMenu* m = menuBar()->addMenu(controlstyle::shownAsText(caption));
         connect(m, &QMenu::aboutToShow, this, [this, handler] { (this->*handler)(); });
         return m;
     };

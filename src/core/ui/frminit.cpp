@@ -2,6 +2,7 @@
 
 #include "core/state/Globals.h"
 #include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/ControlStyle.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -12,7 +13,7 @@ frminit::frminit()
     setWindowTitle("About PIM Z7Q Rudodiru");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(QFont("Arial", 9));
+    setFont(controlstyle::controlFont(10));
     setFixedSize(6435 / 15, 1485 / 15);
 
     auto* name = new VbLabel("PIM Z7Q Rudodiru", this);
@@ -25,6 +26,10 @@ frminit::frminit()
     calTitle->Move(240, 840, 1200, 300);
     lbldate = new VbLabel(this);
     lbldate->Move(1500, 840, 2000, 300);
+    // The rows are 20 pixels apart: every label takes the box's own font, not the larger one
+    // the controls bring, so no row covers the next.
+    for (VbLabel* l : findChildren<VbLabel*>())
+        l->setFont(font());
     CWbtnclose = new CWButton(this);
     CWbtnclose->setCaption("Close");
     CWbtnclose->setMode(CWButton::Mode::Momentary);

@@ -1,5 +1,6 @@
 // The main window's menu tree, Connection Check, the equipment manager's two faces and the
 // about box.
+#include "platform/ui/controls/ControlStyle.h"
 #include "core/ui/FrameFixture.h"
 #include "core/ui/frminit.h"
 #include "platform/ui/controls/CWButton.h"
@@ -19,7 +20,7 @@ QStringList captions(const QMenu* m)
 {
     QStringList out;
     for (const QAction* a : m->actions())
-        out << (a->isSeparator() ? "-" : a->text());
+        out << (a->isSeparator() ? "-" : controlstyle::captionOf(a->text()));
     return out;
 }
 
@@ -39,6 +40,10 @@ TEST_F(FrameFixture, MenuTreeAsShown)
     EXPECT_EQ(captions(frame->mnutool), QStringList{"Measure Poor PIM Distance in RF Path"});
     EXPECT_EQ(captions(frame->mnuhelp), (QStringList{"Tip Check", "Program Information"}));
     EXPECT_TRUE(frame->mnutipindicate->isChecked());
+    // No caption carries a shortcut marker: an "&" shows as the character.
+    for (QMenu* m : {frame->mnufile, frame->mnusystemconfig, frame->mnutool, frame->mnuhelp})
+        for (const QAction* a : m->actions())
+            EXPECT_TRUE(QKeySequence::mnemonic(a->text()).isEmpty()) << a->text().toStdString();
 
     // Timers: intervals and all disabled at start.
     const std::pair<PTimer*, int> timers[] = {
@@ -208,6 +213,9 @@ TEST_F(FrameFixture, AboutBoxShowsVersionAndCalibrationDateAndClosesOnItsButton)
     EXPECT_EQ(about->size(), QSize(429, 99));
     EXPECT_EQ(about->lbldate->Caption(), "2006-11-01");
     EXPECT_EQ(about->lblv(1).Caption(), "V2.2.3");
+    // Each row's text fits its own row, so "CAL Date :" is not hidden behind "Version :".
+    for (const VbLabel* l : about->findChildren<VbLabel*>())
+        EXPECT_LE(l->fontMetrics().height(), l->height()) << l->text().toStdString();
     about->CWbtnclose->setValue(true);
     EXPECT_FALSE(forms::loaded<frminit>());
 }

@@ -3,6 +3,7 @@
 // Forms may override any of it per control; this only gives sound defaults.
 #include <QColor>
 #include <QFont>
+#include <QString>
 
 namespace controlstyle {
 
@@ -19,6 +20,21 @@ inline QFont controlFont(int pointSize = 13, bool bold = false)
 // Smallest height of a list row or option indicator a finger can hit, in pixels.
 constexpr int kTouchRowPx = 40;
 constexpr int kTouchIndicatorPx = 26;
+
+// A caption as Qt must get it to show every "&" as text ("Screen Capture & Print"): Qt's menus,
+// buttons and frames take a single "&" as a shortcut marker, "&&" as the character. The
+// original's captions carry no shortcut markers.
+inline QString shownAsText(const QString& caption)
+{
+    QString s = caption;
+    return s.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+// The caption back from what Qt holds.
+inline QString captionOf(const QString& shown)
+{
+    QString s = shown;
+    return s.replace(QLatin1String("&&"), QLatin1String("&"));
+}
 
 inline QColor buttonOffColor() { return QColor(214, 219, 226); }
 inline QColor buttonOnColor() { return QColor(255, 190, 40); }

@@ -2,6 +2,7 @@
 // A check box as the original's: Value 0 (unchecked), 1 (checked) or 2 (grey), Caption, and
 // Click, which runs whenever Value changes, from code or by a touch, at once and only when it
 // really changes. A touch toggles between 0 and 1.
+#include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/VbControl.h"
 
 #include <QCheckBox>
@@ -14,8 +15,8 @@ public:
 
     int Value() const { return m_value; }
     void setValue(int v);
-    QString Caption() const { return text(); }
-    void setCaption(const QString& c) { setText(c); }
+    QString Caption() const { return controlstyle::captionOf(text()); }
+    void setCaption(const QString& c) { setText(controlstyle::shownAsText(c)); }
 
     std::function<void()> onClick;
 

@@ -4,7 +4,7 @@
 
 VbFrame::VbFrame(QWidget* parent) : VbFrame(QString(), parent) {}
 
-VbFrame::VbFrame(const QString& caption, QWidget* parent) : VbControl<QGroupBox>(caption, parent)
+VbFrame::VbFrame(const QString& caption, QWidget* parent) : VbControl<QGroupBox>(controlstyle::shownAsText(caption), parent)
 {
     setFont(controlstyle::controlFont(12, true));
 }

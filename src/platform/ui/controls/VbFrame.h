@@ -1,6 +1,7 @@
 #pragma once
 // A frame as the original's: a captioned container of other controls (option buttons in one
 // frame form one group).
+#include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/VbControl.h"
 
 #include <QGroupBox>
@@ -11,6 +12,6 @@ public:
     explicit VbFrame(QWidget* parent = nullptr);
     explicit VbFrame(const QString& caption, QWidget* parent = nullptr);
 
-    QString Caption() const { return title(); }
-    void setCaption(const QString& c) { setTitle(c); }
+    QString Caption() const { return controlstyle::captionOf(title()); }
+    void setCaption(const QString& c) { setTitle(controlstyle::shownAsText(c)); }
 };

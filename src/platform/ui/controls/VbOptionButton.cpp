@@ -7,7 +7,7 @@
 VbOptionButton::VbOptionButton(QWidget* parent) : VbOptionButton(QString(), parent) {}
 
 VbOptionButton::VbOptionButton(const QString& caption, QWidget* parent)
-    : VbControl<QRadioButton>(caption, parent)
+    : VbControl<QRadioButton>(controlstyle::shownAsText(caption), parent)
 {
     // The group rule is ours (so Value false can be set from code).
     setAutoExclusive(false);

@@ -3,6 +3,7 @@
 // when the button becomes chosen, from code or by a touch, at once and only when it really
 // changes. Choosing one clears the other option buttons of the same container (no event for
 // them); setting Value false raises nothing.
+#include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/VbControl.h"
 
 #include <QRadioButton>
@@ -16,8 +17,8 @@ public:
 
     bool Value() const { return m_value; }
     void setValue(bool v);
-    QString Caption() const { return text(); }
-    void setCaption(const QString& c) { setText(c); }
+    QString Caption() const { return controlstyle::captionOf(text()); }
+    void setCaption(const QString& c) { setText(controlstyle::shownAsText(c)); }
 
     std::function<void()> onClick;
 
