@@ -302,6 +302,10 @@ RfUnitSim::Reply RfUnitSim::applyFault(uint8_t command, std::vector<uint8_t> rep
     });
     if (it == m_faults.end())
         return out;
+    if (it->skip > 0) {
+        --it->skip;
+        return out;
+    }
     const SimFault f = *it;
     if (it->count > 0 && --it->count == 0)
         m_faults.erase(it);

@@ -61,7 +61,7 @@ std::optional<SimFault> SimFault::parse(const std::string& text)
         start = colon + 1;
     }
     const std::size_t n = parts.size();
-    if (n > 3)
+    if (n > 4)
         return std::nullopt;
     SimFault f;
     std::string head = parts[0];
@@ -78,6 +78,8 @@ std::optional<SimFault> SimFault::parse(const std::string& text)
     if (n >= 2 && (!parseInt(parts[1], 10, f.count) || f.count == 0 || f.count < -1))
         return std::nullopt;
     if (n >= 3 && (!parseInt(parts[2], 16, f.command) || f.command < 0 || f.command > 255))
+        return std::nullopt;
+    if (n >= 4 && (!parseInt(parts[3], 10, f.skip) || f.skip < 0))
         return std::nullopt;
     return f;
 }

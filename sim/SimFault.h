@@ -21,11 +21,13 @@ struct SimFault {
     int count = 1;       // replies it applies to; -1 = until cleared
     int command = -1;    // only replies to this command code; -1 = any
     int delayMs = 0;     // Delay: how late
+    int skip = 0;        // replies (of that command) that pass untouched before the first fault
 
     static const char* name(Kind k);
     // "silence", "bad-header", ..., "delay"; nullopt for an unknown name.
     static std::optional<Kind> kindOf(const std::string& name);
-    // "KIND[:COUNT[:COMMAND]]", COMMAND in hex ("bad-checksum:4:0C"); Delay takes its time from
+    // "KIND[:COUNT[:COMMAND[:SKIP]]]", COMMAND in hex ("bad-checksum:4:0C"; "silence:1:02:1"
+    // spares the first reply to command 02 and drops the second); Delay takes its time from
     // "delay=MS" ("delay=3000:1"). nullopt when the text is not a fault.
     static std::optional<SimFault> parse(const std::string& text);
 };

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 int main(int argc, char** argv)
 {
@@ -14,14 +15,21 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("PIM");
     paths::initFromArguments(app.arguments());
     installFormHooks();
-    // SIGTERM and SIGINT close the main window as its close box does: final frames, saved
-    // configuration, end.
-    SignalCloser::install([](int) {
+    // SIGTERM, SIGINT and the end of the session close the program as its close box does (final
+    // frames, saved configuration, end), without waiting on any dialog: nobody is there to
+    // answer. A second signal during that close ends it after the frame under way.
+    auto closeUnattended = [] {
+        if (appexit::unattendedClose())
+            return;  // a close is under way already
+        appexit::beginUnattendedClose();
         if (forms::loaded<frmMDI>())
             forms::get<frmMDI>()->close();
         else
             appexit::End(0);
-    });
+    };
+    SignalCloser::install([closeUnattended](int) { closeUnattended(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [closeUnattended](QSessionManager&) { closeUnattended(); });
     frmMDI::Start();
     return app.exec();
 }

@@ -8,7 +8,25 @@
 #include "platform/TextFile.h"
 #include "platform/VbNum.h"
 
+#include <QFile>
+#include <optional>
+
 namespace config {
+
+namespace {
+
+// The bytes of a KTRN.CFG the reader stopped in, until the first save has kept them beside it.
+std::optional<QByteArray>& damagedBytes()
+{
+    static std::optional<QByteArray> bytes;
+    return bytes;
+}
+
+} // namespace
+
+QString damagedCopyPath() { return filePath() + QStringLiteral(".damaged"); }
+
+void resetDamaged() { damagedBytes().reset(); }
 
 bool bandIsOneOf(const QString& band, std::initializer_list<const char*> names)
 {
@@ -145,7 +163,15 @@ void Save_Config(int mode, int status)
 
     const QString path = filePath();
     QString error;
-    if (!textfile::writeLines(path, writeLines(r, mode), &error)) {
+    // A file the reader could not read whole still holds the operator's settings: it is kept
+    // beside the new one before the save replaces it. Without that copy the file stays as it is.
+    bool kept = true;
+    if (damagedBytes()) {
+        kept = textfile::writeBytes(damagedCopyPath(), *damagedBytes(), &error);
+        if (kept)
+            damagedBytes().reset();
+    }
+    if (!kept || !textfile::writeLines(path, writeLines(r, mode), &error)) {
         Message_Box(QStringLiteral("The configuration file could not be saved.") + "\r\n" + path + "\r\n" +
                         error + "\r\n" + "The previous configuration file is kept unchanged.",
                     48, "Configuration");
@@ -166,6 +192,11 @@ void Load_Config(int mode)
     ConfigRecord r = recordFromGlobals();
     const ReadResult read = readLines(*lines, r);
     recordToGlobals(r);
+    if (!read.complete) {
+        QFile f(filePath());
+        if (f.open(QIODevice::ReadOnly))
+            damagedBytes() = f.readAll();
+    }
     const int upperLine = trailerRow(r.Eqp_Band).upperBandLine;
     if (upperLine > 0 && read.linesRead >= upperLine)
         hook::call(hooks().setUpperBandSwitch, r.upperBand);

@@ -10,7 +10,8 @@
 
 // Writes KTRN.CFG whole. mode 1 records the carrier settings as the screens hold them, any
 // other mode the band's initial values; status goes on line 1. The file is replaced through a
-// temporary file, so a failed write leaves the previous file as it was and warns.
+// temporary file, so a failed write leaves the previous file as it was and warns. The first save
+// after a load that stopped in a damaged file keeps that file as KTRN.CFG.damaged first.
 void Save_Config(int mode, int status);
 
 // Opens the instrument port, reads KTRN.CFG and applies it to the screens. mode 1 applies the
@@ -23,6 +24,12 @@ namespace config {
 
 // KTRN.CFG in the program folder.
 QString filePath();
+
+// Where a KTRN.CFG that the reader stopped in is kept before the first save replaces it:
+// KTRN.CFG.damaged beside it (an older copy of that name is replaced).
+QString damagedCopyPath();
+// Forgets a damaged file read (a fresh program state).
+void resetDamaged();
 
 // True when the trimmed band name is one of `names`.
 bool bandIsOneOf(const QString& band, std::initializer_list<const char*> names);

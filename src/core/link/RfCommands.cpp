@@ -1,5 +1,6 @@
 #include "core/link/RfCommands.h"
 
+#include "core/util/AppExit.h"
 #include "core/util/Delay.h"
 #include "core/state/Globals.h"
 #include "core/util/TextRoutines.h"
@@ -158,10 +159,21 @@ void Send_Alc()
 
 void Send_Hpa_Off_Pairs()
 {
+    // Every frame is attempted, also after an earlier one failed: while Comm_Fail is 1
+    // Send_Command writes nothing, and a failed HPA 1 must never leave HPA 2 transmitting. Only a
+    // second signal during the close ends the sequence, after the frame under way.
     for (int k = 1; k <= 2; ++k) {
+        if (appexit::abortRequested())
+            return;
+        G.Comm_Fail = 0;
         G.Tx_Data[6] = 0;
         Send_Command(6, 0, rfcmd::Hpa, k);
+        if (appexit::abortRequested())
+            return;
         Delay_Sec(0.3f);
+        if (appexit::abortRequested())
+            return;
+        G.Comm_Fail = 0;
         G.Tx_Data[6] = 1;
         Send_Command(6, 0, rfcmd::Path, k);
     }

@@ -42,7 +42,7 @@ void Send_Carrier_Levels();
 void Send_Alc();
 
 // The HPA-off pair for both carriers: per HPA off, 0.3 s, path off (shutdown with RF off and
-// the idle state of the field screen).
+// the idle state of the field screen). Every frame is attempted even after one failed.
 void Send_Hpa_Off_Pairs();
 
 namespace rfcommands {

@@ -1,6 +1,8 @@
 #include "core/state/ProgramState.h"
 
+#include "core/config/Config.h"
 #include "core/link/SerialLink.h"
+#include "core/util/AppExit.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
 #include "core/util/MessageBox.h"
@@ -11,4 +13,6 @@ void resetProgramState()
     resetHooks();
     seriallink::resetState();
     messagebox::clearPending();
+    appexit::resetClose();
+    config::resetDamaged();
 }

@@ -140,6 +140,7 @@ private:
     int m_linkPicture = 0;
     bool m_placing = false;
     bool m_unloaded = false;
+    bool m_closing = false;   // Form_QueryUnload is under way
 };
 
 namespace forms {

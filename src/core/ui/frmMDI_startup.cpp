@@ -181,6 +181,11 @@ void frmMDI::Form_QueryUnload(int& cancel, int unloadMode)
 {
     if (G.Restarting == 1 || m_unloaded)
         return;
+    // A close that comes while one is under way (a signal during the close box's close) leaves
+    // the running one to finish.
+    if (m_closing)
+        return;
+    m_closing = true;
     switchRfOff(false);
     if (G.Restarting != 0)
         return;

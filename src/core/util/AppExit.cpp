@@ -1,9 +1,14 @@
 #include "core/util/AppExit.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
+
+volatile std::sig_atomic_t g_abort = 0;
+bool g_unattended = false;
+
 appexit::Hook& hook()
 {
     static appexit::Hook h;
@@ -26,5 +31,17 @@ void End(int code)
 }
 
 void setHook(Hook h) { hook() = std::move(h); }
+
+void beginUnattendedClose() { g_unattended = true; }
+bool unattendedClose() { return g_unattended; }
+
+void requestAbort() { g_abort = 1; }
+bool abortRequested() { return g_abort != 0; }
+
+void resetClose()
+{
+    g_unattended = false;
+    g_abort = 0;
+}
 
 } // namespace appexit

@@ -13,4 +13,17 @@ void End(int code = 0);
 // Installs a hook in place of the real ending; an empty hook restores the real ending.
 void setHook(Hook hook);
 
+// A close that nobody attends (a signal, the session's end): from here on no dialog waits for an
+// answer (messages go to standard error, see Message_Box).
+void beginUnattendedClose();
+bool unattendedClose();
+
+// A second signal during the close: the close ends after the frame under way. Safe to call from
+// a signal handler.
+void requestAbort();
+bool abortRequested();
+
+// Back to a program that is not closing (tests).
+void resetClose();
+
 } // namespace appexit

@@ -2,10 +2,12 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/util/AppExit.h"
 #include "platform/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <cstdio>
 #include <deque>
 
 namespace {
@@ -56,6 +58,14 @@ void answerThroughGate(const QString& text, int style, const QString& title)
 QString Message_Box(const QString& text, int style, const QString& title)
 {
     G.Msg_Result = "";
+    // A close nobody attends never waits on a dialog: the message is one line on standard error.
+    if (appexit::unattendedClose()) {
+        QString line = text;
+        line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        std::fprintf(stderr, "PIM: %s: %s\n", qPrintable(title.trimmed()), qPrintable(line.trimmed()));
+        std::fflush(stderr);
+        return QString();
+    }
     // Every message keeps the frame without its maximize box and system menu.
     hook::call(hooks().windowSet);
 

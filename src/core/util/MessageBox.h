@@ -2,6 +2,8 @@
 // The program's message dialog. Style 4 = Yes/No (question icon), 16 = error, 48 = warning,
 // any other = information with OK. Returns "1" (OK), "6" (Yes), "7" (No) or "" and keeps the
 // button pressed in G.Msg_Result ("" when none was: close box, remote mode, dialog already open).
+// During a close that nobody attends (appexit::unattendedClose) nothing is shown: the title and
+// text go to standard error as one line and the answer is "".
 #include <QString>
 
 QString Message_Box(const QString& text, int style = 0, const QString& title = QString());

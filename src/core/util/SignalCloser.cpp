@@ -1,5 +1,7 @@
 #include "core/util/SignalCloser.h"
 
+#include "core/util/AppExit.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -13,10 +15,17 @@ namespace {
 
 int g_pipe[2] = {-1, -1};
 SignalCloser* g_closer = nullptr;
+volatile std::sig_atomic_t g_received = 0;
 
 void onUnixSignal(int sig)
 {
     const int saved = errno;
+    // The second signal ends a close that is under way after the frame it is exchanging, even
+    // while the event loop is blocked in a reply wait.
+    if (g_received < 2)
+        g_received = g_received + 1;
+    if (g_received >= 2)
+        appexit::requestAbort();
     const unsigned char byte = static_cast<unsigned char>(sig);
     [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &byte, 1);
     errno = saved;

@@ -1,7 +1,8 @@
 #pragma once
 // SIGTERM and SIGINT close the program the way closing its main window does. The signal
 // handler only writes one byte into a pipe; the program's event loop reads it and calls the
-// action, so nothing but a write(2) runs inside the handler.
+// action, so nothing but a write(2) runs inside the handler. From the second signal on the
+// handler also marks the close to be abandoned (appexit::requestAbort).
 #include <QObject>
 #include <functional>
 

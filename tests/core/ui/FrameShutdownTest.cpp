@@ -38,8 +38,9 @@ protected:
         return lines && !lines->isEmpty() ? config::valueOf(lines->at(0)).trimmed() : QString();
     }
 
-    // The HPA-off pairs: per HPA 0x02 off, 0.3 s, 0x05 path off.
-    void expectHpaOffPairs()
+    // The HPA-off pairs: per HPA 0x02 off, 0.3 s, 0x05 path off. `gapMs` is the time from an
+    // HPA-off frame to its path-off frame: the exchange, then the 0.3 s.
+    void expectHpaOffPairs(qint64 gapMs = 301)
     {
         const auto s = sent();
         ASSERT_EQ(s.size(), 4u);
@@ -49,9 +50,8 @@ protected:
             EXPECT_EQ(s[i].index, expected[i][1]) << i;
             EXPECT_EQ(s[i].data, expected[i][2]) << i;
         }
-        // 0.3 s between the HPA-off and path-off frames, plus the exchange itself.
-        EXPECT_EQ(s[1].ms - s[0].ms, 301);
-        EXPECT_EQ(s[3].ms - s[2].ms, 301);
+        EXPECT_EQ(s[1].ms - s[0].ms, gapMs);
+        EXPECT_EQ(s[3].ms - s[2].ms, gapMs);
     }
 };
 
@@ -170,8 +170,11 @@ TEST_F(ShutdownTest, DeadLinkStillSavesAndEnds)
     unit.injectFault({SimFault::Kind::Silence, -1});
     box.responder.queue("6");
     frame->mnuquit_Click();
-    // One time-out; Comm_Fail keeps the other three frames off the line.
-    EXPECT_EQ(sent().size(), 1u);
+    // Every HPA-off frame is still attempted after the first time-out: a failed HPA 1 must not
+    // leave HPA 2 transmitting. The time-out message comes once; each HPA-off frame waits out
+    // its 2.5 s reply time.
+    expectHpaOffPairs(2802);
+    EXPECT_EQ(messages(), (QStringList{"Close KTRN Rudodiru ?", rs232("Response timeout", "02")}));
     EXPECT_EQ(status(), "3");
     EXPECT_EQ(exitCodes, std::vector<int>{0});
 }
