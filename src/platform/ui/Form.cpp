@@ -1,5 +1,7 @@
 #include "platform/ui/Form.h"
 
+#include "platform/ui/controls/Accessibility.h"
+
 #include <QCloseEvent>
 #include <QTimer>
 #include <vector>
@@ -87,6 +89,13 @@ void setActive(Form* f)
         if (guard)
             guard->runActivate();
     });
+}
+
+void adopt(QWidget* f)
+{
+    if (f->objectName().isEmpty())
+        f->setObjectName(QString::fromLatin1(f->metaObject()->className()));
+    accessibility::attach(f);
 }
 
 void registerUnloader(void (*fn)()) { unloaders().push_back(fn); }

@@ -52,6 +52,10 @@ void host(Form* f);
 Form* activeForm();
 void setActive(Form* f);  // queues Form_Activate when the active form changes
 
+// Names a form just created after its class ("frmMainTop") unless it has a name, and keeps its
+// accessible description equal to its name.
+void adopt(QWidget* f);
+
 // Unload hooks so "unload every form" can reach all slots.
 void registerUnloader(void (*fn)());
 void unloadAll();
@@ -94,6 +98,7 @@ T* get()
         (void)registered;
         T* f = new T();
         p = f;
+        adopt(f);
         if constexpr (std::is_base_of_v<Form, T>)
             f->m_unload = &unload<T>;
         if constexpr (std::is_base_of_v<Form, T>)

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTimer>
 
 CWButton::CWButton(QWidget* parent)
     : VbControl<QWidget>(parent), m_onColor(controlstyle::buttonOnColor()),
@@ -24,6 +25,12 @@ void CWButton::setValue(bool v)
         return;
     m_value = v;
     update();
+    if (m_mode == Mode::Latching) {
+        accessibility::checkedChanged(this);
+        accessibility::valueChanged(this, int(v));
+    }
+    if (m_onText != m_offText)
+        accessibility::nameChanged(this);
     QPointer<CWButton> self(this);
     if (onValueChanged)
         onValueChanged(v);
@@ -35,12 +42,14 @@ void CWButton::setOnText(const QString& t)
 {
     m_onText = t;
     update();
+    accessibility::nameChanged(this);
 }
 
 void CWButton::setOffText(const QString& t)
 {
     m_offText = t;
     update();
+    accessibility::nameChanged(this);
 }
 
 void CWButton::setCaption(const QString& t)
@@ -48,6 +57,7 @@ void CWButton::setCaption(const QString& t)
     m_onText = t;
     m_offText = t;
     update();
+    accessibility::nameChanged(this);
 }
 
 void CWButton::setOnColor(const QColor& c)
@@ -86,6 +96,24 @@ void CWButton::mouseReleaseEvent(QMouseEvent* e)
     }
     e->accept();
     endPress(rect().contains(e->position().toPoint()));
+}
+
+void CWButton::tap()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (!isEnabled() || !isVisible() || m_down)
+            return;
+        // The release is queued before the press runs: a hold-repeat handler loops inside the
+        // press, processing events, until it sees the release.
+        QTimer::singleShot(0, this, [this] {
+            if (m_down)
+                endPress(true);
+        });
+        QPointer<CWButton> self(this);
+        setFocus(Qt::MouseFocusReason);
+        if (self)
+            beginPress();
+    });
 }
 
 void CWButton::beginPress()

@@ -42,6 +42,10 @@ public:
 
     // True while a finger or the mouse holds the button down.
     bool isDown() const { return m_down; }
+    // A tap from outside the screen (assistive technology): the focus, the press and the release
+    // of a finger, queued as its events would be, so the same handlers run in the same order.
+    // A hidden, disabled or already held button ignores it, as it ignores a finger.
+    void tap();
 
     std::function<void(bool value)> onValueChanged;
     std::function<void()> onClick;

@@ -39,6 +39,7 @@ void CWNumEdit::apply(double v)
     const double previous = m_value;
     m_value = v;
     showValue();
+    accessibility::valueChanged(this, v);
     QPointer<CWNumEdit> self(this);
     if (onValueChanged)
         onValueChanged(v, previous, outOfRange);

@@ -59,8 +59,14 @@ CWPointer& CWSlide::Pointers(int n)
 {
     if (n < 1)
         n = 1;
-    while (int(m_pointers.size()) < n)
-        m_pointers.push_back(std::make_unique<CWPointer>([this] { update(); }));
+    while (int(m_pointers.size()) < n) {
+        const bool first = m_pointers.empty();
+        m_pointers.push_back(std::make_unique<CWPointer>([this, first] {
+            update();
+            if (first)
+                accessibility::valueChanged(this, Value());
+        }));
+    }
     return *m_pointers[size_t(n - 1)];
 }
 

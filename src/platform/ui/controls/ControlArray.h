@@ -1,8 +1,9 @@
 #pragma once
 // A control array as the original's: controls of one kind under element numbers, whose events
-// reach one handler together with the element number.
+// reach one handler together with the element number. A named array names its elements
+// "name(index)" (their object name, which their accessible description follows).
 //
-//   ControlArray<CWButton> CWbtnselect;
+//   ControlArray<CWButton> CWbtnselect{"CWbtnselect"};
 //   CWbtnselect.add(0, btn0); ...
 //   CWbtnselect.on(&CWButton::onValueChanged, [this](int index, bool value) {
 //       CWbtnselect_ValueChanged(index, value); });
@@ -10,19 +11,33 @@
 //
 // Handlers bound with on() also reach elements added later.
 #include <QPointer>
+#include <QString>
 #include <QtGlobal>
 #include <functional>
-#include <type_traits>
 #include <map>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+// The object name of element `index` of the control array `name`: "CWbtnselect(7)".
+inline QString elementName(const QString& name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(name).arg(index);
+}
 
 template <class T>
 class ControlArray {
 public:
-    // Puts control c under element number index (its Index property is set to it).
+    ControlArray() = default;
+    explicit ControlArray(QString name) : m_name(std::move(name)) {}
+
+    // Puts control c under element number index (its Index property is set to it, and in a
+    // named array its object name).
     void add(int index, T* c)
     {
         c->setIndex(index);
+        if (!m_name.isEmpty())
+            c->setObjectName(elementName(m_name, index));
         m_items[index] = c;
         for (auto& bind : m_binders)
             bind(index, c);
@@ -69,6 +84,7 @@ public:
     }
 
 private:
+    QString m_name;
     std::map<int, QPointer<T>> m_items;
     std::vector<std::function<void(int, T*)>> m_binders;
 };

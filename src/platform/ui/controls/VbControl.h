@@ -4,6 +4,9 @@
 // a control array, fore and back colour, SetFocus and the GotFocus/LostFocus events.
 //
 // A mixin over the Qt widget a control is built on: class CWButton : public VbControl<QWidget>.
+// The control's object name is the name the program knows it by ("CWbtnRF", "CWbtnselect(7)");
+// its accessible description follows it.
+#include "platform/ui/controls/Accessibility.h"
 #include "platform/ui/controls/Twips.h"
 
 #include <QColor>
@@ -16,7 +19,12 @@
 template <class Base>
 class VbControl : public Base {
 public:
-    using Base::Base;
+    explicit VbControl(QWidget* parent = nullptr) : Base(parent) { accessibility::attach(this); }
+    // For the widgets with a caption (labels, buttons, frames).
+    VbControl(const QString& caption, QWidget* parent) : Base(caption, parent)
+    {
+        accessibility::attach(this);
+    }
 
     // Focus moved to or away from this control inside its window. A switch to another window
     // or to a popup is not a focus change of the form, as in the original.
