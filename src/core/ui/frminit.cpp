@@ -25,12 +25,14 @@ frminit::frminit()
     auto* calTitle = new VbLabel("CAL Date :", this);
     calTitle->Move(240, 840, 1200, 300);
     lbldate = new VbLabel(this);
+    lbldate->setObjectName("lbldate");
     lbldate->Move(1500, 840, 2000, 300);
     // The rows are 20 pixels apart: every label takes the box's own font, not the larger one
     // the controls bring, so no row covers the next.
     for (VbLabel* l : findChildren<VbLabel*>())
         l->setFont(font());
     CWbtnclose = new CWButton(this);
+    CWbtnclose->setObjectName("CWbtnclose");
     CWbtnclose->setCaption("Close");
     CWbtnclose->setMode(CWButton::Mode::Momentary);
     CWbtnclose->Move(4800, 420, 1400, 600);

@@ -14,7 +14,7 @@ public:
     void Form_Load() override;
 
     VbLabel* lbldate = nullptr;    // calibration date, yyyy-mm-dd
-    ControlArray<VbLabel> lblv;    // 0 "Version", 1 the version text
+    ControlArray<VbLabel> lblv{"lblv"};    // 0 "Version", 1 the version text
     CWButton* CWbtnclose = nullptr;
 
     void CWbtnclose_ValueChanged(bool value);

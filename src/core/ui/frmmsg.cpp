@@ -2,6 +2,7 @@
 
 #include "core/state/Globals.h"
 #include "core/ui/MsgIcons.h"
+#include "platform/ui/controls/Accessibility.h"
 #include "platform/Dialogs.h"
 
 #include <QCloseEvent>
@@ -37,10 +38,12 @@ frmmsg::frmmsg()
     setFont(QFont("Arial", 9));
 
     Pic_icon = new QLabel(this);
+    Pic_icon->setObjectName("Pic_icon");
     Pic_icon->setGeometry(tw(120, 240, 615, 615));
     Pic_icon->setAlignment(Qt::AlignCenter);
 
     lbl_msgvalue = new QLabel(this);
+    lbl_msgvalue->setObjectName("lbl_msgvalue");
     lbl_msgvalue->setGeometry(tw(840, 240, 9210, 1335));
     lbl_msgvalue->setAlignment(Qt::AlignCenter);
     lbl_msgvalue->setWordWrap(true);
@@ -50,8 +53,14 @@ frmmsg::frmmsg()
     lbl_msgvalue->setFont(mf);
 
     cmb_yes = makeButton(this, "YES", tw(1200, 1680, 2655, 615));
+    cmb_yes->setObjectName("cmb_yes");
     cmd_ok = makeButton(this, "OK", tw(3840, 1680, 2655, 615));
+    cmd_ok->setObjectName("cmd_ok");
     cmb_no = makeButton(this, "NO", tw(6480, 1680, 2655, 615));
+    cmb_no->setObjectName("cmb_no");
+    // The dialog's own Qt widgets carry their names as accessible descriptions too.
+    for (QWidget* w : std::initializer_list<QWidget*>{Pic_icon, lbl_msgvalue, cmb_yes, cmd_ok, cmb_no})
+        accessibility::attach(w);
     connect(cmb_yes, &QPushButton::clicked, this, [this] { cmb_yes_Click(); });
     connect(cmb_no, &QPushButton::clicked, this, [this] { cmb_no_Click(); });
     connect(cmd_ok, &QPushButton::clicked, this, [this] { cmd_ok_Click(); });

@@ -17,18 +17,26 @@
 frmMain::frmMain()
 {
     CWbtngen = new CWButton(this);
+    CWbtngen->setObjectName("CWbtngen");
     CWbtngen->hide();
     lbl_Reverse = makeReverseLabel(this);
 
     CWeditref = new CWNumEdit(this);
+    CWeditref->setObjectName("CWeditref");
     CWSlide1 = new CWSlide(this);
+    CWSlide1->setObjectName("CWSlide1");
     for (int i = 1; i <= 2; ++i)
         lblfreq.add(i, new VbLabel(this));
     lblindalc = new VbLabel(this);
+    lblindalc->setObjectName("lblindalc");
     CWGraph1 = new CWGraph(this);
+    CWGraph1->setObjectName("CWGraph1");
     CWGraph2 = new CWGraph(this);
+    CWGraph2->setObjectName("CWGraph2");
     CWGraph3 = new CWGraph(this);
+    CWGraph3->setObjectName("CWGraph3");
     CWBtUL = new CWButton(this);
+    CWBtUL->setObjectName("CWBtUL");
     for (int i = 0; i <= 1; ++i) {
         auto* led = new CWButton(this);
         led->setOnColor(i == 0 ? QColor(255, 64, 64) : QColor(64, 255, 64));

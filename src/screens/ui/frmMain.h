@@ -23,11 +23,11 @@ public:
     // Filled by the configuration apply step.
     CWNumEdit* CWeditref = nullptr;     // reference line, in the unit shown
     CWSlide* CWSlide1 = nullptr;        // sweep slider
-    ControlArray<VbLabel> lblfreq;      // carrier frequency read-outs (1, 2)
+    ControlArray<VbLabel> lblfreq{"lblfreq"};      // carrier frequency read-outs (1, 2)
     VbLabel* lblindalc = nullptr;       // ALC indicator
     CWGraph* CWGraph1 = nullptr;        // band-1 frequency graph
     CWGraph* CWGraph2 = nullptr;        // band-1 time graph
     CWGraph* CWGraph3 = nullptr;        // sweep graph
     CWButton* CWBtUL = nullptr;         // second receive band (pressed = band 2)
-    ControlArray<CWButton> CWbtnled;    // link activity: 0 transmit, 1 receive (hidden)
+    ControlArray<CWButton> CWbtnled{"CWbtnled"};    // link activity: 0 transmit, 1 receive (hidden)
 };

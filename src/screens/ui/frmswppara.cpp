@@ -24,6 +24,7 @@ void frmswppara::buildControls()
     };
     caption("Reference IM", 180);
     CmbSWPIM = new VbComboBox(this);
+    CmbSWPIM->setObjectName("CmbSWPIM");
     CmbSWPIM->Move(2400, 180, 2700, 500);
 
     caption("Freq.1 Sweep", 960);
@@ -40,13 +41,16 @@ void frmswppara::buildControls()
 
     caption("Sweep Cycle", 2460);
     CWeditswptime = new CWNumEdit(this);
+    CWeditswptime->setObjectName("CWeditswptime");
     CWeditswptime->Move(2400, 2460, 2400, 500);
 
     caption("Sweep Time", 3240);
     CmbSWTime = new VbComboBox(this);
+    CmbSWTime->setObjectName("CmbSWTime");
     CmbSWTime->Move(2400, 3240, 2400, 500);
 
     Frame1 = new VbFrame("Sweep TX Band [MHz]", this);
+    Frame1->setObjectName("Frame1");
     Frame1->Move(60, 4020, 7900, 1300);
     const char* bands[] = {"1930-1995", "2110-2155", "1930-2155"};
     for (int i = 0; i < 3; ++i) {
@@ -58,6 +62,7 @@ void frmswppara::buildControls()
     Frame1->hide();
 
     CWbtnclose = new CWButton(this);
+    CWbtnclose->setObjectName("CWbtnclose");
     CWbtnclose->Move(5460, 5520, 2400, 600);
     CWbtnclose->setCaption("Close");
     CWbtnclose->setMode(CWButton::Mode::Momentary);

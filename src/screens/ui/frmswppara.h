@@ -18,11 +18,11 @@ public:
 
     VbComboBox* CmbSWPIM = nullptr;          // reference IM order ("IM " + order)
     // (1) carrier-1 start, (0) carrier-1 end, (2) carrier-2 start, (3) carrier-2 end; whole MHz
-    ControlArray<CWNumEdit> CWeditswpfreq;
+    ControlArray<CWNumEdit> CWeditswpfreq{"CWeditswpfreq"};
     CWNumEdit* CWeditswptime = nullptr;      // sweep cycle: step interval, ms
     VbComboBox* CmbSWTime = nullptr;         // sweep time list
     VbFrame* Frame1 = nullptr;               // "Sweep TX Band [MHz]" (two TX bands only)
-    ControlArray<VbOptionButton> OptTx_Band; // 0 "1930-1995", 1 "2110-2155", 2 "1930-2155"
+    ControlArray<VbOptionButton> OptTx_Band{"OptTx_Band"}; // 0 "1930-1995", 1 "2110-2155", 2 "1930-2155"
     CWButton* CWbtnclose = nullptr;          // close and apply
 
     void CWeditswpfreq_ValueChanged(int index, double value, double previousValue);

@@ -44,10 +44,12 @@ frmEQPmanager::frmEQPmanager()
 void frmEQPmanager::buildSettingsFace()
 {
     Frame1 = new VbFrame("KTRN Management", this);
+    Frame1->setObjectName("Frame1");
     Frame1->Move(30, 120, 7000, 4000);
     auto* eqpTitle = new VbLabel("Equipment :", Frame1);
     eqpTitle->Move(240, 400, 1800, 360);
     CmbEqp = new VbComboBox(Frame1);
+    CmbEqp->setObjectName("CmbEqp");
     CmbEqp->Move(2100, 360, 3600, 420);
     CmbEqp->onClick = [this] { CmbEqp_Click(); };
     optband.add(0, new VbOptionButton("Band 1 :", Frame1));
@@ -58,6 +60,7 @@ void frmEQPmanager::buildSettingsFace()
     auto* agingTitle = new VbLabel("Aging Time :", Frame1);
     agingTitle->Move(240, 1600, 1800, 360);
     cmbAging = new VbComboBox(Frame1);
+    cmbAging->setObjectName("cmbAging");
     cmbAging->Move(2100, 1560, 1800, 420);
     cmbAging->onChange = [this] { cmbAging_Change(); };
 }
@@ -65,6 +68,7 @@ void frmEQPmanager::buildSettingsFace()
 void frmEQPmanager::buildSelfTestFace()
 {
     Frame2 = new VbFrame("Self Test", this);
+    Frame2->setObjectName("Frame2");
     Frame2->Move(60, 120, 9000, 7600);
     const int rows = int(std::size(kRowTitles));
     for (int i = 0; i < rows; ++i) {
@@ -79,6 +83,7 @@ void frmEQPmanager::buildSelfTestFace()
     for (int hidden : {10, 21, 22, 23, 24})
         lblrequest(hidden).hide();
     CWbtnselftest = new CWButton(this);
+    CWbtnselftest->setObjectName("CWbtnselftest");
     CWbtnselftest->setCaption("SELF TEST");
     CWbtnselftest->setMode(CWButton::Mode::Momentary);
     CWbtnselftest->Move(9600, 7000, 2000, 700);

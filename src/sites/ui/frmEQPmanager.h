@@ -29,10 +29,10 @@ public:
     VbFrame* Frame1 = nullptr;               // settings face
     VbFrame* Frame2 = nullptr;               // self-test face
     VbComboBox* CmbEqp = nullptr;            // the 69 equipment names, position = band code
-    ControlArray<VbOptionButton> optband;    // 0 "Band 1 :", 1 "Band 2 :" (dual entries)
+    ControlArray<VbOptionButton> optband{"optband"};    // 0 "Band 1 :", 1 "Band 2 :" (dual entries)
     VbComboBox* cmbAging = nullptr;          // aging time
-    ControlArray<VbLabel> Label1;            // self-test row titles
-    ControlArray<VbLabel> lblrequest;        // self-test results 0 to 24
+    ControlArray<VbLabel> Label1{"Label1"};            // self-test row titles
+    ControlArray<VbLabel> lblrequest{"lblrequest"};        // self-test results 0 to 24
     CWButton* CWbtnselftest = nullptr;
 
     void CmbEqp_Click();
