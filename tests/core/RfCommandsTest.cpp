@@ -57,7 +57,7 @@ TEST_F(RfCommands, SendersWriteTheirFramesByteForByte)
         G.Level_Dirty = 1;
         G.Alc_Dirty = 1;
         unit.clearLog();
-        hooks() = {};
+        resetHooks();
         c.send();
         EXPECT_EQ(received(), c.frames);
         EXPECT_EQ(G.Cmd_Optional, 0);
