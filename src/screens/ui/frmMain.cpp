@@ -10,6 +10,7 @@
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/CWSlide.h"
+#include "platform/ui/controls/VbComboBox.h"
 #include "screens/ui/ReverseLabel.h"
 
 #include <QLabel>
@@ -29,6 +30,8 @@ frmMain::frmMain()
     CWGraph2 = new CWGraph(this);
     CWGraph3 = new CWGraph(this);
     CWBtUL = new CWButton(this);
+    Cmbim = new VbComboBox(this);
+    Cmbim2 = new VbComboBox(this);
     for (int i = 0; i <= 1; ++i) {
         auto* led = new CWButton(this);
         led->setOnColor(i == 0 ? QColor(255, 64, 64) : QColor(64, 255, 64));
