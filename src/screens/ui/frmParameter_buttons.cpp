@@ -70,6 +70,7 @@ void frmParameter::CWBtn_freq_Inc_ValueChanged(int index, bool value)
     if (!value)
         return;
     stepFrequency(index, carrier::kFreqStep);
+    G.Freq_Inc_Held = 0;  // the step's handling has ended (or none ran, at a limit)
     holdRepeat([this, index] { stepFrequency(index, carrier::kFreqHoldStep); });
 }
 
@@ -78,6 +79,7 @@ void frmParameter::CWBtn_freq_Dec_ValueChanged(int index, bool value)
     if (!value)
         return;
     stepFrequency(index, -carrier::kFreqStep);
+    G.Freq_Dec_Held = 0;
     holdRepeat([this, index] { stepFrequency(index, -carrier::kFreqHoldStep); });
 }
 
