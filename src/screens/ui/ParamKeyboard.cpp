@@ -62,6 +62,12 @@ void KeyImage::mouseReleaseEvent(QMouseEvent* e)
         onMouseUp();
 }
 
+void KeyImage::hideEvent(QHideEvent* e)
+{
+    QLabel::hideEvent(e);
+    m_border = 0;
+}
+
 void KeyImage::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -13,7 +13,8 @@
 #include <cstdint>
 #include <functional>
 
-// One key image. BorderStyle 1 draws the key pressed (a frame), 0 released.
+// One key image. BorderStyle 1 draws the key pressed (a frame), 0 released; a key hidden while
+// held (a layout or shift key) shows released when it comes back.
 class KeyImage : public QLabel {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     int m_border = 0;

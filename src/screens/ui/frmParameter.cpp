@@ -285,10 +285,12 @@ void frmParameter::wireHandlers()
         f.box->onLostFocus = [] { Param_Color_Reset(); };
     }
 
-    // The focus reason tells a touch or Tab from a focus that code or the window system gives.
+    // The focus reason tells a touch or Tab from a focus that code or the window system gives;
+    // a touch of a field that has the focus already counts as the user's focus.
     for (int i = 1; i <= 2; ++i) {
         CWeditfreq(i).installEventFilter(this);
         CWeditpower(i).installEventFilter(this);
+        TxtOff(i).installEventFilter(this);
     }
 }
 

@@ -24,6 +24,16 @@ QString textLeft(const QLineEdit& edit)
     return t;
 }
 
+// Selects the field's text once the touch that focused it has placed the caret.
+void selectAllLater(QLineEdit* field)
+{
+    QPointer<QLineEdit> f(field);
+    QTimer::singleShot(0, field, [f] {
+        if (f && f->hasFocus())
+            f->selectAll();
+    });
+}
+
 bool userFocus(Qt::FocusReason r)
 {
     return r == Qt::MouseFocusReason || r == Qt::TabFocusReason || r == Qt::BacktabFocusReason ||
@@ -52,7 +62,8 @@ void frmParameter::textFieldFocused(QWidget* field, bool digits)
 void frmParameter::CWeditfreq_GotFocus(int index)
 {
     numberFieldFocused(&CWeditfreq(index), true);
-    // Only the user's own touch (or Tab) opens the Auto IM search, not a focus code gives.
+    // Only the user's own touch (or Tab) opens the Auto IM search, not a focus that code or the
+    // window system gives; a touch, and a key typed into the edit, open it as well.
     if (userFocus(m_focusReason))
         Search.Im_Search_Lock = 0;
 }
@@ -62,6 +73,8 @@ void frmParameter::CWeditfreq_LostFocus(int) { Param_Color_Reset(); }
 void frmParameter::CWeditfreq_KeyPress(int index, int& keyAscii)
 {
     keyAscii = carrier::numericKey(keyAscii, textLeft(CWeditfreq(index)));
+    if (keyAscii != 0)
+        Search.Im_Search_Lock = 0;  // the user types a frequency
 }
 
 void frmParameter::CWeditpower_GotFocus(int index)
@@ -104,17 +117,31 @@ void frmParameter::CWeditimfreq_LostFocus() { Param_Color_Reset(); }
 void frmParameter::TxtOff_GotFocus(int index)
 {
     numberFieldFocused(&TxtOff(index), true);
-    // The first key replaces "OFF" (after a touch has placed the caret).
-    QPointer<VbTextBox> box(&TxtOff(index));
-    QTimer::singleShot(0, box, [box] {
-        if (box && box->hasFocus())
-            box->selectAll();
-    });
+    selectAllLater(&TxtOff(index));  // the first key replaces "OFF"
 }
 
 bool frmParameter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        // A touch of a field that already has the focus (the window gave it, or it kept it) is
+        // taken as its focus by the user: amber, the digit layout, and for a frequency the search.
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        for (int i = 1; i <= 2; ++i) {
+            if (watched == &CWeditfreq(i))
+                Search.Im_Search_Lock = 0;
+            if (!field || !field->hasFocus())
+                continue;
+            if (watched == &CWeditfreq(i))
+                CWeditfreq_GotFocus(i);
+            else if (watched == &CWeditpower(i))
+                CWeditpower_GotFocus(i);
+            else if (watched == &TxtOff(i))
+                numberFieldFocused(&TxtOff(i), true);
+            else
+                continue;
+            selectAllLater(field);  // as at a focus: the first key replaces the value
+        }
+    } else if (event->type() == QEvent::FocusIn) {
         m_focusReason = static_cast<QFocusEvent*>(event)->reason();
     } else if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();

@@ -15,7 +15,9 @@
 #include "screens/ui/frmParameter.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 // A message the program showed: text, style, title.
@@ -83,6 +85,19 @@ protected:
         return out;
     }
     void clearMessages() { box.responder.seen.clear(); }
+
+    // A touch of a push button: pressed, and released once its press handling waits for the
+    // release (the up/down buttons repeat until then).
+    static void tap(QWidget* button)
+    {
+        QPointer<QWidget> b(button);
+        QTimer::singleShot(0, button, [b] {
+            if (b)
+                QTest::mouseRelease(b, Qt::LeftButton);
+        });
+        QTest::mousePress(button, Qt::LeftButton);
+        clk::Do_Events();
+    }
 
     testsupport::Sandbox box;
     RfUnitSim unit{7};
