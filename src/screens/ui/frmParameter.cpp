@@ -354,10 +354,9 @@ void frmParameter::IM_Layout()
     for (QWidget* w : {static_cast<QWidget*>(&Label1(5)), static_cast<QWidget*>(lblpara_im2),
                        static_cast<QWidget*>(CWeditimfreq2)})
         w->setVisible(second);
-    const int shift = dual ? 0 : 990;
-    Label1(2).setLeft(375 + shift);
-    lblpara_im->setLeft(1080 + shift);
-    CWeditimfreq->setLeft(120 + shift);
+    Label1(2).setLeft(dual ? 375 : 1365);
+    lblpara_im->setLeft(dual ? 1080 : 2070);
+    CWeditimfreq->setLeft(dual ? 120 : 960);
 }
 
 void frmParameter::Cable_Table_Load() {}

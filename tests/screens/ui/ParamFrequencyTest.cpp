@@ -164,6 +164,10 @@ TEST_F(ParamFrequencyTest, ImValuesAndOrderListsFollowTheCarriers)
     // WCDMA on the analyzer screen: 2110/2170 gives orders 3, 5, 7 (2050, 1990, 1930).
     usePlan(0, 2120.0, 2170.0);
     G.Analyzer_On = 1;
+    par->Form_Activate();
+    EXPECT_EQ(par->CWeditimfreq->Left(), 960);  // one group, centred
+    EXPECT_EQ(par->Label1(2).Left(), 1365);
+    EXPECT_FALSE(par->CWeditimfreq2->isVisibleTo(par));
     par->CWeditfreq(1).setValue(2110.0);
     EXPECT_EQ(par->lblpara_im->Caption(), "3");
     EXPECT_EQ(par->CWeditimfreq->Value(), 2050.0f);
@@ -189,6 +193,8 @@ TEST_F(ParamFrequencyTest, ImValuesAndOrderListsFollowTheCarriers)
     par->Form_Activate();
     EXPECT_TRUE(par->CWeditimfreq2->isVisibleTo(par));
     EXPECT_FALSE(par->Pic_UL->isVisibleTo(par));
+    EXPECT_EQ(par->CWeditimfreq->Left(), 120);
+    EXPECT_EQ(par->lblpara_im->Left(), 1080);
     par->CWeditfreq(1).setValue(745.0);
     // Band 1: 745 - 14k: 731, 717 above, 703 (order 7) in; band 2: 759 + 14k: 773 below, 787 (order 5) in.
     EXPECT_EQ(par->lblpara_im->Caption(), "7");

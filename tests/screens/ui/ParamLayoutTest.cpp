@@ -66,8 +66,9 @@ protected:
                 if (!s || s == w || !s->isVisibleTo(par) || s->objectName().startsWith("qt_"))
                     continue;
                 // An OFF box lies over its level edit on purpose.
-                const bool offBox = name.startsWith("TxtOff(") &&
-                                    s->objectName() == "CWeditpower(" + name.mid(7);
+                const QString other = s->objectName();
+                const bool offBox = (name.startsWith("TxtOff(") && other == "CWeditpower(" + name.mid(7)) ||
+                                    (other.startsWith("TxtOff(") && name == "CWeditpower(" + other.mid(7));
                 if (!offBox && s < w && w->geometry().intersects(s->geometry()))
                     out << name + " overlaps " + s->objectName();
             }
@@ -106,6 +107,8 @@ TEST_F(ParamLayoutTest, EachFaceFitsTheScreenWithEveryControlClearOfTheOthers)
         EXPECT_TRUE(f.isEmpty()) << face << ":\n" << f.join("\n").toStdString();
     };
     check("letters");
+    par->CWeditpower_GotFocus(1);  // a level with the focus: amber, digits without a layout key
+    check("level_focused");
     Keypad_Digits();
     par->keyboard->key("Img_up")->onMouseDown();
     check("digits_shift");
