@@ -1,7 +1,6 @@
-// The frequency handling of the parameter editor against the handling as the step-by-step
-// description gives it: there every write of a frequency runs the whole handling again, nested
-// inside the write, so the Auto IM search nests one run per step. The reference below is that
-// description written out with real nesting; the handling under test runs the search as a loop.
+// The frequency handling of the parameter editor against the same handling run with real nesting:
+// every write of a frequency runs the whole handling again inside the write, so the Auto IM search
+// nests one run per step (the reference below). The handling under test runs the search as a loop.
 // Both run over the same editor model (limits, IM calculation, messages), and every case must
 // end with the same messages, RF-off requests, carrier values, lock and repeat state and IM
 // results.
@@ -89,7 +88,7 @@ void referenceRun(ModelEditor& ed, SearchState& st, int i, double value, double 
         finalReset();
         return;
     }
-    while (true) {  // "start again at step 2"
+    while (true) {  // a search that moved the carrier runs the checks again for where it ended
         if (G.Freq_Guard == 1) {
             finalReset();
             return;
