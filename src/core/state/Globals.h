@@ -107,6 +107,8 @@ struct Globals {
     short Freq_Dir = 0;                  // automatic step in progress: 0 none, 1 up, 2 down
     short Freq_Inc_Held = 0;             // 1 from a frequency up press until its handling ends
     short Freq_Dec_Held = 0;             // the same for the down button
+    short Im_List_New = 0;               // 1 = the analyzer's IM-order lists were just rebuilt
+    short Cable_Edit_From = 0;           // the editor's cable face opened by 1 frmDist, 2 frmPFD_VSWR
 
     // ---- Application core: start-up, menus, program-wide timers, capture ----
     short Lang_Eng = 0;                  // 2 = every text is the English one

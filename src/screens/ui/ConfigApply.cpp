@@ -53,6 +53,11 @@ void applyRecord(const config::ConfigRecord& r, int mode)
 
     config::applyBandTable(band);
 
+    // The level edits start from the wanted levels read (code writes: the other level stays).
+    auto setLevels = [par] {
+        par->CWeditpower(1).setValue(G.Tx_Level[0]);
+        par->CWeditpower(2).setValue(G.Tx_Level[1]);
+    };
     auto setReadouts = [](int i, const QString& text) {
         forms::get<frmMain>()->lblfreq(i).setCaption(text);
         forms::get<frmMainTop>()->lblfreq(i).setCaption(text);
@@ -65,6 +70,7 @@ void applyRecord(const config::ConfigRecord& r, int mode)
         G.Tx_Level[1] = r.carrier2Level;
         par->CWeditoffset(1).setValue(r.offset);
         G.Cfg_Applying = 0;
+        setLevels();
         forms::get<frmMain>()->CWeditref->setValue(r.refLine);
         G.Direction_Text = QStringLiteral("Reverse");
         bool ok = false;
@@ -81,6 +87,7 @@ void applyRecord(const config::ConfigRecord& r, int mode)
         par->CWeditfreq(2).setValue(carrier2);
         G.Tx_Level[1] = r.initLevel2;
         par->CWeditoffset(1).setValue(r.initOffset);
+        setLevels();
         forms::get<frmMain>()->CWeditref->setValue(r.initRefLine);
         G.Direction_Text = QStringLiteral("Reverse");
         par->CWButton1->setValue(true);

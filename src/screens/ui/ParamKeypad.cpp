@@ -88,6 +88,8 @@ void setBackColor(QWidget* field, const QColor& colour)
     field->setPalette(p);
 }
 
+void showKey(const QString& name, bool on) { ::showKey(control(name), on); }
+
 QColor backColor(const QWidget* field)
 {
     if (!field)

@@ -24,6 +24,8 @@ QWidget* editor();
 QString controlName(const QString& name, int index = -1);
 // A field's background: its BackColor property when it has one, else the palette's base colour.
 void setBackColor(QWidget* field, const QColor& colour);
+// One key of the keyboard (an Img_* name) shown and enabled, or hidden and disabled.
+void showKey(const QString& name, bool on);
 QColor backColor(const QWidget* field);
 
 } // namespace keypad

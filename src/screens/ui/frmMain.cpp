@@ -10,6 +10,7 @@
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/CWSlide.h"
+#include "platform/ui/controls/VbComboBox.h"
 #include "screens/ui/ReverseLabel.h"
 
 #include <QLabel>
@@ -37,6 +38,10 @@ frmMain::frmMain()
     CWGraph3->setObjectName("CWGraph3");
     CWBtUL = new CWButton(this);
     CWBtUL->setObjectName("CWBtUL");
+    Cmbim = new VbComboBox(this);
+    Cmbim->setObjectName("Cmbim");
+    Cmbim2 = new VbComboBox(this);
+    Cmbim2->setObjectName("Cmbim2");
     for (int i = 0; i <= 1; ++i) {
         auto* led = new CWButton(this);
         led->setOnColor(i == 0 ? QColor(255, 64, 64) : QColor(64, 255, 64));

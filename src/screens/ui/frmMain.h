@@ -8,6 +8,7 @@ class CWButton;
 class CWGraph;
 class CWNumEdit;
 class CWSlide;
+class VbComboBox;
 class QLabel;
 
 class frmMain : public Form {
@@ -30,4 +31,6 @@ public:
     CWGraph* CWGraph3 = nullptr;        // sweep graph
     CWButton* CWBtUL = nullptr;         // second receive band (pressed = band 2)
     ControlArray<CWButton> CWbtnled{"CWbtnled"};    // link activity: 0 transmit, 1 receive (hidden)
+    VbComboBox* Cmbim = nullptr;        // IM orders of receive band 1: "ALL", "IM  3", ...
+    VbComboBox* Cmbim2 = nullptr;       // the same for receive band 2
 };

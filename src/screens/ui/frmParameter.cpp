@@ -1,94 +1,81 @@
+// The parameter editor's build, load and activation. Positions are twips (15 to a pixel); the
+// upper part holds the measurement face (header, carrier 1, carrier 2, switches, IM), the lower
+// part the on-screen keyboard.
 #include "screens/ui/frmParameter.h"
 
-#include "core/state/Hooks.h"
-#include "core/link/RfCommands.h"
-#include <QPointer>
-
 #include "core/state/Globals.h"
-#include "core/util/MessageBox.h"
+#include "core/state/Hooks.h"
 #include "core/ui/frmMDI.h"
 #include "platform/VbNum.h"
+#include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/Twips.h"
-#include "screens/ui/frmMain.h"
-#include "screens/ui/frmMainTop.h"
+#include "screens/CarrierRules.h"
+#include "screens/ui/ParamKeyboard.h"
+#include "screens/ui/ParamKeypad.h"
 
-#include <QColor>
+#include <QPointer>
 
 namespace forms {
 frmParameter* frmParameter_() { return forms::get<frmParameter>(); }
 }
 
 namespace {
-const QString kFreqError = QStringLiteral("Out of range the frequency band.");
+
+const QColor kFaceColour(226, 231, 238);
+
+// Names a control as the program knows it: "CWeditfreq", or "CWeditfreq(1)" in a control array.
+template <class T>
+T* named(T* control, const char* name, int index = -1)
+{
+    control->setObjectName(keypad::controlName(QString::fromLatin1(name), index));
+    return control;
 }
+
+template <class T>
+T* placed(T* control, int left, int top, int width, int height)
+{
+    control->Move(left, top, width, height);
+    return control;
+}
+
+VbLabel* caption(const QString& text, QWidget* parent, int pointSize = 12, bool bold = false)
+{
+    auto* l = new VbLabel(text, parent);
+    l->setFont(controlstyle::controlFont(pointSize, bold));
+    l->setWordWrap(false);
+    return l;
+}
+
+CWButton* arrowButton(const QString& text, QWidget* parent)
+{
+    auto* b = new CWButton(parent);
+    b->setMode(CWButton::Mode::Momentary);
+    b->setCaption(text);
+    b->setFont(controlstyle::controlFont(16, true));
+    return b;
+}
+
+} // namespace
 
 frmParameter::frmParameter()
 {
     setWindowTitle("Parameter");
-    buildCarrierPanel();
-}
+    setObjectName("frmParameter");
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kFaceColour);
+    setPalette(p);
 
-// The measurement-parameter face: carrier frequencies and levels, offset, IM read-outs, ALC
-// and the receive-band switch, one row each.
-void frmParameter::buildCarrierPanel()
-{
-    int top = 120;
-    const int row = 720;
-    auto place = [&](auto* c, int left, int width) {
-        c->Move(left, top, width, 600);
-        return c;
-    };
-    for (int i = 1; i <= 2; ++i, top += row) {
-        CWeditfreq.add(i, place(new CWNumEdit(this), 120, 2400));
-        CWeditfreq(i).setFormatString(".0");
-        CWeditpower.add(i, place(new CWNumEdit(this), 2700, 2000));
-        CWeditpower(i).setFormatString(".00");
-        TxtOff.add(i, place(new VbTextBox(this), 2700, 2000));
-        TxtOff(i).hide();
-    }
-    ChkEqu = place(new VbCheckBox(this), 120, 2400);
-    ChkEqu->setCaption("P1=P2");
-    ChkEqu->setValue(1);
-    top += row;
-    CWeditoffset.add(1, place(new CWNumEdit(this), 120, 2400));
-    CWeditoffset(1).setFormatString(".0\"dB\"");
-    top += row;
-    lblpara_im = place(new VbLabel("0", this), 120, 900);
-    CWeditimfreq = place(new CWNumEdit(this), 1080, 2400);
-    CWeditimfreq->setFormatString(".0");
-    top += row;
-    lblpara_im2 = place(new VbLabel("0", this), 120, 900);
-    CWeditimfreq2 = place(new CWNumEdit(this), 1080, 2400);
-    CWeditimfreq2->setFormatString(".0");
-    lblpara_im2->hide();
-    CWeditimfreq2->hide();
-    top += row;
-    CWbtnalc = place(new CWButton(this), 120, 1200);
-    CWbtnalc->setCaption("ALC");
-    CWbtnalc->setMode(CWButton::Mode::Momentary);
-    CWButton1 = place(new CWButton(this), 1440, 1200);
-    CWButton1->setOnText("ON");
-    CWButton1->setOffText("OFF");
-    top += row;
-    Pic_UL = new QWidget(this);
-    Pic_UL->setGeometry(twips::toPx(120), twips::toPx(top), twips::toPx(2600), twips::toPx(600));
-    CWBtUL = new CWButton(Pic_UL);
-    CWBtUL->Move(0, 0, 2400, 600);
-    CWBtUL->setOffText("Lower");
-    CWBtUL->setOnText("Upper");
-    Pic_UL->hide();
-    top += row;
-    Chk_Auto_IM = place(new VbCheckBox(this), 120, 2400);
-    Chk_Auto_IM->setCaption("Auto IM");
-    Chk_Auto_IM->setValue(1);
-
-    CWeditfreq.on(&CWNumEdit::onValueChanged, [this](int i, double v, double prev, bool oor) {
-        CWeditfreq_ValueChanged(i, v, prev, oor);
-    });
-    CWeditoffset.on(&CWNumEdit::onValueChanged,
-                    [this](int i, double, double, bool) { CWeditoffset_ValueChanged(i); });
-    CWButton1->onValueChanged = [this](bool v) { CWButton1_ValueChanged(v); };
-    CWBtUL->onValueChanged = [this](bool v) { CWBtUL_ValueChanged(v); };
+    buildMeasurementHeader();
+    buildCarrierPanel(1, 120);
+    buildCarrierPanel(2, 4440);
+    buildSwitchPanel();
+    buildImPanel();
+    buildRecordFaces();
+    buildCableFace();
+    keyboard = named(new ParamKeyboard(this), "ParamKeyboard");
+    wireHandlers();
+    setTabOrder();
 
     // The command senders read the offset and the ALC switch here.
     QPointer<frmParameter> self(this);
@@ -96,84 +83,280 @@ void frmParameter::buildCarrierPanel()
     hooks().alcButtonOn = [self] { return self && self->CWButton1->Value(); };
 }
 
+// Header of the measurement face: its title and band, the ALC switch and the Back button.
+void frmParameter::buildMeasurementHeader()
+{
+    Frame1 = placed(named(new VbFrame("Measurement Parameter", this), "Frame1"), 120, 120, 8760, 1320);
+    lblband = placed(named(caption(QString(), Frame1, 13, true), "lblband"), 240, 420, 8280, 780);
+    lblband->setWordWrap(true);
+
+    CWbtnalc = placed(named(new CWButton(this), "CWbtnalc"), 9000, 300, 1380, 960);
+    CWbtnalc->setCaption("ALC");
+    CWbtnalc->setMode(CWButton::Mode::Momentary);
+    CWButton1 = placed(named(new CWButton(this), "CWButton1"), 10500, 300, 1560, 960);
+    CWButton1->setOnText("ON");
+    CWButton1->setOffText("OFF");
+    CWButton1->setOnColor(QColor(255, 96, 64));
+
+    CWbtnclose = placed(named(new CWButton(this), "CWbtnclose"), 12600, 300, 2580, 960);
+    CWbtnclose->setCaption("Back");
+    CWbtnclose->setMode(CWButton::Mode::Momentary);
+}
+
+// One carrier: its frequency and level with their up/down buttons, and the OFF box over the
+// level. Carrier 1 is Picture6(2), carrier 2 Picture6(3).
+void frmParameter::buildCarrierPanel(int carrier, int left)
+{
+    const int frame = carrier + 1;
+    VbFrame* box = new VbFrame(QStringLiteral("Carrier %1").arg(carrier), this);
+    Picture6.add(frame, placed(named(box, "Picture6", frame), left, 1560, 4200, 2880));
+
+    const int labelBase = carrier == 1 ? 0 : 3;
+    Label1.add(labelBase, placed(named(caption(QStringLiteral("F%1 [MHz]").arg(carrier), box), "Label1", labelBase),
+                                 1020, 330, 2160, 330));
+    Label1.add(labelBase + 1, placed(named(caption(QStringLiteral("P%1 [dBm]").arg(carrier), box), "Label1", labelBase + 1),
+                                     1020, 1560, 2160, 330));
+
+    CWBtn_freq_Dec.add(carrier, placed(named(arrowButton(QStringLiteral("\u25BC"), box), "CWBtn_freq_Dec", carrier),
+                                       180, 660, 780, 780));
+    CWeditfreq.add(carrier, placed(named(new CWNumEdit(box), "CWeditfreq", carrier), 1020, 660, 2160, 780));
+    CWeditfreq(carrier).setFormatString(".0");
+    CWBtn_freq_Inc.add(carrier, placed(named(arrowButton(QStringLiteral("\u25B2"), box), "CWBtn_freq_Inc", carrier),
+                                       3240, 660, 780, 780));
+
+    CWBtn_power_Dec.add(carrier, placed(named(arrowButton(QStringLiteral("\u25BC"), box), "CWBtn_power_Dec", carrier),
+                                        180, 1890, 780, 780));
+    CWeditpower.add(carrier, placed(named(new CWNumEdit(box), "CWeditpower", carrier), 1020, 1890, 2160, 780));
+    CWeditpower(carrier).setFormatString(".00");
+    // Until the main field screen sets the limits of the unit's model type: the levels the
+    // parameter check accepts.
+    CWeditpower(carrier).SetMinMax(9, 50);
+    CWBtn_power_Inc.add(carrier, placed(named(arrowButton(QStringLiteral("\u25B2"), box), "CWBtn_power_Inc", carrier),
+                                        3240, 1890, 780, 780));
+
+    TxtOff.add(carrier, placed(named(new VbTextBox(box), "TxtOff", carrier), 1020, 1890, 2160, 780));
+    TxtOff(carrier).setFont(controlstyle::controlFont(15, true));
+    TxtOff(carrier).setAlignment(Qt::AlignCenter);
+    TxtOff(carrier).setText("OFF");
+    TxtOff(carrier).hide();
+}
+
+// Picture6(5): the Auto IM switch, the carrier-2 switch and the level offset.
+void frmParameter::buildSwitchPanel()
+{
+    VbFrame* box = new VbFrame("Options", this);
+    Picture6.add(5, placed(named(box, "Picture6", 5), 8760, 1560, 2880, 2880));
+    Chk_Auto_IM = placed(named(new VbCheckBox(box), "Chk_Auto_IM"), 180, 330, 2520, 480);
+    Chk_Auto_IM->setCaption("Auto IM");
+    Chk_Auto_IM->setValue(1);
+    ChkEqu = placed(named(new VbCheckBox(box), "ChkEqu"), 180, 870, 2520, 480);
+    ChkEqu->setValue(1);
+    ChkEqu->setCaption("P1=P2");
+    Label1.add(6, placed(named(caption("Cable Loss", box), "Label1", 6), 180, 1500, 1440, 330));
+    Label1.add(7, placed(named(caption("(P1, P2)", box, 11), "Label1", 7), 1650, 1500, 1080, 330));
+    CWeditoffset.add(1, placed(named(new CWNumEdit(box), "CWeditoffset", 1), 180, 1890, 2520, 780));
+    CWeditoffset(1).setFormatString(".0\"dB\"");
+    // An offset beyond these could not be sent with any carrier level.
+    CWeditoffset(1).SetMinMax(-50, 50);
+}
+
+// Picture6(4): the IM order and frequency of the receive band shown, the second group for
+// receive band 2 (analyzer screen on a band with two receive bands), and the band switch.
+void frmParameter::buildImPanel()
+{
+    VbFrame* box = new VbFrame("IM Frequency [MHz]", this);
+    Picture6.add(4, placed(named(box, "Picture6", 4), 11760, 1560, 3420, 2880));
+    Label1.add(2, placed(named(caption("IM", box, 14, true), "Label1", 2), 1365, 390, 660, 420));
+    lblpara_im = placed(named(caption("0", box, 14, true), "lblpara_im"), 2070, 390, 540, 420);
+    CWeditimfreq = placed(named(new CWNumEdit(box), "CWeditimfreq"), 960, 840, 1500, 660);
+    CWeditimfreq->setFormatString(".0");
+    Label1.add(5, placed(named(caption("IM", box, 14, true), "Label1", 5), 2055, 390, 660, 420));
+    lblpara_im2 = placed(named(caption("0", box, 14, true), "lblpara_im2"), 2760, 390, 540, 420);
+    CWeditimfreq2 = placed(named(new CWNumEdit(box), "CWeditimfreq2"), 1800, 840, 1500, 660);
+    CWeditimfreq2->setFormatString(".0");
+    for (QWidget* w : {static_cast<QWidget*>(&Label1(5)), static_cast<QWidget*>(lblpara_im2),
+                       static_cast<QWidget*>(CWeditimfreq2)})
+        w->hide();
+
+    Pic_UL = named(new QWidget(box), "Pic_UL");
+    Pic_UL->setGeometry(twips::toPx(480), twips::toPx(1740), twips::toPx(2460), twips::toPx(780));
+    CWBtUL = named(new CWButton(Pic_UL), "CWBtUL");
+    CWBtUL->Move(0, 0, 2460, 780);
+    CWBtUL->setOffText("Lower");
+    CWBtUL->setOnText("Upper");
+    Pic_UL->hide();
+}
+
+// The carrier and site record faces, shown by the carrier/site list (their fields are filled and
+// stored by the record editor).
+void frmParameter::buildRecordFaces()
+{
+    txtname = placed(named(new VbTextBox(this), "txtname"), 240, 480, 8400, 720);
+    txtname->hide();
+
+    VbFrame* header = new VbFrame("Carrier", this);
+    Picture1.add(0, placed(named(header, "Picture1", 0), 120, 120, 8760, 1320));
+    txt_site_name = placed(named(new VbTextBox(header), "txt_site_name"), 120, 360, 8400, 720);
+    header->hide();
+
+    VbFrame* site = new VbFrame("Site", this);
+    Picture1.add(1, placed(named(site, "Picture1", 1), 120, 1560, 15060, 2880));
+    struct Field {
+        const char* title;
+        int left;
+    };
+    const Field fields[] = {{"Site", 180}, {"Feed", 3900}, {"Sector", 7620}, {"User", 11340}};
+    for (int k = 0; k < 4; ++k)
+        placed(caption(fields[k].title, site), fields[k].left, 360, 3540, 330);
+    txt_site = placed(named(new VbTextBox(site), "txt_site"), 180, 720, 3540, 720);
+    txt_feed = placed(named(new VbTextBox(site), "txt_feed"), 3900, 720, 3540, 720);
+    txt_sector.add(0, placed(named(new VbTextBox(site), "txt_sector", 0), 7620, 720, 3540, 720));
+    txt_user.add(1, placed(named(new VbTextBox(site), "txt_user", 1), 11340, 720, 3540, 720));
+    Picture2 = placed(named(new VbFrame("Info", site), "Picture2"), 180, 1560, 14700, 1200);
+    txt_info = placed(named(new VbTextBox(Picture2), "txt_info"), 120, 330, 14460, 720);
+    Picture2->hide();
+    site->hide();
+}
+
+// The cable face (name, velocity factor, attenuation), shown by the fault-location screens.
+void frmParameter::buildCableFace()
+{
+    VbFrame* cable = new VbFrame("Cable", this);
+    Frame_cable.add(0, placed(named(cable, "Frame_cable", 0), -120, 0, 15510, 4440));
+    const char* const titles[] = {"Cable Name", "Velocity Factor", "Attenuation [dB/100m]"};
+    const int lefts[] = {360, 7560, 11280};
+    const int widths[] = {6960, 3480, 3600};
+    for (int k = 0; k <= 2; ++k) {
+        placed(caption(titles[k], cable), lefts[k], 1200, widths[k], 330);
+        txt_Cable_data.add(k, placed(named(new VbTextBox(cable), "txt_Cable_data", k), lefts[k], 1560,
+                                     widths[k], 720));
+    }
+    cable->hide();
+}
+
+void frmParameter::wireHandlers()
+{
+    CWeditfreq.on(&CWNumEdit::onValueChanged, [this](int i, double v, double prev, bool oor) {
+        CWeditfreq_ValueChanged(i, v, prev, oor);
+    });
+    CWeditfreq.on(&CWNumEdit::onGotFocus, [this](int i) { CWeditfreq_GotFocus(i); });
+    CWeditfreq.on(&CWNumEdit::onLostFocus, [this](int i) { CWeditfreq_LostFocus(i); });
+    CWeditfreq.on(&CWNumEdit::onKeyPress, [this](int i, int& k) { CWeditfreq_KeyPress(i, k); });
+    CWeditpower.on(&CWNumEdit::onValueChanged,
+                   [this](int i, double v, double, bool) { CWeditpower_ValueChanged(i, v); });
+    CWeditpower.on(&CWNumEdit::onGotFocus, [this](int i) { CWeditpower_GotFocus(i); });
+    CWeditpower.on(&CWNumEdit::onLostFocus, [this](int i) { CWeditpower_LostFocus(i); });
+    CWeditpower.on(&CWNumEdit::onKeyPress, [this](int i, int& k) { CWeditpower_KeyPress(i, k); });
+    CWeditimfreq->onClick = [this] { CWeditimfreq_Click(); };
+    CWeditimfreq->onLostFocus = [this] { CWeditimfreq_LostFocus(); };
+    TxtOff.on(&VbTextBox::onGotFocus, [this](int i) { TxtOff_GotFocus(i); });
+    TxtOff.on(&VbTextBox::onLostFocus, [this](int i) { TxtOff_LostFocus(i); });
+    CWeditoffset.on(&CWNumEdit::onValueChanged,
+                    [this](int i, double, double, bool) { CWeditoffset_ValueChanged(i); });
+    CWButton1->onValueChanged = [this](bool v) { CWButton1_ValueChanged(v); };
+    CWbtnalc->onClick = [this] { CWbtnalc_Click(); };
+    CWBtUL->onValueChanged = [this](bool v) { CWBtUL_ValueChanged(v); };
+    ChkEqu->onClick = [this] { ChkEqu_Click(); };
+    Chk_Auto_IM->onClick = [this] { Chk_Auto_IM_Click(); };
+
+    CWBtn_freq_Inc.on(&CWButton::onPress, [this](int i) { CWBtn_freq_Inc_Press(i); });
+    CWBtn_freq_Dec.on(&CWButton::onPress, [this](int i) { CWBtn_freq_Dec_Press(i); });
+    CWBtn_power_Inc.on(&CWButton::onPress, [this](int i) { CWBtn_power_Inc_Press(i); });
+    CWBtn_power_Dec.on(&CWButton::onPress, [this](int i) { CWBtn_power_Dec_Press(i); });
+    for (ControlArray<CWButton>* a : {&CWBtn_freq_Inc, &CWBtn_freq_Dec, &CWBtn_power_Inc, &CWBtn_power_Dec})
+        a->on(&CWButton::onRelease, [this](int i) { CWBtn_Release(i); });
+    CWBtn_freq_Inc.on(&CWButton::onValueChanged, [this](int i, bool v) { CWBtn_freq_Inc_ValueChanged(i, v); });
+    CWBtn_freq_Dec.on(&CWButton::onValueChanged, [this](int i, bool v) { CWBtn_freq_Dec_ValueChanged(i, v); });
+    CWBtn_power_Inc.on(&CWButton::onValueChanged, [this](int i, bool v) { CWBtn_power_Inc_ValueChanged(i, v); });
+    CWBtn_power_Dec.on(&CWButton::onValueChanged, [this](int i, bool v) { CWBtn_power_Dec_ValueChanged(i, v); });
+
+    // The record and cable faces' fields: amber with the letter layout (digits for the cable's
+    // two numbers), white again when left.
+    struct TextField {
+        VbTextBox* box;
+        bool digits;
+    };
+    const TextField fields[] = {{txtname, false},      {txt_site_name, false},     {txt_site, false},
+                                {txt_feed, false},     {&txt_sector(0), false},    {&txt_user(1), false},
+                                {txt_info, false},     {&txt_Cable_data(0), false}, {&txt_Cable_data(1), true},
+                                {&txt_Cable_data(2), true}};
+    for (const TextField& f : fields) {
+        f.box->onGotFocus = [this, f] { textFieldFocused(f.box, f.digits); };
+        f.box->onLostFocus = [] { Param_Color_Reset(); };
+    }
+
+    // The focus reason tells a touch or Tab from a focus that code or the window system gives;
+    // a touch of a field that has the focus already counts as the user's focus.
+    for (int i = 1; i <= 2; ++i) {
+        CWeditfreq(i).installEventFilter(this);
+        CWeditpower(i).installEventFilter(this);
+        TxtOff(i).installEventFilter(this);
+    }
+}
+
+// Enter on the keyboard is Tab: it walks the fields in this order. A level whose OFF box is shown
+// hands the focus on to the box, which comes right after it.
+void frmParameter::setTabOrder()
+{
+    QWidget* const chain[] = {&CWeditfreq(1), &CWeditpower(1), &TxtOff(1), &CWeditfreq(2),
+                              &CWeditpower(2), &TxtOff(2), &CWeditoffset(1), CWeditimfreq,
+                              CWeditimfreq2};
+    for (std::size_t k = 1; k < std::size(chain); ++k)
+        QWidget::setTabOrder(chain[k - 1], chain[k]);
+    for (QWidget* w : {static_cast<QWidget*>(Chk_Auto_IM), static_cast<QWidget*>(ChkEqu)})
+        w->setFocusPolicy(Qt::ClickFocus);
+}
+
 void frmParameter::Form_Load()
 {
     if (forms::loaded<frmMDI>())
         forms::frmMDI_()->window_set();
     setGeometry(0, 0, twips::toPx(15390), twips::toPx(10980));
+    keypad::setEditor(this);
+    keyboard->Shift_On = 0;
 }
 
-void frmParameter::Freq_Final_Reset()
+void frmParameter::Form_Activate()
 {
-    G.Freq_Inc_Held = 0;
-    G.Freq_Dec_Held = 0;
-    G.Freq_Dir = 0;
-    G.Freq_Guard = 0;
-}
-
-// A carrier frequency changed (typed, or set by code). While the configuration is applied, or
-// once after Freq_Guard was set, the change is taken as it is. Otherwise a frequency in the
-// AWS/PCS gap or a carrier 1 not below carrier 2 is refused and undone; an accepted one goes to
-// the read-outs of both measurement screens.
-void frmParameter::CWeditfreq_ValueChanged(int index, double value, double previousValue, bool)
-{
-    if (G.Cfg_Applying != 0) {
-        Freq_Final_Reset();
-        return;
-    }
-    if (G.Freq_Guard == 1) {
-        Freq_Final_Reset();
-        return;
-    }
-    bool refused = false;
-    if (G.Dual_Tx == 1 && G.Freq_Dir == 0 && value >= 1995.1 && value <= 2109.9) {
-        Message_Box(kFreqError, 16, "Frequency ERROR");
-        refused = true;
-    } else if (CWeditfreq(1).Value() >= CWeditfreq(2).Value()) {
-        Message_Box(kFreqError, 16, "Frequency ERROR");
-        forms::get<frmMain>()->CWbtngen->setValue(false);
-        refused = true;
-    }
-    if (refused) {
-        if (G.Freq_Guard == 0) {
-            G.Freq_Guard = 1;
-            CWeditfreq(index).setValue(previousValue);
+    Search.Im_Search_Lock = 1;
+    if (G.Cable_Edit_From == 1 || G.Cable_Edit_From == 2) {
+        Cable_Table_Load();
+        if (forms::loaded<frmMDI>()) {
+            forms::frmMDI_()->setWindowTitle("DOV Irederev - Cable Add");
+            forms::frmMDI_()->window_set();
         }
-        Freq_Final_Reset();
-        return;
     }
-    const QString text = vb::Format(value, "####0.0");
-    forms::get<frmMainTop>()->lblfreq(index).setCaption(text);
-    forms::get<frmMain>()->lblfreq(index).setCaption(text);
-    Freq_Final_Reset();
+    IM_Layout();
+    Picture1(1).Move(120, 1560);
+    Frame_cable(0).Move(-120, 0);
+    Frame1->Move(120, 120);
+    Picture1(0).Move(120, 120);
+
+    QString band = vb::Trim(G.Eqp_Band);
+    QString rx = QStringLiteral("RX %1 - %2 MHz").arg(G.Rx_Start).arg(G.Rx_Stop);
+    if (G.Dual_Rx == 1)
+        rx += QStringLiteral(",  %1 - %2 MHz").arg(G.Rx2_Start).arg(G.Rx2_Stop);
+    lblband->setCaption(band.isEmpty() ? rx : band + QStringLiteral("    ") + rx);
 }
 
-void frmParameter::CWeditoffset_ValueChanged(int index)
+// The IM frame: one group centred, or two side by side on the analyzer screen of a band with two
+// receive bands; on the main field screen such a band shows the band switch instead.
+void frmParameter::IM_Layout()
 {
-    if (CWeditpower.contains(index) && CWeditpower(index).Value() + CWeditoffset(index).Value() > 50) {
-        Message_Box(QStringLiteral("INPUT OFFSET Value exceeds Output Power Range (50dBm) ") + "\r\n" +
-                        "(Keep : Output Power Level + OFFSET < 50dB)",
-                    48, "OFFSET ERROR");
-        CWeditoffset(index).SetFocus();
+    const bool dual = G.Dual_Rx == 1;
+    const bool analyzer = G.Analyzer_On == 1;
+    Pic_UL->setVisible(dual && !analyzer);
+    if (dual && !analyzer) {
+        CWBtUL->setOffText(G.Dual_Tx == 1 ? "AWS" : "Lower");
+        CWBtUL->setOnText(G.Dual_Tx == 1 ? "PCS" : "Upper");
     }
-    G.Level_Offset = static_cast<float>(CWeditoffset(index).Value());
+    const bool second = dual && analyzer;
+    for (QWidget* w : {static_cast<QWidget*>(&Label1(5)), static_cast<QWidget*>(lblpara_im2),
+                       static_cast<QWidget*>(CWeditimfreq2)})
+        w->setVisible(second);
+    Label1(2).setLeft(dual ? 375 : 1365);
+    lblpara_im->setLeft(dual ? 1080 : 2070);
+    CWeditimfreq->setLeft(dual ? 120 : 960);
 }
 
-void frmParameter::CWButton1_ValueChanged(bool value)
-{
-    VbLabel* alc = forms::get<frmMain>()->lblindalc;
-    if (value) {
-        alc->setForeColor(QColor(255, 0, 0));
-        alc->setCaption("ALC ON");
-        G.Alc_Saved = 0;
-    } else {
-        alc->setForeColor(QColor(255, 255, 0));
-        alc->setCaption("ALC OFF");
-        G.Alc_Saved = 1;
-    }
-}
-
-void frmParameter::CWBtUL_ValueChanged(bool value)
-{
-    G.Rx_Upper = value ? -1 : 0;
-}
+void frmParameter::Cable_Table_Load() {}
