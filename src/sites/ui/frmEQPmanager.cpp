@@ -4,7 +4,6 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
-#include "core/ui/frmMDI.h"
 #include "platform/SerialPortBase.h"
 #include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/VbComboBox.h"
@@ -252,8 +251,7 @@ void frmEQPmanager::buildButtons()
 void frmEQPmanager::Captions_Set()
 {
     setCaption("KTRN Equipment Manager");
-    if (forms::loaded<frmMDI>())
-        forms::get<frmMDI>()->window_set();
+    hook::call(hooks().windowSet);
     for (const auto& row : kRows)
         for (const TestItem& it : row)
             if (it.caption != kSecondLoCaption || G.Dual_Rx != 0)

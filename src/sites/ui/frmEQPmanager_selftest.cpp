@@ -6,7 +6,6 @@
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
-#include "core/ui/frmMDI.h"
 #include "platform/SerialPortBase.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "screens/ui/frmMain.h"
@@ -19,8 +18,7 @@ constexpr int kLastProbedPort = 32;
 
 void frmEQPmanager::Form_Activate()
 {
-    if (forms::loaded<frmMDI>())
-        forms::get<frmMDI>()->window_set();
+    hook::call(hooks().windowSet);
     // The instrument port stays closed until the probe is over: nothing is sent meanwhile.
     seriallink::port().close();
     const bool analyzerRf = forms::loaded<frmMain>() && forms::get<frmMain>()->CWbtngen->Value();
