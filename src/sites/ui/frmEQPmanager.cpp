@@ -65,7 +65,7 @@ constexpr int kSelfTestLeftPx = 604;
 // Self-test face geometry, pixels inside Frame2.
 constexpr int kTestTop = 20;
 constexpr int kTestRowPx = 44;
-constexpr int kColumnPx = 500;
+constexpr int kColumnPx = 502;
 
 CWButton* makeBullet(QWidget* parent, int leftPx, int topPx)
 {
@@ -143,7 +143,7 @@ void frmEQPmanager::buildSettingsFace()
     pan232Status = new VbLabel(Frame1);
     pan232Status->setObjectName("pan232Status");
     pan232Status->setFont(rowFont());
-    pan232Status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pan232Status->setFrameStyle(QFrame::Box | QFrame::Plain);
     pan232Status->setAlignment(Qt::AlignCenter);
     pan232Status->Move(tw(34), tw(top + 5 * step + 100), 14115, 615);
 
@@ -190,26 +190,26 @@ void frmEQPmanager::buildSelfTestFace()
             const TestItem& it = kRows[r][side];
             const int x = side * kColumnPx;
             const int y = kTestTop + r * kTestRowPx;
-            CWButton2.add(it.bullet, makeBullet(Frame2, x + 14, y + 14));
+            CWButton2.add(it.bullet, makeBullet(Frame2, x + 10, y + 14));
             Label1.add(it.caption, new VbLabel(Frame2));
-            Label1(it.caption).Move(tw(x + 30), tw(y), tw(260), tw(38));
+            Label1(it.caption).Move(tw(x + 24), tw(y), tw(264), tw(38));
             lblrequest.add(it.result, new VbLabel("NONE", Frame2));
-            lblrequest(it.result).Move(tw(x + 296), tw(y), tw(110), tw(38));
+            lblrequest(it.result).Move(tw(x + 292), tw(y), tw(116), tw(38));
             if (it.unit) {
                 lblunit.add(unitIndex, new VbLabel(it.unit, Frame2));
-                lblunit(unitIndex).Move(tw(x + 408), tw(y), tw(86), tw(38));
+                lblunit(unitIndex).Move(tw(x + 410), tw(y), tw(88), tw(38));
                 ++unitIndex;
             }
         }
     }
     // Row 9: the fans, side by side; result 24 receives a fan result but is never shown.
     const int fanY = kTestTop + 8 * kTestRowPx;
-    CWButton2.add(kFanBullet, makeBullet(Frame2, 14, fanY + 14));
+    CWButton2.add(kFanBullet, makeBullet(Frame2, 10, fanY + 14));
     Label1.add(kFanCaption, new VbLabel(Frame2));
-    Label1(kFanCaption).Move(tw(30), tw(fanY), tw(260), tw(38));
+    Label1(kFanCaption).Move(tw(24), tw(fanY), tw(264), tw(38));
     for (int k = 17; k <= 24; ++k) {
         lblrequest.add(k, new VbLabel("NONE", Frame2));
-        lblrequest(k).Move(tw(296 + (k - 17) * 100), tw(fanY), tw(96), tw(38));
+        lblrequest(k).Move(tw(292 + (k - 17) * 100), tw(fanY), tw(96), tw(38));
     }
     lblrequest(24).hide();
     // Row 7's right item belongs to units with two receive bands and one transmit band.
