@@ -111,18 +111,18 @@ void frmEQPmanager::buildSettingsFace()
         Label1.add(row.caption, new VbLabel(row.title, Frame1));
         Label1(row.caption).Move(tw(captionPx), tw(y), tw(330), tw(40));
     }
-    auto list = [this](const char* name, int row, int widthPx) {
+    auto list = [this](const char* name, int row) {
         auto* c = new VbComboBox(Frame1);
         c->setObjectName(name);
         c->setFont(rowFont());
-        c->Move(tw(listPx), tw(top + row * step - 2), tw(widthPx), tw(44));
+        c->Move(tw(listPx), tw(top + row * step - 2), tw(260), tw(44));
         return c;
     };
-    Cmbfilterbw = list("Cmbfilterbw", 0, 260);
-    cmbsound = list("cmbsound", 1, 260);
-    cmbTime = list("cmbTime", 2, 260);
-    cmbUnit = list("cmbUnit", 3, 260);
-    cmbAging = list("cmbAging", 4, 260);
+    Cmbfilterbw = list("Cmbfilterbw", 0);
+    cmbsound = list("cmbsound", 1);
+    cmbTime = list("cmbTime", 2);
+    cmbUnit = list("cmbUnit", 3);
+    cmbAging = list("cmbAging", 4);
     cmbTime->onClick = [this] { cmbTime_Click(); };
     cmbAging->onChange = [this] { cmbAging_Change(); };
 

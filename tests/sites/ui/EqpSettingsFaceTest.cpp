@@ -168,11 +168,12 @@ TEST_F(EqpFixture, SetAppliesTheSettingsAndAsksOnlyForABandChange)
 TEST_F(EqpFixture, NoToABandChangeBringsTheOldBandBack)
 {
     G.Eqp_Band = "Dual:GSM-DCS";
-    G.Band_Set = "BAND2";
+    G.Band_Set = "BAND1";
     G.Dual_Mode = "DUAL";
     frmEQPmanager* eqp = load();
+    ASSERT_TRUE(eqp->optband(0).Value());
     choose(eqp->Cmbfilterbw, 7);
-    eqp->optband(0).setValue(true);
+    eqp->optband(1).setValue(true);
     box.responder.queue("7");
     eqp->CWbtnset(0).setValue(true);
     ASSERT_EQ(box.responder.seen.size(), 1);
@@ -180,8 +181,8 @@ TEST_F(EqpFixture, NoToABandChangeBringsTheOldBandBack)
                                           "Data will be lost without save!\r\nChange the Frequency Band?");
     EXPECT_EQ(box.responder.seen[0].style, 4);
     EXPECT_EQ(box.responder.seen[0].title, "Database Store Confirmation");
-    EXPECT_EQ(G.Band_Set, "BAND2");
-    EXPECT_TRUE(eqp->optband(1).Value());
+    EXPECT_EQ(G.Band_Set, "BAND1");
+    EXPECT_TRUE(eqp->optband(0).Value());
     EXPECT_EQ(G.Eqp_Band, "Dual:GSM-DCS");
     EXPECT_EQ(G.Band_Width, 7);  // the settings stay applied
     EXPECT_FALSE(QFile::exists(box.file("KTRN.CFG")));
