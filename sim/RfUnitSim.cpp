@@ -234,6 +234,9 @@ std::vector<uint8_t> RfUnitSim::statusReport()
     for (int fan = 0; fan < 8; ++fan)        // 27..34 fans
         d.push_back(0);
     d.resize(34, 0);                         // up to 39
+    for (int pos = kStatusFirst; pos <= kStatusLast; ++pos)
+        if (m_statusBytes[static_cast<std::size_t>(pos)] >= 0)
+            d[static_cast<std::size_t>(pos - 6)] = static_cast<uint8_t>(m_statusBytes[static_cast<std::size_t>(pos)]);
     return answer(0, 0x0B, 0, d);
 }
 
@@ -368,6 +371,21 @@ RfUnitSim::Line RfUnitSim::line() const { std::lock_guard l(m_mutex); return m_l
 void RfUnitSim::setCorrectionTable(const CorrectionTable& t) { std::lock_guard l(m_mutex); m_table = t; }
 RfUnitSim::CorrectionTable RfUnitSim::correctionTable() const { std::lock_guard l(m_mutex); return m_table; }
 void RfUnitSim::setReplyDelayMs(int ms) { std::lock_guard l(m_mutex); m_delayMs = std::max(ms, 0); }
+
+bool RfUnitSim::setStatusByte(int position, int value)
+{
+    if (position < kStatusFirst || position > kStatusLast || value > 255)
+        return false;
+    std::lock_guard l(m_mutex);
+    m_statusBytes[static_cast<std::size_t>(position)] = value < 0 ? -1 : value;
+    return true;
+}
+
+void RfUnitSim::clearStatusBytes()
+{
+    std::lock_guard l(m_mutex);
+    m_statusBytes = filledMinusOne();
+}
 void RfUnitSim::injectFault(const SimFault& f) { std::lock_guard l(m_mutex); m_faults.push_back(f); }
 void RfUnitSim::clearFaults() { std::lock_guard l(m_mutex); m_faults.clear(); }
 RfUnitSim::State RfUnitSim::state() const { std::lock_guard l(m_mutex); return m_state; }

@@ -90,6 +90,13 @@ public:
     void setCorrectionTable(const CorrectionTable& t);
     CorrectionTable correctionTable() const;
     void setReplyDelayMs(int ms);                     // every reply this late (0 = at once)
+    // Status report (0x0B) byte at frame position 6 to 34 set to `value` in place of the one the
+    // unit's state gives; a value below 0 gives that position back to the state. False for a
+    // position or value out of range.
+    bool setStatusByte(int position, int value);
+    void clearStatusBytes();
+    static constexpr int kStatusFirst = 6;
+    static constexpr int kStatusLast = 34;
 
     // Faults, applied to the next matching replies in the order given.
     void injectFault(const SimFault& f);
@@ -124,6 +131,13 @@ private:
     bool m_alcError = false;
     bool m_optional = true;
     int m_delayMs = 0;
+    std::array<int, kStatusLast + 1> m_statusBytes = filledMinusOne();  // -1 = from the state
+    static constexpr std::array<int, kStatusLast + 1> filledMinusOne()
+    {
+        std::array<int, kStatusLast + 1> a{};
+        a.fill(-1);
+        return a;
+    }
     std::deque<SimFault> m_faults;
     std::vector<uint8_t> m_in;   // bytes not yet part of a complete frame
     std::deque<Received> m_log;  // the latest kLogCapacity frames

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -200,6 +202,34 @@ const std::vector<Row>& table()
          [](RfUnitSim& u, const std::string& v) {
              const auto f = SimFault::parse(v);
              return f && (u.injectFault(*f), true);
+         }},
+        {"status-byte", "POS:VALUE[,POS:VALUE...]",
+         "status report byte at frame position 6..34 (VALUE 0..255, -1 = from the state)",
+         [](RfUnitSim& u, const std::string& v) {
+             if (v.empty() || v.back() == ',')
+                 return false;
+             std::stringstream in(v);
+             std::string item;
+             std::vector<std::pair<long, long>> bytes;
+             while (std::getline(in, item, ',')) {
+                 const std::size_t colon = item.find(':');
+                 long pos = 0, value = 0;
+                 if (colon == std::string::npos ||
+                     !toInt(item.substr(0, colon), RfUnitSim::kStatusFirst, RfUnitSim::kStatusLast, pos) ||
+                     !toInt(item.substr(colon + 1), -1, 255, value))
+                     return false;
+                 bytes.emplace_back(pos, value);
+             }
+             if (bytes.empty())
+                 return false;
+             for (const auto& [pos, value] : bytes)
+                 u.setStatusByte(static_cast<int>(pos), static_cast<int>(value));
+             return true;
+         }},
+        {"clear-status-bytes", nullptr, "every status report byte from the unit's state again",
+         [](RfUnitSim& u, const std::string&) {
+             u.clearStatusBytes();
+             return true;
          }},
         {"clear-faults", nullptr, "remove every injected fault",
          [](RfUnitSim& u, const std::string&) {

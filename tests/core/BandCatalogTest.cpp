@@ -532,3 +532,31 @@ TEST_F(ReadBandCodeTest, FailedRepeatKeepsTheFirstReply)
 }
 
 } // namespace
+
+TEST(BandCatalogTest, TheManagersLoadComparesAllButTheLaterPlaceholders)
+{
+    const std::map<QString, int> expected = {
+        {"WCDMA", 0},  {"Dual:GSM-DCS", 8}, {"Temp3", 21},   {"Temp9", 33},      {"SMR800", 41},
+        {"Temp13", -1}, {"Temp17", -1},     {"460MHz", 47},  {"Temp18", -1},     {"Temp19", -1},
+        {"LTE800", 51}, {"Temp21", -1},     {"Temp25", -1},  {"TETRA450", 57},   {"-", 67},
+        {"5G-TD3500", 68}, {"wcdma", -1},   {" WCDMA", -1},  {"", -1},
+    };
+    for (const auto& [name, position] : expected)
+        EXPECT_EQ(bandcatalog::loadPositionOf(name), position) << name.toStdString();
+}
+
+TEST(BandCatalogTest, DualBandNamesCodesAndRanges)
+{
+    const char* const ranges[] = {"2110MHz ~ 2170MHz", "2110~2170, 2300~2390MHz", "930~940, 955~965MHz",
+                                  "935MHz ~ 960MHz",   "1805MHz ~ 1880MHz",       "869MHz ~ 896MHz",
+                                  "925MHz ~ 960MHz",   "1930MHz ~ 1990MHz"};
+    const char* const names[] = {"WCDMA", "Wibro", "GSM_P", "GSM", "DCS", "AMPS", "EGSM", "PCS1900"};
+    for (int code = 0; code < 8; ++code) {
+        EXPECT_EQ(bandcatalog::dualBandCode(names[code]), std::optional<short>(code)) << names[code];
+        EXPECT_EQ(bandcatalog::dualBandRange(code), std::optional<QString>(ranges[code])) << code;
+    }
+    for (int code : {-1, 8, 99})
+        EXPECT_EQ(bandcatalog::dualBandRange(code), std::nullopt) << code;
+    for (const char* part : {"DCS(PCS)", "gsm", "", "GSM "})
+        EXPECT_EQ(bandcatalog::dualBandCode(part), std::nullopt) << part;
+}

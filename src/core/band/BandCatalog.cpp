@@ -182,4 +182,52 @@ std::optional<short> modelTypeOf(const QString& versionText)
     return std::nullopt;
 }
 
+namespace {
+
+// List positions the equipment manager's load never compares with the configured band name.
+constexpr short kNotCompared[] = {42, 43, 44, 45, 46, 49, 50, 52, 53, 54, 55, 56};
+
+// The parts of the dual-band entries, by dual band code. To add one: a row with the next code.
+constexpr DualBand kDualBands[] = {
+    {0, "WCDMA", "2110MHz ~ 2170MHz"},
+    {1, "Wibro", "2110~2170, 2300~2390MHz"},
+    {2, "GSM_P", "930~940, 955~965MHz"},
+    {3, "GSM", "935MHz ~ 960MHz"},
+    {4, "DCS", "1805MHz ~ 1880MHz"},
+    {5, "AMPS", "869MHz ~ 896MHz"},
+    {6, "EGSM", "925MHz ~ 960MHz"},
+    {7, "PCS1900", "1930MHz ~ 1990MHz"},
+};
+
+} // namespace
+
+int loadPositionOf(const QString& name)
+{
+    const int position = positionOf(name);
+    for (short skipped : kNotCompared)
+        if (position == skipped)
+            return -1;
+    return position;
+}
+
+std::span<const DualBand> dualBands()
+{
+    return kDualBands;
+}
+
+std::optional<short> dualBandCode(const QString& partName)
+{
+    for (const DualBand& d : kDualBands)
+        if (partName == QLatin1String(d.name))
+            return d.code;
+    return std::nullopt;
+}
+
+std::optional<QString> dualBandRange(int code)
+{
+    if (code < 0 || code >= int(std::size(kDualBands)))
+        return std::nullopt;
+    return QString::fromLatin1(kDualBands[code].range);
+}
+
 } // namespace bandcatalog

@@ -67,4 +67,25 @@ std::optional<short> planOfEntry(int position, bool band1);
 // nullopt where the model type stays as it was.
 std::optional<short> modelTypeOf(const QString& versionText);
 
+// The list position that the equipment manager's load selects for a band name: the entry whose
+// name equals it exactly among the compared entries, or -1. The placeholders 42 to 46, 49, 50
+// and 52 to 56 are never compared.
+int loadPositionOf(const QString& name);
+
+// A part of a dual-band entry's name ("Dual:GSM-DCS" holds "GSM" and "DCS") and its dual band
+// code with the frequency range text shown beside the Band 1 / Band 2 options. Code 99 in both
+// codes means a single-band entry.
+struct DualBand {
+    short code;
+    const char* name;
+    const char* range;
+};
+constexpr short kSingleBand = 99;
+// The eight dual band names in code order.
+std::span<const DualBand> dualBands();
+// The code of a part name that equals one of the eight exactly, or nullopt.
+std::optional<short> dualBandCode(const QString& partName);
+// The range text of a dual band code, or nullopt outside 0 to 7.
+std::optional<QString> dualBandRange(int code);
+
 } // namespace bandcatalog

@@ -121,6 +121,14 @@ void Self_Test_Read()
     }
 }
 
+void Self_Test_Service()
+{
+    if (G.Eqp_Form_Open != 1 || G.Self_Test_Busy != 1)
+        return;
+    Self_Test_Read();
+    G.Self_Test_Busy = 0;
+}
+
 void Send_Ref_Level(float reference)
 {
     G.Cmd_Optional = 1;

@@ -32,6 +32,10 @@ constexpr int CorrectionTable = 0xC5; // correction-table block, mode 1, index =
 // Requests the status report twice and shows the second on the equipment manager's self-test
 // face (frmEQPmanager.lblrequest). Waits, processing events, for a completed exchange first.
 void Self_Test_Read();
+// The measurement loop's part of a self test asked for while RF is on: each measurement and
+// sweep step calls it; with the equipment manager loaded (Eqp_Form_Open) and a self test waiting
+// (Self_Test_Busy) it runs Self_Test_Read and clears the request.
+void Self_Test_Service();
 // Sends the PIM reference level (0x70): reference r in dB relative to the carriers.
 void Send_Ref_Level(float reference);
 // Sends the alarm sound level and switch (0x71).

@@ -24,6 +24,7 @@ struct LinkState {
     int messageDepth = 0;
     QPointer<PTimer> timer3;
     QPointer<PTimer> timer4;
+    seriallink::PortFactory portFactory;
 };
 
 LinkState& state()
@@ -222,6 +223,15 @@ SerialPortBase& port()
 
 FrameLog& frameLog() { return state().log; }
 
+void setPortFactory(PortFactory factory) { state().portFactory = std::move(factory); }
+
+std::unique_ptr<SerialPortBase> makePort()
+{
+    if (state().portFactory)
+        return state().portFactory();
+    return std::make_unique<CWSerial>();
+}
+
 void setLinkImage(int image)
 {
     G.Link_Image = static_cast<short>(image);
@@ -252,8 +262,18 @@ void resetState()
     s.log.clear();
     s.exchangeDepth = 0;
     s.messageDepth = 0;
+    s.portFactory = nullptr;
     stopIndicator(s.timer3.data());
     stopIndicator(s.timer4.data());
+}
+
+bool openInstrumentPort()
+{
+    SerialPortBase& p = port();
+    p.baudRate = 115200;
+    p.commPort = G.Com_Port;
+    p.dataBits = 8;
+    return p.open();
 }
 
 bool exchangeActive() { return state().exchangeDepth > 0; }
@@ -272,11 +292,7 @@ void putWord(int pos, double value)
 
 void Serial_Connetion()
 {
-    SerialPortBase& p = seriallink::port();
-    p.baudRate = 115200;
-    p.commPort = G.Com_Port;
-    p.dataBits = 8;
-    if (p.open()) {
+    if (seriallink::openInstrumentPort()) {
         G.Flush_Rx = 1;
         return;
     }

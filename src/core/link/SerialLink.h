@@ -7,6 +7,9 @@
 // G.Reply_Ok or G.Comm_Fail and read the reply from G.Rx_Buf (position 1 = header).
 #include "core/link/FrameLog.h"
 
+#include <functional>
+#include <memory>
+
 class PTimer;
 class SerialPortBase;
 
@@ -40,6 +43,17 @@ void setPort(SerialPortBase* port);
 SerialPortBase& port();
 
 FrameLog& frameLog();
+
+// Sets the instrument port to Serial_Connetion's line settings (115200 baud, port G.Com_Port,
+// 8 data bits) and opens it; false when it did not open. Reports nothing.
+bool openInstrumentPort();
+
+// The serial ports the program makes besides the instrument port (the equipment manager's probe
+// port CWSerial5). Without a factory set, a CWSerial: port number n opens COM<n> of [Ports] in
+// PIM.ini. A test sets a factory of in-memory ports; resetState() drops it.
+using PortFactory = std::function<std::unique_ptr<SerialPortBase>()>;
+void setPortFactory(PortFactory factory);
+std::unique_ptr<SerialPortBase> makePort();
 
 // Status-bar panel 3: 1 = link failed, 2 = link works. Keeps G.Link_Image and tells the frame.
 void setLinkImage(int image);

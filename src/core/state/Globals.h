@@ -125,6 +125,9 @@ struct Globals {
     short Eqp_Form_Open = 0;             // 1 while the equipment manager is loaded
     short Self_Test_Busy = 0;            // 1 = a self test waits for the measurement loop
     short Aging_Time = 0;                // aging time index: 0 cont., 1 to 7 = 1 min. .. 1 hour
+    short Dual_Band_Code = 0;            // dual band code of Band 1 of the equipment (99 = single)
+    short Dual_Band_Code2 = 0;           // the same for Band 2
+    short Unit_dBm = 0;                  // unit of the analyzer screen's IM results: 0 dBc, 1 dBm
 
     // ---- Remote control ----
     short Remote_Mode = 0;               // 1 while a client is connected

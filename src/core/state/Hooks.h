@@ -83,6 +83,17 @@ struct Hooks {
     std::function<void()> unloadEquipmentManager;
     std::function<void(int page)> showEquipmentManager;
 
+    // ---- Equipment manager: what it sets on the measurement screens ----
+    // frmMain.Change_Unit(unit): 1 shows the IM results in dBc, 0 in dBm (the analyzer screen
+    // installs it).
+    std::function<void(int unit)> changeUnit;
+    // frmMainTop.lbaud.ForeColor: light grey &HC0C0C0 when the alarm sound is off, else black
+    // (the main field screen installs it).
+    std::function<void(bool soundOff)> soundIndicatorOff;
+    // frmMainTop.Timer_rssi.Enabled, read and set (the main field screen installs them).
+    std::function<bool()> rssiTimerEnabled;
+    std::function<void(bool on)> setRssiTimerEnabled;
+
     // ---- Main window: subsystems that install themselves ----
     // File menu "Start History Save" / "Stop History Save": the history file on and off.
     std::function<void()> historyStart;

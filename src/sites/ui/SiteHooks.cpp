@@ -1,7 +1,6 @@
 #include "sites/ui/SiteHooks.h"
 
 #include "core/state/Hooks.h"
-#include "core/ui/frmMDI.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/VbFrame.h"
 #include "sites/ui/frmEQPmanager.h"
@@ -22,7 +21,7 @@ void showEquipmentManager(int page)
         return;
     }
     eqp->setCaption("Self Test");
-    forms::frmMDI_()->window_set();
+    hook::call(hooks().windowSet);
     eqp->Frame1->setVisible(false);
     eqp->Frame2->setVisible(true);
     eqp->CWbtnselftest->setVisible(true);

@@ -191,6 +191,7 @@ TEST_F(FrameFixture, ManagementAndSelfTestFacesOfTheEquipmentManager)
 TEST_F(FrameFixture, EquipmentManagerSelectsTheConfiguredBandWhenLoaded)
 {
     G.Eqp_Band = "Dual:GSM-DCS";
+    G.Band_Set = "BAND1";
     frmEQPmanager* eqp = forms::get<frmEQPmanager>();
     EXPECT_EQ(eqp->CmbEqp->ListCount(), 69);
     EXPECT_EQ(eqp->ListIndex(), 8);

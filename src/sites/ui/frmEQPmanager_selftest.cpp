@@ -1,0 +1,94 @@
+// The equipment manager's activation (the serial port probe, the settings lists back to the
+// shared settings, the rows of the self-test face the unit has) and the SELFTEST button.
+#include "sites/ui/frmEQPmanager.h"
+
+#include "core/link/RfCommands.h"
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "platform/SerialPortBase.h"
+#include "platform/ui/controls/VbComboBox.h"
+#include "screens/ui/frmMain.h"
+#include "sites/EqpSettings.h"
+#include "sites/SelfTestRows.h"
+
+namespace {
+constexpr int kLastProbedPort = 32;
+}
+
+void frmEQPmanager::Form_Activate()
+{
+    hook::call(hooks().windowSet);
+    // The instrument port stays closed until the probe is over: nothing is sent meanwhile.
+    seriallink::port().close();
+    const bool analyzerRf = forms::loaded<frmMain>() && forms::get<frmMain>()->CWbtngen->Value();
+    Rssi_Was_Running = hook::read(hooks().rssiTimerEnabled, false) && !analyzerRf ? 1 : 0;
+    hook::call(hooks().setRssiTimerEnabled, false);
+
+    probePorts();
+
+    Cmbfilterbw->setListIndex(G.Band_Width);
+    cmbsound->setListIndex(eqpsettings::soundIndex(G.Sound_Set));
+    cmbUnit->setListIndex(G.Unit_dBm);
+    cmbAging->setListIndex(G.Aging_Time);
+
+    // Opened again as it was set up; a failure shows at the next command's time-out.
+    seriallink::port().open();
+    setRowVisibility();
+}
+
+void frmEQPmanager::probePorts()
+{
+    // The list holds the ports of this probe only.
+    CmbSerialport->Clear();
+    int noted = -1;
+    CWSerial5 = seriallink::makePort();
+    CWSerial5->onError = [this](const QString& text) { CWSerial5_Error(text); };
+    for (int port = 1; port <= kLastProbedPort; ++port) {
+        CWSerial5->commPort = port;
+        // A failed open counts as the error event, whether or not the port raised one.
+        if (!CWSerial5->open())
+            Port_Open_Failed = 1;
+        if (Port_Open_Failed == 0) {
+            CmbSerialport->AddItem(eqpsettings::comPortEntry(port));
+            if (port == G.Com_Port)
+                noted = CmbSerialport->ListCount() - 1;
+        }
+        Port_Open_Failed = 0;
+        CWSerial5->close();
+    }
+    CmbSerialport->setListIndex(noted >= 0 ? noted : 0);
+    CWSerial5->close();
+    CWSerial5->onError = nullptr;
+    CWSerial5.reset();
+}
+
+void frmEQPmanager::setRowVisibility()
+{
+    const selftestrows::Rows rows = selftestrows::rowsFor(G.Model_Type, G.Serial_No, G.Dual_Rx, G.Dual_Tx);
+    for (int k = 17; k <= 23; ++k)
+        lblrequest(k).setVisible(k < 17 + rows.fans);
+    if (rows.fanCaption) {
+        Label1(14).setVisible(*rows.fanCaption);
+        CWButton2(19).setVisible(*rows.fanCaption);
+    }
+    if (rows.secondLo) {
+        Label1(22).show();
+        lblrequest(10).show();
+        CWButton2(22).show();
+    }
+}
+
+void frmEQPmanager::CWbtnselftest_ValueChanged(bool value)
+{
+    if (!value)
+        return;
+    G.Self_Test_Busy = 1;
+    // With RF on the measurement loop runs it at its next step (Self_Test_Service).
+    if (G.Rf_On == 0) {
+        Self_Test_Read();
+        G.Self_Test_Busy = 0;
+    }
+}
+
+void frmEQPmanager::CWSerial5_Error(const QString&) { Port_Open_Failed = 1; }
