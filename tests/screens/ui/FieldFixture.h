@@ -1,0 +1,98 @@
+#pragma once
+// The program started to its main field screen against the simulated RF unit (WCDMA, band code
+// 0) on an in-memory port, on the virtual clock, with a recording dialog responder and a counter
+// of data-log records. The link's frame log is printed when a test fails.
+#include "SimPort.h"
+#include "app/FormWiring.h"
+#include "common/TestSupport.h"
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/state/ProgramState.h"
+#include "core/ui/frmMDI.h"
+#include "core/util/AppExit.h"
+#include "platform/Clock.h"
+#include "platform/ui/Form.h"
+#include "screens/ui/frmMainTop.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <iostream>
+
+class FieldFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProgramState();
+        installFormHooks();
+        hooks().writeDataLog = [this] { ++records; };
+        seriallink::setPort(&port);
+        appexit::setHook([this](int code) { exitCodes.push_back(code); });
+        unit.setBandCode(0);  // WCDMA
+        QFile::copy(QStringLiteral(PIM_TESTS_DIR "/core/data/ktrn_wcdma.cfg"), box.file("KTRN.CFG"));
+        if (startProgram()) {
+            frmMDI::Start();
+            settle(2);
+        }
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cout << "Frame log of the link:\n"
+                      << seriallink::frameLog().dump().toStdString() << std::flush;
+        forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        port.onDataReceived = nullptr;
+        resetProgramState();
+        appexit::setHook(nullptr);
+    }
+
+    // False: the test starts the program itself (after changing the unit, say).
+    virtual bool startProgram() const { return true; }
+
+    frmMainTop* field() const { return forms::get<frmMainTop>(); }
+    frmMDI* frame() const { return forms::loaded<frmMDI>() ? forms::get<frmMDI>() : nullptr; }
+
+    // Program time passes a second at a time: queued work and timers run.
+    void settle(int seconds = 1)
+    {
+        for (int i = 0; i < seconds; ++i)
+            clk::advance(1000);
+    }
+
+    // The main field screen's RSSI poll off, so that only the frames a test asks for are sent.
+    void quiet()
+    {
+        field()->Timer_rssi->setEnabled(false);
+        unit.clearLog();
+        box.responder.seen.clear();
+    }
+
+    // Frames the unit received since its log was cleared.
+    std::vector<std::vector<uint8_t>> received() const
+    {
+        std::vector<std::vector<uint8_t>> out;
+        for (const auto& r : unit.log())
+            out.push_back(r.bytes);
+        return out;
+    }
+
+    // (command, first data byte) of every frame received; -1 for a frame without data.
+    std::vector<std::pair<int, int>> commands() const
+    {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& f : received())
+            out.emplace_back(f[3], f.size() > 7 ? f[5] : -1);
+        return out;
+    }
+
+    QStringList messages() const { return box.responder.messageTexts(); }
+
+    testsupport::Sandbox box;
+    RfUnitSim unit{5};
+    SimPort port{unit};
+    std::vector<int> exitCodes;
+    int records = 0;
+};
