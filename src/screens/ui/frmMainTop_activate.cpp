@@ -202,13 +202,11 @@ void frmMainTop::showImDisplay()
 {
     if (G.Dual_Rx != 0 || G.Analyzer_Return != 0) {
         frmParameter* par = forms::frmParameter_();
-        if (forms::get<frmMain>()->CWBtUL->Value() && G.Dual_Rx == 1) {
-            par->CWBtUL->setValue(true);
-            showImFreq(2);
-        } else {
-            par->CWBtUL->setValue(false);
-            showImFreq(1);
-        }
+        const bool upper = forms::get<frmMain>()->CWBtUL->Value() && G.Dual_Rx == 1;
+        par->CWBtUL->setValue(upper);
+        if (G.Dual_Rx == 1)
+            G.Upper_Rx_Chosen = upper ? -1 : 0;
+        showImFreq(upper ? 2 : 1);
         G.Analyzer_Return = 0;
         return;
     }

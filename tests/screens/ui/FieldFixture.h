@@ -17,8 +17,31 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <optional>
+
+// The simulated unit's port with a switch that puts other reply bytes on the line: a unit that
+// answers a command with a short frame or garbage.
+class ReplyEditPort : public SimPort {
+public:
+    using SimPort::SimPort;
+    // Given a frame the program wrote, the bytes to answer with instead of the unit's reply;
+    // nullopt lets the unit answer.
+    std::function<std::optional<std::vector<uint8_t>>(const std::vector<uint8_t>& frame)> replace;
+
+    bool writeFrame(const uint8_t* bytes, std::size_t count) override
+    {
+        if (replace && isOpen()) {
+            if (const auto reply = replace(std::vector<uint8_t>(bytes, bytes + count))) {
+                inject(reply->data(), reply->size(), 0);
+                return true;
+            }
+        }
+        return SimPort::writeFrame(bytes, count);
+    }
+};
 
 class FieldFixture : public ::testing::Test {
 protected:
@@ -90,9 +113,20 @@ protected:
 
     QStringList messages() const { return box.responder.messageTexts(); }
 
+    // Selects a carrier record (numbers as the record editor writes them) and, unless `site` is
+    // false, one of its sites.
+    static void select(const char* f1, const char* p1, const char* f2, const char* p2, const char* im,
+                       bool site = true)
+    {
+        G.Car_List = {{"car", "Carrier", f1, p1, f2, p2, im, "True", "C1", "0", ""}};
+        G.Car_Index = 1;
+        G.Car_Site_List = {{"site", "Seoul Tower", "Feed 12", "Alpha", "Kim", "C1_S1", "", "", "", "", ""}};
+        G.Site_Index = site ? 1 : 0;
+    }
+
     testsupport::Sandbox box;
     RfUnitSim unit{5};
-    SimPort port{unit};
+    ReplyEditPort port{unit};
     std::vector<int> exitCodes;
     int records = 0;
 };
