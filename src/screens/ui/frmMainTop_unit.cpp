@@ -56,7 +56,10 @@ void frmMainTop::Rssi_Read()
     const auto data = rssi::dataBytes(r.freqMhz);
     G.Tx_Data[6] = data[0];
     G.Tx_Data[7] = data[1];
-    // A command the link does not send (after a failure) must not leave an older reply to read.
+    // While the link is declared failed nothing is sent: there is no reply to wait for, and
+    // the older reply in the buffer is not this one.
+    if (G.Comm_Fail == 1)
+        return;
     G.Reply_Ok = 0;
     Send_Command(7, 0, r.command, 1);
     const qint64 start = clk::elapsedMs();
