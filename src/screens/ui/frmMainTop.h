@@ -161,6 +161,7 @@ private:
     // Activation steps.
     void applySelection();
     void showImDisplay();
+    void setUpperBandSwitch(bool upper);
     void resetLevelBar();
     void readIdentity();
     void activationError();

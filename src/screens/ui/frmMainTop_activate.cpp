@@ -158,18 +158,14 @@ void frmMainTop::applySelection()
         main->lblfreq(i).setCaption(text);
     }
 
-    // The receive band of the carrier's IM frequency. On a plan with one receive band the band
-    // plan's Rx_Upper stays as it is: it tells the IM calculation which products fall in it.
+    // The receive band of the carrier's IM frequency.
     const double im = vb::Val(carrier.field(6));
-    const short planUpper = G.Rx_Upper;
     if (G.Dual_Rx == 1) {
         const bool upper = G.Rx2_Start <= im && im <= G.Rx2_Stop;
-        par->CWBtUL->setValue(upper);
+        setUpperBandSwitch(upper);
         G.Screen_Mode = upper ? 2 : 1;
-        G.Upper_Rx_Chosen = upper ? -1 : 0;
     } else {
-        par->CWBtUL->setValue(im > G.Rx_Stop);
-        G.Rx_Upper = planUpper;
+        setUpperBandSwitch(im > G.Rx_Stop);
     }
 
     const double p1 = vb::Val(carrier.field(3));
@@ -201,17 +197,26 @@ void frmMainTop::applySelection()
 void frmMainTop::showImDisplay()
 {
     if (G.Dual_Rx != 0 || G.Analyzer_Return != 0) {
-        frmParameter* par = forms::frmParameter_();
         const bool upper = forms::get<frmMain>()->CWBtUL->Value() && G.Dual_Rx == 1;
-        par->CWBtUL->setValue(upper);
-        if (G.Dual_Rx == 1)
-            G.Upper_Rx_Chosen = upper ? -1 : 0;
+        setUpperBandSwitch(upper);
         showImFreq(upper ? 2 : 1);
         G.Analyzer_Return = 0;
         return;
     }
     // One receive band: the band plan's side of it is the only choice.
     showImFreq(1);
+}
+
+// The parameter editor's receive-band switch. On a plan with two receive bands it chooses the
+// upper one (Upper_Rx_Chosen). Rx_Upper stays the band plan's: which side of the carriers band 1
+// lies, as the IM calculation reads it, whatever the switch's own handler does with it.
+void frmMainTop::setUpperBandSwitch(bool upper)
+{
+    const short planSide = G.Rx_Upper;
+    forms::frmParameter_()->CWBtUL->setValue(upper);
+    G.Rx_Upper = planSide;
+    if (G.Dual_Rx == 1)
+        G.Upper_Rx_Chosen = upper ? -1 : 0;
 }
 
 short frmMainTop::showImFreq(int band)

@@ -56,14 +56,14 @@ void frmMainTop::CWbtnselect_ValueChanged(int index, bool value)
     frmMDI* mdi = forms::frmMDI_();
     switch (index) {
     case 0:
-        mdi->setWindowTitle("DOV Irederev - Carrier Select");
-        mdi->window_set();
-        G.Select_Kind = 0;
-        G.Select_Return = 0;
         if (!hooks().showSelectList) {
             notBuilt("the carrier list");
             return;
         }
+        mdi->setWindowTitle("DOV Irederev - Carrier Select");
+        mdi->window_set();
+        G.Select_Kind = 0;
+        G.Select_Return = 0;
         hooks().showSelectList(false);
         Hide();
         return;
@@ -89,11 +89,11 @@ void frmMainTop::CWbtnselect_ValueChanged(int index, bool value)
         }
         return;
     case 4:
-        G.Select_Return = 0;
         if (!hooks().showSelectList) {
             notBuilt("the site list");
             return;
         }
+        G.Select_Return = 0;
         hooks().showSelectList(true);
         mdi->setWindowTitle("DOV Irederev - Site Select");
         mdi->window_set();

@@ -310,6 +310,13 @@ TEST_F(FieldActivation, SingleReceiveBandAboveTheCarriersFindsItsIMOrder)
     EXPECT_EQ(field()->lblimfreq(2).Caption(), "3:");
     EXPECT_EQ(field()->lblimfreq(0).Caption(), "1900.0");
     EXPECT_EQ(unit.countOf(0x71), 1);
+    // Back from the analyzer screen, which sets the editor's band switch off: the side stays.
+    G.Analyzer_Return = 1;
+    field()->lblimfreq(2).setCaption("");
+    field()->Form_Activate();
+    EXPECT_EQ(G.Analyzer_Return, 0);
+    EXPECT_EQ(G.Rx_Upper, -1);
+    EXPECT_EQ(field()->lblimfreq(2).Caption(), "3:");
     field()->CWbtnRF_Click();
     EXPECT_TRUE(field()->CWbtngen->Value());
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();

@@ -278,10 +278,12 @@ TEST_F(FieldButtons, AnalyzerAndSettingsScreens)
 TEST_F(FieldButtons, ListsAndOtherScreens)
 {
     frmMainTop* f = field();
-    push(f->CWbtnselect(4));
-    EXPECT_TRUE(f->isVisible());
+    for (int i : {0, 4, 6})
+        push(f->CWbtnselect(i));
     push(*f->CWbtpfd);
+    push(*f->CWButton2);
     EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(frame()->windowTitle(), "DOV Irederev - Field Measurement Mode");
 
     std::vector<bool> lists;
     hooks().showSelectList = [&lists](bool sites) { lists.push_back(sites); };

@@ -163,3 +163,22 @@ TEST_F(FieldFace, EveryControlShownFitsTheScreenWithoutOverlap)
     EXPECT_TRUE(clipped().isEmpty()) << clipped().join("\n").toStdString();
     save(frame(), "field-remote");
 }
+
+// Every control and timer of the screen carries its program name ("CWbtnselect(7)" for an
+// element of a control array).
+TEST_F(FieldFace, EveryControlIsNamed)
+{
+    frmMainTop* f = field();
+    QStringList unnamed;
+    for (QWidget* w : f->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->objectName().isEmpty())
+            unnamed << w->metaObject()->className();
+    for (PTimer* t : f->findChildren<PTimer*>(Qt::FindDirectChildrenOnly))
+        if (t->objectName().isEmpty())
+            unnamed << "PTimer";
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+    EXPECT_EQ(f->CWbtnselect(7).objectName(), "CWbtnselect(7)");
+    EXPECT_EQ(f->lbl_Time_field->objectName(), "lbl_Time");
+    EXPECT_EQ(f->Timer_rf_field->objectName(), "Timer_rf");
+    EXPECT_EQ(f->CWButton1->objectName(), "CWButton1");
+}
