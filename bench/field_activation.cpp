@@ -64,7 +64,8 @@ void BM_FieldActivation(benchmark::State& state)
         if (unit.countOf(0x03) != 2)
             state.SkipWithError("the idle state was not reached");
     }
-    state.counters["overWaits_ms"] = totalMs / static_cast<double>(state.iterations()) - kOwnWaitsMs;
+    state.counters["overWaits_ms"] =
+        totalMs / static_cast<double>(state.iterations()) - kOwnWaitsMs;
 
     forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -23,9 +23,9 @@ bool frequenciesInRange(double f1, double f2, const CarrierRanges& r);
 
 // What the recording button does after the disk query (free space as a percentage of the size).
 enum class DiskVerdict {
-    Record,   // more than 10 % free
-    Warn,     // more than 5 % and at most 10 % free: warn, then record
-    Refuse,   // 5 % or less free, or a size of 0 (the query failed): refuse
+    Record,  // more than 10 % free
+    Warn,    // more than 5 % and at most 10 % free: warn, then record
+    Refuse,  // 5 % or less free, or a size of 0 (the query failed): refuse
 };
 DiskVerdict diskVerdict(int64_t totalKB, int64_t freeKB);
 

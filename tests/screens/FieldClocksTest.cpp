@@ -22,10 +22,11 @@ TEST(FieldClocks, RfClockTextAndLimit)
 {
     struct Case {
         int index;
-        int ticks;      // ticks at which the limit is reached
+        int ticks;  // ticks at which the limit is reached
         const char* text;
     };
-    const Case cases[] = {{0, 60, "00:01:00"}, {2, 300, "00:05:00"}, {6, 3600, "01:00:00"}, {8, 10800, "03:00:00"}};
+    const Case cases[] = {
+        {0, 60, "00:01:00"}, {2, 300, "00:05:00"}, {6, 3600, "01:00:00"}, {8, 10800, "03:00:00"}};
     for (const Case& c : cases) {
         RfClock clock;
         int tick = 0;

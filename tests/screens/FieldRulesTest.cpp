@@ -28,14 +28,11 @@ TEST(FieldRules, DiskCheck)
         DiskVerdict verdict;
     };
     const Case cases[] = {
-        {1000, 101, DiskVerdict::Record},  // 10.1 %
-        {1000, 100, DiskVerdict::Warn},    // 10.0 %
-        {1000, 51, DiskVerdict::Warn},
-        {1000, 50, DiskVerdict::Refuse},   // 5.0 %
-        {1000, 0, DiskVerdict::Refuse},
-        {0, 0, DiskVerdict::Refuse},       // the query failed
-        {0, 500, DiskVerdict::Refuse},
-        {-1, 5, DiskVerdict::Refuse},
+        {1000, 101, DiskVerdict::Record},                                   // 10.1 %
+        {1000, 100, DiskVerdict::Warn},                                     // 10.0 %
+        {1000, 51, DiskVerdict::Warn},    {1000, 50, DiskVerdict::Refuse},  // 5.0 %
+        {1000, 0, DiskVerdict::Refuse},   {0, 0, DiskVerdict::Refuse},      // the query failed
+        {0, 500, DiskVerdict::Refuse},    {-1, 5, DiskVerdict::Refuse},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fieldrules::diskVerdict(c.total, c.free), c.verdict) << c.total << " " << c.free;

@@ -19,7 +19,10 @@ std::array<uint8_t, 256> measureReply(int command, uint8_t hi, uint8_t lo)
     return rx;
 }
 
-QString shown(const std::optional<float>& v) { return v ? vb::Format(*v, "####0.0") : QString("none"); }
+QString shown(const std::optional<float>& v)
+{
+    return v ? vb::Format(*v, "####0.0") : QString("none");
+}
 
 } // namespace
 

@@ -21,8 +21,8 @@ std::array<uint8_t, 256> rxOf(std::vector<uint8_t> frame)
 TEST(UnitIdentity, DecodedFromTheBandQueryReply)
 {
     // Band 0, calibration 2026-01-15, byte 11, version 01 00 01 21, serial 12 34 56 78.
-    const auto rx = rxOf({0xAA, 0x13, 0x00, 0x00, 0x00, 0x00, 0x14, 0x1A, 0x01, 0x0F, 0x00, 0x01,
-                          0x00, 0x01, 0x15, 0x0C, 0x22, 0x38, 0x4E, 0x09, 0x80});
+    const auto rx = rxOf({0xAA, 0x13, 0x00, 0x00, 0x00, 0x00, 0x14, 0x1A, 0x01, 0x0F, 0x00,
+                          0x01, 0x00, 0x01, 0x15, 0x0C, 0x22, 0x38, 0x4E, 0x09, 0x80});
     const auto id = unitidentity::decode(rx);
     ASSERT_TRUE(id.has_value());
     EXPECT_EQ(id->Cal_Date, "20260115");
@@ -65,9 +65,8 @@ TEST(UnitIdentity, ModelTypeAndLevelLimitsByVersion)
     };
     const Case cases[] = {
         {"V01000120", 0, 44, 15}, {"V01000121", 1, 46, 18}, {"V01000145", 2, 47, 10},
-        {"V01000175", 3, 48, 30},  // unchanged
-        {"V01000189", 6, 46, 18}, {"V01000289", 7, 44, 15},
-        {"V01000290", 3, 48, 30},  // unchanged
+        {"V01000175", 3, 48, 30},                                                      // unchanged
+        {"V01000189", 6, 46, 18}, {"V01000289", 7, 44, 15}, {"V01000290", 3, 48, 30},  // unchanged
     };
     for (const Case& c : cases) {
         G.Model_Type = 3;

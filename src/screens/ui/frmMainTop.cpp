@@ -54,8 +54,10 @@ void frmMainTop::wireHandlers()
 {
     CWbtnRF->onClick = [this] { CWbtnRF_Click(); };
     CWbtngen->onValueChanged = [this](bool v) { CWbtngen_ValueChanged(v); };
-    CWbtnselect.on(&CWButton::onValueChanged, [this](int i, bool v) { CWbtnselect_ValueChanged(i, v); });
-    CWbtCaputure.on(&CWButton::onValueChanged, [this](int i, bool v) { CWbtCaputure_ValueChanged(i, v); });
+    CWbtnselect.on(&CWButton::onValueChanged,
+                   [this](int i, bool v) { CWbtnselect_ValueChanged(i, v); });
+    CWbtCaputure.on(&CWButton::onValueChanged,
+                    [this](int i, bool v) { CWbtCaputure_ValueChanged(i, v); });
     CWbtdata->onValueChanged = [this](bool v) { CWbtdata_ValueChanged(v); };
     CWbtpfd->onValueChanged = [this](bool v) { CWbtpfd_ValueChanged(v); };
     CWButton2->onValueChanged = [this](bool v) { CWButton2_ValueChanged(v); };

@@ -3,12 +3,12 @@
 // read-out with its level bar, the RSSI while RF is off, the selected site, the RF button and
 // the buttons to the other screens.
 //
-// Split by concern: frmMainTop.cpp (controls and their wiring), frmMainTop_layout.cpp (the
-// face), frmMainTop_load.cpp (load, keys, handler scope and the deferred restart),
-// frmMainTop_activate.cpp (activation), frmMainTop_timers.cpp (clocks, blinks, RSSI poll,
-// read-out clicks), frmMainTop_rf.cpp (RF button), frmMainTop_buttons.cpp (select row, REC,
-// exit and the other buttons), frmMainTop_unit.cpp (unit toggle, RSSI read),
-// frmMainTop_remote.cpp (remote panel).
+// Split by concern: frmMainTop.cpp (wiring, handler scope and the deferred restart, keys,
+// fault-location services), frmMainTop_layout.cpp and frmMainTop_places.h (the face),
+// frmMainTop_load.cpp (load), frmMainTop_activate.cpp (activation), frmMainTop_timers.cpp
+// (clocks, blinks, RSSI poll, read-out clicks), frmMainTop_rf.cpp (RF button),
+// frmMainTop_buttons.cpp (select row, REC, exit and the other buttons), frmMainTop_unit.cpp
+// (unit toggle, RSSI read), frmMainTop_remote.cpp (remote panel).
 #include "platform/Clock.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/ControlArray.h"
@@ -73,57 +73,57 @@ public:
     std::function<void()> diskQuery;
 
     // ---- Carriers, IM order and read-outs ----
-    ControlArray<VbLabel> Label1;    // "F1", "F2" before the carrier read-outs (1, 2)
-    ControlArray<VbLabel> lblfreq;   // carrier frequency read-outs (1, 2), MHz
-    ControlArray<VbLabel> lblpower;  // carrier level read-outs (1, 2), dBm
-    ControlArray<VbLabel> lblunit;   // units: 1, 2 "MHz"; 3, 4 "dBm"; 9 "MHz" of the IM
+    ControlArray<VbLabel> Label1;     // "F1", "F2" before the carrier read-outs (1, 2)
+    ControlArray<VbLabel> lblfreq;    // carrier frequency read-outs (1, 2), MHz
+    ControlArray<VbLabel> lblpower;   // carrier level read-outs (1, 2), dBm
+    ControlArray<VbLabel> lblunit;    // units: 1, 2 "MHz"; 3, 4 "dBm"; 9 "MHz" of the IM
     ControlArray<VbLabel> lblimfreq;  // 0 IM frequency, 1 "IM", 2 order ("3:", "R:")
-    ControlArray<VbLabel> lblimdbc;  // 0: the big IM level read-out
-    ControlArray<VbLabel> lblimdbm;  // 0: the small one, in the other unit
-    ControlArray<VbLabel> Label2;    // 0 "dBc", 1 "dBm", 2 "RSSI :", 3 "dBm", 4 "PIM :"
-    VbLabel* lblrssi = nullptr;      // received level while RF is off, dBm
+    ControlArray<VbLabel> lblimdbc;   // 0: the big IM level read-out
+    ControlArray<VbLabel> lblimdbm;   // 0: the small one, in the other unit
+    ControlArray<VbLabel> Label2;     // 0 "dBc", 1 "dBm", 2 "RSSI :", 3 "dBm", 4 "PIM :"
+    VbLabel* lblrssi = nullptr;       // received level while RF is off, dBm
 
     // ---- Site ----
-    ControlArray<VbLabel> Label3;    // "Site:", "Feeder:", "Sector:" (0..2)
+    ControlArray<VbLabel> Label3;  // "Site:", "Feeder:", "Sector:" (0..2)
     VbLabel* lblsite = nullptr;
     VbLabel* lblfeeder = nullptr;
     VbLabel* lblsector = nullptr;
 
     // ---- Status words and RF indicators ----
-    VbLabel* lbalc = nullptr;          // "ALC"
-    VbLabel* lbrec = nullptr;          // "REC", red while recording
-    VbLabel* lbspu = nullptr;          // small "SPU", grey when no ramp runs
-    VbLabel* lbaud = nullptr;          // "AUD", grey when the alarm sound is off
-    VbLabel* lbhpa = nullptr;          // "HPA OFF", hidden at load
-    VbLabel* lblRFOn = nullptr;        // "RF ON", blinked while RF is on
-    VbLabel* lbl_Time_field = nullptr; // frmMainTop.lbl_Time: RF-on clock "00:00:00"
-    VbLabel* lbltimespu = nullptr;     // large "SPU", shown during the power ramp
-    QLabel* lbl_Reverse = nullptr;     // reverse-alarm label, hidden until blinked
-    QLabel* Image1 = nullptr;          // warning triangle shown while RF is on
-    QWidget* Picture1 = nullptr;       // blank strip below the big read-out, shown by the RF button
+    VbLabel* lbalc = nullptr;           // "ALC"
+    VbLabel* lbrec = nullptr;           // "REC", red while recording
+    VbLabel* lbspu = nullptr;           // small "SPU", grey when no ramp runs
+    VbLabel* lbaud = nullptr;           // "AUD", grey when the alarm sound is off
+    VbLabel* lbhpa = nullptr;           // "HPA OFF", hidden at load
+    VbLabel* lblRFOn = nullptr;         // "RF ON", blinked while RF is on
+    VbLabel* lbl_Time_field = nullptr;  // frmMainTop.lbl_Time: RF-on clock "00:00:00"
+    VbLabel* lbltimespu = nullptr;      // large "SPU", shown during the power ramp
+    QLabel* lbl_Reverse = nullptr;      // reverse-alarm label, hidden until blinked
+    QLabel* Image1 = nullptr;           // warning triangle shown while RF is on
+    QWidget* Picture1 = nullptr;        // blank strip below the big read-out, shown by RF
 
     // ---- Level bar ----
-    CWSlide* CWSlide1 = nullptr;       // pointers: 1 level, 2 and 3 reference, 4 max, 5 min
-    VbTextBox* txt_max = nullptr;      // the run's maximum, moved along the bar
-    VbTextBox* txt_min = nullptr;      // the run's minimum
+    CWSlide* CWSlide1 = nullptr;          // pointers: 1 level, 2 and 3 reference, 4 max, 5 min
+    VbTextBox* txt_max = nullptr;         // the run's maximum, moved along the bar
+    VbTextBox* txt_min = nullptr;         // the run's minimum
     VbTextBox* txt_slide_unit = nullptr;  // "dBc" or "dBm"
 
     // ---- Buttons ----
-    CWButton* CWbtnRF = nullptr;       // the visible RF button
-    CWButton* CWbtngen = nullptr;      // hidden: the screen's RF state (True = on)
-    CWButton* CWBtAging = nullptr;     // aging run, hidden until the settings show it
+    CWButton* CWbtnRF = nullptr;    // the visible RF button
+    CWButton* CWbtngen = nullptr;   // hidden: the screen's RF state (True = on)
+    CWButton* CWBtAging = nullptr;  // aging run, hidden until the settings show it
     // 0 carriers, 1 analyzer screen, 2 alarm sound, 3 exit, 4 sites, 5 settings, 6 history,
     // 7 REC.
     ControlArray<CWButton> CWbtnselect;
-    CWButton* CWbtdata = nullptr;      // data pages
-    CWButton* CWbtpfd = nullptr;       // distance to PIM
-    CWButton* CWButton2 = nullptr;     // VSWR line monitor
+    CWButton* CWbtdata = nullptr;         // data pages
+    CWButton* CWbtpfd = nullptr;          // distance to PIM
+    CWButton* CWButton2 = nullptr;        // VSWR line monitor
     ControlArray<CWButton> CWbtCaputure;  // 8: screen capture
 
     // ---- Remote-control panel ----
-    QWidget* Pic_remote = nullptr;     // shown while a remote client is connected
-    VbLabel* lblremote = nullptr;      // its blinking "REMOTE CONTROL"
-    CWButton* CWButton1 = nullptr;     // ends remote control
+    QWidget* Pic_remote = nullptr;  // shown while a remote client is connected
+    VbLabel* lblremote = nullptr;   // its blinking "REMOTE CONTROL"
+    CWButton* CWButton1 = nullptr;  // ends remote control
 
     // ---- Timers ----
     PTimer* Timer_rf_field = nullptr;  // frmMainTop.Timer_rf, 1000 ms: RF-on clock and limit
@@ -134,8 +134,8 @@ public:
     PTimer* Timer3 = nullptr;          // 800 ms: remote panel blink
 
     // ---- Clock fields ----
-    fieldclock::RfClock rfClock;       // Rf_Sec, Rf_Min
-    fieldclock::RecClock recClock;     // Rec_Sec, Rec_Min, Rec_Hour
+    fieldclock::RfClock rfClock;    // Rf_Sec, Rf_Min
+    fieldclock::RecClock recClock;  // Rec_Sec, Rec_Min, Rec_Hour
 
     // True while a handler of this screen runs (a restart waits for it).
     bool handlerRunning() const { return m_depth > 0; }
@@ -186,8 +186,8 @@ private:
 
     int m_depth = 0;
     bool m_restartPending = false;
-    bool m_skipSelect = false;   // the next change of a select button is the program's own undo
-    bool m_skipAging = false;    // the same for the aging button
+    bool m_skipSelect = false;  // the next change of a select button is the program's own undo
+    bool m_skipAging = false;   // the same for the aging button
 };
 
 // Counts a handler of the screen for as long as it runs.

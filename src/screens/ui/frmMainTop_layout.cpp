@@ -18,7 +18,7 @@
 namespace {
 
 const QColor kBackground(0xDA, 0xED, 0xEF);  // &H00EFEDDA&
-const QColor kGrey(192, 192, 192);            // an inactive status word
+const QColor kGrey(192, 192, 192);           // an inactive status word
 const QColor kReadoutBlue(47, 47, 151);
 
 QFont faceFont(double points, bool bold = false, const QString& family = QStringLiteral("Arial"))
@@ -39,7 +39,8 @@ T* named(T* w, const QString& name)
 
 // A label of the face: one line, never wrapped.
 VbLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-               int width, int height, const QFont& f, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+               int width, int height, const QFont& f,
+               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
     auto* l = named(new VbLabel(caption, parent), name);
     l->setWordWrap(false);
@@ -119,21 +120,27 @@ void frmMainTop::buildCarrierPanel()
 {
     for (int i = 1; i <= 2; ++i) {
         const int top = i == 1 ? 90 : 570;
-        addTo(Label1, "Label1", i, label(this, {}, i == 1 ? "F1" : "F2", 195, top, 480, 480, faceFont(16, true)));
+        addTo(Label1, "Label1", i,
+              label(this, {}, i == 1 ? "F1" : "F2", 195, top, 480, 480, faceFont(16, true)));
         addTo(lblfreq, "lblfreq", i,
-              label(this, {}, "0.0", 690, top, 1740, 480, faceFont(20, true), Qt::AlignRight | Qt::AlignVCenter));
+              label(this, {}, "0.0", 690, top, 1740, 480, faceFont(20, true),
+                    Qt::AlignRight | Qt::AlignVCenter));
         lblfreq(i).setForeColor(kReadoutBlue);
-        addTo(lblunit, "lblunit", i, label(this, {}, "MHz", 2475, top + 45, 690, 390, faceFont(12)));
+        addTo(lblunit, "lblunit", i,
+              label(this, {}, "MHz", 2475, top + 45, 690, 390, faceFont(12)));
         addTo(lblpower, "lblpower", i,
-              label(this, {}, "OFF", 3195, top, 1110, 480, faceFont(20, true), Qt::AlignRight | Qt::AlignVCenter));
+              label(this, {}, "OFF", 3195, top, 1110, 480, faceFont(20, true),
+                    Qt::AlignRight | Qt::AlignVCenter));
         lblpower(i).setForeColor(kReadoutBlue);
-        addTo(lblunit, "lblunit", i + 2, label(this, {}, "dBm", 4350, top + 45, 690, 390, faceFont(12)));
+        addTo(lblunit, "lblunit", i + 2,
+              label(this, {}, "dBm", 4350, top + 45, 690, 390, faceFont(12)));
     }
 
     addTo(lblimfreq, "lblimfreq", 1, label(this, {}, "IM", 5250, 90, 630, 480, faceFont(20, true)));
     addTo(lblimfreq, "lblimfreq", 2, label(this, {}, "R:", 5880, 90, 780, 480, faceFont(20, true)));
     addTo(lblimfreq, "lblimfreq", 0,
-          label(this, {}, "____._", 6660, 90, 1740, 480, faceFont(20, true), Qt::AlignRight | Qt::AlignVCenter));
+          label(this, {}, "____._", 6660, 90, 1740, 480, faceFont(20, true),
+                Qt::AlignRight | Qt::AlignVCenter));
     lblimfreq(0).setForeColor(kReadoutBlue);
     addTo(lblunit, "lblunit", 9, label(this, {}, "MHz", 8445, 135, 690, 390, faceFont(12)));
 
@@ -174,7 +181,8 @@ void frmMainTop::buildReadoutPanel()
         QFont f;
         Qt::Alignment align;
     } units[] = {
-        {"dBc", 11310, 2850, 2070, 1170, readoutplace::fitted("Arial", 48, "dBm", twips::toPx(2070), twips::toPx(1170)),
+        {"dBc", 11310, 2850, 2070, 1170,
+         readoutplace::fitted("Arial", 48, "dBm", twips::toPx(2070), twips::toPx(1170)),
          Qt::AlignLeft | Qt::AlignVCenter},
         {"dBm", 11910, 1170, 1200, 480, faceFont(16, true), Qt::AlignLeft | Qt::AlignVCenter},
         {"RSSI :", 6810, 5955, 1530, 540, faceFont(18, true), Qt::AlignRight | Qt::AlignVCenter},
@@ -183,9 +191,11 @@ void frmMainTop::buildReadoutPanel()
     };
     for (int i = 0; i <= 4; ++i) {
         const auto& u = units[i];
-        addTo(Label2, "Label2", i, label(this, {}, u.caption, u.left, u.top, u.width, u.height, u.f, u.align));
+        addTo(Label2, "Label2", i,
+              label(this, {}, u.caption, u.left, u.top, u.width, u.height, u.f, u.align));
     }
-    lblrssi = label(this, "lblrssi", "0.0", 8370, 5955, 1860, 540, faceFont(18, true), Qt::AlignRight | Qt::AlignVCenter);
+    lblrssi = label(this, "lblrssi", "0.0", 8370, 5955, 1860, 540, faceFont(18, true),
+                    Qt::AlignRight | Qt::AlignVCenter);
     lblrssi->setForeColor(kReadoutBlue);
 
     lbltimespu = label(this, "lbltimespu", "SPU", 360, 3360, 2880, 720, faceFont(28, true));
@@ -264,9 +274,10 @@ void frmMainTop::buildSitePanel()
 void frmMainTop::buildButtons()
 {
     using Mode = CWButton::Mode;
-    auto select = [this](int index, const QString& caption, int left, int top, int width, int height,
-                         Mode mode = Mode::Momentary) {
-        addTo(CWbtnselect, "CWbtnselect", index, button(this, caption, left, top, width, height, mode));
+    auto select = [this](int index, const QString& caption, int left, int top, int width,
+                         int height, Mode mode = Mode::Momentary) {
+        addTo(CWbtnselect, "CWbtnselect", index,
+              button(this, caption, left, top, width, height, mode));
     };
     select(7, "REC", 195, 6900, 915, 765, Mode::Latching);
     CWbtnselect(7).setOnColor(QColor(255, 90, 80));
@@ -299,12 +310,14 @@ void frmMainTop::buildButtons()
 void frmMainTop::buildRemotePanel()
 {
     Pic_remote = named(new QWidget(this), "Pic_remote");
-    Pic_remote->setGeometry(twips::toPx(6810), twips::toPx(5790), twips::toPx(6510), twips::toPx(930));
+    Pic_remote->setGeometry(twips::toPx(6810), twips::toPx(5790), twips::toPx(6510),
+                            twips::toPx(930));
     Pic_remote->setAutoFillBackground(true);
     QPalette pal = Pic_remote->palette();
     pal.setColor(QPalette::Window, QColor(255, 236, 200));
     Pic_remote->setPalette(pal);
-    lblremote = label(Pic_remote, "lblremote", "REMOTE CONTROL", 120, 0, 4200, 930, faceFont(16, true));
+    lblremote =
+        label(Pic_remote, "lblremote", "REMOTE CONTROL", 120, 0, 4200, 930, faceFont(16, true));
     lblremote->setForeColor(QColor(200, 0, 0));
     CWButton1 = named(button(Pic_remote, "END REMOTE", 4440, 120, 1950, 690), "CWButton1");
     Pic_remote->hide();

@@ -12,7 +12,8 @@ namespace readoutplace {
 
 // The font of `family` at `points`, made smaller where the fonts installed are wider than the
 // family named, until `sample` fits widthPx x heightPx.
-inline QFont fitted(const QString& family, double points, const QString& sample, int widthPx, int heightPx)
+inline QFont fitted(const QString& family, double points, const QString& sample, int widthPx,
+                    int heightPx)
 {
     QFont f;
     f.setFamilies({family, "Arial", "Liberation Sans", "DejaVu Sans"});
@@ -38,7 +39,8 @@ inline void big(VbLabel& l)
 inline void small(VbLabel& l)
 {
     l.Move(10080, 1080, 1770, 645);
-    l.setFont(fitted("Arial Rounded MT Bold", 28, "-188.8", twips::toPx(1770) - 2, twips::toPx(645)));
+    l.setFont(
+        fitted("Arial Rounded MT Bold", 28, "-188.8", twips::toPx(1770) - 2, twips::toPx(645)));
     l.setForeColor(QColor(0, 0, 0));
 }
 

@@ -73,7 +73,8 @@ void frmMainTop::lblimdbc_Change(int index)
 {
     if (!lblimdbm.contains(index))
         return;
-    lblimdbm(index).setCaption(fieldrules::dbmCompanion(lblimdbc(index).Caption(), G.Avg_Carrier_dBm));
+    lblimdbm(index).setCaption(
+        fieldrules::dbmCompanion(lblimdbc(index).Caption(), G.Avg_Carrier_dBm));
 }
 
 void frmMainTop::Readout_Click()

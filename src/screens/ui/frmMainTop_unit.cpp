@@ -36,11 +36,13 @@ void frmMainTop::placeBar(bool dBm)
     const float min = dBm ? G.Top_Min_dBm : G.Top_Min_dBc;
     txt_max->setText(vb::Format(max, "##0.0"));
     txt_min->setText(vb::Format(min, "##0.0"));
-    const levelbar::Scale s = levelbar::scale(dBm, G.Tx_Level[0], G.Tx_Level[1], G.Bar_Start, G.Bar_Stop);
+    const levelbar::Scale s =
+        levelbar::scale(dBm, G.Tx_Level[0], G.Tx_Level[1], G.Bar_Start, G.Bar_Stop);
     CWSlide1->SetMinMax(s.low, s.high);
     txt_max->setLeft(levelbar::markerLeft(max, s));
     txt_min->setLeft(levelbar::markerLeft(min, s));
-    const float reference = dBm ? levelbar::meanLevel(G.Tx_Level[0], G.Tx_Level[1]) + G.Bar_Ref : G.Bar_Ref;
+    const float reference =
+        dBm ? levelbar::meanLevel(G.Tx_Level[0], G.Tx_Level[1]) + G.Bar_Ref : G.Bar_Ref;
     CWSlide1->Pointers(2).setValue(reference);
     CWSlide1->Pointers(3).setValue(reference);
     CWSlide1->Pointers(4).setValue(max);
@@ -51,8 +53,8 @@ void frmMainTop::Rssi_Read()
 {
     HandlerScope scope(this);
     lblimfreq(2).setCaption("R:");
-    const rssi::Request r = rssi::choose(G.Dual_Rx, G.Dual_Tx, G.Analyzer_On, G.Upper_Rx_Chosen,
-                                         G.Im_Freq, G.Im_Freq2);
+    const rssi::Request r =
+        rssi::choose(G.Dual_Rx, G.Dual_Tx, G.Analyzer_On, G.Upper_Rx_Chosen, G.Im_Freq, G.Im_Freq2);
     const auto data = rssi::dataBytes(r.freqMhz);
     G.Tx_Data[6] = data[0];
     G.Tx_Data[7] = data[1];

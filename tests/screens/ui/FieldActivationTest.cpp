@@ -23,7 +23,7 @@ using C = std::pair<int, int>;
 namespace {
 
 const std::vector<C> kBandQuery{{0x00, 1}, {0x00, 1}, {0x0E, 0}};
-const std::vector<C> kIdle{{0x71, 0}, {0x08, 2}, {0x07, 0}, {0x02, 0}, {0x05, 1},
+const std::vector<C> kIdle{{0x71, 0}, {0x08, 2}, {0x07, 0},    {0x02, 0},   {0x05, 1},
                            {0x02, 0}, {0x05, 1}, {0x03, 0x00}, {0x03, 0x00}};
 
 std::vector<C> operator+(std::vector<C> a, const std::vector<C>& b)
@@ -43,7 +43,8 @@ TEST_F(FieldActivation, IdleSequenceThenTheRssiPoll)
     EXPECT_EQ(commands(), kBandQuery + kIdle);
     // The carrier levels are 16.0 dBm without the offset, the carriers' paths off.
     const auto frames = received();
-    EXPECT_EQ(frames[10], (std::vector<uint8_t>{0xAA, 0x07, 0x00, 0x03, 0x01, 0x00, 0xA0, 0xA4, 0x80}));
+    EXPECT_EQ(frames[10],
+              (std::vector<uint8_t>{0xAA, 0x07, 0x00, 0x03, 0x01, 0x00, 0xA0, 0xA4, 0x80}));
     EXPECT_EQ(unit.state().levelDbm[2], 16.0);
     EXPECT_FALSE(unit.state().pathOn[1]);
     EXPECT_TRUE(field()->Timer_rssi->Enabled());
@@ -64,8 +65,8 @@ TEST_F(FieldActivation, IdentityAndModelType)
         const char* code;
     };
     const Case cases[] = {
-        {1, 20, 0, 44, 15, ""},   {1, 21, 1, 46, 18, ""},   {1, 45, 2, 47, 10, ""},
-        {1, 75, 3, 48, 30, ""},   {1, 89, 6, 46, 18, ""},   {2, 89, 7, 44, 15, "Z7Q"},
+        {1, 20, 0, 44, 15, ""}, {1, 21, 1, 46, 18, ""}, {1, 45, 2, 47, 10, ""},
+        {1, 75, 3, 48, 30, ""}, {1, 89, 6, 46, 18, ""}, {2, 89, 7, 44, 15, "Z7Q"},
         {2, 90, 3, 48, 30, ""},
     };
     frmParameter* par = forms::frmParameter_();
@@ -80,7 +81,8 @@ TEST_F(FieldActivation, IdentityAndModelType)
         G.Model_Code = "";
         quiet();
         field()->Form_Activate();
-        EXPECT_EQ(G.Hw_Version, QString("V0100%1%2").arg(c.v3, 2, 10, QChar('0')).arg(c.v4, 2, 10, QChar('0')));
+        EXPECT_EQ(G.Hw_Version,
+                  QString("V0100%1%2").arg(c.v3, 2, 10, QChar('0')).arg(c.v4, 2, 10, QChar('0')));
         EXPECT_EQ(G.Serial_No, "00000402");
         EXPECT_EQ(G.Cal_Date, "20251231");
         EXPECT_EQ(frame()->panel(1)->text(), "CAL: 20251231");
@@ -110,7 +112,8 @@ TEST_F(FieldActivation, IdentityOnlyFromAGoodReply)
     };
     const Case cases[] = {
         {"band byte only", FrameCodec::build(0, 0x00, 0, std::vector<uint8_t>{0}), true},
-        {"identity cut after the version", FrameCodec::build(0, 0x00, 0, std::vector<uint8_t>(12, 0)), true},
+        {"identity cut after the version",
+         FrameCodec::build(0, 0x00, 0, std::vector<uint8_t>(12, 0)), true},
         {"garbage", {0x13, 0x37, 0xFF, 0x00, 0xAA}, false},
         {"a long LEN", {0xAA, 0xFE, 0x00, 0x00, 0x00}, false},
     };
@@ -209,7 +212,8 @@ TEST_F(FieldActivation, CarrierAndSite)
     frmMainTop* f = field();
     frmParameter* par = forms::frmParameter_();
     frmMain* main = forms::get<frmMain>();
-    CWButton* const siteButtons[] = {&f->CWbtnselect(6), f->CWbtdata, f->CWbtnRF, f->CWBtAging, f->CWbtpfd};
+    CWButton* const siteButtons[] = {&f->CWbtnselect(6), f->CWbtdata, f->CWbtnRF, f->CWBtAging,
+                                     f->CWbtpfd};
 
     // No carrier: the unit is still queried and put into its idle state.
     quiet();
@@ -343,7 +347,8 @@ TEST_F(FieldActivation, SecondReceiveBand)
         const char* im;
         short view;
     };
-    for (const Case& c : {Case{" 776.0", 2}, Case{" 788.0", 2}, Case{" 700.0", 1}, Case{" 788.1", 1}}) {
+    for (const Case& c :
+         {Case{" 776.0", 2}, Case{" 788.0", 2}, Case{" 700.0", 1}, Case{" 788.1", 1}}) {
         SCOPED_TRACE(c.im);
         select(" 740.0", " 43", " 752.0", " 43", c.im);
         quiet();
@@ -375,8 +380,9 @@ TEST_F(FieldActivation, SelectionThatNamesNoRecordStopsWithTheCommunicationError
     G.Car_Index = 2;
     quiet();
     field()->Form_Activate();
-    EXPECT_EQ(messages(), QStringList{"Serial Port (COM 1) not open or available.\r\n"
-                                      "Change or SET the COM port from the 'KTRN Equipment Manager'screen"});
+    EXPECT_EQ(messages(),
+              QStringList{"Serial Port (COM 1) not open or available.\r\n"
+                          "Change or SET the COM port from the 'KTRN Equipment Manager'screen"});
     EXPECT_EQ(box.responder.seen.back().title, "The communication error");
     EXPECT_EQ(frame()->linkPicture(), 1);
     EXPECT_TRUE(received().empty());

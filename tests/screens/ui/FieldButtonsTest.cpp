@@ -184,7 +184,8 @@ TEST_F(FieldButtons, ExitWithRfOn)
     G.Rf_On = 1;
     box.responder.queue("6");
     push(field()->CWbtnselect(3));
-    EXPECT_EQ(messages().value(1), "ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.");
+    EXPECT_EQ(messages().value(1),
+              "ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.");
     EXPECT_FALSE(field()->CWbtngen->Value());
     EXPECT_EQ(exitCodes, std::vector<int>{0});
 }
@@ -220,7 +221,8 @@ TEST_F(FieldButtons, RemoteModeAsksAndDoesNotAct)
     f->CWbtnRF_Click();
     f->CWBtAging->setValue(true);
     EXPECT_FALSE(f->CWBtAging->Value());  // shown back in its former state
-    EXPECT_EQ(messages(), (QStringList{"Now Remote Control\r\nExit?", "Now Remote Control\r\nExit?"}));
+    EXPECT_EQ(messages(),
+              (QStringList{"Now Remote Control\r\nExit?", "Now Remote Control\r\nExit?"}));
     EXPECT_FALSE(f->CWbtngen->Value());
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(aging, 0);

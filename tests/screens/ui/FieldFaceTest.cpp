@@ -126,7 +126,8 @@ TEST_F(FieldFace, EveryControlShownFitsTheScreenWithoutOverlap)
     frmMainTop* f = field();
     quiet();
     // A selected carrier and site.
-    G.Car_List = {{"car", "Carrier A", " 2112.0", " 43", " 2122.0", " 43", " 2102.0", "True", "C1", "0"}};
+    G.Car_List = {
+        {"car", "Carrier A", " 2112.0", " 43", " 2122.0", " 43", " 2102.0", "True", "C1", "0"}};
     G.Car_Site_List = {{"site", "Seoul Tower", "Feed 12", "Alpha", "Kim", "C1_S1", "", "", "", ""}};
     G.Car_Index = 1;
     G.Site_Index = 1;

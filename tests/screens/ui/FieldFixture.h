@@ -53,7 +53,8 @@ protected:
         seriallink::setPort(&port);
         appexit::setHook([this](int code) { exitCodes.push_back(code); });
         unit.setBandCode(0);  // WCDMA
-        QFile::copy(QStringLiteral(PIM_TESTS_DIR "/core/data/ktrn_wcdma.cfg"), box.file("KTRN.CFG"));
+        QFile::copy(QStringLiteral(PIM_TESTS_DIR "/core/data/ktrn_wcdma.cfg"),
+                    box.file("KTRN.CFG"));
         if (startProgram()) {
             frmMDI::Start();
             settle(2);
@@ -115,12 +116,13 @@ protected:
 
     // Selects a carrier record (numbers as the record editor writes them) and, unless `site` is
     // false, one of its sites.
-    static void select(const char* f1, const char* p1, const char* f2, const char* p2, const char* im,
-                       bool site = true)
+    static void select(const char* f1, const char* p1, const char* f2, const char* p2,
+                       const char* im, bool site = true)
     {
         G.Car_List = {{"car", "Carrier", f1, p1, f2, p2, im, "True", "C1", "0", ""}};
         G.Car_Index = 1;
-        G.Car_Site_List = {{"site", "Seoul Tower", "Feed 12", "Alpha", "Kim", "C1_S1", "", "", "", "", ""}};
+        G.Car_Site_List = {
+            {"site", "Seoul Tower", "Feed 12", "Alpha", "Kim", "C1_S1", "", "", "", "", ""}};
         G.Site_Index = site ? 1 : 0;
     }
 

@@ -43,7 +43,8 @@ protected:
         server.start();
         testsupport::writeAll(box.file("PIM.ini"),
                               ("[Ports]\r\nCOM1=" + server.slavePath() + "\r\n").c_str());
-        QFile::copy(QStringLiteral(PIM_TESTS_DIR "/core/data/ktrn_wcdma.cfg"), box.file("KTRN.CFG"));
+        QFile::copy(QStringLiteral(PIM_TESTS_DIR "/core/data/ktrn_wcdma.cfg"),
+                    box.file("KTRN.CFG"));
     }
 
     void TearDown() override
@@ -86,7 +87,7 @@ protected:
     void checkActivation(const std::vector<Frame>& f)
     {
         const std::vector<std::pair<int, int>> expected{
-            {0x00, 1}, {0x00, 1}, {0x0E, 0}, {0x71, 0}, {0x08, 2}, {0x07, 0},
+            {0x00, 1}, {0x00, 1}, {0x0E, 0}, {0x71, 0}, {0x08, 2},    {0x07, 0},
             {0x02, 0}, {0x05, 1}, {0x02, 0}, {0x05, 1}, {0x03, 0x00}, {0x03, 0x00}};
         ASSERT_GE(f.size(), expected.size());
         const std::vector<Frame> a(f.end() - static_cast<std::ptrdiff_t>(expected.size()), f.end());

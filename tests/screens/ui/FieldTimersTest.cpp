@@ -200,7 +200,8 @@ TEST_F(FieldTimers, RssiPoll)
     f->Timer_rssi->setEnabled(true);
     clk::advance(1000);
     ASSERT_EQ(received().size(), 1u);
-    EXPECT_EQ(received()[0], (std::vector<uint8_t>{0xAA, 0x07, 0x00, 0x09, 0x01, 0x50, 0x14, 0x6E, 0x80}));
+    EXPECT_EQ(received()[0],
+              (std::vector<uint8_t>{0xAA, 0x07, 0x00, 0x09, 0x01, 0x50, 0x14, 0x6E, 0x80}));
     EXPECT_EQ(f->lblrssi->Caption(), "-100.0");  // word FC17
     EXPECT_EQ(f->lblimfreq(2).Caption(), "R:");
     for (int i : {0, 1, 4})
@@ -249,7 +250,8 @@ TEST_F(FieldTimers, RssiFromABadReply)
         FrameCodec::build(3, 0x09, 1),
     };
     for (const auto& r : replies) {
-        port.replace = [&r](const std::vector<uint8_t>& frame) -> std::optional<std::vector<uint8_t>> {
+        port.replace =
+            [&r](const std::vector<uint8_t>& frame) -> std::optional<std::vector<uint8_t>> {
             if (frame[3] == 0x09)
                 return r;
             return std::nullopt;

@@ -15,10 +15,12 @@ struct Layout {
 
     static Layout of(frmMainTop* f)
     {
-        return {f->lblimdbc(0).geometry(), f->lblimdbm(0).geometry(), f->lblimdbc(0).font(),
-                f->lblimdbm(0).font(), f->lblimdbc(0).ForeColor(), f->lblimdbm(0).ForeColor(),
-                f->Label2(0).Caption(), f->Label2(1).Caption(), f->txt_slide_unit->Text(),
-                f->CWSlide1->Minimum(), f->CWSlide1->Maximum(), f->CWSlide1->Pointers(2).Value(),
+        return {f->lblimdbc(0).geometry(),       f->lblimdbm(0).geometry(),
+                f->lblimdbc(0).font(),           f->lblimdbm(0).font(),
+                f->lblimdbc(0).ForeColor(),      f->lblimdbm(0).ForeColor(),
+                f->Label2(0).Caption(),          f->Label2(1).Caption(),
+                f->txt_slide_unit->Text(),       f->CWSlide1->Minimum(),
+                f->CWSlide1->Maximum(),          f->CWSlide1->Pointers(2).Value(),
                 f->CWSlide1->Pointers(3).Value()};
     }
     bool operator==(const Layout& o) const
