@@ -143,8 +143,8 @@ struct Globals {
     QString Serial_No;                   // unit serial number, 8 digits
     QString Model_Code;                  // "Z7Q" for model type 7, else as it was (empty at start)
     QString Active_Band;                 // band in use: Eqp_Band, or one half of a dual-band name
-    short Upper_Rx_Chosen = 0;           // -1 = the upper of two receive bands is chosen (Dual_Rx = 1)
-    short Analyzer_Return = 0;           // 1 = the analyzer screen's return button showed the field screen
+    short Upper_Rx_Chosen = 0;           // -1 = upper of two receive bands chosen (Dual_Rx = 1)
+    short Analyzer_Return = 0;           // 1 = back from the analyzer screen's return button
     short Alt_F4_Held = 0;               // -1 while Alt+F4 is held on a measurement screen
     short Top_Unit_dBm = 0;              // field screen's big read-out: 0 dBc, 1 dBm
     float Top_Max_dBc = 0;               // highest and lowest PIM level of the run, dBc and dBm

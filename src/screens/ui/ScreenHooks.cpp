@@ -74,6 +74,8 @@ void installScreenHooks()
         }
     };
     h.remotePanelVisible = [](bool on) { forms::get<frmMainTop>()->showRemotePanel(on); };
-    h.agingOn = [] { return forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWBtAging->Value(); };
+    h.agingOn = [] {
+        return forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWBtAging->Value();
+    };
     installConfigHooks();
 }

@@ -159,7 +159,7 @@ private:
     void wireHandlers();
 
     // Activation steps.
-    void applySelection();
+    bool applySelection();
     void showImDisplay();
     void setUpperBandSwitch(bool upper);
     void resetLevelBar();

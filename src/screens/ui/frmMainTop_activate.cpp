@@ -54,15 +54,10 @@ void frmMainTop::Form_Activate()
         mdi->mnutipindicate->setVisible(false);
     }
 
-    const auto carrier = fieldrules::select(G.Car_List, G.Car_Index);
-    const auto site = fieldrules::select(G.Car_Site_List, G.Site_Index);
-    if (carrier.kind == fieldrules::Selection::Kind::Invalid ||
-        (carrier.kind == fieldrules::Selection::Kind::Record &&
-         site.kind == fieldrules::Selection::Kind::Invalid)) {
+    if (!applySelection()) {
         activationError();
         return;
     }
-    applySelection();
 
     setGeometry(0, 0, twips::toPx(15390), twips::toPx(10980));
     G.Analyzer_On = 0;
@@ -114,10 +109,13 @@ void frmMainTop::Form_Activate()
 }
 
 // The selected carrier and site into this screen, the analyzer screen's read-outs and the
-// parameter editor.
-void frmMainTop::applySelection()
+// parameter editor. False, with what was applied until then kept, for a selection that names no
+// record.
+bool frmMainTop::applySelection()
 {
     const auto carrier = fieldrules::select(G.Car_List, G.Car_Index);
+    if (carrier.kind == fieldrules::Selection::Kind::Invalid)
+        return false;
     CWButton* const siteButtons[] = {&CWbtnselect(6), CWbtdata, CWbtnRF, CWBtAging, CWbtpfd};
     auto noSite = [&] {
         for (CWButton* b : siteButtons)
@@ -130,7 +128,7 @@ void frmMainTop::applySelection()
     if (carrier.kind != fieldrules::Selection::Kind::Record) {
         CWbtnselect(4).setEnabled(false);
         noSite();
-        return;
+        return true;
     }
 
     frmParameter* par = forms::frmParameter_();
@@ -181,9 +179,11 @@ void frmMainTop::applySelection()
     CWbtnselect(4).setEnabled(true);
 
     const auto site = fieldrules::select(G.Car_Site_List, G.Site_Index);
+    if (site.kind == fieldrules::Selection::Kind::Invalid)
+        return false;
     if (site.kind != fieldrules::Selection::Kind::Record) {
         noSite();
-        return;
+        return true;
     }
     lblsite->setCaption(site.field(1));
     lblfeeder->setCaption(site.field(2));
@@ -191,6 +191,7 @@ void frmMainTop::applySelection()
     for (CWButton* b : siteButtons)
         b->setEnabled(true);
     G.Site_Title = site.field(1) + " " + site.field(2) + " " + site.field(3);
+    return true;
 }
 
 // The IM order and frequency labels of the receive band in use.

@@ -109,7 +109,7 @@ TEST_F(StartupTest, FramesInOrderAndTheTitlesOfTheBandAndTheFieldScreen)
     // Activation: band query, band select, the idle state; then the RSSI poll, once a second.
     EXPECT_EQ(withoutRssiPoll(commands()),
               (std::vector<C>{{0x00, 1}, {0x00, 1}, {0x0E, 0}, {0x71, 0}, {0x08, 2}, {0x07, 0},
-                              {0x02, 0}, {0x05, 1}, {0x02, 0}, {0x05, 1}, {0x03, 0x00}, {0x03, 0x00}}));
+                              {0x02, 0}, {0x05, 1}, {0x02, 0}, {0x05, 1}, {0x03, 0}, {0x03, 0}}));
 
     frmMainTop* field = forms::get<frmMainTop>();
     EXPECT_TRUE(field->isVisible());
@@ -256,7 +256,7 @@ TEST_F(StartupTest, FieldScreenActivationStartsOverAfterALinkFailure)
     using C = std::pair<int, int>;
     EXPECT_EQ(withoutRssiPoll(commands()),
               (std::vector<C>{{0x00, 1}, {0x00, 1}, {0x0E, 0}, {0x71, 0}, {0x08, 2}, {0x07, 0},
-                              {0x02, 0}, {0x05, 1}, {0x02, 0}, {0x05, 1}, {0x03, 0x00}, {0x03, 0x00}}));
+                              {0x02, 0}, {0x05, 1}, {0x02, 0}, {0x05, 1}, {0x03, 0}, {0x03, 0}}));
     EXPECT_EQ(G.Comm_Fail, 0);
     EXPECT_TRUE(exitCodes.empty());
 }

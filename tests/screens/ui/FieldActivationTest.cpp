@@ -386,6 +386,15 @@ TEST_F(FieldActivation, SelectionThatNamesNoRecordStopsWithTheCommunicationError
     EXPECT_EQ(box.responder.seen.back().title, "The communication error");
     EXPECT_EQ(frame()->linkPicture(), 1);
     EXPECT_TRUE(received().empty());
+
+    // A site that is not there: the carrier is applied, then the same error.
+    G.Car_Index = 1;
+    G.Site_Index = 5;
+    box.responder.seen.clear();
+    field()->Form_Activate();
+    EXPECT_EQ(forms::frmParameter_()->CWeditfreq(1).Value(), 2112.0);
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_TRUE(received().empty());
 }
 
 TEST_F(FieldActivation, DualBandUnitSelectsItsBand)
