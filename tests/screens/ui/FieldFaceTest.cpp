@@ -125,6 +125,8 @@ TEST_F(FieldFace, EveryControlShownFitsTheScreenWithoutOverlap)
     EXPECT_EQ(frame()->size(), QSize(1024, 600));
     frmMainTop* f = field();
     quiet();
+    check("start");
+    save(frame(), "field-start");
     // A selected carrier and site.
     G.Car_List = {
         {"car", "Carrier A", " 2112.0", " 43", " 2122.0", " 43", " 2102.0", "True", "C1", "0"}};
