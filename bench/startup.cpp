@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 #include "RfUnitSim.h"
 #include "SimPort.h"
+#include "app/FormWiring.h"
 #include "core/util/AppExit.h"
 #include "core/state/Globals.h"
 #include "core/link/SerialLink.h"
@@ -47,6 +48,7 @@ void BM_StartupToFieldScreen(benchmark::State& state)
     dialogs::setResponder([](const dialogs::Request&) { return QString("1"); });
     appexit::setHook([](int) {});
     clk::setReal();
+    installFormHooks();
 
     RfUnitSim unit;
     unit.setBandCode(0);

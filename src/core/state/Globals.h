@@ -77,6 +77,7 @@ struct Globals {
     short Im_First_Order2 = 0;           // the same for receive band 2
     short Param_Invalid = 0;             // 1 = the last Check_Parameters found an invalid setting
     QString Param_Error_Text;            // what it found ("" = nothing)
+    float Avg_Carrier_dBm = 0;           // mean measured carrier level of the run, dBm (0 before)
 
     // ---- Application core: configuration (KTRN.CFG and its apply step) ----
     short Band_Width = 0;                // receiver bandwidth index (always 2 once applied)
@@ -129,6 +130,14 @@ struct Globals {
     short Dual_Band_Code2 = 0;           // the same for Band 2
     short Unit_dBm = 0;                  // unit of the analyzer screen's IM results: 0 dBc, 1 dBm
 
+    // ---- Sites and settings: carrier/site database and its list ----
+    QList<QStringList> Car_List;         // carrier records by row, columns 0 to 10
+    QList<QStringList> Car_Site_List;    // sites of the selected carrier, the same shape
+    short Car_Index = 0;                 // 0 = no carrier selected, k = Car_List row k - 1
+    short Site_Index = 0;                // 0 = no site selected, k = Car_Site_List row k - 1
+    short Select_Kind = 0;               // list shown: 0 carriers, 4 sites (1 = analyzer screen)
+    short Select_Return = 0;             // screen the list returns to: 0 the main field screen
+
     // ---- Remote control ----
     short Remote_Mode = 0;               // 1 while a client is connected
     short Remote_Btn_Token = 0;          // 1 before a program-made button change in remote mode
@@ -137,6 +146,16 @@ struct Globals {
     short Analyzer_On = 0;               // 1 while the analyzer screen is the active screen
     QString Hw_Version;                  // unit hardware version, "V" + 8 digits
     QString Serial_No;                   // unit serial number, 8 digits
+    QString Model_Code;                  // "Z7Q" for model type 7, else as it was (empty at start)
+    QString Active_Band;                 // band in use: Eqp_Band, or one half of a dual-band name
+    short Upper_Rx_Chosen = 0;           // -1 = upper of two receive bands chosen (Dual_Rx = 1)
+    short Analyzer_Return = 0;           // 1 = back from the analyzer screen's return button
+    short Alt_F4_Held = 0;               // -1 while Alt+F4 is held on a measurement screen
+    short Top_Unit_dBm = 0;              // field screen's big read-out: 0 dBc, 1 dBm
+    float Top_Max_dBc = 0;               // highest and lowest PIM level of the run, dBc and dBm
+    float Top_Min_dBc = 0;
+    float Top_Max_dBm = 0;
+    float Top_Min_dBm = 0;
 };
 
 extern Globals G;

@@ -82,6 +82,9 @@ struct Hooks {
     std::function<void()> loadEquipmentManager;
     std::function<void()> unloadEquipmentManager;
     std::function<void(int page)> showEquipmentManager;
+    // frmMainTop.Pic_remote shown with its blink timer Timer3, or hidden with Timer3 stopped
+    // (frmMDI.Remote_on and frmMDI.Remote_off).
+    std::function<void(bool on)> remotePanelVisible;
 
     // ---- Equipment manager: what it sets on the measurement screens ----
     // frmMain.Change_Unit(unit): 1 shows the IM results in dBc, 0 in dBm (the analyzer screen
@@ -108,6 +111,26 @@ struct Hooks {
     std::function<QTcpSocket*()> remoteClient;
     // The PC beep (the alarm sound of the measurement result display).
     std::function<void()> beep;
+
+    // ---- Main field screen: screens and routines of other subsystems ----
+    // Show_IM_Freq (band 1) or Show_IM_Freq2 (band 2): the IM calculation and the order labels
+    // of the active measurement screen; the number of orders found.
+    std::function<short(int band)> showImFreq;
+    // Write_Data_Log: one data-log record of the current measurement.
+    std::function<void()> writeDataLog;
+    // frmMain.Aging_RF_Switch: true starts the aging run, false stops it.
+    std::function<void(bool on)> agingRfSwitch;
+    // FrmSelect.Show with its New and Edit buttons, its site panel Picture1 shown at 60, 30
+    // (the site list) or hidden (the carrier list).
+    std::function<void(bool sitePanel)> showSelectList;
+    // frmhistory.Show, frmDatacpy.Show, frmPFD_VSWR.Show.
+    std::function<void()> showHistory;
+    std::function<void()> showDataCopy;
+    std::function<void()> showVswrMonitor;
+    // frmMainTop.Vswr_Table_Check (VSWR.dat matches the unit's correction table) and
+    // frmMainTop.Vswr_Table_Download (the unit's table into VSWR.dat).
+    std::function<bool()> vswrTableCheck;
+    std::function<void()> vswrTableDownload;
 };
 
 Hooks& hooks();

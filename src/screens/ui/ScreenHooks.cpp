@@ -73,5 +73,9 @@ void installScreenHooks()
             main->Hide();
         }
     };
+    h.remotePanelVisible = [](bool on) { forms::get<frmMainTop>()->showRemotePanel(on); };
+    h.agingOn = [] {
+        return forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWBtAging->Value();
+    };
     installConfigHooks();
 }

@@ -1,29 +1,152 @@
+// The main field screen's controls and their wiring, the scope that every handler runs in, the
+// restart that waits for it, the key handlers and the fault-location services of the load.
 #include "screens/ui/frmMainTop.h"
 
+#include "core/link/RfCommands.h"
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/ui/frmMDI.h"
+#include "core/util/DiskSpace.h"
 #include "platform/ui/controls/CWButton.h"
-#include "screens/ui/ReverseLabel.h"
 
-#include <QLabel>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+
+// Debug lines are off unless QT_LOGGING_RULES="pim.field.debug=true".
+Q_LOGGING_CATEGORY(lcField, "pim.field", QtInfoMsg)
 
 frmMainTop::frmMainTop()
 {
-    CWbtngen = new CWButton(this);
-    CWbtngen->hide();
-    lbl_Reverse = makeReverseLabel(this);
-    for (int i = 1; i <= 2; ++i)
-        lblfreq.add(i, new VbLabel(this));
-
-    lbspu = new VbLabel("SPU", this);
-    lbspu->setForeColor(QColor(192, 192, 192));
-    lbltimespu = new VbLabel("SPU", this);
-    lbltimespu->hide();
-    Timer2 = new PTimer(this);
-    Timer2->setEnabled(false);
-    Timer2->setInterval(300);
-    const char* const units[] = {"dBc", "dBm", "RSSI :", "dBm", "PIM :"};
-    for (int i = 0; i <= 4; ++i)
-        Label2.add(i, new VbLabel(units[i], this));
-    lblimdbc.add(0, new VbLabel("_ _ _._ ", this));
-    lblimdbm.add(0, new VbLabel("-103.6", this));
+    setObjectName("frmMainTop");
+    diskQuery = [] { Get_Disk_Space(); };
+    buildFace();
+    buildTimers();
+    wireHandlers();
+    // Key preview: the screen sees every key before the control that has the focus.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
 }
 
+void frmMainTop::buildTimers()
+{
+    auto make = [this](const char* name, int interval, void (frmMainTop::*handler)()) {
+        auto* t = new PTimer(this);
+        t->setObjectName(name);
+        t->setEnabled(false);
+        t->setInterval(interval);
+        t->onTimer = [this, handler] {
+            HandlerScope scope(this);
+            (this->*handler)();
+        };
+        return t;
+    };
+    Timer_rf_field = make("Timer_rf", 1000, &frmMainTop::Timer_rf_field_Timer);
+    Timer1 = make("Timer1", 1000, &frmMainTop::Timer1_Timer);
+    Timer_RFOut = make("Timer_RFOut", 500, &frmMainTop::Timer_RFOut_Timer);
+    Timer2 = make("Timer2", 300, &frmMainTop::Timer2_Timer);
+    Timer_rssi = make("Timer_rssi", 1000, &frmMainTop::Timer_rssi_Timer);
+    Timer3 = make("Timer3", 800, &frmMainTop::Timer3_Timer);
+}
+
+void frmMainTop::wireHandlers()
+{
+    CWbtnRF->onClick = [this] { CWbtnRF_Click(); };
+    CWbtngen->onValueChanged = [this](bool v) { CWbtngen_ValueChanged(v); };
+    CWbtnselect.on(&CWButton::onValueChanged,
+                   [this](int i, bool v) { CWbtnselect_ValueChanged(i, v); });
+    CWbtCaputure.on(&CWButton::onValueChanged,
+                    [this](int i, bool v) { CWbtCaputure_ValueChanged(i, v); });
+    CWbtdata->onValueChanged = [this](bool v) { CWbtdata_ValueChanged(v); };
+    CWbtpfd->onValueChanged = [this](bool v) { CWbtpfd_ValueChanged(v); };
+    CWButton2->onValueChanged = [this](bool v) { CWButton2_ValueChanged(v); };
+    CWBtAging->onValueChanged = [this](bool v) { CWBtAging_ValueChanged(v); };
+    CWButton1->onValueChanged = [this](bool v) { CWButton1_ValueChanged(v); };
+    lblimdbc.on(&VbLabel::onChange, [this](int i) { lblimdbc_Change(i); });
+    // A touch on any read-out switches the big read-out's unit.
+    Label2.on(&VbLabel::onClick, [this](int) { Readout_Click(); });
+    lblimdbc.on(&VbLabel::onClick, [this](int) { Readout_Click(); });
+    lblimdbm.on(&VbLabel::onClick, [this](int) { Readout_Click(); });
+}
+
+void frmMainTop::leave()
+{
+    if (--m_depth > 0 || !m_restartPending)
+        return;
+    m_restartPending = false;
+    frmMDI::Restart_Program();
+}
+
+void frmMainTop::requestRestart()
+{
+    // Nothing of this screen may start between the request and the teardown: its timers stop
+    // and it takes no touch. The teardown itself runs once the running handlers have returned.
+    for (PTimer* t : {Timer_rf_field, Timer1, Timer_RFOut, Timer2, Timer_rssi, Timer3})
+        t->setEnabled(false);
+    setEnabled(false);
+    m_restartPending = true;
+    if (m_depth == 0) {
+        m_restartPending = false;
+        frmMDI::Restart_Program();
+    }
+}
+
+bool frmMainTop::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        // The original's shift state: 1 Shift, 2 Ctrl, 4 Alt.
+        int shift = 0;
+        if (k->modifiers() & Qt::ShiftModifier)
+            shift |= 1;
+        if (k->modifiers() & Qt::ControlModifier)
+            shift |= 2;
+        if (k->modifiers() & Qt::AltModifier)
+            shift |= 4;
+        const int code = k->key() == Qt::Key_F4 ? 115 : k->key();
+        if (e->type() == QEvent::KeyPress)
+            Form_KeyDown(code, shift);
+        else if (!k->isAutoRepeat())
+            Form_KeyUp(code, shift);
+    }
+    return Form::eventFilter(watched, e);
+}
+
+void frmMainTop::Form_KeyDown(int keyCode, int shift)
+{
+    if (keyCode == 115 && shift == 4)
+        G.Alt_F4_Held = -1;
+}
+
+void frmMainTop::Form_KeyUp(int, int) { G.Alt_F4_Held = 0; }
+
+void frmMainTop::notBuilt(const char* what)
+{
+    qCDebug(lcField) << "main field screen:" << what << "is not part of this build yet";
+}
+
+void frmMainTop::Vswr_Probe()
+{
+    G.Cmd_Probe = 1;
+    G.Tx_Data[6] = 0;
+    Send_Command(6, 1, rfcmd::CorrectionTable, 0);
+}
+
+bool frmMainTop::Vswr_Table_Check()
+{
+    if (!hooks().vswrTableCheck) {
+        notBuilt("the correction-table check");
+        return false;
+    }
+    return hooks().vswrTableCheck();
+}
+
+void frmMainTop::Vswr_Table_Download()
+{
+    if (!hooks().vswrTableDownload) {
+        notBuilt("the correction-table download");
+        return;
+    }
+    hooks().vswrTableDownload();
+}

@@ -1,80 +1,42 @@
-// The main field screen's load and activation: the unit's band and identity, the restart when
-// the unit reports another band, and the unit's idle state.
+// The main field screen's activation: the selected carrier and site, the IM display, the level
+// bar, the unit's band and identity, the restart when the unit reports another band, and the
+// unit's idle state.
 #include "screens/ui/frmMainTop.h"
 
 #include "core/band/BandPlan.h"
-#include "core/util/Delay.h"
-#include "core/util/Folders.h"
-#include "core/state/Globals.h"
 #include "core/link/RfCommands.h"
 #include "core/link/SerialLink.h"
-#include "core/util/TextRoutines.h"
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
 #include "core/ui/frmMDI.h"
-#include "platform/Paths.h"
+#include "core/util/MessageBox.h"
+#include "engine/ImFreq.h"
+#include "platform/VbNum.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
+#include "platform/ui/controls/CWSlide.h"
 #include "platform/ui/controls/Twips.h"
+#include "screens/FieldRules.h"
+#include "screens/LevelBar.h"
+#include "screens/UnitIdentity.h"
+#include "screens/ui/frmMain.h"
 #include "screens/ui/frmParameter.h"
-#include "sites/ui/frmsysinfo.h"
 
 #include <QAction>
-#include <QFile>
+#include <QApplication>
 #include <QLabel>
 
 namespace {
 
 frmMDI* frame() { return forms::loaded<frmMDI>() ? forms::get<frmMDI>() : nullptr; }
 
-// Carrier level limits (upper, lower) of a model type; none for a type without its own.
-std::optional<std::pair<int, int>> levelLimits(short modelType)
-{
-    switch (modelType) {
-    case 0: case 4: case 7: return std::pair{44, 15};
-    case 1: case 6: return std::pair{46, 18};
-    case 2: return std::pair{47, 10};
-    case 3: return std::pair{48, 30};
-    default: return std::nullopt;
-    }
-}
-
-QString twoDigits(int from)
-{
-    QString s;
-    for (int i = from; i < from + 4; ++i)
-        s += Num_Str(G.Rx_Buf[static_cast<std::size_t>(i)], 2);
-    return s;
-}
-
-void touch(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::Append);
-}
+const QColor kGrey(192, 192, 192);
 
 } // namespace
 
-void frmMainTop::Form_Load()
-{
-    if (frmMDI* f = frame())
-        f->window_set();
-    setGeometry(0, 0, twips::toPx(15390), twips::toPx(10980));
-    forms::get<frmsysinfo>()->Hide();
-    Make_Path(paths::join(paths::documentsDir(), "PIM"));
-    Make_Path(paths::join(paths::documentsDir(), "PIM/Report"));
-    touch(paths::inProgramDir("Cable.dat"));
-    touch(paths::inProgramDir("VSWR.dat"));
-    Vswr_Probe();
-}
-
-void frmMainTop::Vswr_Probe()
-{
-    G.Cmd_Probe = 1;
-    G.Tx_Data[6] = 0;
-    Send_Command(6, 1, rfcmd::CorrectionTable, 0);
-}
-
 void frmMainTop::Form_Activate()
 {
+    HandlerScope scope(this);
     frmMDI* mdi = frame();
     if (mdi) {
         mdi->setWindowTitle("DOV Irederev - Field Measurement Mode");
@@ -90,38 +52,41 @@ void frmMainTop::Form_Activate()
                            mdi->mnuinitial, mdi->mnuktrnconfig})
             a->setEnabled(false);
         mdi->mnutipindicate->setVisible(false);
-        mdi->panel(2)->clear();
     }
+
+    if (!applySelection()) {
+        activationError();
+        return;
+    }
+
+    setGeometry(0, 0, twips::toPx(15390), twips::toPx(10980));
     G.Analyzer_On = 0;
-    G.Bar_Start = -200;
-    G.Bar_Stop = -60;
+    showImDisplay();
+    if (mdi)
+        mdi->panel(2)->clear();
+    Picture1->hide();
+    resetLevelBar();
+
+    lbaud->setForeColor(G.Sound_Set == 1 ? kGrey : QColor(Qt::black));
+    lbalc->setForeColor(forms::frmParameter_()->CWButton1->Value()
+                            ? QApplication::palette().color(QPalette::ButtonText)
+                            : kGrey);
+    G.Active_Band = fieldrules::activeBand(G.Eqp_Band, G.Dual_Mode, G.Band_Set);
 
     // The band and identity count only from an answered query: a failed one leaves the buffer
     // with an older reply, and never restarts the program.
     const bool answered = Read_Band_Code();
-    if (answered) {
-        G.Cal_Date = twoDigits(7);
-        if (mdi)
-            mdi->panel(1)->setText("CAL: " + G.Cal_Date);
-        G.Hw_Version = "V" + twoDigits(12);
-        G.Serial_No = twoDigits(16);
-        Set_Model_Type(G.Hw_Version);
-        if (const auto limits = levelLimits(G.Model_Type)) {
-            frmParameter* par = forms::frmParameter_();
-            for (int k = 1; k <= 2; ++k) {
-                par->CWeditpower(k).setMaximum(limits->first);
-                par->CWeditpower(k).setMinimum(limits->second);
-            }
-        }
-    }
+    if (answered)
+        readIdentity();
     forms::frmParameter_()->Hide();
+    CWbtnselect(5).setEnabled(true);
 
     G.Tx_Data[6] = (G.Dual_Mode == "DUAL" && G.Band_Set != "BAND1") ? 1 : 0;
     Send_Command(6, 0, rfcmd::BandSelect, 0);
 
     if (answered && G.Unit_Band.trimmed() != G.Eqp_Band.trimmed()) {
         Equipment_Select();
-        frmMDI::Restart_Program();
+        requestRestart();
         return;
     }
     if (G.Comm_Fail == 1) {
@@ -140,4 +105,191 @@ void frmMainTop::Form_Activate()
         seriallink::putWord(6, 160);
         Send_Command(7, 0, rfcmd::Level, k);
     }
+    Timer_rssi->setEnabled(true);
+}
+
+// The selected carrier and site into this screen, the analyzer screen's read-outs and the
+// parameter editor. False, with what was applied until then kept, for a selection that names no
+// record.
+bool frmMainTop::applySelection()
+{
+    const auto carrier = fieldrules::select(G.Car_List, G.Car_Index);
+    if (carrier.kind == fieldrules::Selection::Kind::Invalid)
+        return false;
+    CWButton* const siteButtons[] = {&CWbtnselect(6), CWbtdata, CWbtnRF, CWBtAging, CWbtpfd};
+    auto noSite = [&] {
+        for (CWButton* b : siteButtons)
+            b->setEnabled(false);
+        lblsite->setCaption("");
+        lblfeeder->setCaption("");
+        lblsector->setCaption("");
+        G.Site_Title = "";
+    };
+    if (carrier.kind != fieldrules::Selection::Kind::Record) {
+        CWbtnselect(4).setEnabled(false);
+        noSite();
+        return true;
+    }
+
+    frmParameter* par = forms::frmParameter_();
+    frmMain* main = forms::get<frmMain>();
+    const double f1 = vb::Val(carrier.field(2));
+    const double f2 = vb::Val(carrier.field(4));
+    for (int i = 1; i <= 2; ++i) {
+        const QString text = vb::Format(i == 1 ? f1 : f2, "###0.0");
+        lblfreq(i).setCaption(text);
+        main->lblfreq(i).setCaption(text);
+    }
+    // Carrier 1 must stay below carrier 2 at every step, or the editor refuses the new value.
+    if (fieldrules::carrier2First(f1, par->CWeditfreq(2).Value())) {
+        par->CWeditfreq(2).setValue(f2);
+        par->CWeditfreq(1).setValue(f1);
+    } else {
+        par->CWeditfreq(1).setValue(f1);
+        par->CWeditfreq(2).setValue(f2);
+    }
+    // The read-outs show what the editor holds: a record the editor refused leaves them on the
+    // frequencies the unit will use.
+    for (int i = 1; i <= 2; ++i) {
+        const QString text = vb::Format(par->CWeditfreq(i).Value(), "###0.0");
+        lblfreq(i).setCaption(text);
+        main->lblfreq(i).setCaption(text);
+    }
+
+    // The receive band of the carrier's IM frequency.
+    const double im = vb::Val(carrier.field(6));
+    if (G.Dual_Rx == 1) {
+        const bool upper = G.Rx2_Start <= im && im <= G.Rx2_Stop;
+        setUpperBandSwitch(upper);
+        G.Screen_Mode = upper ? 2 : 1;
+    } else {
+        setUpperBandSwitch(im > G.Rx_Stop);
+    }
+
+    const double p1 = vb::Val(carrier.field(3));
+    const double p2 = vb::Val(carrier.field(5));
+    par->CWeditpower(1).setValue(p1);
+    par->CWeditpower(2).setValue(p2);
+    par->TxtOff(1).hide();
+    par->TxtOff(2).hide();
+    G.Tx_Level[0] = static_cast<float>(p1);
+    G.Tx_Level[1] = static_cast<float>(p2);
+    lblpower(1).setCaption(vb::Format(G.Tx_Level[0], "#0.0"));
+    lblpower(2).setCaption(vb::Format(G.Tx_Level[1], "#0.0"));
+    CWbtnselect(4).setEnabled(true);
+
+    const auto site = fieldrules::select(G.Car_Site_List, G.Site_Index);
+    if (site.kind == fieldrules::Selection::Kind::Invalid)
+        return false;
+    if (site.kind != fieldrules::Selection::Kind::Record) {
+        noSite();
+        return true;
+    }
+    lblsite->setCaption(site.field(1));
+    lblfeeder->setCaption(site.field(2));
+    lblsector->setCaption(site.field(3));
+    for (CWButton* b : siteButtons)
+        b->setEnabled(true);
+    G.Site_Title = site.field(1) + " " + site.field(2) + " " + site.field(3);
+    return true;
+}
+
+// The IM order and frequency labels of the receive band in use.
+void frmMainTop::showImDisplay()
+{
+    if (G.Dual_Rx != 0 || G.Analyzer_Return != 0) {
+        const bool upper = forms::get<frmMain>()->CWBtUL->Value() && G.Dual_Rx == 1;
+        setUpperBandSwitch(upper);
+        showImFreq(upper ? 2 : 1);
+        G.Analyzer_Return = 0;
+        return;
+    }
+    // One receive band: the band plan's side of it is the only choice.
+    showImFreq(1);
+}
+
+// The parameter editor's receive-band switch. On a plan with two receive bands it chooses the
+// upper one (Upper_Rx_Chosen). Rx_Upper stays the band plan's: which side of the carriers band 1
+// lies, as the IM calculation reads it, whatever the switch's own handler does with it.
+void frmMainTop::setUpperBandSwitch(bool upper)
+{
+    const short planSide = G.Rx_Upper;
+    forms::frmParameter_()->CWBtUL->setValue(upper);
+    G.Rx_Upper = planSide;
+    if (G.Dual_Rx == 1)
+        G.Upper_Rx_Chosen = upper ? -1 : 0;
+}
+
+short frmMainTop::showImFreq(int band)
+{
+    if (hooks().showImFreq)
+        return hooks().showImFreq(band);
+    // The engine's labels routine is not part of this build: this screen's own half of it.
+    frmParameter* par = forms::frmParameter_();
+    const auto f1 = static_cast<float>(par->CWeditfreq(1).Value());
+    const auto f2 = static_cast<float>(par->CWeditfreq(2).Value());
+    const auto screen = imfreq::activeScreen();
+    const short result = band == 2 ? Calc_IM_Freq2(f1, f2, screen) : Calc_IM_Freq(f1, f2, screen);
+    const std::array<float, 31>& im = band == 2 ? G.Im_Freq2 : G.Im_Freq;
+    if (im[0] > 0) {
+        const short order = static_cast<short>(im[1]);
+        lblimfreq(2).setCaption(QString::number(order) + ":");
+        lblimfreq(0).setCaption(vb::Format(im[static_cast<std::size_t>(order)], "####0.0"));
+    }
+    lblimdbc(0).setCaption("_ _ _._");
+    return result;
+}
+
+// Back to the start of a run: the bar in dBc from -200 to -60, all marks at its low end.
+void frmMainTop::resetLevelBar()
+{
+    G.Bar_Start = -200;
+    G.Bar_Stop = -60;
+    CWSlide1->SetMinMax(-200, G.Bar_Stop);
+    CWSlide1->Pointers(1).setValue(-200);
+    const float mean = levelbar::meanLevel(G.Tx_Level[0], G.Tx_Level[1]);
+    const double reference = G.Top_Unit_dBm == 0 ? G.Bar_Ref : mean + G.Bar_Ref;
+    CWSlide1->Pointers(2).setValue(reference);
+    CWSlide1->Pointers(3).setValue(reference);
+    G.Top_Max_dBm = mean + G.Bar_Start;
+    CWSlide1->Pointers(4).setValue(-200);
+    CWSlide1->Pointers(5).setValue(-200);
+    txt_max->setLeft(levelbar::kStartLeft);
+    txt_min->setLeft(levelbar::kStartLeft);
+    txt_max->setText(vb::CStr(G.Bar_Start));
+    txt_min->setText(vb::CStr(G.Bar_Start));
+}
+
+// The unit's identity and model limits, from a reply that carries them; a short reply leaves
+// the previous identity and limits.
+void frmMainTop::readIdentity()
+{
+    const auto id = unitidentity::decode(G.Rx_Buf);
+    if (!id)
+        return;
+    G.Cal_Date = id->Cal_Date;
+    if (frmMDI* mdi = frame())
+        mdi->panel(1)->setText("CAL: " + G.Cal_Date);
+    G.Hw_Version = id->Hw_Version;
+    G.Serial_No = id->Serial_No;
+    Set_Model_Type(G.Hw_Version);
+    if (const auto limits = unitidentity::levelLimits(G.Model_Type)) {
+        frmParameter* par = forms::frmParameter_();
+        for (int k = 1; k <= 2; ++k) {
+            par->CWeditpower(k).setMaximum(limits->upper);
+            par->CWeditpower(k).setMinimum(limits->lower);
+        }
+    }
+    if (const auto code = unitidentity::modelCode(G.Model_Type))
+        G.Model_Code = *code;
+}
+
+// A selection that names no record: the activation stops with the communication error, as
+// every fault inside it does.
+void frmMainTop::activationError()
+{
+    seriallink::setLinkImage(1);
+    Message_Box("Serial Port (COM " + vb::CStr(G.Com_Port) + ") not open or available.\r\n" +
+                    "Change or SET the COM port from the 'KTRN Equipment Manager'screen",
+                0, "The communication error");
 }

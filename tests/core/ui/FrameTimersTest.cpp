@@ -2,6 +2,7 @@
 #include "core/ui/FrameFixture.h"
 #include "screens/PowerRamp.h"
 #include "platform/ui/controls/CWButton.h"
+#include "screens/ui/frmMain.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
 
@@ -64,6 +65,8 @@ TEST_F(PowerRampTest, LastStepStopsTheIndicatorRestoresAlcAndTheReadouts)
     par->CWButton1->setValue(false);  // the ramp had switched ALC off
     G.Alc_Saved = 1;
     field->lbspu->setForeColor(Qt::black);
+    // RF is on through the engine while the ramp runs (the indicator's blink stops without it).
+    forms::get<frmMain>()->CWbtngen->setValue(true);
     field->Timer2->setEnabled(true);
     field->lbltimespu->show();
     for (int i : {0, 1, 4})

@@ -78,6 +78,14 @@ protected:
         settle();
     }
 
+    // The commands without the field screen's RSSI poll (0x09), which runs once a second after
+    // an idle state and may send between the commands of a later activation.
+    static std::vector<std::pair<int, int>> withoutRssiPoll(std::vector<std::pair<int, int>> c)
+    {
+        std::erase_if(c, [](const std::pair<int, int>& x) { return x.first == 0x09; });
+        return c;
+    }
+
     QStringList messages() const { return box.responder.messageTexts(); }
 
     testsupport::Sandbox box;
@@ -98,10 +106,10 @@ TEST_F(StartupTest, FramesInOrderAndTheTitlesOfTheBandAndTheFieldScreen)
     unit.clearLog();
     settle();
     EXPECT_EQ(frame()->windowTitle(), "DOV Irederev - Field Measurement Mode");
-    // Activation: band query, band select, the idle state.
-    EXPECT_EQ(commands(), (std::vector<C>{{0x00, 1}, {0x00, 1}, {0x0E, 0}, {0x71, 0}, {0x08, 2},
-                                          {0x07, 0}, {0x02, 0}, {0x05, 1}, {0x02, 0}, {0x05, 1},
-                                          {0x03, 0x00}, {0x03, 0x00}}));
+    // Activation: band query, band select, the idle state; then the RSSI poll, once a second.
+    EXPECT_EQ(withoutRssiPoll(commands()),
+              (std::vector<C>{{0x00, 1}, {0x00, 1}, {0x0E, 0}, {0x71, 0}, {0x08, 2}, {0x07, 0},
+                              {0x02, 0}, {0x05, 1}, {0x02, 0}, {0x05, 1}, {0x03, 0}, {0x03, 0}}));
 
     frmMainTop* field = forms::get<frmMainTop>();
     EXPECT_TRUE(field->isVisible());
@@ -113,7 +121,7 @@ TEST_F(StartupTest, FramesInOrderAndTheTitlesOfTheBandAndTheFieldScreen)
     EXPECT_EQ(G.Eqp_Band, "WCDMA");
     EXPECT_EQ(G.Band_Width, 2);
     EXPECT_EQ(G.Lang_Eng, 2);
-    EXPECT_EQ(G.Site_Title, "Nonamed Nonamed Nonamed");
+    EXPECT_EQ(G.Site_Title, "");  // "Nonamed Nonamed Nonamed" until the activation: no site
     EXPECT_EQ(G.Dual_Band_Sel, 1);
     EXPECT_EQ(G.Cal_Date, "20260115");
     EXPECT_EQ(frame()->panel(1)->text(), "CAL: 20260115");
@@ -207,7 +215,7 @@ TEST_F(StartupTest, BandChangeReportedByTheUnitRestartsInTheSameProcess)
     // the bands equal and put the unit into its idle state.
     const auto c = commands();
     EXPECT_EQ(std::count(c.begin(), c.end(), std::pair<int, int>{0xC5, 0}), 1);
-    EXPECT_EQ(c.back(), (std::pair<int, int>{0x03, 0x00}));
+    EXPECT_EQ(withoutRssiPoll(c).back(), (std::pair<int, int>{0x03, 0x00}));
 }
 
 TEST_F(StartupTest, FailedBandQueryNeverRestarts)
@@ -246,9 +254,9 @@ TEST_F(StartupTest, FieldScreenActivationStartsOverAfterALinkFailure)
     forms::get<frmMainTop>()->Show();
     settle();
     using C = std::pair<int, int>;
-    EXPECT_EQ(commands(), (std::vector<C>{{0x00, 1}, {0x00, 1}, {0x0E, 0}, {0x71, 0}, {0x08, 2},
-                                          {0x07, 0}, {0x02, 0}, {0x05, 1}, {0x02, 0}, {0x05, 1},
-                                          {0x03, 0x00}, {0x03, 0x00}}));
+    EXPECT_EQ(withoutRssiPoll(commands()),
+              (std::vector<C>{{0x00, 1}, {0x00, 1}, {0x0E, 0}, {0x71, 0}, {0x08, 2}, {0x07, 0},
+                              {0x02, 0}, {0x05, 1}, {0x02, 0}, {0x05, 1}, {0x03, 0}, {0x03, 0}}));
     EXPECT_EQ(G.Comm_Fail, 0);
     EXPECT_TRUE(exitCodes.empty());
 }

@@ -1,0 +1,38 @@
+// The remote-control panel of the main field screen: shown while a client is connected, its
+// title blinking, with the button that ends remote control.
+#include "screens/ui/frmMainTop.h"
+
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/ui/frmMDI.h"
+#include "platform/ui/controls/CWButton.h"
+
+void frmMainTop::showRemotePanel(bool on)
+{
+    Pic_remote->setVisible(on);
+    lblremote->show();
+    Timer3->setEnabled(on);
+}
+
+void frmMainTop::Timer3_Timer() { lblremote->setVisible(!lblremote->Visible()); }
+
+// The end-remote button: RF off when it is on (a change of the program's own), the remote
+// display state ends, the socket is closed and listens again.
+void frmMainTop::CWButton1_ValueChanged(bool value)
+{
+    HandlerScope scope(this);
+    if (!value || G.Remote_Mode != 1)
+        return;
+    if (hook::read(hooks().rfButtonOn, false)) {
+        G.Remote_Btn_Token = 1;
+        if (G.Analyzer_On != 0)
+            hook::call(hooks().rfButtonOff);
+        else
+            CWbtngen->setValue(false);
+    }
+    frmMDI* mdi = forms::frmMDI_();
+    mdi->Remote_off();
+    showRemotePanel(false);
+    mdi->wsCloseAndListen();
+    G.Remote_Mode = 0;
+}

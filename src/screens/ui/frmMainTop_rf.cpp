@@ -1,0 +1,124 @@
+// The main field screen's RF button and its hidden RF state: the visible button checks the
+// carrier frequencies and toggles the hidden one; the hidden one's handler does this screen's
+// part of RF on and off and hands the switch to the engine (frmMain.CWbtngen).
+#include "screens/ui/frmMainTop.h"
+
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/ui/ReverseAlarm.h"
+#include "core/ui/frmMDI.h"
+#include "core/util/MessageBox.h"
+#include "engine/ImFreq.h"
+#include "platform/VbNum.h"
+#include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/CWNumEdit.h"
+#include "screens/FieldRules.h"
+#include "screens/ui/frmMain.h"
+#include "screens/ui/frmParameter.h"
+
+#include <QLabel>
+
+void frmMainTop::CWbtnRF_Click()
+{
+    HandlerScope scope(this);
+    if (G.Remote_Mode == 1 && G.Remote_Btn_Token != 1) {
+        Remote_Exit_Ask();
+        return;
+    }
+    G.Remote_Btn_Token = 0;
+
+    // The check reads the frequencies the read-outs show. Switching a running transmitter off
+    // is never refused.
+    if (!CWbtngen->Value()) {
+        fieldrules::CarrierRanges ranges;
+        ranges.Tx_Start = G.Tx_Start;
+        ranges.Tx_Stop = G.Tx_Stop;
+        ranges.Tx2_Stop = G.Tx2_Stop;
+        ranges.Dual_Tx = G.Dual_Tx;
+        const double f1 = vb::Val(lblfreq(1).Caption());
+        const double f2 = vb::Val(lblfreq(2).Caption());
+        if (!fieldrules::frequenciesInRange(f1, f2, ranges)) {
+            Message_Box("Out of range the frequency band.", 16, "Frequency ERROR");
+            return;
+        }
+    }
+    Picture1->show();
+    if (CWbtngen->Value()) {
+        CWbtngen->setValue(false);
+        return;
+    }
+    CWbtngen->setValue(true);
+    lblimfreq(1).show();
+    lblimfreq(2).show();
+    lblunit(9).show();
+}
+
+void frmMainTop::CWbtngen_ValueChanged(bool value)
+{
+    HandlerScope scope(this);
+    if (value)
+        rfOnBranch();
+    else
+        rfOffBranch();
+}
+
+void frmMainTop::navigationEnabled(bool on)
+{
+    for (int i = 0; i <= 6; ++i)
+        CWbtnselect(i).setEnabled(on);
+    CWbtpfd->setEnabled(on);
+    CWButton2->setEnabled(on);
+    CWbtdata->setEnabled(on);
+}
+
+void frmMainTop::rfOnBranch()
+{
+    navigationEnabled(false);
+    Image1->show();
+    lbl_Time_field->show();
+    lbl_Time_field->setCaption("00:00:00");
+    frmParameter* par = forms::frmParameter_();
+    Calc_IM_Freq(static_cast<float>(par->CWeditfreq(1).Value()),
+                 static_cast<float>(par->CWeditfreq(2).Value()), imfreq::activeScreen());
+    if (G.Rf_On_Time != 9)
+        Timer_rf_field->setEnabled(true);
+    par->CWeditfreq(1).setEnabled(true);
+    par->CWeditfreq(2).setEnabled(true);
+    Timer_RFOut->setEnabled(true);
+    // The engine runs the measurement inside this call and returns when it has ended.
+    forms::get<frmMain>()->CWbtngen->setValue(true);
+}
+
+void frmMainTop::rfOffBranch()
+{
+    // The engine stops the carriers before anything else changes.
+    forms::get<frmMain>()->CWbtngen->setValue(false);
+    navigationEnabled(true);
+    CWbtnselect(7).setEnabled(false);
+    Image1->hide();
+    lbl_Time_field->hide();
+    lbspu->setForeColor(Qt::black);
+    // A recorded measurement ends with one record taken at RF off.
+    if (CWbtnselect(7).Value()) {
+        Timer1->setEnabled(false);
+        if (hooks().writeDataLog)
+            hooks().writeDataLog();
+        else
+            notBuilt("the data log");
+        Rec_time_reset();
+        CWbtnselect(7).setValue(false);
+    }
+    Timer_rf_field->setEnabled(false);
+    Rf_time_reset_field();
+    frmMDI* mdi = forms::frmMDI_();
+    mdi->Timer_spu->setEnabled(false);
+    // A power ramp cut short leaves no intermediate level behind.
+    G.Tx_Level_Set = G.Tx_Level;
+    lbspu->setForeColor(QColor(192, 192, 192));
+    if (G.Alc_Saved == 1)
+        forms::frmParameter_()->CWButton1->setValue(true);
+    G.Alc_Dirty = 1;
+    mdi->Timer_spu->setEnabled(false);
+    Timer_RFOut->setEnabled(false);
+    lblRFOn->hide();
+}

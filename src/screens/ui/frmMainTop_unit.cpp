@@ -1,0 +1,74 @@
+// The unit switch of the big PIM read-out with the level bar's rescaling, and the RSSI read.
+#include "screens/ui/frmMainTop.h"
+
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+#include "platform/Clock.h"
+#include "platform/VbNum.h"
+#include "platform/ui/controls/CWSlide.h"
+#include "screens/LevelBar.h"
+#include "screens/Rssi.h"
+#include "screens/ui/frmMainTop_places.h"
+
+void frmMainTop::Unit_Toggle(short& unit)
+{
+    HandlerScope scope(this);
+    if (unit != 0 && unit != 1)
+        return;
+    const bool toDbm = unit == 0;
+    unit = toDbm ? 1 : 0;
+    VbLabel& big = toDbm ? lblimdbm(0) : lblimdbc(0);
+    VbLabel& small = toDbm ? lblimdbc(0) : lblimdbm(0);
+    readoutplace::big(big);
+    Label2(1).setCaption(toDbm ? "dBc" : "dBm");
+    readoutplace::small(small);
+    Label2(0).setCaption(toDbm ? "dBm" : "dBc");
+    txt_slide_unit->setText(toDbm ? "dBm" : "dBc");
+    placeBar(toDbm);
+}
+
+// The bar in the unit shown big: the live level back to -200, the run's extremes as texts and
+// marks, the reference level as the green/red boundary.
+void frmMainTop::placeBar(bool dBm)
+{
+    CWSlide1->Pointers(1).setValue(-200);
+    const float max = dBm ? G.Top_Max_dBm : G.Top_Max_dBc;
+    const float min = dBm ? G.Top_Min_dBm : G.Top_Min_dBc;
+    txt_max->setText(vb::Format(max, "##0.0"));
+    txt_min->setText(vb::Format(min, "##0.0"));
+    const levelbar::Scale s =
+        levelbar::scale(dBm, G.Tx_Level[0], G.Tx_Level[1], G.Bar_Start, G.Bar_Stop);
+    CWSlide1->SetMinMax(s.low, s.high);
+    txt_max->setLeft(levelbar::markerLeft(max, s));
+    txt_min->setLeft(levelbar::markerLeft(min, s));
+    const float reference =
+        dBm ? levelbar::meanLevel(G.Tx_Level[0], G.Tx_Level[1]) + G.Bar_Ref : G.Bar_Ref;
+    CWSlide1->Pointers(2).setValue(reference);
+    CWSlide1->Pointers(3).setValue(reference);
+    CWSlide1->Pointers(4).setValue(max);
+    CWSlide1->Pointers(5).setValue(min);
+}
+
+void frmMainTop::Rssi_Read()
+{
+    HandlerScope scope(this);
+    lblimfreq(2).setCaption("R:");
+    const rssi::Request r =
+        rssi::choose(G.Dual_Rx, G.Dual_Tx, G.Analyzer_On, G.Upper_Rx_Chosen, G.Im_Freq, G.Im_Freq2);
+    const auto data = rssi::dataBytes(r.freqMhz);
+    G.Tx_Data[6] = data[0];
+    G.Tx_Data[7] = data[1];
+    // While the link is declared failed nothing is sent: there is no reply to wait for, and
+    // the older reply in the buffer is not this one.
+    if (G.Comm_Fail == 1)
+        return;
+    G.Reply_Ok = 0;
+    Send_Command(7, 0, r.command, 1);
+    const qint64 start = clk::elapsedMs();
+    while (G.Reply_Ok != 1 && clk::elapsedMs() - start < 1000)
+        clk::waitWithEvents(10);
+    if (G.Reply_Ok != 1)
+        return;
+    if (const auto level = rssi::fromReply(G.Rx_Buf, r.command, G.Level_Offset))
+        lblrssi->setCaption(vb::Format(*level, "####0.0"));
+}

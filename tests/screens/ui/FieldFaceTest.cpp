@@ -1,0 +1,187 @@
+// The main field screen's face at 1024 x 600: every visible control inside the frame's document
+// area, no two overlapping, every caption fitting its control. The test also leaves pictures
+// of the screen (RF off, RF on with a measurement, dBm big, remote panel) in the build folder.
+#include "FieldFixture.h"
+#include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/CWSlide.h"
+#include "screens/ui/frmMain.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMdiArea>
+
+namespace {
+
+// The controls of the screen that are shown now (the form's own children, panel contents apart).
+QList<QWidget*> shownControls(QWidget* form)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisibleTo(form))
+            out << w;
+    return out;
+}
+
+// The text a control shows, and whether it must fit on one line.
+QString shownText(QWidget* w)
+{
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<CWButton*>(w))
+        return b->Caption();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    return {};
+}
+
+void save(QWidget* w, const QString& name)
+{
+    const QString dir = QStringLiteral(PIM_BINARY_DIR "/screenshots");
+    QDir().mkpath(dir);
+    w->grab().save(dir + "/" + name + ".png");
+}
+
+} // namespace
+
+class FieldFace : public FieldFixture {
+protected:
+    // Places of the shown controls that overlap, as "a / b". The two read-outs have the places
+    // their unit switch gives them, which meet at a corner of the big one: there its text, centred
+    // in its height, must begin below the small one.
+    QStringList overlaps() const
+    {
+        QStringList out;
+        const auto shown = shownControls(field());
+        for (int i = 0; i < shown.size(); ++i)
+            for (int j = i + 1; j < shown.size(); ++j) {
+                QWidget* a = shown[i];
+                QWidget* b = shown[j];
+                if (!a->geometry().intersects(b->geometry()))
+                    continue;
+                const QStringList pair{a->objectName(), b->objectName()};
+                if (pair.contains("lblimdbc(0)") && pair.contains("lblimdbm(0)")) {
+                    QWidget* big = a->height() > b->height() ? a : b;
+                    QWidget* small = big == a ? b : a;
+                    const QFontMetrics fm(big->font());
+                    const int top = big->y() + (big->height() - fm.height()) / 2 + fm.ascent() +
+                                    fm.tightBoundingRect(shownText(big)).top();
+                    if (top > small->geometry().bottom())
+                        continue;
+                }
+                out << pair.join(" / ");
+            }
+        return out;
+    }
+
+    // Shown controls whose text is wider or taller than the control.
+    QStringList clipped() const
+    {
+        QStringList out;
+        QList<QWidget*> all = shownControls(field());
+        all += shownControls(field()->Pic_remote);
+        for (QWidget* w : all) {
+            const QString text = shownText(w);
+            if (text.isEmpty())
+                continue;
+            // The width the text advances, the height of its ink.
+            const QFontMetrics fm(w->font());
+            const QSize need(fm.horizontalAdvance(text), fm.tightBoundingRect(text).height());
+            const int pad = qobject_cast<CWButton*>(w) ? 8 : 0;
+            if (need.width() + pad > w->width() || need.height() > w->height())
+                out << QString("%1 \"%2\" needs %3x%4, has %5x%6")
+                           .arg(w->objectName(), text)
+                           .arg(need.width())
+                           .arg(need.height())
+                           .arg(w->width())
+                           .arg(w->height());
+        }
+        return out;
+    }
+
+    // Shown controls that lie outside the frame's document area (cut off at 1024 x 600).
+    QStringList outside() const
+    {
+        QStringList out;
+        const QRect area(QPoint(0, 0), frame()->mdi()->viewport()->size());
+        for (QWidget* w : shownControls(field()))
+            if (!area.contains(w->geometry()))
+                out << w->objectName();
+        return out;
+    }
+
+    void check(const char* state)
+    {
+        SCOPED_TRACE(state);
+        EXPECT_TRUE(overlaps().isEmpty()) << overlaps().join("\n").toStdString();
+        EXPECT_TRUE(clipped().isEmpty()) << clipped().join("\n").toStdString();
+        EXPECT_TRUE(outside().isEmpty()) << outside().join("\n").toStdString();
+    }
+};
+
+TEST_F(FieldFace, EveryControlShownFitsTheScreenWithoutOverlap)
+{
+    ASSERT_NE(frame(), nullptr);
+    EXPECT_EQ(frame()->size(), QSize(1024, 600));
+    frmMainTop* f = field();
+    quiet();
+    check("start");
+    save(frame(), "field-start");
+    // A selected carrier and site.
+    G.Car_List = {
+        {"car", "Carrier A", " 2112.0", " 43", " 2122.0", " 43", " 2102.0", "True", "C1", "0"}};
+    G.Car_Site_List = {{"site", "Seoul Tower", "Feed 12", "Alpha", "Kim", "C1_S1", "", "", "", ""}};
+    G.Car_Index = 1;
+    G.Site_Index = 1;
+    f->Form_Activate();
+    f->Timer_rssi->setEnabled(false);
+    f->lblrssi->setCaption("-118.4");
+    check("RF off");
+    save(frame(), "field-rf-off");
+
+    // RF on with a measurement shown.
+    f->CWbtnRF_Click();
+    f->lblimdbc(0).setEnabled(true);
+    f->lblimdbm(0).setEnabled(true);
+    for (int i : {0, 1, 4})
+        f->Label2(i).setEnabled(true);
+    G.Avg_Carrier_dBm = 43.0f;
+    f->lblimdbc(0).setCaption("-152.3");
+    f->CWSlide1->Pointers(1).setValue(-152.3);
+    G.Top_Max_dBc = -150.1f;
+    G.Top_Min_dBc = -158.9f;
+    f->CWbtnselect(7).setEnabled(true);
+    f->lblRFOn->show();
+    check("RF on");
+    save(frame(), "field-rf-on");
+
+    short unit = 0;
+    f->Unit_Toggle(unit);
+    check("dBm big");
+    save(frame(), "field-dbm");
+    f->Unit_Toggle(unit);
+    f->CWbtngen->setValue(false);
+
+    f->showRemotePanel(true);
+    EXPECT_TRUE(clipped().isEmpty()) << clipped().join("\n").toStdString();
+    save(frame(), "field-remote");
+}
+
+// Every control and timer of the screen carries its program name ("CWbtnselect(7)" for an
+// element of a control array).
+TEST_F(FieldFace, EveryControlIsNamed)
+{
+    frmMainTop* f = field();
+    QStringList unnamed;
+    for (QWidget* w : f->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->objectName().isEmpty())
+            unnamed << w->metaObject()->className();
+    for (PTimer* t : f->findChildren<PTimer*>(Qt::FindDirectChildrenOnly))
+        if (t->objectName().isEmpty())
+            unnamed << "PTimer";
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+    EXPECT_EQ(f->CWbtnselect(7).objectName(), "CWbtnselect(7)");
+    EXPECT_EQ(f->lbl_Time_field->objectName(), "lbl_Time");
+    EXPECT_EQ(f->Timer_rf_field->objectName(), "Timer_rf");
+    EXPECT_EQ(f->CWButton1->objectName(), "CWButton1");
+}

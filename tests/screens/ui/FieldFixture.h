@@ -1,0 +1,134 @@
+#pragma once
+// The program started to its main field screen against the simulated RF unit (WCDMA, band code
+// 0) on an in-memory port, on the virtual clock, with a recording dialog responder and a counter
+// of data-log records. The link's frame log is printed when a test fails.
+#include "SimPort.h"
+#include "app/FormWiring.h"
+#include "common/TestSupport.h"
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/state/ProgramState.h"
+#include "core/ui/frmMDI.h"
+#include "core/util/AppExit.h"
+#include "platform/Clock.h"
+#include "platform/ui/Form.h"
+#include "screens/ui/frmMainTop.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
+
+// The simulated unit's port with a switch that puts other reply bytes on the line: a unit that
+// answers a command with a short frame or garbage.
+class ReplyEditPort : public SimPort {
+public:
+    using SimPort::SimPort;
+    // Given a frame the program wrote, the bytes to answer with instead of the unit's reply;
+    // nullopt lets the unit answer.
+    std::function<std::optional<std::vector<uint8_t>>(const std::vector<uint8_t>& frame)> replace;
+
+    bool writeFrame(const uint8_t* bytes, std::size_t count) override
+    {
+        if (replace && isOpen()) {
+            if (const auto reply = replace(std::vector<uint8_t>(bytes, bytes + count))) {
+                inject(reply->data(), reply->size(), 0);
+                return true;
+            }
+        }
+        return SimPort::writeFrame(bytes, count);
+    }
+};
+
+class FieldFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProgramState();
+        installFormHooks();
+        hooks().writeDataLog = [this] { ++records; };
+        seriallink::setPort(&port);
+        appexit::setHook([this](int code) { exitCodes.push_back(code); });
+        unit.setBandCode(0);  // WCDMA
+        QFile::copy(QStringLiteral(PIM_TESTS_DIR "/core/data/ktrn_wcdma.cfg"),
+                    box.file("KTRN.CFG"));
+        if (startProgram()) {
+            frmMDI::Start();
+            settle(2);
+        }
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cout << "Frame log of the link:\n"
+                      << seriallink::frameLog().dump().toStdString() << std::flush;
+        forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        port.onDataReceived = nullptr;
+        resetProgramState();
+        appexit::setHook(nullptr);
+    }
+
+    // False: the test starts the program itself (after changing the unit, say).
+    virtual bool startProgram() const { return true; }
+
+    frmMainTop* field() const { return forms::get<frmMainTop>(); }
+    frmMDI* frame() const { return forms::loaded<frmMDI>() ? forms::get<frmMDI>() : nullptr; }
+
+    // Program time passes a second at a time: queued work and timers run.
+    void settle(int seconds = 1)
+    {
+        for (int i = 0; i < seconds; ++i)
+            clk::advance(1000);
+    }
+
+    // The main field screen's RSSI poll off, so that only the frames a test asks for are sent.
+    void quiet()
+    {
+        field()->Timer_rssi->setEnabled(false);
+        unit.clearLog();
+        box.responder.seen.clear();
+    }
+
+    // Frames the unit received since its log was cleared.
+    std::vector<std::vector<uint8_t>> received() const
+    {
+        std::vector<std::vector<uint8_t>> out;
+        for (const auto& r : unit.log())
+            out.push_back(r.bytes);
+        return out;
+    }
+
+    // (command, first data byte) of every frame received; -1 for a frame without data.
+    std::vector<std::pair<int, int>> commands() const
+    {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& f : received())
+            out.emplace_back(f[3], f.size() > 7 ? f[5] : -1);
+        return out;
+    }
+
+    QStringList messages() const { return box.responder.messageTexts(); }
+
+    // Selects a carrier record (numbers as the record editor writes them) and, unless `site` is
+    // false, one of its sites.
+    static void select(const char* f1, const char* p1, const char* f2, const char* p2,
+                       const char* im, bool site = true)
+    {
+        G.Car_List = {{"car", "Carrier", f1, p1, f2, p2, im, "True", "C1", "0", ""}};
+        G.Car_Index = 1;
+        G.Car_Site_List = {
+            {"site", "Seoul Tower", "Feed 12", "Alpha", "Kim", "C1_S1", "", "", "", "", ""}};
+        G.Site_Index = site ? 1 : 0;
+    }
+
+    testsupport::Sandbox box;
+    RfUnitSim unit{5};
+    ReplyEditPort port{unit};
+    std::vector<int> exitCodes;
+    int records = 0;
+};
