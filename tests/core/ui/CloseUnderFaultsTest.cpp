@@ -67,16 +67,26 @@ public:
         return waitQuiet(1000, 20000);
     }
 
-    // Waits until the unit has received no frame for `quietMs` (at most `limitMs` in all).
+    // Frames other than the field screen's RSSI poll (0x09), which runs on while it is idle.
+    qsizetype busyFrames()
+    {
+        qsizetype n = 0;
+        for (const Frame& f : frames())
+            n += f.command != 0x09;
+        return n;
+    }
+
+    // Waits until the unit has received no frame but the RSSI poll for `quietMs` (at most
+    // `limitMs` in all).
     bool waitQuiet(int quietMs, int limitMs)
     {
         QElapsedTimer all, still;
         all.start();
         still.start();
-        qsizetype seen = frames().size();
+        qsizetype seen = busyFrames();
         while (all.elapsed() < limitMs) {
             QThread::msleep(50);
-            const qsizetype now = frames().size();
+            const qsizetype now = busyFrames();
             if (now != seen) {
                 seen = now;
                 still.restart();
