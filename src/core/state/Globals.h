@@ -132,6 +132,12 @@ struct Globals {
     short Analyzer_On = 0;               // 1 while the analyzer screen is the active screen
     QString Hw_Version;                  // unit hardware version, "V" + 8 digits
     QString Serial_No;                   // unit serial number, 8 digits
+
+    // ---- History and reports ----
+    QString Hist_File;                   // path of the File menu's history file; "" = none chosen
+    short Log_Fail_Shown = 0;            // 1 after a failed data-log record was reported, until
+                                         // a record is written again
+    QString Pwd_Entry;                   // digits entered on the administrator keypad
 };
 
 extern Globals G;
