@@ -89,6 +89,8 @@ HistoryPage openHistory(const QStringList& infoLines)
     return p;
 }
 
+bool holdsRecord(const RecordRow& record) { return !record[0].isEmpty(); }
+
 double recordValue(const QString& text) { return vb::Val(text); }
 
 } // namespace logbook

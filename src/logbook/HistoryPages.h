@@ -44,6 +44,9 @@ void pageGo(HistoryPage& p, int action);
 // A fresh page model for the lines of a file.info: the counts, page 1, an empty grid.
 HistoryPage openHistory(const QStringList& infoLines);
 
+// True when a grid row holds a record (its date field is not empty).
+bool holdsRecord(const RecordRow& record);
+
 // The numeric value of a record text: its leading number, 0 when there is none.
 double recordValue(const QString& text);
 

@@ -34,8 +34,6 @@ Verdict verdictOf(const RecordRow& r)
     return v;
 }
 
-bool holdsRecord(const RecordRow& r) { return !f(r, 1).isEmpty(); }
-
 QList<ReportField> recordReportFields(const RecordRow& r)
 {
     using F = ReportField;

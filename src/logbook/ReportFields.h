@@ -36,9 +36,6 @@ Verdict verdictOf(const RecordRow& record);
 // The Form1 fields of one record, in their order (the logo and the address lines included).
 QList<ReportField> recordReportFields(const RecordRow& record);
 
-// True when a grid row holds a record (its date field is not empty).
-bool holdsRecord(const RecordRow& record);
-
 // What the print form shows, as its load fills it.
 struct PrintSummary {
     QString eqp, date, time;            // txtEqp "PIM-" + model code, "yyyy mm dd", "hh:mm:ss"

@@ -52,12 +52,12 @@ std::optional<QString> History_Dir(const QString& carrierCode, const QString& si
     const auto dir = folderOf(carrierCode, siteCode, true);
     if (!dir || !Make_Path(*dir))
         return std::nullopt;
-    const QString info = paths::join(*dir, "file.info");
-    if (!QFileInfo::exists(info)) {
-        QFile f(info);
-        if (!f.open(QIODevice::WriteOnly))
-            return std::nullopt;
-    }
+    const QFileInfo info(paths::join(*dir, "file.info"));
+    if (info.exists())
+        return info.isFile() ? dir : std::nullopt;
+    QFile f(info.filePath());
+    if (!f.open(QIODevice::WriteOnly))
+        return std::nullopt;
     return dir;
 }
 

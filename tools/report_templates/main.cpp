@@ -232,8 +232,7 @@ Layout printForm()
     l.heading("Measurement", 690);
     l.pair(0, 664, "Date", "Date");
     l.pair(1, 664, "Time", "Time");
-    l.pair(0, 642, "Model", "Model");
-    l.pair(1, 642, "Filter BW", "Bw");
+    l.pair(0, 642, "Filter BW", "Bw");
     l.pair(0, 620, "Freq1 [MHz]", "F1");
     l.pair(1, 620, "Freq2 [MHz]", "F2");
     l.pair(0, 598, "Power1 [dBm]", "Pow1");
