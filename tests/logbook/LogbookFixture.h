@@ -23,12 +23,10 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
     *os << "{ \"" << l.join("\", \"").toStdString() << "\" }";
 }
 
-class LogbookFixture : public ::testing::Test {
-protected:
-    void SetUp() override
+// The other subsystems' readings, served from these members through the hook registry.
+struct LogbookSources {
+    void install()
     {
-        resetProgramState();
-        reportfiles::setShippedDir(shippedDir());
         Hooks& h = hooks();
         h.selectedCarrier = [this] { return carrier; };
         h.selectedSite = [this] { return site; };
@@ -41,17 +39,8 @@ protected:
         G.Cal_Date = "20240101";
         G.Im_Freq[3] = 1930.5f;
     }
-    void TearDown() override
-    {
-        reportfiles::setShippedDir(QString());
-        resetProgramState();
-    }
-
     static QString shippedDir() { return QStringLiteral(PIM_BINARY_DIR "/src/app/report-files"); }
 
-    QStringList messages() const { return box.responder.messageTexts(); }
-
-public:
     // Carrier fields: 1 name, 8 code; site fields: 1 site, 2 feed, 3 sector, 4 user, 5 code.
     QStringList carrier = {"", "KT Mobile", "2110", "43", "2140", "43", "", "", "KT", "", ""};
     QStringList site = {"", "Mast", "A", "3", "Kim", "KT_M1", "", "", "", "", ""};
@@ -59,7 +48,25 @@ public:
     logbook::SettingsTexts settings{"1.2k", "10m", "OFF", "Windows XP SP3", "-153", true, "1.2 KHz"};
     logbook::AnalyzerReadouts analyzer;
     QString model;
+};
 
+class LogbookFixture : public ::testing::Test, public LogbookSources {
+protected:
+    void SetUp() override
+    {
+        resetProgramState();
+        reportfiles::setShippedDir(shippedDir());
+        install();
+    }
+    void TearDown() override
+    {
+        reportfiles::setShippedDir(QString());
+        resetProgramState();
+    }
+
+    QStringList messages() const { return box.responder.messageTexts(); }
+
+public:
     testsupport::Sandbox box{true, QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))};
 };
 

@@ -30,6 +30,7 @@ VbLabel* caption_(QWidget* parent, const QString& text, int left, int top, int w
 {
     auto* l = new VbLabel(text, parent);
     l->setFont(controlstyle::controlFont(12, true));
+    l->setWordWrap(false);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->Move(left * 15, top * 15, (width - 6) * 15, 30 * 15);
     return l;

@@ -43,7 +43,7 @@ frmPrint::frmPrint()
 void frmPrint::buildFace()
 {
     paintFace(this);
-    setFixedSize(1000, 520);
+    setFixedSize(1000, 440);
 
     // The summary boxes, left.
     auto row = [this](const QString& caption, const QString& name, int top) {

@@ -91,10 +91,10 @@ frmPwd::frmPwd()
         k->setGeometry(twips::toPx(left), twips::toPx(top), twips::toPx(width), twips::toPx(kKeyH));
         k->setPixmap(keyFace(face, twips::toPx(width), twips::toPx(kKeyH)));
     };
-    auto digitKey = [&](int digit, int left, int top) {
+    auto digitKey = [&](int digit, int left, int top, int width) {
         auto* k = new KeyPicture(QString::number(digit), this);
         k->setObjectName(QStringLiteral("Img_%1").arg(digit));
-        place(k, QString::number(digit), left, top, kKeyW);
+        place(k, QString::number(digit), left, top, width);
         k->onMouseDown = [this, digit] { Img_MouseDown(digit); };
         k->onMouseUp = [this, digit] { Img_MouseUp(digit); };
         Img_digit[digit] = k;
@@ -102,10 +102,10 @@ frmPwd::frmPwd()
     for (int r = 0; r < 3; ++r) {
         const int top = 1320 + r * (kKeyH + kGap);
         for (int c = 0; c < 3; ++c)
-            digitKey(rows[r][c], left0 + c * (kKeyW + kGap), top);
+            digitKey(rows[r][c], left0 + c * (kKeyW + kGap), top, kKeyW);
     }
     const int wideLeft = left0 + 3 * (kKeyW + kGap);
-    digitKey(0, wideLeft, 1320);
+    digitKey(0, wideLeft, 1320, kKeyWideW);
     Img_Ok = new KeyPicture("OK", this);
     Img_Ok->setObjectName("Img_Ok");
     place(Img_Ok, "OK", wideLeft, 1320 + kKeyH + kGap, kKeyWideW);

@@ -47,11 +47,11 @@ void frmhistory::buildFace()
         caption_(this, caption, left, 12, captionW);
         return value(this, left + captionW, 12, valueW);
     };
-    LSite = infoPair("Site :", 330, 60, 170);
+    LSite = infoPair("Site :", 300, 60, 180);
     LSite->setObjectName("LSite");
-    LFeed = infoPair("Feeder :", 570, 80, 140);
+    LFeed = infoPair("Feeder :", 548, 92, 150);
     LFeed->setObjectName("LFeed");
-    LSector = infoPair("Sector :", 800, 80, 140);
+    LSector = infoPair("Sector :", 798, 90, 120);
     LSector->setObjectName("LSector");
 
     for (const Column& c : kColumns)
@@ -101,7 +101,7 @@ void frmhistory::buildFace()
     pageButton(CWBtn_pageup, 0, "< Newer", 154);
     pageButton(CWBtn_pagedown, 0, "Older >", 428);
     pageButton(CWBtn_pagedown, 1, "Oldest >>", 546);
-    Text1 = value(this, 272, barTop + 8, 150);
+    Text1 = value(this, 272, barTop + 8, 150, 36);
     Text1->setObjectName("Text1");
     Text1->setAlignment(Qt::AlignCenter);
     CWBtn_pageup.on(&CWButton::onValueChanged, [this](int index, bool on) {
