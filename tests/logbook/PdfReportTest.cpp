@@ -81,6 +81,13 @@ TEST_F(PdfReportTest, Outcomes)
          "T", ReportOutcome::TemplateFailed, {output}, false, false},
         {"unwritable target", [](PdfReportTest&) {}, "U", ReportOutcome::SaveFailed, {fail}, true,
          false},
+        {"missing logo",
+         [](PdfReportTest& t) {
+             reportfiles::installMissing();
+             QFile::remove(t.box.file("Logo/logo_eng.jpg"));
+             reportfiles::setShippedDir("/nonexistent");
+         },
+         "T", ReportOutcome::Saved, {ok}, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
