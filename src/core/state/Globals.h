@@ -156,6 +156,12 @@ struct Globals {
     float Top_Min_dBc = 0;
     float Top_Max_dBm = 0;
     float Top_Min_dBm = 0;
+
+    // ---- History and reports ----
+    QString Hist_File;                   // path of the File menu's history file; "" = none chosen
+    short Log_Fail_Shown = 0;            // 1 after a failed data-log record was reported, until
+                                         // a record is written again
+    QString Pwd_Entry;                   // digits entered on the administrator keypad
 };
 
 extern Globals G;

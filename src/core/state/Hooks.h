@@ -8,12 +8,18 @@
 // To add one: a member in the group of the layer that calls it, with the form or routine it stands
 // for; the form that owns the routine sets it. resetHooks() clears all of them.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class EquipmentList;
 class QTcpSocket;
 namespace config {
 struct ConfigRecord;
+}
+namespace logbook {
+struct FieldReadouts;
+struct SettingsTexts;
+struct AnalyzerReadouts;
 }
 
 struct Hooks {
@@ -131,6 +137,31 @@ struct Hooks {
     // frmMainTop.Vswr_Table_Download (the unit's table into VSWR.dat).
     std::function<bool()> vswrTableCheck;
     std::function<void()> vswrTableDownload;
+
+    // ---- History and reports: what the records and reports read of other subsystems ----
+    // The selected carrier's record (Car_List row Car_Index - 1) and the selected site's record
+    // (Car_Site_List row Site_Index - 1), fields from 0; an empty list when none is selected.
+    // Installed by the sites subsystem.
+    std::function<QStringList()> selectedCarrier;
+    std::function<QStringList()> selectedSite;
+    // The settings screen's texts (frmsysinfo) and the equipment manager's filter bandwidth
+    // (frmEQPmanager.Cmbfilterbw). Installed by the sites subsystem.
+    std::function<void(logbook::SettingsTexts& texts)> settingsTexts;
+    // The main field screen's read-outs as shown (frmMainTop). Installed by the main field screen.
+    std::function<void(logbook::FieldReadouts& readouts)> fieldReadouts;
+    // Model_Code: the unit's model code (may be empty). Installed by the main field screen.
+    std::function<QString()> modelCode;
+    // The analyzer screen's read-outs and mode, the parameter editor's carrier settings and the
+    // sweep dialog's sweep time. Installed by the measurement screens.
+    std::function<void(logbook::AnalyzerReadouts& readouts)> analyzerReadouts;
+    // Graph_Color_Set(mode): the analyzer screen's graphs in print colours (1) or screen colours
+    // (0). Installed by the measurement screens.
+    std::function<void(int mode)> graphColorSet;
+
+    // ---- Measurement engine: the history file ----
+    // Write_History(order, IM frequency text, IM level in dBc): a line of the File menu's
+    // history file while Hist_State is not 0. Installed by the history subsystem.
+    std::function<void(short order, const QString& imFreq, float level)> writeHistory;
 };
 
 Hooks& hooks();

@@ -2,6 +2,7 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "logbook/Readings.h"
 #include "platform/ui/controls/CWButton.h"
 #include "screens/PowerRamp.h"
 #include "screens/ui/ConfigApply.h"
@@ -77,5 +78,17 @@ void installScreenHooks()
     h.agingOn = [] {
         return forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWBtAging->Value();
     };
+    // What the data log and the reports read of the main field screen.
+    h.fieldReadouts = [](logbook::FieldReadouts& r) {
+        frmMainTop* f = forms::get<frmMainTop>();
+        r.dbc = f->lblimdbc(0).Caption();
+        r.dbm = f->lblimdbm(0).Caption();
+        r.rssi = f->lblrssi->Caption();
+        r.freq1 = f->lblfreq(1).Caption();
+        r.freq2 = f->lblfreq(2).Caption();
+        r.power1 = f->lblpower(1).Caption();
+        r.power2 = f->lblpower(2).Caption();
+    };
+    h.modelCode = [] { return G.Model_Code; };
     installConfigHooks();
 }

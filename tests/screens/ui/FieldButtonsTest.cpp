@@ -280,6 +280,11 @@ TEST_F(FieldButtons, AnalyzerAndSettingsScreens)
 TEST_F(FieldButtons, ListsAndOtherScreens)
 {
     frmMainTop* f = field();
+    // As in a build without the list, history and fault-location screens.
+    for (std::function<void()>* h : {&hooks().showHistory, &hooks().showDataCopy, &hooks().showDistance,
+                                     &hooks().showVswrMonitor})
+        *h = nullptr;
+    hooks().showSelectList = nullptr;
     for (int i : {0, 4, 6})
         push(f->CWbtnselect(i));
     push(*f->CWbtpfd);
