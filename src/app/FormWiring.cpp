@@ -1,6 +1,7 @@
 #include "app/FormWiring.h"
 
 #include "core/ui/CoreFormHooks.h"
+#include "faultloc/ui/FaultlocHooks.h"
 #include "screens/ui/ScreenHooks.h"
 #include "sites/ui/SiteHooks.h"
 
@@ -9,4 +10,5 @@ void installFormHooks()
     installCoreFormHooks();
     installScreenHooks();
     installSiteHooks();
+    installFaultlocHooks();
 }

@@ -97,6 +97,17 @@ struct Hooks {
     std::function<QTcpSocket*()> remoteClient;
     // The PC beep (the alarm sound of the measurement result display).
     std::function<void()> beep;
+
+    // ---- Fault location: screens of other subsystems ----
+    // frmMainTop.Timer_rssi enabled (true) or stopped (false): the fault-location screens stop
+    // the main field screen's received-level poll while they are in front.
+    std::function<void(bool on)> fieldRssiPoll;
+    // The cable editor, frmParameter's Frame_cable(0), opened for G.Cable_Edit_From: caret to the
+    // start of the cable name, the frame shown, the editor's other panels hidden, the parameter
+    // screen shown in front.
+    std::function<void()> showCableEditor;
+    // frmParameter's frames Picture6(2), (5) and (3) visible again (a fault-location screen left).
+    std::function<void()> restoreParameterPanels;
 };
 
 Hooks& hooks();
