@@ -273,6 +273,10 @@ std::vector<uint8_t> RfUnitSim::detectorReply(uint8_t channel)
     }
     if (m_line.detectorNoiseV > 0)
         mv += m_pim.noise(m_line.detectorNoiseV) * 1000.0;
+    if (!m_detectorScript.empty()) {
+        mv = m_detectorScript.front();
+        m_detectorScript.pop_front();
+    }
     ++m_detectorReplies;
     const bool reverse = m_reverse || (m_reverseAt > 0 && m_detectorReplies >= m_reverseAt);
     std::vector<uint8_t> d;
@@ -380,6 +384,12 @@ void RfUnitSim::setHpaTemperature(int hpa, double degrees)
         m_temp[static_cast<std::size_t>(hpa)] = degrees;
 }
 void RfUnitSim::setReverse(bool on) { std::lock_guard l(m_mutex); m_reverse = on; }
+void RfUnitSim::queueDetectorReadings(const std::vector<int>& mv)
+{
+    std::lock_guard l(m_mutex);
+    m_detectorScript.insert(m_detectorScript.end(), mv.begin(), mv.end());
+}
+
 void RfUnitSim::setReverseAtDetectorReply(int n)
 {
     std::lock_guard l(m_mutex);

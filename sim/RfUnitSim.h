@@ -97,6 +97,9 @@ public:
     // HPA reverse power reported from the n-th detector (0x50) reply on, counted from this
     // call; 0 = never.
     void setReverseAtDetectorReply(int n);
+    // The next detector replies read these millivolts, in order, before the line's readings
+    // come back.
+    void queueDetectorReadings(const std::vector<int>& mv);
     void setAlcError(bool on);                        // ALC status byte of the measure reply
     void setOptionalCommands(bool known);             // false: 0x70 and 0x71 get status 3
     void setLine(const Line& line);
@@ -139,6 +142,7 @@ private:
     bool m_reverse = false;
     int m_reverseAt = 0;        // detector reply that starts reporting reverse power
     int m_detectorReplies = 0;  // detector replies since setReverseAtDetectorReply
+    std::deque<int> m_detectorScript;  // readings queued by queueDetectorReadings
     bool m_alcError = false;
     bool m_optional = true;
     int m_delayMs = 0;
