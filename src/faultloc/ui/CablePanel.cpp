@@ -16,6 +16,7 @@ namespace {
 VbLabel* caption(QWidget* parent, const QString& text, int left, int top, int width, int height)
 {
     auto* l = new VbLabel(text, parent);
+    l->setWordWrap(false);
     l->setFont(controlstyle::controlFont(12, true));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->Move(left, top, width, height);
@@ -31,29 +32,31 @@ CablePanel::CablePanel(QWidget* parent, ControlArray<CWButton>& buttons, int add
 {
     setObjectName("CablePanel");
     // Places in twips inside the panel: 15 to a pixel.
-    auto* model = caption(this, "Cable Model :", 150, 210, 1950, 540);
+    auto* model = caption(this, "Cable Model :", 150, 210, 2400, 540);
     model->setObjectName("lblCableModel");
     Cmb_cable = new VbComboBox(this);
     Cmb_cable->setObjectName("Cmb_cable");
     Cmb_cable->setFont(controlstyle::controlFont(13));
-    Cmb_cable->Move(2190, 180, 4500, 600);
+    Cmb_cable->Move(2640, 180, 4200, 600);
     Cmb_cable->onClick = [this] { Cmb_cable_Click(); };
 
-    caption(this, "Velocity Factor :", 150, 900, 1950, 540)->setObjectName("lblVelocity");
+    caption(this, "Velocity Factor :", 150, 900, 2400, 540)->setObjectName("lblVelocity");
     for (int i = 0; i <= 1; ++i) {
         auto* t = new VbTextBox(this);
         t->setLocked(true);
         t->setFont(controlstyle::controlFont(13));
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        t->setFocusPolicy(Qt::NoFocus);
         txt_Cable_data.add(i, t);
     }
-    txt_Cable_data(0).Move(2190, 870, 1200, 600);
+    txt_Cable_data(0).Move(2640, 870, 1200, 600);
     auto* percent = new VbLabel("%", this);
     percent->setObjectName("lblPercent");
     percent->setFont(controlstyle::controlFont(12, true));
-    percent->Move(3450, 900, 300, 540);
-    caption(this, "Attenuation @ 1000MHz :", 3900, 900, 3150, 540)->setObjectName("lblAttenuation");
-    txt_Cable_data(1).Move(7140, 870, 1500, 600);
+    percent->setWordWrap(false);
+    percent->Move(3900, 900, 300, 540);
+    caption(this, "Attenuation @ 1000MHz :", 4200, 900, 3750, 540)->setObjectName("lblAttenuation");
+    txt_Cable_data(1).Move(8040, 870, 1500, 600);
 
     const char* const texts[] = {"Add", "Del"};
     for (int i = 0; i <= 1; ++i) {
@@ -61,7 +64,7 @@ CablePanel::CablePanel(QWidget* parent, ControlArray<CWButton>& buttons, int add
         b->setCaption(texts[i]);
         b->setMode(CWButton::Mode::Momentary);
         b->setFont(controlstyle::controlFont(12, true));
-        b->Move(6990 + i * 1800, 150, 1650, 660);
+        b->Move(7050 + i * 1800, 150, 1650, 660);
         m_buttons.add(m_add + i, b);
     }
 }

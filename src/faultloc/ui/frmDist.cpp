@@ -103,6 +103,7 @@ void frmDist::buildSweepPanel()
         t->setFont(controlstyle::controlFont(14, true));
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         t->Move(1860, top, 2400, 570);
+        t->setFocusPolicy(Qt::NoFocus);
         t->setEnabled(false);
         Txt_freq.add(i, t);
         label(panel, QStringLiteral("lblMHz(%1)").arg(i), "MHz", 4380, top, 1050, 570,
@@ -111,6 +112,9 @@ void frmDist::buildSweepPanel()
     CWSlide1 = new CWSlide(panel);
     CWSlide1->setObjectName("CWSlide1");
     CWSlide1->SetMinMax(0, 1);
+    CWSlide1->setScaleVisible(false);
+    CWSlide1->setTrackColor(QColor(230, 233, 238));
+    CWSlide1->Pointers(1).setFillMode(2);
     CWSlide1->setValue(0);
     CWSlide1->Move(240, 2820, 4800, 540);
     lbl_per = label(panel, "lbl_per", "0%", 5100, 2820, 1260, 540, controlstyle::controlFont(13, true),
