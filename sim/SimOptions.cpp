@@ -271,9 +271,10 @@ const std::vector<Row>& table()
              long n = 0;
              return toInt(v, 0, 600000, n) && (u.setReplyDelayMs(static_cast<int>(n)), true);
          }},
-        {"fault", "KIND[:COUNT[:CMD]]",
+        {"fault", "KIND[:COUNT[:CMD[:SKIP]]]",
          "inject a link fault: silence, bad-header, bad-terminator, bad-checksum, status3, "
-         "status4, status5, long-len, truncated, delay=MS; COUNT -1 = until cleared, CMD in hex",
+         "status4, status5, long-len, truncated, delay=MS; COUNT -1 = until cleared, CMD in hex, "
+         "SKIP matching replies spared first",
          [](RfUnitSim& u, const std::string& v) {
              const auto f = SimFault::parse(v);
              return f && (u.injectFault(*f), true);
