@@ -129,14 +129,16 @@ TEST_F(CableFileTest, FailedWriteAndUnreadableFileKeepTheOldFile)
     // The folder takes no new file: the write is refused as an unprivileged user.
     ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
     const bool root = geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(seteuid(65534), 0);
+    }
     QString error;
     const bool wrote = file().write({{"C", "0.8", "0.2"}}, &error);
     QString addError;
     const bool added = file().add(CableFile::fromTyped("C", "80", "0.2"), &addError);
-    if (root)
+    if (root) {
         ASSERT_EQ(seteuid(0), 0);
+    }
     chmod(QFile::encodeName(dir.path()).constData(), 0700);
     EXPECT_FALSE(wrote);
     EXPECT_FALSE(error.isEmpty());
@@ -150,13 +152,15 @@ TEST_F(CableFileTest, FailedWriteAndUnreadableFileKeepTheOldFile)
     // nothing (it would replace the cables by the new one).
     ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     ASSERT_EQ(chmod(QFile::encodeName(path()).constData(), 0000), 0);
-    if (root)
+    if (root) {
         ASSERT_EQ(seteuid(65534), 0);
+    }
     std::vector<Row> rows;
     const bool readOk = file().read(rows, &error);
     const bool addedUnreadable = file().add(CableFile::fromTyped("C", "80", "0.2"));
-    if (root)
+    if (root) {
         ASSERT_EQ(seteuid(0), 0);
+    }
     chmod(QFile::encodeName(path()).constData(), 0644);
     chmod(QFile::encodeName(dir.path()).constData(), 0700);
     EXPECT_FALSE(readOk);

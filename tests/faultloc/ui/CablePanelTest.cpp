@@ -128,12 +128,14 @@ TEST_F(CablePanelTest, FailedRewriteWarnsAndKeepsTheFile)
     chmod(QFile::encodeName(top).constData(), 0755);
     chmod(QFile::encodeName(box.programDir()).constData(), 0555);
     const bool root = geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(seteuid(65534), 0);
+    }
     box.responder.queue("6");
     press(&d->CWbtnmode(1));
-    if (root)
+    if (root) {
         ASSERT_EQ(seteuid(0), 0);
+    }
     chmod(QFile::encodeName(box.programDir()).constData(), 0700);
     chmod(QFile::encodeName(top).constData(), 0700);
 
