@@ -240,28 +240,51 @@ std::vector<uint8_t> RfUnitSim::statusReport()
     return answer(0, 0x0B, 0, d);
 }
 
+double RfUnitSim::phaseMv(double mhz, double fullScaleMv) const
+{
+    const double tauNs = m_line.faultDistanceM / (0.3 * m_line.velocityFactor);
+    double x = std::fmod(0.72 * tauNs * std::round(mhz * 10.0), 2 * fullScaleMv);
+    if (x < 0)
+        x += 2 * fullScaleMv;
+    return x <= fullScaleMv ? x : 2 * fullScaleMv - x;
+}
+
+double RfUnitSim::correctionAt(double mhz) const
+{
+    if (m_table.stepTenths <= 0)
+        return 0;
+    const long k = std::lround((mhz - m_table.startMhz) * 10.0 / m_table.stepTenths);
+    return k >= 0 && k < static_cast<long>(m_table.correctionDb.size())
+               ? m_table.correctionDb[static_cast<std::size_t>(k)]
+               : 0.0;
+}
+
 std::vector<uint8_t> RfUnitSim::detectorReply(uint8_t channel)
 {
-    double volts = 0;
+    double mv = 0;
+    const double f1 = m_state.freqMhz[1];
     if (channel == 4) {
-        volts = (m_line.returnLossDb + 27.0) * 0.03;
+        double rl = m_line.returnLossDb;
+        for (const Reflection& r : m_line.reflections)
+            if (std::fabs(r.mhz - f1) < 0.05)
+                rl = r.rlDb;
+        mv = 30.0 * (rl + 27.0 + correctionAt(f1));
+    } else if (channel == 3) {
+        mv = phaseMv(f1, 1836.0);
     } else {
-        // Phase detector, 10 mV per degree, folded to 0..180 degrees: the round trip to the
-        // reflection turns the phase by 360 degrees per 1 / (2 x delay) of frequency.
-        const double f = channel == 1 ? (m_state.lastImMhz > 0
-                                             ? m_state.lastImMhz
-                                             : 2 * m_state.freqMhz[1] - m_state.freqMhz[2])
-                                      : m_state.freqMhz[1];
-        const double delayS = m_line.faultDistanceM / (m_line.velocityFactor * 3.0e8);
-        double deg = std::fmod(360.0 * f * 1.0e6 * 2.0 * delayS, 360.0);
-        if (deg < 0)
-            deg += 360.0;
-        volts = (deg <= 180.0 ? deg : 360.0 - deg) * 0.01;
+        mv = phaseMv(m_state.lastImMhz > 0 ? m_state.lastImMhz : 2 * f1 - m_state.freqMhz[2], 1800.0);
     }
-    volts = std::max(0.0, volts + m_pim.noise(m_line.detectorNoiseV));
+    if (m_line.detectorNoiseV > 0)
+        mv += m_pim.noise(m_line.detectorNoiseV) * 1000.0;
+    if (!m_detectorScript.empty()) {
+        mv = m_detectorScript.front();
+        m_detectorScript.pop_front();
+    }
+    ++m_detectorReplies;
+    const bool reverse = m_reverse || (m_reverseAt > 0 && m_detectorReplies >= m_reverseAt);
     std::vector<uint8_t> d;
-    putWord(d, std::lround(volts * 1000));
-    d.push_back(m_reverse ? 1 : 0);
+    putWord(d, std::clamp(std::lround(mv), 0L, 65535L));
+    d.push_back(reverse ? 1 : 0);
     return answer(0, 0x50, channel, d);
 }
 
@@ -278,7 +301,7 @@ std::vector<uint8_t> RfUnitSim::correctionReply(uint8_t block)
     if (block == 0) {
         d.push_back(static_cast<uint8_t>(m_table.stepTenths));
         putWord(d, std::lround(m_table.startMhz * 10));
-        putWord(d, static_cast<long>(m_table.correctionDb.size()));
+        putWord(d, m_table.points >= 0 ? m_table.points : static_cast<long>(m_table.correctionDb.size()));
         d.insert(d.end(), m_table.id.begin(), m_table.id.end());
         signedHundredths(m_table.dtpGain);     // 15..18
         signedHundredths(m_table.dtpOffset);   // 19..22
@@ -364,6 +387,18 @@ void RfUnitSim::setHpaTemperature(int hpa, double degrees)
         m_temp[static_cast<std::size_t>(hpa)] = degrees;
 }
 void RfUnitSim::setReverse(bool on) { std::lock_guard l(m_mutex); m_reverse = on; }
+void RfUnitSim::queueDetectorReadings(const std::vector<int>& mv)
+{
+    std::lock_guard l(m_mutex);
+    m_detectorScript.insert(m_detectorScript.end(), mv.begin(), mv.end());
+}
+
+void RfUnitSim::setReverseAtDetectorReply(int n)
+{
+    std::lock_guard l(m_mutex);
+    m_reverseAt = std::max(n, 0);
+    m_detectorReplies = 0;
+}
 void RfUnitSim::setAlcError(bool on) { std::lock_guard l(m_mutex); m_alcError = on; }
 void RfUnitSim::setOptionalCommands(bool known) { std::lock_guard l(m_mutex); m_optional = known; }
 void RfUnitSim::setLine(const Line& line) { std::lock_guard l(m_mutex); m_line = line; }

@@ -22,12 +22,22 @@ public:
         std::array<uint8_t, 4> serial{12, 34, 56, 78};
     };
 
-    // The feed line behind the unit for the fault-location readings.
+    // The feed line behind the unit for the fault-location readings. A fault at distance D on
+    // a cable of velocity factor VF delays by tau = D / (0.3 VF) ns one way. The phase detector
+    // (10 mV per degree of the round trip) moves 0.72 tau mV per 0.1 MHz and folds at 0 and at
+    // its full scale: 1800 mV on channel 1 (at the last measured IM frequency), 1836 mV on
+    // channel 3 (at carrier 1). Channel 4 reads 30 (RL(f) + 27 + c(f)) mV at carrier 1's
+    // frequency, c being the unit's table correction there. Readings depend only on frequency.
+    struct Reflection {
+        double mhz = 0;                // where (within 0.05 MHz) the return loss is rlDb
+        double rlDb = 0;
+    };
     struct Line {
         double faultDistanceM = 25.0;  // distance of the reflection / PIM source
         double velocityFactor = 0.88;  // of the cable
         double returnLossDb = -20.0;   // seen by the magnitude detector (0 or below)
-        double detectorNoiseV = 0.002; // noise of each detector reading
+        double detectorNoiseV = 0.0;   // noise of each detector reading (none unless asked)
+        std::vector<Reflection> reflections;
     };
 
     // The unit's VSWR correction table and the calibration values sent with it.
@@ -36,6 +46,7 @@ public:
         double startMhz = 1920.0;
         int stepTenths = 1;            // step in units of 0.1 MHz
         std::vector<double> correctionDb = std::vector<double>(601, 0.0);
+        int points = -1;               // n of the header; -1 = the number of values
         std::array<uint8_t, 4> id{20, 26, 1, 15};
         double dtpGain = 0.0, dtpOffset = 0.0, vswrGain = 0.0, vswrOffset = 0.0;
     };
@@ -83,6 +94,12 @@ public:
     void reseed(uint64_t seed);
     void setHpaTemperature(int hpa, double degrees);  // hpa 1 or 2
     void setReverse(bool on);                         // HPA reverse power reported
+    // HPA reverse power reported from the n-th detector (0x50) reply on, counted from this
+    // call; 0 = never.
+    void setReverseAtDetectorReply(int n);
+    // The next detector replies read these millivolts, in order, before the line's readings
+    // come back.
+    void queueDetectorReadings(const std::vector<int>& mv);
     void setAlcError(bool on);                        // ALC status byte of the measure reply
     void setOptionalCommands(bool known);             // false: 0x70 and 0x71 get status 3
     void setLine(const Line& line);
@@ -116,6 +133,8 @@ private:
                                       const std::vector<uint8_t>& data);
     std::vector<uint8_t> statusReport();
     std::vector<uint8_t> detectorReply(uint8_t channel);
+    double phaseMv(double mhz, double fullScaleMv) const;
+    double correctionAt(double mhz) const;
     std::vector<uint8_t> correctionReply(uint8_t block);
     double measuredCarrier(int k);
     Reply applyFault(uint8_t command, std::vector<uint8_t> reply, bool& drop);
@@ -128,6 +147,9 @@ private:
     State m_state;
     std::array<double, 3> m_temp{0.0, 38.5, 39.0};
     bool m_reverse = false;
+    int m_reverseAt = 0;        // detector reply that starts reporting reverse power
+    int m_detectorReplies = 0;  // detector replies since setReverseAtDetectorReply
+    std::deque<int> m_detectorScript;  // readings queued by queueDetectorReadings
     bool m_alcError = false;
     bool m_optional = true;
     int m_delayMs = 0;

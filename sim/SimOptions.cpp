@@ -93,6 +93,18 @@ Apply lineSetting(F set)
 }
 
 template <typename F>
+Apply tableSetting(F set)
+{
+    return [set](RfUnitSim& u, const std::string& v) {
+        auto t = u.correctionTable();
+        if (!set(t, v))
+            return false;
+        u.setCorrectionTable(t);
+        return true;
+    };
+}
+
+template <typename F>
 Apply identitySetting(F set)
 {
     return [set](RfUnitSim& u, const std::string& v) {
@@ -191,14 +203,80 @@ const std::vector<Row>& table()
          lineSetting([](RfUnitSim::Line& l, double d) { l.velocityFactor = d; })},
         {"return-loss", "DB", "return loss the magnitude detector sees (0 or below)",
          lineSetting([](RfUnitSim::Line& l, double d) { l.returnLossDb = d; })},
+        {"detector-noise", "VOLTS", "standard deviation of the detector readings' noise",
+         lineSetting([](RfUnitSim::Line& l, double d) { l.detectorNoiseV = d; })},
+        {"reflection", "MHZ:DB", "return loss DB at carrier 1 frequency MHZ (added to the line)",
+         [](RfUnitSim& u, const std::string& v) {
+             const auto colon = v.find(':');
+             double mhz = 0, db = 0;
+             if (colon == std::string::npos || !toDouble(v.substr(0, colon), mhz) ||
+                 !toDouble(v.substr(colon + 1), db))
+                 return false;
+             auto l = u.line();
+             l.reflections.push_back({mhz, db});
+             u.setLine(l);
+             return true;
+         }},
+        {"clear-reflections", nullptr, "remove every reflection of the line",
+         [](RfUnitSim& u, const std::string&) {
+             auto l = u.line();
+             l.reflections.clear();
+             u.setLine(l);
+             return true;
+         }},
+        {"table-start", "MHZ", "first frequency of the correction table",
+         tableSetting([](RfUnitSim::CorrectionTable& t, const std::string& v) {
+             double d = 0;
+             return toDouble(v, d) && d >= 0 && d <= 6553.5 && (t.startMhz = d, true);
+         })},
+        {"table-step", "TENTHS", "step of the correction table in 0.1 MHz (0..255)",
+         tableSetting([](RfUnitSim::CorrectionTable& t, const std::string& v) {
+             long n = 0;
+             return toInt(v, 0, 255, n) && (t.stepTenths = static_cast<int>(n), true);
+         })},
+        {"table-points", "N", "n the header reports (-1 = the number of values)",
+         tableSetting([](RfUnitSim::CorrectionTable& t, const std::string& v) {
+             long n = 0;
+             return toInt(v, -1, 65535, n) && (t.points = static_cast<int>(n), true);
+         })},
+        {"table-values", "DB[,DB...]", "the correction values, dB (their count is n)",
+         tableSetting([](RfUnitSim::CorrectionTable& t, const std::string& v) {
+             std::vector<double> values;
+             std::stringstream in(v);
+             std::string part;
+             while (std::getline(in, part, ',')) {
+                 double d = 0;
+                 if (!toDouble(part, d))
+                     return false;
+                 values.push_back(d);
+             }
+             t.correctionDb = values;
+             return true;
+         })},
+        {"table-id", "A.B.C.D", "identity bytes of the correction table",
+         tableSetting([](RfUnitSim::CorrectionTable& t, const std::string& v) { return toFour(v, t.id); })},
+        {"dtp-gain", "VALUE", "distance-to-PIM calibration gain sent with the table",
+         tableSetting([](RfUnitSim::CorrectionTable& t, const std::string& v) { return toDouble(v, t.dtpGain); })},
+        {"dtp-offset", "VALUE", "distance-to-PIM calibration offset",
+         tableSetting([](RfUnitSim::CorrectionTable& t, const std::string& v) { return toDouble(v, t.dtpOffset); })},
+        {"vswr-gain", "VALUE", "VSWR fault-distance calibration gain",
+         tableSetting([](RfUnitSim::CorrectionTable& t, const std::string& v) { return toDouble(v, t.vswrGain); })},
+        {"vswr-offset", "VALUE", "VSWR fault-distance calibration offset",
+         tableSetting([](RfUnitSim::CorrectionTable& t, const std::string& v) { return toDouble(v, t.vswrOffset); })},
+        {"reverse-at", "N", "report HPA reverse power from the N-th detector reading on (0 = never)",
+         [](RfUnitSim& u, const std::string& v) {
+             long n = 0;
+             return toInt(v, 0, 0x7FFFFFFF, n) && (u.setReverseAtDetectorReply(static_cast<int>(n)), true);
+         }},
         {"delay-ms", "MS", "every reply this late",
          [](RfUnitSim& u, const std::string& v) {
              long n = 0;
              return toInt(v, 0, 600000, n) && (u.setReplyDelayMs(static_cast<int>(n)), true);
          }},
-        {"fault", "KIND[:COUNT[:CMD]]",
+        {"fault", "KIND[:COUNT[:CMD[:SKIP]]]",
          "inject a link fault: silence, bad-header, bad-terminator, bad-checksum, status3, "
-         "status4, status5, long-len, truncated, delay=MS; COUNT -1 = until cleared, CMD in hex",
+         "status4, status5, long-len, truncated, delay=MS; COUNT -1 = until cleared, CMD in hex, "
+         "SKIP matching replies spared first",
          [](RfUnitSim& u, const std::string& v) {
              const auto f = SimFault::parse(v);
              return f && (u.injectFault(*f), true);

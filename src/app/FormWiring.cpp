@@ -2,6 +2,7 @@
 
 #include "core/ui/CoreFormHooks.h"
 #include "logbook/ui/LogbookHooks.h"
+#include "faultloc/ui/FaultlocHooks.h"
 #include "screens/ui/ScreenHooks.h"
 #include "sites/ui/SiteHooks.h"
 
@@ -11,4 +12,5 @@ void installFormHooks()
     installScreenHooks();
     installSiteHooks();
     installLogbookHooks();
+    installFaultlocHooks();
 }

@@ -190,37 +190,86 @@ TEST(RfUnitSim, StatusReportLayout)
 
 TEST(RfUnitSim, PhaseDetectorRisesWithTheDelayOfTheFault)
 {
-    // A fault whose one-way delay is 50 ns turns the folded phase by 0.036 V per 0.1 MHz.
+    // A fault whose one-way delay is 50 ns turns the phase by 0.72 x 50 = 36 mV per 0.1 MHz,
+    // folded at 0 and at the channel's full scale: 1800 mV on channel 1 (at the last measured IM
+    // frequency), 1836 mV on channel 3 (at carrier 1). No noise: equal frequencies read equal.
     RfUnitSim unit;
     RfUnitSim::Line line;
     line.velocityFactor = 0.88;
     line.faultDistanceM = 50.0 * 0.88 * 0.3;
-    line.detectorNoiseV = 0.0;
     unit.setLine(line);
-    std::vector<double> v;
-    for (int k = 0; k < 100; ++k) {
-        exchange(unit, 0x01, 1, word(19200 + k));
-        const Bytes r = exchange(unit, 0x50, 3, {0});
-        ASSERT_EQ(at(r, 2), 8);
-        v.push_back(u16(r, 6) / 1000.0);
-    }
-    int rising = 0;
-    for (std::size_t k = 1; k < v.size(); ++k) {
-        const double step = std::fabs(v[k] - v[k - 1]);
-        EXPECT_LE(v[k], 1.8);
-        if (v[k] > 0.1 && v[k] < 1.7 && v[k - 1] > 0.1 && v[k - 1] < 1.7) {
-            EXPECT_NEAR(step, 0.036, 0.0015) << k;
-            ++rising;
+    const struct {
+        uint8_t channel;
+        int fullScale;
+    } channels[] = {{1, 1800}, {3, 1836}};
+    for (const auto& c : channels) {
+        std::vector<int> v;
+        for (int k = 0; k < 200; ++k) {
+            if (c.channel == 1)
+                exchange(unit, 0x09, 1, word(19200 + k));
+            else
+                exchange(unit, 0x01, 1, word(19200 + k));
+            const Bytes r = exchange(unit, 0x50, c.channel, {0});
+            ASSERT_EQ(at(r, 2), 8);
+            v.push_back(u16(r, 6));
         }
+        int rising = 0, top = 0;
+        for (std::size_t k = 1; k < v.size(); ++k) {
+            EXPECT_LE(v[k], c.fullScale);
+            top = std::max(top, v[k]);
+            if (std::abs(v[k] - v[k - 1]) == 36)
+                ++rising;
+        }
+        EXPECT_GT(rising, 150) << int(c.channel);
+        EXPECT_GT(top, c.fullScale - 36) << int(c.channel);
+        // The same frequency again reads the same.
+        if (c.channel == 1)
+            exchange(unit, 0x09, 1, word(19200));
+        else
+            exchange(unit, 0x01, 1, word(19200));
+        EXPECT_EQ(u16(exchange(unit, 0x50, c.channel, {0}), 6), v[0]);
     }
-    EXPECT_GT(rising, 50);
+}
 
-    // Magnitude detector: V = (return loss + 27) x 0.03.
+TEST(RfUnitSim, MagnitudeDetectorWithReflectionsAndTheTableCorrection)
+{
+    // Channel 4: 30 (RL(f) + 27 + c(f)) mV at carrier 1's frequency.
+    RfUnitSim unit;
+    RfUnitSim::Line line = unit.line();
     line.returnLossDb = -12.0;
+    line.reflections = {{1925.0, -6.0}};
     unit.setLine(line);
-    EXPECT_EQ(u16(exchange(unit, 0x50, 4, {0}), 6), 450);
+    RfUnitSim::CorrectionTable t = unit.correctionTable();
+    t.correctionDb.assign(601, 0.0);
+    t.correctionDb[100] = 0.5;  // 1930.0 MHz
+    unit.setCorrectionTable(t);
+    const struct {
+        int tenths;
+        int mv;
+    } cases[] = {{19200, 450}, {19250, 630}, {19251, 450}, {19300, 465}, {25000, 450}};
+    for (const auto& c : cases) {
+        exchange(unit, 0x01, 1, word(c.tenths));
+        EXPECT_EQ(u16(exchange(unit, 0x50, 4, {0}), 6), c.mv) << c.tenths;
+    }
     unit.setReverse(true);
     EXPECT_EQ(at(exchange(unit, 0x50, 4, {0}), 8), 1);
+}
+
+TEST(RfUnitSim, ReverseFromTheNthDetectorReplyAndQueuedReadings)
+{
+    RfUnitSim unit;
+    unit.setReverseAtDetectorReply(3);
+    std::vector<int> flags;
+    for (int k = 0; k < 4; ++k)
+        flags.push_back(at(exchange(unit, 0x50, 1, {0}), 8));
+    EXPECT_EQ(flags, (std::vector<int>{0, 0, 1, 1}));
+    EXPECT_EQ(at(exchange(unit, 0x09, 1, word(20500)), 11), 0);  // the measure reply does not
+    unit.setReverseAtDetectorReply(0);
+    EXPECT_EQ(at(exchange(unit, 0x50, 1, {0}), 8), 0);
+
+    unit.queueDetectorReadings({1234, 0});
+    EXPECT_EQ(u16(exchange(unit, 0x50, 3, {0}), 6), 1234);
+    EXPECT_EQ(u16(exchange(unit, 0x50, 1, {0}), 6), 0);
 }
 
 TEST(RfUnitSim, CorrectionTableHeaderAndBlocks)
@@ -358,6 +407,24 @@ TEST(RfUnitSim, FaultTextsAndSettingsByName)
     EXPECT_TRUE(simoptions::apply(unit, "version", "1.0.2.90", &error));
     EXPECT_TRUE(simoptions::apply(unit, "pim-dbm", "-97.5", &error));
     EXPECT_TRUE(simoptions::apply(unit, "fault-distance", "12.5", &error));
+    EXPECT_TRUE(simoptions::apply(unit, "table-start", "3400", &error));
+    EXPECT_TRUE(simoptions::apply(unit, "table-values", "-0.12,0.25,0", &error));
+    EXPECT_TRUE(simoptions::apply(unit, "table-points", "601", &error));
+    EXPECT_TRUE(simoptions::apply(unit, "table-id", "20.26.1.15", &error));
+    EXPECT_TRUE(simoptions::apply(unit, "dtp-gain", "-1.23", &error));
+    EXPECT_TRUE(simoptions::apply(unit, "reflection", "1930.5:-8", &error));
+    EXPECT_TRUE(simoptions::apply(unit, "reverse-at", "5", &error));
+    EXPECT_FALSE(simoptions::apply(unit, "table-values", "1,x", &error));
+    EXPECT_FALSE(simoptions::apply(unit, "reflection", "1930", &error));
+    EXPECT_FALSE(simoptions::apply(unit, "table-step", "300", &error));
+    const RfUnitSim::CorrectionTable t = unit.correctionTable();
+    EXPECT_DOUBLE_EQ(t.startMhz, 3400.0);
+    EXPECT_EQ(t.correctionDb, (std::vector<double>{-0.12, 0.25, 0.0}));
+    EXPECT_EQ(t.points, 601);
+    EXPECT_EQ(t.id, (std::array<uint8_t, 4>{20, 26, 1, 15}));
+    EXPECT_DOUBLE_EQ(t.dtpGain, -1.23);
+    ASSERT_EQ(unit.line().reflections.size(), 1u);
+    EXPECT_DOUBLE_EQ(unit.line().reflections[0].rlDb, -8.0);
     EXPECT_EQ(unit.identity().band, 44);
     EXPECT_EQ(unit.identity().version, (std::array<uint8_t, 4>{1, 0, 2, 90}));
     EXPECT_DOUBLE_EQ(unit.pim().levelDbm, -97.5);

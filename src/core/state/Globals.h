@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class QWidget;
 
@@ -162,6 +163,26 @@ struct Globals {
     short Log_Fail_Shown = 0;            // 1 after a failed data-log record was reported, until
                                          // a record is written again
     QString Pwd_Entry;                   // digits entered on the administrator keypad
+
+    // ---- Fault location ----
+    // The unit's VSWR correction table as loaded from VSWR.dat: row r holds the texts of the
+    // file's line r - First + 1 (column 0 frequency, column 1 correction in dB); with the step of
+    // 0.1 MHz the row is the frequency in 0.1 MHz, and row First (start x 10 - 1) holds the
+    // header's identity and start. No rows until the first load.
+    struct VswrTableRows {
+        int First = 0;
+        std::vector<std::array<QString, 2>> Rows;
+        bool has(int row) const { return row >= First && row - First < int(Rows.size()); }
+        const QString& at(int row, int col) const { return Rows[std::size_t(row - First)][std::size_t(col)]; }
+    };
+    VswrTableRows Vswr_Table;
+    float Dtp_Cal_Gain = 0;              // distance-to-PIM correction: gain
+    float Dtp_Cal_Offset = 0;            // and offset, ns
+    float Vswr_Cal_Gain = 0;             // the VSWR line monitor's fault-distance correction
+    float Vswr_Cal_Offset = 0;
+    short Cable_Index = 0;               // list position of the cable chosen in either screen
+    std::array<float, 51> Meas_Val{};    // the engine's result slots of receive band 1 (7..50);
+                                         // the distance-to-PIM sweep writes slot 12 too
 };
 
 extern Globals G;

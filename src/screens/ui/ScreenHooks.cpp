@@ -75,6 +75,13 @@ void installScreenHooks()
         }
     };
     h.remotePanelVisible = [](bool on) { forms::get<frmMainTop>()->showRemotePanel(on); };
+    // The received-level poll, which the equipment manager and the fault-location screens stop
+    // while they are in front, and the sound indicator.
+    h.rssiTimerEnabled = [] { return forms::get<frmMainTop>()->Timer_rssi->Enabled(); };
+    h.setRssiTimerEnabled = [](bool on) { forms::get<frmMainTop>()->Timer_rssi->setEnabled(on); };
+    h.soundIndicatorOff = [](bool off) {
+        forms::get<frmMainTop>()->lbaud->setForeColor(off ? QColor(192, 192, 192) : QColor(Qt::black));
+    };
     h.agingOn = [] {
         return forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWBtAging->Value();
     };

@@ -27,6 +27,9 @@
 #include <gtest/gtest.h>
 #include <iostream>
 
+// Blocks of the simulated unit's correction table: 601 points, 32 to a block.
+constexpr int kTableBlocks = (601 + 31) / 32;
+
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -100,8 +103,11 @@ TEST_F(StartupTest, FramesInOrderAndTheTitlesOfTheBandAndTheFieldScreen)
     ASSERT_NE(frame(), nullptr);
     EXPECT_EQ(frame()->windowTitle(), "DOV Irederev (WCDMA)");
     using C = std::pair<int, int>;
-    // Start-up: correction-table probe (main field screen's load), then the band query twice.
-    EXPECT_EQ(commands(), (std::vector<C>{{0xC5, 0}, {0x00, 1}, {0x00, 1}}));
+    // Start-up: the main field screen's load probes the correction table and downloads it (the
+    // header, then 19 blocks of 32 of the unit's 601 points), then the band query twice.
+    std::vector<C> expected(1 + 1 + kTableBlocks, C{0xC5, 0});
+    expected.insert(expected.end(), {{0x00, 1}, {0x00, 1}});
+    EXPECT_EQ(commands(), expected);
 
     unit.clearLog();
     settle();
@@ -214,7 +220,7 @@ TEST_F(StartupTest, BandChangeReportedByTheUnitRestartsInTheSameProcess)
     // The restart's start-up probed and queried the unit again; the new screen then found
     // the bands equal and put the unit into its idle state.
     const auto c = commands();
-    EXPECT_EQ(std::count(c.begin(), c.end(), std::pair<int, int>{0xC5, 0}), 1);
+    EXPECT_EQ(std::count(c.begin(), c.end(), std::pair<int, int>{0xC5, 0}), 1 + 1 + kTableBlocks);
     EXPECT_EQ(withoutRssiPoll(c).back(), (std::pair<int, int>{0x03, 0x00}));
 }
 

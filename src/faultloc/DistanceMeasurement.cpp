@@ -1,0 +1,322 @@
+#include "faultloc/DistanceMeasurement.h"
+
+#include "core/link/RfCommands.h"
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+#include "core/util/Delay.h"
+#include "core/util/MessageBox.h"
+#include "faultloc/DelayEstimation.h"
+#include "faultloc/DistanceBand.h"
+#include "platform/VbNum.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr double kFeetPerMetre = 3.28084;
+const QString kFreqPattern = QStringLiteral("##0.0");
+
+int word(int hi) { return (G.Rx_Buf[std::size_t(hi)] << 8) | G.Rx_Buf[std::size_t(hi + 1)]; }
+
+// Steps between start and stop, 0.1 MHz each, halves to even; 0 counts as 1.
+int steps(double span)
+{
+    const int m = static_cast<int>(vb::RoundHalfEven(span / 0.1));
+    return m == 0 ? 1 : m;
+}
+
+} // namespace
+
+QString DistanceFace::message(const QString& text, int style, const QString& title)
+{
+    return Message_Box(text, style, title);
+}
+
+void DistanceFace::waitMs(float ms) { Delay_ms(ms); }
+
+void DistanceFace::waitSec(float s) { Delay_Sec(s); }
+
+void DistanceMeasurement::send(int len, int mode, int command, int index)
+{
+    Send_Command(len, mode, command, index);
+}
+
+void DistanceMeasurement::showFrequencies(float f1, float f2)
+{
+    m_freqText[0] = vb::Format(f1, kFreqPattern);
+    m_freqText[1] = vb::Format(f2, kFreqPattern);
+    // IM3 from the texts shown (frmDist.im_ferq_calc).
+    const float im = distband::im3(static_cast<float>(vb::Val(m_freqText[0])),
+                                   static_cast<float>(vb::Val(m_freqText[1])));
+    m_im = im;
+    m_freqText[2] = vb::Format(im, kFreqPattern);
+    for (int i = 0; i < 3; ++i)
+        m_face.setFreqText(i, m_freqText[i]);
+}
+
+void DistanceMeasurement::measureIm(double imMhz)
+{
+    seriallink::putWord(6, imMhz * 10);
+    send(7, 0, rfcmd::MeasureBand1, 1);
+}
+
+void DistanceMeasurement::startSequence(float f1, float f2)
+{
+    G.Tx_Data[6] = 0;
+    send(6, 0, rfcmd::Alc, 0);
+    G.Tx_Data[6] = 2;
+    send(6, 0, rfcmd::Bandwidth, 0);
+    const float start[3] = {0, f1, f2};
+    for (int k = 1; k <= 2; ++k) {
+        seriallink::putWord(6, double(start[k]) * 10);
+        send(7, 0, rfcmd::Frequency, k);
+        G.Tx_Data[6] = 0;
+        send(6, 0, rfcmd::Path, k);
+        m_face.waitMs(200);
+        G.Tx_Data[6] = 1;
+        send(6, 0, rfcmd::Hpa, k);
+        seriallink::putWord(6, double(G.Tx_Level[std::size_t(k - 1)]) * 10);
+        send(7, 0, rfcmd::Level, k);
+    }
+}
+
+void DistanceMeasurement::closingSequence(float f1, float f2, float im0)
+{
+    // After a link failure the closing frames are tried once more; each HPA-off frame is tried
+    // even when an earlier frame failed, so no carrier is left transmitting.
+    G.Comm_Fail = 0;
+    G.Tx_Data[6] = 0;
+    send(6, 0, rfcmd::Alc, 0);
+    Send_Sound_Level(0, 0);
+    const float start[3] = {0, f1, f2};
+    for (int k = 1; k <= 2; ++k) {
+        seriallink::putWord(6, double(start[k]) * 10);
+        send(7, 0, rfcmd::Frequency, k);
+        seriallink::putWord(6, 160);
+        send(7, 0, rfcmd::Level, k);
+        G.Comm_Fail = 0;
+        G.Tx_Data[6] = 0;
+        send(6, 0, rfcmd::Hpa, k);
+        m_face.waitMs(30);
+        G.Tx_Data[6] = 1;
+        send(6, 0, rfcmd::Path, k);
+    }
+    m_face.waitMs(m_pointWaitMs);
+    measureIm(im0);
+}
+
+float DistanceMeasurement::ADC_Avg()
+{
+    std::array<float, 5> u{};
+    for (float& v : u) {
+        G.Tx_Data[6] = 0;
+        send(6, 1, rfcmd::Detector, 1);
+        if (G.Comm_Fail == 1)
+            return 0;
+        if (G.Rx_Buf[8] != 0) {
+            m_face.message("ERROR! HPA Reverse! RF POWER OFF!, TURN OFF the Power Switch!", 16,
+                           "HPA ERROR");
+            return -1;
+        }
+        v = static_cast<float>(word(6) / 1000.0);
+    }
+    for (int pass = 0; pass < 5; ++pass)
+        for (int i = 0; i < 4; ++i)
+            if (u[i] >= u[i + 1])
+                std::swap(u[i], u[i + 1]);
+    if (u[1] == 0 || u[2] == 0 || u[3] == 0)
+        return 0;
+    return 3 / (1 / u[2] + 1 / u[1] + 1 / u[3]);
+}
+
+DistanceMeasurement::Point DistanceMeasurement::phaseReading(int n, float& u)
+{
+    if (n > 100) {
+        G.Tx_Data[6] = 0;
+        send(6, 1, rfcmd::Detector, 1);
+        if (G.Comm_Fail == 1)
+            return Point::LinkFailure;
+        if (G.Rx_Buf[8] != 0) {
+            m_face.message("Detect HPA Reverse Alarm!\r\nRF output power is automatically turned off.",
+                           16, "Reverse Alarm!");
+            return Point::Reverse;
+        }
+        u = static_cast<float>(word(6) / 1000.0);
+        return Point::Ok;
+    }
+    u = ADC_Avg();
+    if (G.Comm_Fail == 1)
+        return Point::LinkFailure;
+    return u == -1 ? Point::Reverse : Point::Ok;
+}
+
+DistanceMeasurement::Point DistanceMeasurement::measurePoint(int point, int n, float f1, float f2)
+{
+    if (m_face.stopRequested())
+        return Point::Stop;
+    float F1 = f1, F2 = f2;
+    if (F2_Swept == 1)
+        F2 = static_cast<float>(f2 - point * 0.1);
+    else
+        F1 = static_cast<float>(f1 + point * 0.1);
+    showFrequencies(F1, F2);
+    if (m_face.stopRequested())
+        return Point::Stop;
+
+    const float carrier[3] = {0, F1, F2};
+    for (int k = 1; k <= 2; ++k) {
+        seriallink::putWord(6, double(carrier[k]) * 10);
+        send(7, 0, rfcmd::Frequency, k);
+        seriallink::putWord(6, double(G.Tx_Level[std::size_t(k - 1)]) * 10);
+        send(7, 0, rfcmd::Level, k);
+    }
+    if (G.Comm_Fail == 1)
+        return Point::LinkFailure;
+    m_face.waitMs(m_pointWaitMs);
+    if (point == 0)
+        m_face.waitSec(2);
+
+    measureIm(vb::Val(m_freqText[2]));
+    if (G.Comm_Fail == 1)
+        return Point::LinkFailure;
+    const int v = static_cast<int16_t>(static_cast<uint16_t>(word(12)));
+    const float swept = G.Tx_Level[F2_Swept == 1 ? 1 : 0];
+    const float level = static_cast<float>((v + 1) / 10.0 - swept);
+    G.Meas_Val[12] = level;
+    if (point == 0)
+        m_face.setPimLabel(vb::Format(level, "0.0"));
+
+    float u = 0;
+    const Point read = phaseReading(n, u);
+    if (read != Point::Ok)
+        return read;
+    m_phase.push_back(u);
+    return Point::Ok;
+}
+
+void DistanceMeasurement::ADC_meas(const DistanceSetup& s)
+{
+    F2_Swept = s.f2Swept ? 1 : 0;
+    const int runs = std::max(0, static_cast<int>(vb::RoundHalfEven(vb::Val(s.runCount))));
+    Run_Delays.assign(std::size_t(runs), 0.0f);
+    m_phase.clear();
+    m_completed = 0;
+    m_end = End::Result;
+    m_pointWaitMs = static_cast<float>(vb::Val(s.pointWait));
+
+    const float f1 = s.f1Start, f2 = s.f2Start;
+    const int m1 = steps(double(s.f1Stop) - double(s.f1Start));
+    const int m2 = steps(double(s.f2Start) - double(s.f2Stop));
+    const int n = F2_Swept == 1 ? m2 : m1;
+    m_face.setProgressScale(n);
+
+    showFrequencies(f1, f2);
+    const float im0 = m_im;
+
+    startSequence(f1, f2);
+    bool linkFailed = G.Comm_Fail == 1;
+    if (!linkFailed) {
+        m_face.waitMs(m_pointWaitMs);
+        measureIm(im0);
+        Send_Sound_Level(0, 0);
+        linkFailed = G.Comm_Fail == 1;
+    }
+
+    for (int r = 0; r < runs && !linkFailed; ++r) {
+        m_face.setProgress(0, "0%");
+        m_face.setRunLabel(vb::Str(r + 1) + " of " + s.runCount);
+        int remaining = n;
+        Point end = Point::Ok;
+        for (int point = 0; point <= n; ++point) {
+            end = measurePoint(point, n, f1, f2);
+            if (end != Point::Ok)
+                break;
+            --remaining;
+            m_face.setProgress(n - remaining,
+                               vb::Format(100 - double(remaining) / n * 100, "###") + "%");
+        }
+        if (end == Point::Reverse) {
+            m_face.pressStop();
+            m_face.setProgress(0, "0%");
+            closingSequence(f1, f2, im0);
+            m_end = End::ReverseAlarm;
+            return;
+        }
+        if (end == Point::LinkFailure) {
+            linkFailed = true;
+            break;
+        }
+        m_face.setProgress(n - remaining, "100%");
+        if (m_face.stopRequested())
+            break;
+        Run_Delays[std::size_t(r)] = static_cast<float>(faultloc::DistanceGen2(m_phase));
+        ++m_completed;
+    }
+
+    // A link failure ends the measurement like a Stop before any run completed: no result, and
+    // no export question, since nothing was measured to export.
+    if (linkFailed) {
+        closingSequence(f1, f2, im0);
+        m_completed = 0;
+        m_end = End::LinkFailure;
+        return;
+    }
+    if (m_completed > 0) {
+        const double d = distresult::correctedDelay(Run_Delays, m_completed, s.innerOffset,
+                                                    s.cableName, G.Dtp_Cal_Gain, G.Dtp_Cal_Offset);
+        m_face.setResult(vb::Format(d, kFreqPattern),
+                         vb::Format(distresult::distance(d, s.velocityFactor, G.Dtp_Unit), kFreqPattern));
+    }
+    m_end = m_completed < runs ? End::Stopped : End::Result;
+    closingSequence(f1, f2, im0);
+    if (m_face.pdfOutput() &&
+        m_face.message("Do you want to export this result?", 4, "Export Report") == "6")
+        m_face.exportReport();
+}
+
+namespace distresult {
+
+double correctedDelay(std::vector<float>& runDelays, int completed, const QString& innerOffset,
+                      const QString& cableName, float gain, float offset)
+{
+    const int c = std::clamp(completed, 0, static_cast<int>(runDelays.size()));
+    if (c == 0)
+        return 0;
+    double sum = 0;
+    int first = 0, last = c - 1;
+    if (c > 2) {
+        for (int pass = 0; pass < c; ++pass)
+            for (int i = 0; i + 1 < c; ++i)
+                if (runDelays[std::size_t(i)] >= runDelays[std::size_t(i + 1)])
+                    std::swap(runDelays[std::size_t(i)], runDelays[std::size_t(i + 1)]);
+        first = 1;
+        last = c - 2;
+    }
+    for (int i = first; i <= last; ++i)
+        sum += runDelays[std::size_t(i)];
+    double d = sum / (last - first + 1) - vb::Val(innerOffset);
+    if (!(d > 0))
+        d = -d;
+    if (cableName == QLatin1String("Flex141"))
+        d = d * 1.1;
+    d = d - (d * gain - offset);
+    if (!(d > 0))
+        d = -d;
+    return d;
+}
+
+double distance(double delayNs, float velocityFactor, short unit)
+{
+    const double metres = velocityFactor * 3 * delayNs / 10;
+    return unit == 1 ? metres * kFeetPerMetre : metres;
+}
+
+QString distanceText(const QString& delayText, float velocityFactor, short unit)
+{
+    return vb::Format(distance(vb::Val(delayText), velocityFactor, unit), kFreqPattern);
+}
+
+QString unitText(short unit) { return unit == 1 ? QStringLiteral("ft.") : QStringLiteral("m"); }
+
+} // namespace distresult

@@ -1,0 +1,102 @@
+#pragma once
+// The distance-to-PIM measurement (frmDist.ADC_meas): both carriers on, one carrier swept in
+// steps of 0.1 MHz so that IM3 moves through the receive band, IM level and phase read at every
+// point, the phase voltages of each run turned into a delay (DistanceGen2), the runs averaged
+// and corrected into a delay and a distance. It reaches the RF unit only through Send_Command
+// and G.Rx_Buf, and its screen only through DistanceFace, so it runs without one.
+#include <QString>
+#include <vector>
+
+// What the measurement shows on its screen and asks of it (frmDist implements it).
+class DistanceFace {
+public:
+    virtual ~DistanceFace() = default;
+    // Txt_freq(index): 0 F1, 1 F2, 2 IM3 of the current point.
+    virtual void setFreqText(int index, const QString& text) = 0;
+    // CWSlide1's scale 0..n, its value and the percent label lbl_per.
+    virtual void setProgressScale(int n) = 0;
+    virtual void setProgress(int value, const QString& percent) = 0;
+    // lb_count ("1 of 1"), lblPIM, lbl_delay and lbl_dist.
+    virtual void setRunLabel(const QString& text) = 0;
+    virtual void setPimLabel(const QString& text) = 0;
+    virtual void setResult(const QString& delay, const QString& distance) = 0;
+    // Stop_Request = 1.
+    virtual bool stopRequested() const = 0;
+    // The Stop button set on and off again (its handler sets Stop_Request).
+    virtual void pressStop() = 0;
+    // "PDF Output" ticked, and the screen's PDF export.
+    virtual bool pdfOutput() const = 0;
+    virtual void exportReport() = 0;
+    // Message_Box, Delay_ms and Delay_Sec unless a face answers otherwise.
+    virtual QString message(const QString& text, int style, const QString& title);
+    virtual void waitMs(float ms);
+    virtual void waitSec(float s);
+};
+
+// The settings the screen keeps in its hidden controls and its cable panel.
+struct DistanceSetup {
+    float f1Start = 0, f1Stop = 0;   // CWFreq1(0), CWFreq1(1): carrier 1, start <= stop
+    float f2Start = 0, f2Stop = 0;   // CWFreq2(0), CWFreq2(1): carrier 2, start >= stop
+    bool f2Swept = false;            // CWBtUD: carrier 2 swept downward
+    QString runCount = "1";          // Cmb_count's text
+    QString pointWait = "10";        // Txt_delay: ms after the carriers are set at each point
+    QString innerOffset = "0";       // txt_inoffset: ns subtracted from the averaged delay
+    QString cableName;               // Cmb_cable's text
+    float velocityFactor = 0;        // the selected cable's
+};
+
+class DistanceMeasurement {
+public:
+    explicit DistanceMeasurement(DistanceFace& face) : m_face(face) {}
+
+    // The whole measurement, closing sequence and export question included.
+    void ADC_meas(const DistanceSetup& setup);
+
+    // How the last measurement ended.
+    enum class End { Result, Stopped, ReverseAlarm, LinkFailure };
+    End lastEnd() const { return m_end; }
+
+    short F2_Swept = 0;
+    std::vector<float> Run_Delays;  // one-way delay of each completed run, ns
+    int completedRuns() const { return m_completed; }
+    // The phase voltages of the last measurement, folded by the estimator.
+    const std::vector<double>& phaseList() const { return m_phase; }
+
+private:
+    enum class Point { Ok, Stop, Reverse, LinkFailure };
+
+    void startSequence(float f1, float f2);
+    void closingSequence(float f1, float f2, float im0);
+    Point measurePoint(int point, int n, float f1, float f2);
+    Point phaseReading(int n, float& u);
+    float ADC_Avg();
+    void showFrequencies(float f1, float f2);
+    void measureIm(double imMhz);
+    void result(const DistanceSetup& s);
+    void send(int len, int mode, int command, int index);
+
+    DistanceFace& m_face;
+    End m_end = End::Result;
+    int m_completed = 0;
+    std::vector<double> m_phase;
+    QString m_freqText[3];
+    float m_im = 0;  // IM3 of the texts shown
+    float m_pointWaitMs = 10;
+};
+
+namespace distresult {
+
+// The corrected one-way delay of the completed runs (ns): from three runs on the lowest and the
+// highest are dropped; the inner offset is subtracted, the cable "Flex141" (exactly) lengthens
+// by 1.1, the calibration gain and offset correct it; the sign is dropped after each step.
+// The runs are left sorted when there are more than two.
+double correctedDelay(std::vector<float>& runDelays, int completed, const QString& innerOffset,
+                      const QString& cableName, float gain, float offset);
+// The distance of a delay: delay x VF x 3 / 10 metres, in feet (x 3.28084) when unit is 1.
+double distance(double delayNs, float velocityFactor, short unit);
+// frmDist.DistCalcByUnit: the distance label of the delay label's text ("-" reads as 0) and
+// the unit label.
+QString distanceText(const QString& delayText, float velocityFactor, short unit);
+QString unitText(short unit);
+
+} // namespace distresult

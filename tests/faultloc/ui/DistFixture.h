@@ -1,0 +1,108 @@
+#pragma once
+// The program started to its main field screen (WCDMA) against the simulated RF unit on the
+// virtual clock, with a Cable.dat of three cables, and the distance-to-PIM screen one call away.
+// The hooks the fault-location screens call on other screens are recorded.
+#include "SimPort.h"
+#include "app/FormWiring.h"
+#include "common/TestSupport.h"
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/state/ProgramState.h"
+#include "core/ui/frmMDI.h"
+#include "core/util/AppExit.h"
+#include "faultloc/ui/frmDist.h"
+#include "platform/Clock.h"
+#include "platform/ui/Form.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <iostream>
+
+class DistFixture : public ::testing::Test {
+protected:
+    static constexpr const char* kCables = "Flex141\t0.85\t0.0721\r\n"
+                                           "LDF4-50A\t0.88\t0.07210\r\n"
+                                           "RG 58 \t0.66\t0.5\r\n";
+
+    void SetUp() override
+    {
+        resetProgramState();
+        installFormHooks();
+        seriallink::setPort(&port);
+        appexit::setHook([](int) {});
+        unit.setBandCode(0);  // WCDMA
+        QFile::copy(QStringLiteral(PIM_TESTS_DIR "/core/data/ktrn_wcdma.cfg"), box.file("KTRN.CFG"));
+        testsupport::writeAll(cableFile(), kCables);
+        frmMDI::Start();
+        settle(3);
+        recordHooks();
+        G.Tx_Level = {43.0f, 43.0f};
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cout << "Frame log of the link:\n"
+                      << seriallink::frameLog().dump().toStdString() << std::flush;
+        forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        port.onDataReceived = nullptr;
+        resetProgramState();
+        appexit::setHook(nullptr);
+    }
+
+    // The hooks that other screens install, recorded here.
+    void recordHooks()
+    {
+        hooks().setRssiTimerEnabled = [this](bool on) { rssiPoll.push_back(on); };
+        hooks().showCableEditor = [this] { ++cableEditorShown; };
+        hooks().restoreParameterPanels = [this] { ++panelsRestored; };
+        hooks().showFieldScreen = [this] { ++fieldShown; };
+    }
+
+    void settle(int seconds = 1)
+    {
+        for (int i = 0; i < seconds; ++i)
+            clk::advance(1000);
+    }
+
+    frmMDI* frame() const { return forms::loaded<frmMDI>() ? forms::get<frmMDI>() : nullptr; }
+
+    // Shows the screen as the field screen's button and the Tool menu do; its activation runs.
+    frmDist* openDist()
+    {
+        hook::call(hooks().showDistance);
+        settle(1);
+        unit.clearLog();
+        box.responder.seen.clear();
+        return forms::get<frmDist>();
+    }
+
+    // A press of a push button: on, then off at the release.
+    static void press(CWButton* b)
+    {
+        b->setValue(true);
+        b->setValue(false);
+    }
+
+    QString cableFile() const { return box.file("Cable.dat"); }
+    QStringList messages() const { return box.responder.messageTexts(); }
+
+    void placeFault(double metres, double vf)
+    {
+        RfUnitSim::Line line = unit.line();
+        line.faultDistanceM = metres;
+        line.velocityFactor = vf;
+        unit.setLine(line);
+    }
+
+    testsupport::Sandbox box;
+    RfUnitSim unit{5};
+    SimPort port{unit};
+    std::vector<bool> rssiPoll;
+    int cableEditorShown = 0;
+    int panelsRestored = 0;
+    int fieldShown = 0;
+};
