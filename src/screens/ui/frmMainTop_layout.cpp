@@ -3,6 +3,7 @@
 // element of a control array).
 #include "screens/ui/frmMainTop.h"
 
+#include "platform/ui/controls/Accessibility.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWSlide.h"
 #include "platform/ui/controls/ControlStyle.h"
@@ -34,6 +35,7 @@ template <class T>
 T* named(T* w, const QString& name)
 {
     w->setObjectName(name);
+    accessibility::attach(w);  // plain Qt widgets too carry their name as description
     return w;
 }
 
