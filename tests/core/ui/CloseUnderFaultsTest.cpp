@@ -131,6 +131,22 @@ public:
     // of one frame folded into it.
     std::vector<std::pair<int, int>> hpaOffFrom(std::size_t from)
     {
+        // The program may end right after writing its last frame: give the unit time to read
+        // and log what is still on the line.
+        QElapsedTimer t;
+        t.start();
+        std::size_t seen = frames().size();
+        for (QElapsedTimer still; t.elapsed() < 3000;) {
+            if (!still.isValid())
+                still.start();
+            QThread::msleep(50);
+            if (frames().size() != seen) {
+                seen = frames().size();
+                still.restart();
+            } else if (still.elapsed() >= 300) {
+                break;
+            }
+        }
         std::vector<std::pair<int, int>> out;
         const auto& all = frames();
         for (std::size_t i = from; i < all.size(); ++i) {
