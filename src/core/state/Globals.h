@@ -126,6 +126,18 @@ struct Globals {
     short Self_Test_Busy = 0;            // 1 = a self test waits for the measurement loop
     short Aging_Time = 0;                // aging time index: 0 cont., 1 to 7 = 1 min. .. 1 hour
 
+    // ---- Sites and settings: carrier/site database and its list ----
+    QList<QStringList> Car_List;         // carrier records by row, columns 0 to 10
+    QList<QStringList> Car_Site_List;    // sites of the selected carrier, the same shape
+    short Car_Index = 0;                 // 0 = no carrier selected, k = Car_List row k - 1
+    short Site_Index = 0;                // 0 = no site selected, k = Car_Site_List row k - 1
+    short Select_Kind = 0;               // list shown: 0 carriers, 4 sites (1 = analyzer screen)
+    short Select_Return = 0;             // screen the list returns to: 0 the main field screen
+    QList<QStringList> Site_List;        // site records of every carrier, the same shape
+    int Car_Count = 0;                   // records in Car_List (the row after them is empty)
+    int Site_Count = 0;                  // records in Site_List
+    int Car_Site_Count = 0;              // records in Car_Site_List
+
     // ---- Remote control ----
     short Remote_Mode = 0;               // 1 while a client is connected
     short Remote_Btn_Token = 0;          // 1 before a program-made button change in remote mode
