@@ -95,10 +95,10 @@ void FrmSelect::buildCarrierTable()
 {
     auto* table = new QWidget(this);
     table->setObjectName("CarrierTable");
-    const Column columns[] = {{"Name", 5040, Qt::AlignLeft},  {"F1", 1740, Qt::AlignRight},
-                              {"P1", 1560, Qt::AlignRight},   {"F2", 1740, Qt::AlignRight},
-                              {"P2", 1560, Qt::AlignRight},   {"IM", 1740, Qt::AlignRight},
-                              {"ALC", 1680, Qt::AlignHCenter}};
+    const Column columns[] = {{"Name", 5520, Qt::AlignLeft},  {"F1", 1680, Qt::AlignRight},
+                              {"P1", 1500, Qt::AlignRight},   {"F2", 1680, Qt::AlignRight},
+                              {"P2", 1500, Qt::AlignRight},   {"IM", 1680, Qt::AlignRight},
+                              {"ALC", 1500, Qt::AlignHCenter}};
     ControlArray<VbTextBox>* boxes[] = {&txt_name, &txt_F1, &txt_P1, &txt_F2, &txt_P2, &txt_IM, &txt_ALC};
     int left = 0;
     for (int c = 0; c < 7; ++c) {

@@ -26,6 +26,13 @@ short indexOfCode(const QList<QStringList>& list, int count, int column, const Q
     return 0;
 }
 
+// A row box's text, shown from its beginning when it is wider than the box.
+void showText(VbTextBox& box, const QString& text)
+{
+    box.setText(text);
+    box.setCursorPosition(0);
+}
+
 } // namespace
 
 void FrmSelect::showPage(int page, int pages)
@@ -43,7 +50,7 @@ void FrmSelect::fillCarrierPage()
         const selectpages::CarrierRow row =
             i < filled ? selectpages::carrierRow(G.Car_List[first + i]) : selectpages::CarrierRow{};
         for (int c = 0; c < 7; ++c)
-            (*boxes[c])(i).setText(row.cells[c]);
+            showText((*boxes[c])(i), row.cells[c]);
         c_key[i] = row.key;
     }
 }
@@ -58,7 +65,7 @@ void FrmSelect::fillSitePage()
         const selectpages::SiteRow row =
             i < filled ? selectpages::siteRow(G.Car_Site_List[first + i]) : selectpages::SiteRow{};
         for (int c = 0; c < 3; ++c)
-            (*boxes[c])(i).setText(row.cells[c]);
+            showText((*boxes[c])(i), row.cells[c]);
         s_key[i] = row.key;
     }
 }

@@ -54,13 +54,16 @@ void frmParameter::buildRecordFaces()
     txtname->setPlaceholderText("Carrier Name");
     txtname->hide();
 
+    // The record frames lie over the measurement face's panels: they paint their own background.
     VbFrame* header = new VbFrame("Carrier", this);
+    header->setAutoFillBackground(true);
     Picture1.add(0, placed(named(header, "Picture1", 0), 120, 120, 8760, 1320));
     txt_site_name = placed(named(new VbTextBox(header), "txt_site_name"), 120, 360, 8400, 720);
     txt_site_name->setEnabled(false);
     header->hide();
 
     VbFrame* site = new VbFrame("Site", this);
+    site->setAutoFillBackground(true);
     Picture1.add(1, placed(named(site, "Picture1", 1), 120, 1560, 15060, 2880));
     const char* const titles[] = {"Site", "Feed", "Sector", "User"};
     const int lefts[] = {180, 3900, 7620, 11340};
@@ -74,8 +77,8 @@ void frmParameter::buildRecordFaces()
     txt_sector.add(0, placed(named(new VbTextBox(site), "txt_sector", 0), lefts[2], 720, 3540, 720));
     txt_user.add(1, placed(named(new VbTextBox(site), "txt_user", 1), lefts[3], 720, 3540, 720));
 
-    Picture2 = placed(named(new VbFrame("Comment", site), "Picture2"), 180, 240, 10980, 2520);
-    txt_info = placed(named(new VbTextArea(Picture2), "txt_info"), 120, 360, 10740, 2040);
+    Picture2 = placed(named(new VbFrame("Comment", site), "Picture2"), 180, 330, 10980, 2460);
+    txt_info = placed(named(new VbTextArea(Picture2), "txt_info"), 120, 360, 10740, 1980);
     Picture2->hide();
 
     CWbtcomment = placed(named(new CWButton(site), "CWbtcomment"), 11340, 1740, 3540, 900);
