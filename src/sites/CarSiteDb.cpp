@@ -22,6 +22,13 @@ QStringView trimmed(QStringView s)
     return s.mid(b, e - b);
 }
 
+// Ownership of codes already trimmed (Site_Owned_By).
+bool ownedBy(QStringView site, QStringView carrier)
+{
+    return !carrier.isEmpty() && site.size() > carrier.size() && site[carrier.size()] == u'_' &&
+           site.startsWith(carrier);
+}
+
 // The number the ASCII digits from `from` on give (0 when none); digits past the 18th are not read.
 qint64 digitsFrom(QStringView s, qsizetype from)
 {
@@ -43,6 +50,20 @@ qsizetype firstCharLength(QStringView s)
     if (s.isEmpty())
         return 0;
     return (s.size() > 1 && s[0].isHighSurrogate() && s[1].isLowSurrogate()) ? 2 : 1;
+}
+
+// The row of a record line: its first ten fields, padded with empty ones to 11 texts.
+QStringList rowOfLine(QStringView line)
+{
+    QStringList row;
+    row.reserve(cardb::kColumns);
+    for (const QStringView field : line.tokenize(u'\t')) {
+        if (row.size() == cardb::kFields)
+            break;
+        row.append(field.toString());
+    }
+    row.resize(cardb::kColumns);
+    return row;
 }
 
 // A row of a list padded (or cut) to 11 texts with column 10 empty.
@@ -96,10 +117,11 @@ QStringList emptyRow()
 
 QString fieldText(const QString& text)
 {
+    auto breaks = [](QChar c) { return c == u'\t' || c == u'\r' || c == u'\n'; };
+    if (std::none_of(text.begin(), text.end(), breaks))
+        return text;
     QString t = text;
-    for (QChar& c : t)
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
+    std::replace_if(t.begin(), t.end(), breaks, QChar(u' '));
     return t;
 }
 
@@ -129,24 +151,34 @@ QStringList selectedSite()
 
 QStringList fileLines()
 {
-    const int cars = std::min<int>(G.Car_Count, G.Car_List.size());
-    const int sites = std::min<int>(G.Site_Count, G.Site_List.size());
-    std::vector<char> written(static_cast<std::size_t>(std::max(sites, 0)), 0);
+    const QList<QStringList>& carList = G.Car_List;
+    const QList<QStringList>& siteList = G.Site_List;
+    const int cars = std::min<int>(G.Car_Count, carList.size());
+    const int sites = std::max(0, std::min<int>(G.Site_Count, siteList.size()));
+    // Sites still to write: not "del", not written yet. A site goes under the first carrier that
+    // owns it, once (two carriers of one code would otherwise write it twice).
+    // The ownership test of Site_Owned_By, with each code trimmed once.
+    std::vector<char> open(static_cast<std::size_t>(sites));
+    std::vector<QStringView> codes(static_cast<std::size_t>(sites));
+    for (int s = 0; s < sites; ++s) {
+        const QStringList& site = siteList[s];
+        open[s] = site.value(0) != QLatin1String("del");
+        if (site.size() > kSiteCode)
+            codes[s] = trimmed(site[kSiteCode]);
+    }
     QStringList lines;
     for (int r = 0; r < cars; ++r) {
-        const QStringList& car = G.Car_List[r];
+        const QStringList& car = carList[r];
         if (car.value(0) == QLatin1String("del"))
             continue;
         lines << recordLine(car);
-        const QString code = car.value(kCarCode);
+        const QString carCode = car.value(kCarCode);
+        const QStringView code = trimmed(carCode);
         for (int s = 0; s < sites; ++s) {
-            const QStringList& site = G.Site_List[s];
-            // A site goes under the first carrier that owns it, once (two carriers of one code
-            // would otherwise write it twice).
-            if (written[s] || site.value(0) == QLatin1String("del") || !Site_Owned_By(site.value(kSiteCode), code))
+            if (!open[s] || !ownedBy(codes[s], code))
                 continue;
-            written[s] = 1;
-            lines << recordLine(site);
+            open[s] = 0;
+            lines << recordLine(siteList[s]);
         }
     }
     return lines;
@@ -195,10 +227,7 @@ QString nextSiteCode(const QString& carrierCode, const QString& site)
 
 bool Site_Owned_By(const QString& siteCode, const QString& carrierCode)
 {
-    const QStringView carrier = trimmed(carrierCode);
-    const QStringView site = trimmed(siteCode);
-    return !carrier.isEmpty() && site.size() > carrier.size() && site.startsWith(carrier) &&
-           site[carrier.size()] == u'_';
+    return ownedBy(trimmed(siteCode), trimmed(carrierCode));
 }
 
 bool Load_Car_Site()
@@ -212,9 +241,9 @@ bool Load_Car_Site()
         const qsizetype tab = line.indexOf(QLatin1Char('\t'));
         const QStringView tag = QStringView(line).left(tab < 0 ? line.size() : tab);
         if (tag == QLatin1String("car"))
-            cars.append(rowOfFields(line.split(QLatin1Char('\t'))));
+            cars.append(rowOfLine(line));
         else if (tag == QLatin1String("site"))
-            sites.append(rowOfFields(line.split(QLatin1Char('\t'))));
+            sites.append(rowOfLine(line));
     }
     G.Car_Count = static_cast<int>(cars.size());
     G.Site_Count = static_cast<int>(sites.size());

@@ -63,6 +63,8 @@ TEST(SelectPages, CarrierRowTexts)
     EXPECT_EQ(row.key, "N1");
     const CarrierRow levels = carrierRow({"car", "x", "-1", " 43.125", "", " 9.5", "junk", "False", "x2", "0", ""});
     EXPECT_EQ(levels.cells, (std::array<QString, 7>{"x", "-1.0", "43.13", "", "9.50", "junk", "False"}));
+    const CarrierRow plain = carrierRow({"car", "p", "2110", "0", "2170", "43", "2050", "True", "p3", "0", ""});
+    EXPECT_EQ(plain.cells, (std::array<QString, 7>{"p", "2110.0", "0.00", "2170.0", "43.00", "2050.0", "True"}));
 }
 
 TEST(SelectPages, SiteRowTexts)
