@@ -34,7 +34,7 @@ public:
     bool makeReadOnly()
     {
         if (m_mounted)
-            return ::mount(nullptr, QFile::encodeName(m_dir).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+            return ::mount("tmpfs", QFile::encodeName(m_dir).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
                            "size=1m") == 0;
         return QFile::setPermissions(m_dir, QFile::ReadOwner | QFile::ExeOwner);
     }
