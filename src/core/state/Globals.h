@@ -138,6 +138,10 @@ struct Globals {
     short Site_Index = 0;                // 0 = no site selected, k = Car_Site_List row k - 1
     short Select_Kind = 0;               // list shown: 0 carriers, 4 sites (1 = analyzer screen)
     short Select_Return = 0;             // screen the list returns to: 0 the main field screen
+    QList<QStringList> Site_List;        // site records of every carrier, the same shape
+    int Car_Count = 0;                   // records in Car_List (the row after them is empty)
+    int Site_Count = 0;                  // records in Site_List
+    int Car_Site_Count = 0;              // records in Car_Site_List
 
     // ---- Remote control ----
     short Remote_Mode = 0;               // 1 while a client is connected

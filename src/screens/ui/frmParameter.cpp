@@ -75,6 +75,7 @@ frmParameter::frmParameter()
     buildCableFace();
     keyboard = named(new ParamKeyboard(this), "ParamKeyboard");
     wireHandlers();
+    wireRecordHandlers();
     setTabOrder();
 
     // The command senders read the offset and the ALC switch here.
@@ -187,37 +188,6 @@ void frmParameter::buildImPanel()
     Pic_UL->hide();
 }
 
-// The carrier and site record faces, shown by the carrier/site list (their fields are filled and
-// stored by the record editor).
-void frmParameter::buildRecordFaces()
-{
-    txtname = placed(named(new VbTextBox(this), "txtname"), 240, 480, 8400, 720);
-    txtname->hide();
-
-    VbFrame* header = new VbFrame("Carrier", this);
-    Picture1.add(0, placed(named(header, "Picture1", 0), 120, 120, 8760, 1320));
-    txt_site_name = placed(named(new VbTextBox(header), "txt_site_name"), 120, 360, 8400, 720);
-    header->hide();
-
-    VbFrame* site = new VbFrame("Site", this);
-    Picture1.add(1, placed(named(site, "Picture1", 1), 120, 1560, 15060, 2880));
-    struct Field {
-        const char* title;
-        int left;
-    };
-    const Field fields[] = {{"Site", 180}, {"Feed", 3900}, {"Sector", 7620}, {"User", 11340}};
-    for (int k = 0; k < 4; ++k)
-        placed(caption(fields[k].title, site), fields[k].left, 360, 3540, 330);
-    txt_site = placed(named(new VbTextBox(site), "txt_site"), 180, 720, 3540, 720);
-    txt_feed = placed(named(new VbTextBox(site), "txt_feed"), 3900, 720, 3540, 720);
-    txt_sector.add(0, placed(named(new VbTextBox(site), "txt_sector", 0), 7620, 720, 3540, 720));
-    txt_user.add(1, placed(named(new VbTextBox(site), "txt_user", 1), 11340, 720, 3540, 720));
-    Picture2 = placed(named(new VbFrame("Info", site), "Picture2"), 180, 1560, 14700, 1200);
-    txt_info = placed(named(new VbTextBox(Picture2), "txt_info"), 120, 330, 14460, 720);
-    Picture2->hide();
-    site->hide();
-}
-
 // The cable face (name, velocity factor, attenuation), shown by the fault-location screens.
 void frmParameter::buildCableFace()
 {
@@ -278,7 +248,7 @@ void frmParameter::wireHandlers()
     };
     const TextField fields[] = {{txtname, false},      {txt_site_name, false},     {txt_site, false},
                                 {txt_feed, false},     {&txt_sector(0), false},    {&txt_user(1), false},
-                                {txt_info, false},     {&txt_Cable_data(0), false}, {&txt_Cable_data(1), true},
+                                {&txt_Cable_data(0), false}, {&txt_Cable_data(1), true},
                                 {&txt_Cable_data(2), true}};
     for (const TextField& f : fields) {
         f.box->onGotFocus = [this, f] { textFieldFocused(f.box, f.digits); };

@@ -8,7 +8,8 @@
 // frmParameter_freq.cpp (frequency handling, read-outs, IM values and lists),
 // frmParameter_levels.cpp (levels, OFF boxes, carrier-2 switch, offset, ALC, receive band,
 // Auto IM), frmParameter_buttons.cpp (up/down buttons and their hold repeat),
-// frmParameter_focus.cpp (field colours, keyboard layout, key filters, typed levels).
+// frmParameter_focus.cpp (field colours, keyboard layout, key filters, typed levels),
+// sites/ui/frmParameter_record.cpp (the carrier and site faces and the Back button).
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/ControlArray.h"
 #include "platform/ui/controls/CWButton.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/controls/VbCheckBox.h"
 #include "platform/ui/controls/VbFrame.h"
 #include "platform/ui/controls/VbLabel.h"
+#include "platform/ui/controls/VbTextArea.h"
 #include "platform/ui/controls/VbTextBox.h"
 #include "screens/FreqHandling.h"
 
@@ -65,8 +67,11 @@ public:
     VbTextBox* txt_feed = nullptr;
     ControlArray<VbTextBox> txt_sector;    // (0)
     ControlArray<VbTextBox> txt_user;      // (1)
+    ControlArray<VbLabel> Label3;          // captions of the four site fields (0 to 3)
     VbFrame* Picture2 = nullptr;           // info box with txt_info
-    VbTextBox* txt_info = nullptr;
+    VbTextArea* txt_info = nullptr;        // info lines 1 to 4
+    CWButton* CWbtcomment = nullptr;       // comment toggle: on shows the info box
+    short dupli = 0;                       // -1: txtname is a stored carrier's name (FrmSelect.DUPLICATE_c)
     ControlArray<VbFrame> Frame_cable;     // (0): the cable face
     ControlArray<VbTextBox> txt_Cable_data; // 0 name, 1 and 2 numbers
 
@@ -106,6 +111,18 @@ public:
     void CWBtn_power_Inc_ValueChanged(int index, bool value);
     void CWBtn_power_Dec_ValueChanged(int index, bool value);
 
+    // ---- the record editor (sites/ui/frmParameter_record.cpp) ----
+    // True when a required field is empty: mode 1 txtname; mode 3 txt_site, txt_feed,
+    // txt_sector(0) or txt_user(1); any other mode false.
+    bool emptytxt(short mode) const;
+    void CAR_EDIT();
+    void SITE_EDIT();
+    void CAR_SAVE();
+    void SITE_SAVE();
+    void CWbtnclose_ValueChanged(bool value);
+    void CWbtcomment_ValueChanged(bool value);
+    void txt_site_KeyPress(int& keyAscii);
+
     // The cable table into the cable face (the cable editor's; nothing here yet).
     void Cable_Table_Load();
 
@@ -123,6 +140,9 @@ private:
     void buildSwitchPanel();
     void buildImPanel();
     void buildRecordFaces();
+    void wireRecordHandlers();
+    // Saves the lists; a failure is shown. True when saved.
+    bool saveRecords();
     void buildCableFace();
     void wireHandlers();
     void setTabOrder();

@@ -3,6 +3,8 @@
 #include "core/state/Hooks.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/VbFrame.h"
+#include "sites/CarSiteDb.h"
+#include "sites/ui/FrmSelect.h"
 #include "sites/ui/frmEQPmanager.h"
 
 namespace {
@@ -40,4 +42,9 @@ void installSiteHooks()
     h.loadEquipmentManager = [] { forms::get<frmEQPmanager>(); };
     h.unloadEquipmentManager = [] { forms::unload<frmEQPmanager>(); };
     h.showEquipmentManager = [](int page) { showEquipmentManager(page); };
+    // The main field screen's list buttons: the carrier list, or the site list with its panel.
+    h.showSelectList = [](bool sitePanel) { forms::get<FrmSelect>()->Open(sitePanel, true); };
+    // What the data log and the reports read of the selection.
+    h.selectedCarrier = [] { return cardb::selectedCarrier(); };
+    h.selectedSite = [] { return cardb::selectedSite(); };
 }
