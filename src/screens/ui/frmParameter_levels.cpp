@@ -87,6 +87,10 @@ void frmParameter::CWbtnalc_Click()
 void frmParameter::CWBtUL_ValueChanged(bool value)
 {
     G.Rx_Upper = value ? -1 : 0;
+    // On a plan with two receive bands the button is the operator's choice of band, which the
+    // site list and the field screen read from its own variable.
+    if (G.Dual_Rx == 1)
+        G.Upper_Rx_Chosen = value ? -1 : 0;
     if (value) {
         Show_IM_Freq2();
         writeImValues(2, CWeditimfreq, lblpara_im);
