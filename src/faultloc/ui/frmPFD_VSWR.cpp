@@ -130,10 +130,10 @@ void frmPFD_VSWR::buildResultPanels()
     const QFont unit = controlstyle::controlFont(20, true);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     lblDelayTitle = label(panel, "lblDelayTitle", "Delay ", 240, 1440, 2700, 1200, title);
-    lbl_delay = label(panel, "lbl_delay", "0.0", 2880, 1320, 5040, 1440, controlstyle::controlFont(40, true), right);
+    lbl_delay = label(panel, "lbl_delay", "0.0", 3000, 1320, 4920, 1440, controlstyle::controlFont(40, true), right);
     lblNs = label(panel, "lblNs", "ns", 8040, 1440, 1500, 1200, unit);
     lblDistanceTitle = label(panel, "lblDistanceTitle", "Distance ", 240, 3060, 2700, 1500, title);
-    lbl_dist = label(panel, "lbl_dist", "0.0", 2880, 2820, 5040, 1920, controlstyle::controlFont(54, true), right);
+    lbl_dist = label(panel, "lbl_dist", "0.0", 3000, 2820, 4920, 1920, controlstyle::controlFont(54, true), right);
     lbl_dist_type = label(panel, "lbl_dist_type", "m", 8040, 3060, 1500, 1500, unit);
     lbl_dist->onClick = [this] { lbl_dist_Click(); };
     lbl_dist_type->onClick = [this] { lbl_dist_Click(); };
@@ -213,13 +213,14 @@ void frmPFD_VSWR::buildGraph()
     CWGraph0 = new CWGraph(Picture0);
     CWGraph0->setObjectName("CWGraph0");
     // Where Capture_VSWR copies the main window: the report's picture is the graph.
-    CWGraph0->Move(240, 1065, 13455, 6135);
+    CWGraph0->Move(255, 1080, 13455, 6135);
     CWGraph0->setBackColor(Qt::black);
     CWGraph0->Axes(1).setCaption("Frequency (MHz)");
     CWGraph0->Axes(1).setTickColor(Qt::white);
     CWGraph0->Axes(2).setCaption("Return Loss (dB)");
     CWGraph0->Axes(2).setTickColor(kReturnLoss);
     CWGraph0->Axes(2).SetMinMax(-40, 0);
+    CWGraph0->Axes(3).setVisible(true);
     CWGraph0->Axes(3).setCaption("VSWR");
     CWGraph0->Axes(3).setTickColor(kVswr);
     CWGraph0->Axes(3).SetMinMax(1, kVswrAxisWide);
