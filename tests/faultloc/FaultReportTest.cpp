@@ -1,6 +1,7 @@
 // The two fault-location reports filled into the templates the build makes: the templates' fields
 // and password, every field read back with qpdf, the page text in poppler, and the failures that
 // leave no file.
+#include "ReportReadBack.h"
 #include "faultloc/FaultReports.h"
 #include "logbook/LogbookFixture.h"
 #include "platform/PdfForm.h"
@@ -9,40 +10,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
-#include <map>
-
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFAcroFormDocumentHelper.hh>
-#include <qpdf/QPDFFormFieldObjectHelper.hh>
 
 namespace {
 
-using Fields = std::map<QString, QString>;
-
-// Every field of a saved report: a text field's value, a picture field "image" when its box
-// draws a picture, else "".
-Fields readBack(const QString& path)
-{
-    QPDF pdf;
-    pdf.processFile(path.toLocal8Bit().constData());
-    QPDFAcroFormDocumentHelper form(pdf);
-    Fields out;
-    for (auto& f : form.getFormFields()) {
-        const QString name = QString::fromStdString(f.getFullyQualifiedName());
-        if (f.getFieldType() == "/Btn") {
-            QString shown;
-            for (auto& a : form.getAnnotationsForField(f)) {
-                QPDFObjectHandle ap = a.getObjectHandle().getKey("/AP").getKey("/N");
-                if (ap.isStream() && ap.getDict().getKey("/Resources").getKey("/XObject").isDictionary())
-                    shown = "image";
-            }
-            out[name] = shown;
-        } else {
-            out[name] = QString::fromStdString(f.getValueAsString());
-        }
-    }
-    return out;
-}
+using reportreadback::Fields;
+using reportreadback::readBack;
 
 QStringList sorted(QStringList l)
 {
