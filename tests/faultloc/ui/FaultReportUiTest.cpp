@@ -221,3 +221,18 @@ TEST_F(FaultReportUiTest, DistanceReportAfterAMeasurement)
         EXPECT_EQ(f.at("Zip1"), "Corvalen Instruments");
     }
 }
+
+TEST_F(FaultReportUiTest, DistanceReportWithARemoteClientIsExported)
+{
+    frmDist* d = openDist();
+    placeLine();
+    d->Chk_pdf->setValue(1);
+    G.Remote_Mode = 1;
+    answerSave(target());
+    press(d->CWBtstart);
+    G.Remote_Mode = 0;
+    // The question is taken as Yes without a dialog; the report is saved.
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(saveDialogs().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(target()));
+}
