@@ -24,6 +24,8 @@ struct RecordingVswrFace : VswrFace {
     double cursor1 = 0, cursor2 = 0;
     short stop = 0;
     int stopPresses = 0;
+    int questions = 0;
+    int questionLimit = 0;  // questions after which Stop is pressed; 0: no limit
     // Runs at the start of the 2 s wait of a run's first point (the operator presses Stop).
     std::function<void()> duringFirstPoint;
 
@@ -60,6 +62,13 @@ struct RecordingVswrFace : VswrFace {
     {
         ++stopPresses;
         stop = 1;
+    }
+    // Past the limit a question presses Stop, so a measurement that asks again and again ends.
+    QString message(const QString& text, int style, const QString& title) override
+    {
+        if (++questions > questionLimit && questionLimit > 0)
+            stop = 1;
+        return VswrFace::message(text, style, title);
     }
     void waitSec(float s) override
     {

@@ -240,9 +240,11 @@ TEST_F(VswrMeasurementTest, ReverseAlarmRetriesThreeDecibelsLowerUntilNo)
 TEST_F(VswrMeasurementTest, ReverseAlarmWithARemoteClientEndsAsNo)
 {
     G.Remote_Mode = 1;
+    face.questionLimit = 1;
     unit.setReverseAtDetectorReply(3);  // a magnitude reading of point 0
     meas.ADC_meas(setupOfPlan());
     EXPECT_TRUE(box.responder.seen.isEmpty());
+    EXPECT_EQ(face.questions, 1);
     EXPECT_EQ(G.Remote_Msg, "HPA Reverse Alarm Detected!\r\nDo you want to try with 40dB output power?");
     EXPECT_EQ(meas.lastEnd(), VswrMeasurement::End::ReverseAlarm);
     EXPECT_FLOAT_EQ(meas.level(), 43.0f);
@@ -303,6 +305,8 @@ TEST_F(VswrMeasurementTest, LinkFailureDuringTheSweepEndsLikeAStop)
         // The traces keep what was measured: the flat start and no point of the reflection.
         if (c.measured > 0) {
             EXPECT_FLOAT_EQ(meas.Rl_Trace[std::size_t(c.measured - 1)], -20.0f) << c.what;
+            // The point under way when the link failed is not plotted from a reply never given.
+            EXPECT_FLOAT_EQ(meas.Rl_Trace[std::size_t(c.measured)], -20.0f) << c.what;
             EXPECT_FLOAT_EQ(meas.Rl_Trace[at(s.start, 2150.0)], -20.0f) << c.what;
         }
         // The stop sequence went out after the failure and left the unit off.
