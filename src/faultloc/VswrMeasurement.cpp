@@ -177,7 +177,7 @@ VswrMeasurement::Attempt VswrMeasurement::attempt(const VswrSetup& s, int runs, 
     startSequence(s.start);
     if (linkFailed()) {
         m_end = End::LinkFailure;
-        return Attempt::Ended;
+        return Attempt::Done;
     }
     for (int r = 0; r < runs; ++r) {
         m_face.setProgress(0, "0%");
@@ -200,7 +200,7 @@ VswrMeasurement::Attempt VswrMeasurement::attempt(const VswrSetup& s, int runs, 
             m_face.setProgress(0, "0%");
             stopSequence(s.start);
             m_end = End::ReverseAlarm;
-            return Attempt::Ended;
+            return Attempt::AlarmEnded;
         }
         // A failed exchange ends the sweep like a Stop before any run completed: no delay is
         // estimated from replies that were never given, and the traces keep what was measured.
@@ -251,7 +251,8 @@ void VswrMeasurement::ADC_meas(const VswrSetup& s)
     do
         a = attempt(s, runs, n);
     while (a == Attempt::Retry);
-    if (a == Attempt::Ended && m_end == End::ReverseAlarm)
+    // A reverse alarm answered No has sent its own stop sequence.
+    if (a == Attempt::AlarmEnded)
         return;
 
     m_face.placeReturnLossCursors(s.start + 5, s.stop - 5);

@@ -78,7 +78,9 @@ public:
 
 private:
     enum class Point { Ok, Stop, Reverse, LinkFailure };
-    enum class Attempt { Done, Retry, Ended };
+    // An attempt ends with its runs done (also stopped or failed), with a retry at a lower level,
+    // or after a reverse alarm answered No.
+    enum class Attempt { Done, Retry, AlarmEnded };
 
     Attempt attempt(const VswrSetup& s, int runs, int n);
     Point measurePoint(const VswrSetup& s, int r, int k);
