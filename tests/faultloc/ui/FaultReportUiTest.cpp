@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <functional>
 
 using reportreadback::readBack;
@@ -58,8 +59,10 @@ protected:
     void answerSave(const QString& path)
     {
         box.responder.during = [this](const dialogs::Request& r) {
-            if (r.kind == dialogs::Kind::SaveFile)
+            if (r.kind == dialogs::Kind::SaveFile) {
                 pictureAtDialog = QFileInfo::exists(temp1());
+                picture = QImage(temp1());
+            }
         };
         box.responder.queue(path);
     }
@@ -74,6 +77,7 @@ protected:
     QString temp1() const { return box.file("temp1.bmp"); }
     QString target() const { return box.documentsDir() + "/fault.pdf"; }
     bool pictureAtDialog = false;
+    QImage picture;  // temp1.bmp as the dialog found it
 };
 
 } // namespace
@@ -93,6 +97,14 @@ TEST_F(FaultReportUiTest, VswrPdfButtonSavesTheGraphReportAndEndsInTheDistanceVi
     EXPECT_FALSE(v->Picture0->isVisible());
     EXPECT_TRUE(pictureAtDialog);
     EXPECT_FALSE(QFileInfo::exists(temp1()));
+    // The picture is the graph: its size, and the return-loss trace in its colour at 2135.2 MHz.
+    ASSERT_EQ(picture.size(), QSize(897, 409));
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2).value() < 80, true);
+    bool traceShown = false;
+    const QPoint peak = (v->CWGraph0->pixelOf(2135.2, -16, 2)).toPoint();
+    for (int dx = -2; dx <= 2; ++dx)
+        traceShown = traceShown || picture.pixelColor(peak + QPoint(dx, 0)).red() > 150;
+    EXPECT_TRUE(traceShown);
     ASSERT_EQ(saveDialogs().size(), 1);
     EXPECT_EQ(saveDialogs()[0].startDir, box.documentsDir() + "/Zelvo_Log");
     EXPECT_TRUE(saveDialogs()[0].fileName.startsWith("Tower B 1 2026-03-14  10.00."));
