@@ -49,6 +49,8 @@ bool fill(PdfForm& doc, const QList<ReportField>& fields, const QStringList& zip
             if (!doc.setField(f.name, f.zipLine - 1 < zip.size() ? zip[f.zipLine - 1] : QString()))
                 return false;
             break;
+        case ReportField::Kind::Failed:
+            return false;
         }
     }
     return true;

@@ -26,6 +26,7 @@ struct ReportField {
         Image,  // `image` with setImage and `scaling`
         Logo,   // the logo picture, scaling 1
         Zip,    // line `zipLine` (2 to 5) of Zip.ini
+        Failed, // a value the routine could not take: the fill fails here
     };
     Kind kind = Kind::Text;
     QString name;
@@ -62,6 +63,7 @@ struct ReportField {
         return f;
     }
     static ReportField logo() { return make(Kind::Logo, "Logo"); }
+    static ReportField failed(const QString& name) { return make(Kind::Failed, name); }
     static ReportField zip(int n)
     {
         ReportField f = make(Kind::Zip, "Zip" + QString::number(n));

@@ -185,6 +185,7 @@ struct Globals {
     float Vswr_Cal_Gain = 0;             // the VSWR line monitor's fault-distance correction
     float Vswr_Cal_Offset = 0;
     short Cable_Index = 0;               // list position of the cable chosen in either screen
+    short VSWR_Axis_Flag = 0;            // 1 while the VSWR graph's axis ends at 10, 0 at 3
     std::array<float, 51> Meas_Val{};    // the engine's result slots of receive band 1 (7..50);
                                          // the distance-to-PIM sweep writes slot 12 too
 };

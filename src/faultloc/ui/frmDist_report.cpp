@@ -1,11 +1,29 @@
-// The distance-to-PIM screen's PDF report.
+// The distance-to-PIM screen's PDF report: "Report Form3.pdf" filled through the shared report
+// procedure with the selected site, the main field screen's read-outs and this screen's result.
 #include "faultloc/ui/frmDist.h"
 
-#include <QLoggingCategory>
+#include "core/state/Globals.h"
+#include "faultloc/FaultReports.h"
+#include "faultloc/ui/CablePanel.h"
+#include "platform/Clock.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/controls/VbComboBox.h"
 
-// The report of this screen is built together with the VSWR line monitor's (both fill their
-// report templates the same way); until then the export does nothing.
 void frmDist::PDF_Export()
 {
-    qInfo("distance-to-PIM report: not part of this build yet");
+    faultreports::ScreenTexts t;
+    t.cableName = cable->Cmb_cable->Text();
+    t.velocity = cable->txt_Cable_data(0).Text();
+    t.delay = lbl_delay->Caption();
+    t.distance = lbl_dist->Caption();
+
+    logbook::ReportJob job;
+    job.templateName = faultreports::kDistanceTemplate;
+    job.fields = faultreports::distanceReportFields(t, faultreports::selectedSite(),
+                                                    logbook::fieldReadouts(), clk::Now());
+    job.namePart = G.Site_Title;
+    job.askFile = [this](const QString& startDir, const QString& name) {
+        return dialogs::getSaveFileName(this, "Save As", startDir, logbook::kPdfFilter, name);
+    };
+    logbook::runReport(job);
 }

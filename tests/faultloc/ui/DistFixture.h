@@ -1,6 +1,7 @@
 #pragma once
 // The program started to its main field screen (WCDMA) against the simulated RF unit on the
-// virtual clock, with a Cable.dat of three cables, and the distance-to-PIM screen one call away.
+// virtual clock, with a Cable.dat of three cables, and the distance-to-PIM screen and the VSWR
+// line monitor one call away.
 // The hooks the fault-location screens call on other screens are recorded.
 #include "SimPort.h"
 #include "app/FormWiring.h"
@@ -12,6 +13,7 @@
 #include "core/ui/frmMDI.h"
 #include "core/util/AppExit.h"
 #include "faultloc/ui/frmDist.h"
+#include "faultloc/ui/frmPFD_VSWR.h"
 #include "platform/Clock.h"
 #include "platform/ui/Form.h"
 
@@ -78,6 +80,16 @@ protected:
         unit.clearLog();
         box.responder.seen.clear();
         return forms::get<frmDist>();
+    }
+
+    // Shows the VSWR line monitor as the field screen's VSWR button does; its activation runs.
+    frmPFD_VSWR* openVswr()
+    {
+        hook::call(hooks().showVswrMonitor);
+        settle(1);
+        unit.clearLog();
+        box.responder.seen.clear();
+        return forms::get<frmPFD_VSWR>();
     }
 
     // A press of a push button: on, then off at the release.

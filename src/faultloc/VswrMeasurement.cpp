@@ -1,0 +1,309 @@
+#include "faultloc/VswrMeasurement.h"
+
+#include "core/link/RfCommands.h"
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+#include "core/util/Delay.h"
+#include "core/util/MessageBox.h"
+#include "faultloc/DistanceMeasurement.h"
+#include "faultloc/VswrMarkers.h"
+#include "platform/VbNum.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr float kStartLevel = 43.0f;  // dBm
+constexpr float kRetryStep = 3.0f;    // dB less per accepted retry
+const QString kResultPattern = QStringLiteral("##0.0");
+
+int word(int hi) { return (G.Rx_Buf[std::size_t(hi)] << 8) | G.Rx_Buf[std::size_t(hi + 1)]; }
+bool reversePower() { return G.Rx_Buf[8] != 0; }
+bool linkFailed() { return G.Comm_Fail == 1; }
+
+} // namespace
+
+QString VswrFace::message(const QString& text, int style, const QString& title)
+{
+    return Message_Box(text, style, title);
+}
+
+void VswrFace::waitMs(float ms) { Delay_ms(ms); }
+
+void VswrFace::waitSec(float s) { Delay_Sec(s); }
+
+void VswrMeasurement::send(int len, int mode, int command, int index)
+{
+    Send_Command(len, mode, command, index);
+}
+
+void VswrMeasurement::sendWord(int command, int index, double value)
+{
+    seriallink::putWord(6, value);
+    send(7, 0, command, index);
+}
+
+void VswrMeasurement::sendByte(int command, int index, int value)
+{
+    G.Tx_Data[6] = static_cast<uint8_t>(value);
+    send(6, 0, command, index);
+}
+
+void VswrMeasurement::startSequence(double start)
+{
+    sendByte(rfcmd::Alc, 0, 0);
+    sendByte(rfcmd::Bandwidth, 0, 2);
+    sendWord(rfcmd::Frequency, 1, start * 10);
+    sendByte(rfcmd::Path, 1, 0);
+    m_face.waitMs(200);
+    sendByte(rfcmd::Hpa, 1, 1);
+    sendWord(rfcmd::Level, 1, double(m_level) * 10);
+    Send_Sound_Level(0, 0);
+}
+
+void VswrMeasurement::offSteps()
+{
+    // Each HPA-off frame is tried even when an earlier frame failed, so no carrier is left on.
+    for (int k = 1; k <= 2; ++k) {
+        sendWord(rfcmd::Level, k, 160);
+        G.Comm_Fail = 0;
+        sendByte(rfcmd::Hpa, k, 0);
+        m_face.waitMs(30);
+        sendByte(rfcmd::Path, k, 1);
+    }
+}
+
+void VswrMeasurement::stopSequence(double start)
+{
+    // After a link failure the stop sequence is tried once more.
+    G.Comm_Fail = 0;
+    sendByte(rfcmd::Alc, 0, 0);
+    Send_Sound_Level(0, 0);
+    offSteps();
+    sendWord(rfcmd::Frequency, 1, start * 10);
+    m_face.waitMs(20);
+}
+
+float VswrMeasurement::ADC_Avg()
+{
+    std::array<float, 5> u{};
+    for (float& v : u) {
+        G.Tx_Data[6] = 0;
+        send(6, 1, rfcmd::Detector, 4);
+        if (linkFailed())
+            return 0;
+        if (reversePower())
+            return -1;
+        v = static_cast<float>(word(6) / 1000.0);
+    }
+    for (int pass = 0; pass < 5; ++pass)
+        for (int i = 0; i < 4; ++i)
+            if (u[i] >= u[i + 1])
+                std::swap(u[i], u[i + 1]);
+    if (u[1] == 0 || u[2] == 0 || u[3] == 0)
+        return 0;
+    return 3 / (1 / u[1] + 1 / u[2] + 1 / u[3]);
+}
+
+void VswrMeasurement::SetGraph(float v, float f, int r, int k)
+{
+    const int n = Point_Count;
+    if (k < 0 || k > n + 1 || Rl_Trace.size() < std::size_t(n + 2) || Vswr_Trace.size() < std::size_t(n + 2))
+        return;
+    const float rl = vswrmath::storedReturnLoss(vswrmath::VSWR_Cal(f, vswrmath::returnLoss(v, CWOffset)));
+    const float vswr = vswrmath::vswrOf(rl);
+    Rl_Trace[std::size_t(k)] = rl;
+    Vswr_Trace[std::size_t(k)] = vswr;
+    // The first point of the first run: the traces start flat.
+    if (r == 0 && k == 0) {
+        std::fill(Rl_Trace.begin() + 1, Rl_Trace.begin() + n + 2, rl);
+        std::fill(Vswr_Trace.begin() + 1, Vswr_Trace.begin() + n + 2, vswr);
+    }
+    m_face.drawTraces(Rl_Trace, Vswr_Trace);
+}
+
+VswrMeasurement::Point VswrMeasurement::measurePoint(const VswrSetup& s, int r, int k)
+{
+    if (m_face.stopRequested())
+        return Point::Stop;
+    const auto f = static_cast<float>(s.start + 0.1 * k);
+    sendWord(rfcmd::Frequency, 1, double(f) * 10);
+    sendWord(rfcmd::Level, 1, double(m_level) * 10);
+    if (linkFailed())
+        return Point::LinkFailure;
+    m_face.waitMs(m_pointWaitMs);
+    if (k == 0)
+        m_face.waitSec(2);
+
+    G.Tx_Data[6] = 0;
+    send(6, 1, rfcmd::Detector, 3);
+    if (linkFailed())
+        return Point::LinkFailure;
+    if (reversePower())
+        return Point::Reverse;
+    const double phase = word(6) / 1000.0;
+
+    const float v = ADC_Avg();
+    if (linkFailed())
+        return Point::LinkFailure;
+    if (v == -1)
+        return Point::Reverse;
+    SetGraph(v, f, r, k);
+    Phase_Table[std::size_t(k + 1)][2] = phase;
+    return Point::Ok;
+}
+
+bool VswrMeasurement::askRetry(double start)
+{
+    offSteps();
+    sendWord(rfcmd::Frequency, 1, start * 10);
+    m_face.waitMs(20);
+    Send_Sound_Level(0, 0);
+    m_face.message("HPA Reverse Alarm Detected!\r\nDo you want to try with " + vb::CStr(m_level - kRetryStep) +
+                       "dB output power?",
+                   4, "Reverse Alarm!");
+    // The stored answer: with a remote client connected no dialog is shown and nothing was
+    // answered, which ends the measurement as No does.
+    return G.Msg_Result == QLatin1String("6");
+}
+
+VswrMeasurement::Attempt VswrMeasurement::attempt(const VswrSetup& s, int runs, int n)
+{
+    m_face.clearPlots();
+    m_completed = 0;
+    startSequence(s.start);
+    if (linkFailed()) {
+        m_end = End::LinkFailure;
+        return Attempt::Done;
+    }
+    for (int r = 0; r < runs; ++r) {
+        m_face.setProgress(0, "0%");
+        m_face.setRunLabel(vb::Str(r + 1) + " of " + s.runCount);
+        Point end = Point::Ok;
+        for (int k = 0; k <= n; ++k) {
+            end = measurePoint(s, r, k);
+            if (end != Point::Ok)
+                break;
+            // The sweep has one point more than the bar's steps: the last one stays at the end.
+            const int done = std::min(k + 1, n);
+            m_face.setProgress(done, vb::Format(100.0 * done / n, "###") + "%");
+        }
+        if (end == Point::Reverse) {
+            if (askRetry(s.start)) {
+                m_level -= kRetryStep;
+                return Attempt::Retry;
+            }
+            m_face.pressStop();
+            m_face.setProgress(0, "0%");
+            stopSequence(s.start);
+            m_end = End::ReverseAlarm;
+            return Attempt::AlarmEnded;
+        }
+        // A failed exchange ends the sweep like a Stop before any run completed: no delay is
+        // estimated from replies that were never given, and the traces keep what was measured.
+        if (end == Point::LinkFailure) {
+            m_completed = 0;
+            m_end = End::LinkFailure;
+            return Attempt::Done;
+        }
+        m_face.setProgress(n, "100%");
+        if (m_face.stopRequested())
+            break;
+        faultloc::Distance_Calc(Run_Delays, r, n, Phase_Table);
+        ++m_completed;
+    }
+    m_end = m_completed < runs ? End::Stopped : End::Result;
+    return Attempt::Done;
+}
+
+void VswrMeasurement::result(const VswrSetup& s)
+{
+    if (m_end != End::LinkFailure && m_completed >= 1) {
+        // The run average and the calibration correction are the distance-to-PIM screen's, with
+        // no inner offset and no cable lengthening.
+        const double d = distresult::correctedDelay(Run_Delays, m_completed, "0", QString(),
+                                                    G.Vswr_Cal_Gain, G.Vswr_Cal_Offset);
+        m_face.setResult(vb::Format(d, kResultPattern),
+                         vb::Format(distresult::distance(d, s.velocityFactor, G.Dtp_Unit), kResultPattern));
+    }
+}
+
+void VswrMeasurement::ADC_meas(const VswrSetup& s)
+{
+    const int runs = std::max(0, static_cast<int>(vb::RoundHalfEven(vb::Val(s.runCount))));
+    Run_Delays.assign(std::size_t(runs), 0.0f);
+    const int n = vswrmath::pointCount(s.start, s.stop);
+    Point_Count = static_cast<short>(n);
+    m_face.setProgressScale(n);
+    Phase_Table.assign(std::size_t(n + 2), {0.0, 0.0, 0.0});
+    Rl_Trace.assign(std::size_t(n + 2), 0.0f);
+    Vswr_Trace.assign(std::size_t(n + 2), 0.0f);
+    CWOffset = s.offset;
+    m_pointWaitMs = static_cast<float>(vb::Val(s.pointWait));
+    m_level = kStartLevel;
+    m_completed = 0;
+    m_end = End::Result;
+
+    Attempt a;
+    do
+        a = attempt(s, runs, n);
+    while (a == Attempt::Retry);
+    // A reverse alarm answered No has sent its own stop sequence.
+    if (a == Attempt::AlarmEnded)
+        return;
+
+    m_face.placeReturnLossCursors(s.start + 5, s.stop - 5);
+    result(s);
+    stopSequence(s.start);
+}
+
+namespace vswrmath {
+
+float returnLoss(float volts, double offset)
+{
+    const auto rl = static_cast<float>(100.0 / 3 * volts - 30);
+    return static_cast<float>((double(rl) + 3) - offset);
+}
+
+float VSWR_Cal(float f, float returnLossDb)
+{
+    const auto row = static_cast<long long>(vb::RoundHalfEven(double(f * 10.0f)));
+    const Globals::VswrTableRows& t = G.Vswr_Table;
+    if (row > t.First && row <= INT32_MAX && t.has(static_cast<int>(row)))
+        return static_cast<float>(returnLossDb - vb::Val(t.at(static_cast<int>(row), 1)));
+    return returnLossDb;
+}
+
+float storedReturnLoss(float returnLossDb)
+{
+    const auto rl = static_cast<float>(vb::RoundHalfEven(double(returnLossDb) * 10) / 10);
+    return rl > 0 ? 0.0f : rl;
+}
+
+float vswrOf(float returnLossDb)
+{
+    const auto g = static_cast<float>(std::pow(10.0, double(returnLossDb) / 20));
+    if (g == 1.0f)
+        return vswrmarkers::kTotalReflection;
+    return (1 + g) / (1 - g);
+}
+
+int pointCount(double start, double stop)
+{
+    const int n = static_cast<int>(vb::RoundHalfEven((stop - start) / 0.1 + 1));
+    return n == 0 ? 1 : n;
+}
+
+Range sweepRange(bool bandOn)
+{
+    const bool second = G.Dual_Tx != 0 && bandOn;
+    const auto& starts = second ? G.Tx2_Start : G.Tx_Start;
+    const auto& stops = second ? G.Tx2_Stop : G.Tx_Stop;
+    const int carrier = (stops[1] - starts[1]) >= (stops[2] - starts[2]) ? 1 : 2;
+    return {float(starts[std::size_t(carrier)]), float(stops[std::size_t(carrier)])};
+}
+
+} // namespace vswrmath
