@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTime>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -54,9 +55,9 @@ struct Store {
         const QDate first(2025, 1, 1);
         for (int k = 0; k < kRecords; ++k) {
             const QDate day = first.addDays(k % 90);
+            const QTime time = QTime(0, 0).addSecs(60 * (k / 90));
             const QString name = QStringLiteral("Mast_A_%1_%2.log")
-                                     .arg(day.toString("yyyyMMdd"))
-                                     .arg(k / 90 * 100, 6, 10, QChar('0'));
+                                     .arg(day.toString("yyyyMMdd"), time.toString("hhmmss"));
             names << name;
             QFile f(site + "/" + name);
             f.open(QIODevice::WriteOnly);
@@ -76,8 +77,10 @@ void BM_Copy10000Records(benchmark::State& state)
     job.today = QDate(2025, 3, 31);
     for (auto _ : state) {
         const logbook::CopyOutcome out = logbook::History_Copy(job);
-        if (out.lines != kRecords)
-            state.SkipWithError("not every record was copied");
+        if (out.lines != kRecords) {
+            state.SkipWithError(qPrintable("copied " + QString::number(out.lines) + ": " + out.text));
+            break;
+        }
         state.PauseTiming();
         QFile::remove(s.dir.path() + "/usb/Site Info/PIM_Site_all.log");
         state.ResumeTiming();
@@ -96,8 +99,10 @@ void BM_PeriodDelete10000Records(benchmark::State& state)
     job.toText = "25/03/31";
     for (auto _ : state) {
         const logbook::DeleteOutcome out = logbook::History_Delete(job);
-        if (out.total != kRecords)
-            state.SkipWithError("not every record was deleted");
+        if (out.total != kRecords) {
+            state.SkipWithError(qPrintable("deleted " + QString::number(out.total) + ": " + out.text));
+            break;
+        }
         state.PauseTiming();
         s.fill();
         state.ResumeTiming();

@@ -175,6 +175,26 @@ TEST_F(HistoryCopyTest, NamesThatLeaveTheSiteFolderAreNeverOpened)
     }
 }
 
+TEST_F(HistoryCopyTest, ADamagedFileInfoIsAnOptionErrorOrASkip)
+{
+    twoSites();
+    // Bytes of every kind and no final line end, no line in Today's range but one.
+    QByteArray bytes = "x\r\n\r\n..\r\nab\0cd\n";
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            bytes += char(b);
+    bytes += "\r\nRoof_B_20250307_111111.log";
+    testsupport::writeAll(store.siteDir("K1", "K1_R2") + "/file.info", bytes);
+    // Today takes only the good line.
+    logbook::CopyOutcome out = copy(2, 1);
+    EXPECT_EQ(out.text, "1 Data Copy Complete.");
+    EXPECT_EQ(store.exported(), "r1\r\n");
+    // All takes the others too, which name no record: the option stage, the lines before stay.
+    out = copy(2, 2);
+    EXPECT_EQ(out.title, "Option Error!");
+    EXPECT_EQ(store.exported(), "r1\r\n");
+}
+
 TEST_F(HistoryCopyTest, ACarrierWithoutSitesCopiesNothing)
 {
     store.database("car\tEmpty\t 2110\t 43\t 2140\t 43\t 2080\tTrue\tE1\t0\r\n");

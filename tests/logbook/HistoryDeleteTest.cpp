@@ -198,4 +198,29 @@ TEST_F(HistoryDeleteTest, TamperedCodesTouchNothingOutsideTheStore)
     EXPECT_EQ(testsupport::readAll(box.file("file.info")), "Mast_A_20250307_080000.log\r\n");
 }
 
+TEST_F(HistoryDeleteTest, ADamagedFileInfoDeletesOnlyInsideTheSiteFolder)
+{
+    const QString dir = store.siteDir("K1", "K1_M1");
+    store.record("K1", "K1_M1", "Mast_A_20250307_080000.log");
+    testsupport::writeAll(dir + "/../keep.log", "keep\r\n");
+    // Every byte, short lines, a lone CR, a name with a NUL, no final line end.
+    QByteArray bytes = "Mast_A_20250307_080000.log\r\nx\r\n\r\n..\r\n../keep.log\rab\0cd\n";
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n' && b != '/' && b != '\\')
+            bytes += char(b);
+    bytes += "\r\n_20250307_1200";
+    testsupport::writeAll(dir + "/file.info", bytes);
+    for (const short hist : {short(1), short(2)}) {
+        const logbook::DeleteOutcome out = del(2, 2, hist);
+        EXPECT_TRUE(out.ok) << hist;
+    }
+    EXPECT_FALSE(store.exists("K1", "K1_M1", "Mast_A_20250307_080000.log"));
+    EXPECT_EQ(testsupport::readAll(dir + "/../keep.log"), "keep\r\n");
+    // What could not be a file of the folder stays listed.
+    const QStringList left = store.info("K1", "K1_M1");
+    EXPECT_TRUE(left.contains("..")) << left.join("|").toStdString();
+    EXPECT_TRUE(left.contains("../keep.log"));
+    EXPECT_FALSE(left.contains("x"));
+}
+
 } // namespace

@@ -15,8 +15,11 @@ class VbTextBox;
 
 namespace datamng {
 
-constexpr int kBarTop = 470;     // the bottom button row
+constexpr int kBarTop = 470;      // the bottom button row
 constexpr int kBarHeight = 56;
+constexpr int kFirstRow = 40;     // the top of the first row of squares and read-outs of a panel
+constexpr int kCaptionWidth = 92; // the caption column of the read-outs
+constexpr int kRowPitch = 46;     // rows of squares and read-outs
 
 // The main window's title, then window_set.
 void frameTitle(const QString& title);
@@ -26,9 +29,7 @@ void headingPanel(QWidget* page, const QString& heading, const QString& warning 
 // A captioned panel.
 VbFrame* panel(QWidget* page, const QString& name, const QString& caption, int left, int top,
                int width, int height);
-// The top of the first row of a panel's squares and read-outs, and the "Select" button at the
-// left of a panel.
-constexpr int kFirstRow = 40;
+// The "Select" button at the left of a panel.
 CWButton* selectButton(QWidget* panel, const QString& name);
 // A button of the bottom row.
 CWButton* barButton(QWidget* page, const QString& name, const QString& caption, int left);
@@ -36,10 +37,6 @@ CWButton* barButton(QWidget* page, const QString& name, const QString& caption, 
 VbLabel* caption(QWidget* parent, const QString& name, const QString& text, int left, int top,
                  int width);
 VbLabel* readout(QWidget* parent, const QString& name, int left, int top, int width);
-
-// Rows of read-outs: a caption column of kCaptionWidth, the values beside it; rows kRowPitch apart.
-constexpr int kCaptionWidth = 92;
-constexpr int kRowPitch = 46;
 
 // The carrier read-outs: "Carrier:" lb_car_name, "F1 / F2:" (lb_f) lb_car_f1 lb_car_f2,
 // "P1 / P2:" (lb_p) lb_car_p1 lb_car_p2; three rows from (left, top), `width` wide.
