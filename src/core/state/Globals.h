@@ -167,6 +167,7 @@ struct Globals {
     short Log_Fail_Shown = 0;            // 1 after a failed data-log record was reported, until
                                          // a record is written again
     QString Pwd_Entry;                   // digits entered on the administrator keypad
+    short Admin_Mode = 0;                // 1 once the administrator code was accepted (the run)
 
     // ---- Fault location ----
     // The unit's VSWR correction table as loaded from VSWR.dat: row r holds the texts of the

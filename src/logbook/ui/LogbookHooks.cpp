@@ -2,6 +2,7 @@
 
 #include "core/state/Hooks.h"
 #include "logbook/DataLog.h"
+#include "logbook/ui/DataMngPages.h"
 #include "logbook/ui/HistoryMenu.h"
 #include "logbook/ui/frmPrint.h"
 #include "logbook/ui/frmhistory.h"
@@ -25,6 +26,8 @@ void installLogbookHooks()
     h.unloadPrintForm = [] { forms::unload<frmPrint>(); };
     h.writeDataLog = [] { logbook::Write_Data_Log(); };
     h.showHistory = [] { showHistoryViewer(); };
+    // The main field screen's Data button: the history copy page, over the field screen.
+    h.showDataCopy = [] { showDataMngPage(1); };
 }
 
 void showHistoryViewer()

@@ -1,11 +1,10 @@
 #include "sites/ui/OtherScreens.h"
 
-#include "platform/ui/Form.h"
-#include "screens/ui/frmMainTop.h"
+#include "logbook/ui/DataMngPages.h"
 
 namespace otherscreens {
 
-void showDataMngPage(int) { forms::get<frmMainTop>()->Show(); }
+void showDataMngPage(int page) { ::showDataMngPage(page); }
 
 void analyzerFrequencyMode() {}
 

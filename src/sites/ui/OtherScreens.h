@@ -5,8 +5,8 @@
 namespace otherscreens {
 
 // The Data Mng page the carrier/site list returns to: 1 the history copy page frmDatacpy,
-// 2 the history delete page frmDatadel, 3 the carrier/site delete page frmCardel. Built by the
-// history subsystem; until its pages exist the main field screen shows instead.
+// 2 the history delete page frmDatadel, 3 the carrier/site delete page frmCardel (the history
+// subsystem's pages).
 void showDataMngPage(int page);
 
 // The analyzer screen's frequency-mode button, element 0 of frmMain.CWbtnmode, pressed (its

@@ -1,0 +1,94 @@
+#pragma once
+// What the three Data Mng pages (frmDatacpy, frmDatadel, frmCardel) have in common: the heading
+// panel, captioned panels with a "Select" button, the carrier and site read-outs, the date boxes,
+// the button row at the bottom, the main window's title, and opening the carrier/site list.
+// Positions are pixels of the 1024 x 600 screen.
+#include <QString>
+#include <QStringList>
+
+class CWButton;
+class Form;
+class QWidget;
+class VbFrame;
+class VbLabel;
+class VbTextBox;
+
+namespace datamng {
+
+constexpr int kBarTop = 470;      // the bottom button row
+constexpr int kBarHeight = 56;
+constexpr int kFirstRow = 40;     // the top of the first row of squares and read-outs of a panel
+constexpr int kCaptionWidth = 92; // the caption column of the read-outs
+constexpr int kRowPitch = 46;     // rows of squares and read-outs
+
+// The main window's title, then window_set.
+void frameTitle(const QString& title);
+
+// The heading across the top of the page, and a warning in red beside it (none when empty).
+void headingPanel(QWidget* page, const QString& heading, const QString& warning = QString());
+// A captioned panel.
+VbFrame* panel(QWidget* page, const QString& name, const QString& caption, int left, int top,
+               int width, int height);
+// The "Select" button at the left of a panel.
+CWButton* selectButton(QWidget* panel, const QString& name);
+// A button of the bottom row.
+CWButton* barButton(QWidget* page, const QString& name, const QString& caption, int left);
+// A caption ("Feeder:") and a white read-out.
+VbLabel* caption(QWidget* parent, const QString& name, const QString& text, int left, int top,
+                 int width);
+VbLabel* readout(QWidget* parent, const QString& name, int left, int top, int width);
+
+// The carrier read-outs: "Carrier:" lb_car_name, "F1 / F2:" (lb_f) lb_car_f1 lb_car_f2,
+// "P1 / P2:" (lb_p) lb_car_p1 lb_car_p2; three rows from (left, top), `width` wide.
+struct CarrierReadouts {
+    VbLabel* lb_carrier = nullptr;
+    VbLabel* lb_car_name = nullptr;
+    VbLabel* lb_f = nullptr;
+    VbLabel* lb_car_f1 = nullptr;
+    VbLabel* lb_car_f2 = nullptr;
+    VbLabel* lb_p = nullptr;
+    VbLabel* lb_car_p1 = nullptr;
+    VbLabel* lb_car_p2 = nullptr;
+    void build(QWidget* panel, int left, int top, int width);
+    // Name, F1 and F2 as "###0.0", P1 and P2 as "#0.0" of a Carrier_Record; all empty for none.
+    void show(const QStringList& carrier);
+    void setEnabled(bool on);
+};
+
+// The site read-outs: "Site:" lb_site_name, "Feeder:" (lb_feeder) lb_site_feeder, "Sector:"
+// (lb_sector) lb_site_sector; three rows from (left, top), `width` wide.
+struct SiteReadouts {
+    VbLabel* lb_site = nullptr;
+    VbLabel* lb_site_name = nullptr;
+    VbLabel* lb_feeder = nullptr;
+    VbLabel* lb_site_feeder = nullptr;
+    VbLabel* lb_sector = nullptr;
+    VbLabel* lb_site_sector = nullptr;
+    void build(QWidget* panel, int left, int top, int width);
+    // Site, feed and sector of a Site_Record; all empty for none.
+    void show(const QStringList& site);
+    void setEnabled(bool on);
+};
+
+// The date boxes: "From:" (lb_from) txt_from, "To:" (lb_to) txt_to and the Enter button. A box
+// holding "YY/MM/DD" is emptied when it gets the focus, an empty one gets it back when it loses
+// the focus.
+struct DateBoxes {
+    VbLabel* lb_from = nullptr;
+    VbTextBox* txt_from = nullptr;
+    VbLabel* lb_to = nullptr;
+    VbTextBox* txt_to = nullptr;
+    CWButton* CWBt_date = nullptr;
+    void build(QWidget* panel);
+    // The history option's rules: Date enables From and Enter, "Date:", To hidden; Period
+    // enables all, "From:"; Today and All disable all, "From:", To shown.
+    void applyOption(short histOption);
+    QString fromText() const;
+    QString toText() const;
+};
+
+// Opens the carrier list (sites false) or the site list of the selected carrier for a page:
+// without New and Edit, returning to the page Select_Return names; the page hides.
+void openSelectList(Form* page, short selectReturn, bool sites);
+
+} // namespace datamng

@@ -1,0 +1,307 @@
+#include "logbook/ui/frmCardel.h"
+
+#include "core/state/Globals.h"
+#include "core/util/MessageBox.h"
+#include "logbook/CarSiteDelete.h"
+#include "logbook/ui/LogbookStyle.h"
+#include "logbook/ui/frmDatadel.h"
+#include "logbook/ui/frmPwd.h"
+#include "platform/Clock.h"
+#include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/ControlStyle.h"
+#include "platform/ui/controls/VbFrame.h"
+#include "platform/ui/controls/VbLabel.h"
+#include "sites/CarSiteDb.h"
+
+namespace {
+
+// The database written, or the operator told that it could not be.
+bool saved(const cardb::SaveResult& r)
+{
+    if (!r.ok)
+        Message_Box(QStringLiteral("The carrier and site list could not be saved.") + "\r\n" +
+                        cardb::filePath() + "\r\n" + r.error,
+                    48, "Carrier/Site List");
+    return r.ok;
+}
+
+} // namespace
+
+frmCardel::frmCardel()
+{
+    setCaption("Data Mng");
+    logbookstyle::paintFace(this);
+    datamng::headingPanel(this, "DELETE - Carrier / Site", "Erases Carriers / Sites and related log files!");
+    buildPanels();
+    buildWarning();
+    buildBottomRow();
+    Timer1 = new PTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setEnabled(false);
+    Timer1->onTimer = [this] { Timer1_Timer(); };
+}
+
+void frmCardel::buildPanels()
+{
+    const int row = datamng::kFirstRow;
+    VbFrame* carPanel = datamng::panel(this, "Frame_carrier", "Carrier", 8, 60, 500, 236);
+    CWButton6 = datamng::selectButton(carPanel, "CWButton6");
+    CWButton6->onValueChanged = [this](bool v) {
+        if (v)
+            Option_Select(1, 0);
+    };
+    Pic_chk1.add(carPanel, 1, "None:", 108, row, 66);
+    Pic_chk1.add(carPanel, 2, "Specific:", 218, row, 86);
+    Pic_chk1.add(carPanel, 3, "All:", 348, row, 46);
+    Pic_chk1.onClick = [this](int k) { Option_Select(1, short(k)); };
+    car.build(carPanel, 12, row + 66, 476);
+
+    VbFrame* sitePanel = datamng::panel(this, "Frame_site", "Site", 516, 60, 496, 236);
+    CWButton8 = datamng::selectButton(sitePanel, "CWButton8");
+    CWButton8->onValueChanged = [this](bool v) {
+        if (v)
+            Option_Select(2, 0);
+    };
+    Pic_chk2.add(sitePanel, 1, "None:", 108, row, 66);
+    Pic_chk2.add(sitePanel, 2, "Specific:", 218, row, 86);
+    Pic_chk2.add(sitePanel, 3, "All:", 348, row, 46);
+    Pic_chk2.onClick = [this](int k) { Option_Select(2, short(k)); };
+    site.build(sitePanel, 12, row + 66, 472);
+
+    VbFrame* erasePanel = datamng::panel(this, "Frame_erase", "Erase", 8, 304, 500, 150);
+    CWBt_date = datamng::selectButton(erasePanel, "CWBt_date");
+    CWBt_date->onValueChanged = [this](bool v) {
+        if (v)
+            Option_Select(3, 0);
+    };
+    Pic_chk3.add(erasePanel, 1, "Sites only:", 110, row, 190);
+    Pic_chk3.add(erasePanel, 2, "Sites and Carriers:", 110, row + datamng::kRowPitch, 190);
+    Pic_chk3.onClick = [this](int k) { Option_Select(3, short(k)); };
+}
+
+void frmCardel::buildWarning()
+{
+    auto* box = new VbLabel(this);
+    box->setObjectName("Picture_warning");
+    box->setFrameShape(QFrame::Box);
+    box->setBackColor(QColor(255, 255, 255));
+    box->Move(516 * 15, 328 * 15, 496 * 15, 126 * 15);
+    auto line = [box](const QString& name, const QString& text, int top) {
+        auto* l = new VbLabel(text, box);
+        l->setObjectName(name);
+        l->setFont(controlstyle::controlFont(15, true));
+        l->setForeColor(QColor(255, 0, 0));
+        l->setAlignment(Qt::AlignCenter);
+        l->Move(8 * 15, top * 15, 478 * 15, 36 * 15);
+        return l;
+    };
+    Label11 = line("Label11", "History data (log files) of all selected", 22);
+    Label12 = line("Label12", "Carriers / Sites will be erased!", 66);
+}
+
+void frmCardel::buildBottomRow()
+{
+    CWbtdel = datamng::barButton(this, "CWbtdel", "Delete", 8);
+    CWbtdel->onValueChanged = [this](bool v) { CWbtdel_ValueChanged(v); };
+    CWButton1 = datamng::barButton(this, "CWButton1", "Carrier", 162);
+    CWButton1->onValueChanged = [this](bool v) { CWButton1_ValueChanged(v); };
+    CWButton2 = datamng::barButton(this, "CWButton2", "Site", 316);
+    CWButton2->onValueChanged = [this](bool v) { CWButton2_ValueChanged(v); };
+    CWButton3 = datamng::barButton(this, "CWButton3", "Default", 712);
+    CWButton3->onValueChanged = [this](bool v) { CWButton3_ValueChanged(v); };
+    CWButton4 = datamng::barButton(this, "CWButton4", "Back", 866);
+    CWButton4->onValueChanged = [this](bool v) { CWButton4_ValueChanged(v); };
+}
+
+void frmCardel::Form_Load()
+{
+    Timer1->setInterval(1000);
+    Timer1->setEnabled(true);
+    Option_Select(1, 1);
+    Option_Select(2, 1);
+    Option_Select(3, 1);
+}
+
+void frmCardel::Form_Activate()
+{
+    datamng::frameTitle(G.Admin_Mode == 1 ? "DOV Irederev - Data - Delete Carrier / Site (Admin)"
+                                          : "DOV Irederev - Data - Delete Carrier / Site");
+    showSelection();
+}
+
+void frmCardel::showSelection()
+{
+    const QStringList carrier = cardb::selectedCarrier();
+    car.show(carrier);
+    CWButton2->setEnabled(!carrier.isEmpty());
+    site.show(cardb::selectedSite());
+}
+
+void frmCardel::Option_Select(int group, short option)
+{
+    switch (group) {
+    case 1:
+        Pic_chk1.select(option);
+        break;
+    case 2:
+        Pic_chk2.select(option);
+        break;
+    case 3:
+        Pic_chk3.select(option);
+        break;
+    default:
+        break;
+    }
+    Option_Fields_Enable(group);
+}
+
+void frmCardel::Option_Fields_Enable(int group)
+{
+    CWbtdel->setEnabled(Car_Option() != 1 && Site_Option() != 1);
+    auto siteGroup = [this](bool on) {
+        CWButton8->setEnabled(on);
+        Pic_chk2.setEnabled(on);
+    };
+    auto eraseGroup = [this](bool on) {
+        CWBt_date->setEnabled(on);
+        Pic_chk3.setEnabled(on);
+    };
+    switch (group) {
+    case 1:
+        if (Car_Option() == 1) {
+            car.setEnabled(false);
+            site.lb_site_name->setEnabled(false);
+            siteGroup(true);
+            eraseGroup(false);
+        } else if (Car_Option() == 2) {
+            car.setEnabled(true);
+            Option_Select(3, 1);
+            siteGroup(true);
+            eraseGroup(Site_Option() != 2);
+        } else if (Car_Option() == 3) {
+            car.setEnabled(false);
+            Option_Select(2, 3);
+            Option_Select(3, 2);
+            siteGroup(false);
+            eraseGroup(false);
+        }
+        break;
+    case 2:
+        if (Site_Option() == 1) {
+            site.setEnabled(false);
+            eraseGroup(false);
+        } else if (Site_Option() == 2) {
+            site.setEnabled(true);
+            if (Car_Option() == 2) {
+                Option_Select(3, 1);
+                eraseGroup(false);
+            } else {
+                eraseGroup(true);
+            }
+        } else if (Site_Option() == 3) {
+            site.setEnabled(false);
+            eraseGroup(true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// Shown for 1.5 s, hidden for 0.5 s, in turn.
+void frmCardel::Timer1_Timer()
+{
+    if (Label11->Visible()) {
+        Label11->setVisible(false);
+        Label12->setVisible(false);
+        Timer1->setInterval(500);
+    } else {
+        Label11->setVisible(true);
+        Label12->setVisible(true);
+        Timer1->setInterval(1500);
+    }
+}
+
+bool frmCardel::adminAccepted()
+{
+    const auto code = logbook::adminCode();  // read at every press
+    if (G.Admin_Mode == 1)
+        return true;
+    frmPwd::ShowModal();
+    const bool accepted = logbook::adminCodeAccepted(code, G.Pwd_Entry);
+    G.Pwd_Entry.clear();
+    return accepted;
+}
+
+void frmCardel::CWbtdel_ValueChanged(bool value)
+{
+    if (!value)
+        return;
+    if (!adminAccepted()) {
+        Message_Box("Password Mismatching.", 48, "Check Password");
+        return;
+    }
+    G.Admin_Mode = 1;
+    datamng::frameTitle("DOV Irederev - Data - Delete Carrier / Site (Admin)");
+    bool written = true;
+    if (Car_Option() == 3) {
+        Delete_All();
+    } else if (Car_Option() == 2 && Site_Option() == 2) {
+        if (cardb::selectedCarrier().isEmpty() || cardb::selectedSite().isEmpty()) {
+            Message_Box("Please Select Carrier or Site!", 48, "Error");
+            return;
+        }
+        written = Delete_Site();
+    } else if (Car_Option() == 2 && Site_Option() == 3) {
+        if (cardb::selectedCarrier().isEmpty()) {
+            Message_Box("Please Select Carrier!", 48, "Error");
+            return;
+        }
+        written = Delete_Carrier_Sites();
+    }
+    showSelection();
+    if (written)
+        Message_Box("Delete Completed!", 48, "Delete");
+}
+
+void frmCardel::Delete_All()
+{
+    logbook::deleteAll();
+    CWButton2->setEnabled(false);
+}
+
+bool frmCardel::Delete_Carrier_Sites()
+{
+    const auto r = logbook::deleteCarrierSites(Hist_Option());
+    return !r || saved(*r);
+}
+
+bool frmCardel::Delete_Site() { return saved(logbook::deleteSite()); }
+
+void frmCardel::CWButton1_ValueChanged(bool value)
+{
+    if (value)
+        datamng::openSelectList(this, 3, false);
+}
+
+void frmCardel::CWButton2_ValueChanged(bool value)
+{
+    if (value)
+        datamng::openSelectList(this, 3, true);
+}
+
+// Runs on every value change, on or off.
+void frmCardel::CWButton3_ValueChanged(bool)
+{
+    Option_Select(1, 1);
+    Option_Select(2, 1);
+    Option_Select(3, 1);
+}
+
+void frmCardel::CWButton4_ValueChanged(bool value)
+{
+    if (!value)
+        return;
+    forms::get<frmDatadel>()->Show();
+    Hide();
+}

@@ -1,0 +1,208 @@
+#include "logbook/ui/frmDatacpy.h"
+
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/util/MessageBox.h"
+#include "logbook/ExportPath.h"
+#include "logbook/HistoryCopy.h"
+#include "logbook/ui/LogbookStyle.h"
+#include "logbook/ui/frmDatadel.h"
+#include "platform/Clock.h"
+#include "platform/DriveEjector.h"
+#include "platform/VbNum.h"
+#include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/ControlStyle.h"
+#include "platform/ui/controls/VbFrame.h"
+#include "platform/ui/controls/VbLabel.h"
+#include "platform/ui/controls/VbTextBox.h"
+#include "sites/CarSiteDb.h"
+
+frmDatacpy::frmDatacpy()
+{
+    setCaption("Data Mng");
+    logbookstyle::paintFace(this);
+    datamng::headingPanel(this, "COPY - History (log files)");
+    buildExportPanel();
+    buildOptionPanels();
+    buildBottomRow();
+}
+
+void frmDatacpy::buildExportPanel()
+{
+    VbFrame* box = datamng::panel(this, "Frame_export", "Export", 8, 60, 1004, 132);
+    auto* hint = new VbLabel("Enter the USB or external HDD drive and \n"
+                             ".log name to copy the log file in C drive.",
+                             box);
+    hint->setObjectName("lbl_export");
+    hint->setFont(controlstyle::controlFont(11));
+    hint->Move(14 * 15, 28 * 15, 520 * 15, 44 * 15);
+
+    txt_dir = new VbTextBox(box);
+    txt_dir->setObjectName("txt_dir");
+    txt_dir->setFont(controlstyle::controlFont(13));
+    txt_dir->setText(logbook::kExportDefault);
+    txt_dir->Move(14 * 15, 80 * 15, 520 * 15, 40 * 15);
+    txt_dir->onGotFocus = [this] {
+        if (txt_dir->Text() == logbook::kExportDefault)
+            txt_dir->setText(QString());
+    };
+    txt_dir->onLostFocus = [this] {
+        if (txt_dir->Text().isEmpty())
+            txt_dir->setText(logbook::kExportDefault);
+    };
+
+    datamng::caption(box, "lbl_eject", "Safely remove the USB", 548, 33, 302);
+    CWBt_sel_era = logbookstyle::button(box, "Eject", 860, 26, 130, 44);
+    CWBt_sel_era->setObjectName("CWBt_sel_era");
+    CWBt_sel_era->onValueChanged = [this](bool v) { CWBt_sel_era_ValueChanged(v); };
+
+    datamng::caption(box, "lbl_ers", "Remove the USB  after copy?", 548, 85, 302);
+    CWBt_ers = new CWButton(box);
+    CWBt_ers->setObjectName("CWBt_ers");
+    CWBt_ers->setMode(CWButton::Mode::Latching);
+    CWBt_ers->setFont(controlstyle::controlFont(12, true));
+    CWBt_ers->setOffText("OFF");
+    CWBt_ers->setOnText("ON");
+    CWBt_ers->Move(860 * 15, 78 * 15, 130 * 15, 44 * 15);
+}
+
+void frmDatacpy::buildOptionPanels()
+{
+    const int row = datamng::kFirstRow;
+    VbFrame* sitePanel = datamng::panel(this, "Frame_site", "Site", 8, 202, 500, 252);
+    CWButton8 = datamng::selectButton(sitePanel, "CWButton8");
+    CWButton8->onValueChanged = [this](bool v) {
+        if (v)
+            Option_Select(2, 0);
+    };
+    Pic_chk2.add(sitePanel, 2, "Specific:", 110, row, 86);
+    Pic_chk2.add(sitePanel, 3, "All:", 236, row, 50);
+    Pic_chk2.onClick = [this](int k) { Option_Select(2, short(k)); };
+    site.build(sitePanel, 12, row + 66, 476);
+
+    VbFrame* histPanel = datamng::panel(this, "Frame_history", "History", 516, 202, 496, 150);
+    CWButton9 = datamng::selectButton(histPanel, "CWButton9");
+    CWButton9->onValueChanged = [this](bool v) {
+        if (v)
+            Option_Select(3, 0);
+    };
+    Pic_chk3.add(histPanel, 1, "Today:", 110, row, 86);
+    Pic_chk3.add(histPanel, 2, "All:", 110, row + datamng::kRowPitch, 86);
+    Pic_chk3.add(histPanel, 3, "Date:", 250, row, 86);
+    Pic_chk3.add(histPanel, 4, "Period:", 250, row + datamng::kRowPitch, 86);
+    Pic_chk3.onClick = [this](int k) { Option_Select(3, short(k)); };
+
+    VbFrame* datePanel = datamng::panel(this, "Frame_date", "Date", 516, 362, 496, 92);
+    dates.build(datePanel);
+}
+
+void frmDatacpy::buildBottomRow()
+{
+    CWbtcopy = datamng::barButton(this, "CWbtcopy", "Copy", 8);
+    CWbtcopy->onValueChanged = [this](bool v) { CWbtcopy_ValueChanged(v); };
+    CWButton1 = datamng::barButton(this, "CWButton1", "Carrier", 162);
+    CWButton2 = datamng::barButton(this, "CWButton2", "Site", 316);
+    CWButton2->onValueChanged = [this](bool v) { CWButton2_ValueChanged(v); };
+    CWButton5 = datamng::barButton(this, "CWButton5", "Advanced", 470);
+    CWButton5->onValueChanged = [this](bool v) { CWButton5_ValueChanged(v); };
+    CWButton3 = datamng::barButton(this, "CWButton3", "Default", 712);
+    CWButton3->onValueChanged = [this](bool v) { CWButton3_ValueChanged(v); };
+    CWButton4 = datamng::barButton(this, "CWButton4", "Back", 866);
+    CWButton4->onValueChanged = [this](bool v) { CWButton4_ValueChanged(v); };
+}
+
+void frmDatacpy::Form_Load()
+{
+    Option_Select(2, 2);
+    Option_Select(3, 1);
+}
+
+void frmDatacpy::Form_Activate()
+{
+    datamng::frameTitle("DOV Irederev - Data Copy History");
+    CWButton2->setEnabled(G.Car_Index != 0);
+    site.show(cardb::selectedSite());
+    if (txt_dir->Text().isEmpty())
+        txt_dir->setText(logbook::kExportDefault);
+}
+
+void frmDatacpy::Option_Select(int group, short option)
+{
+    if (group == 2)
+        Pic_chk2.select(option);
+    else if (group == 3)
+        Pic_chk3.select(option);
+    Option_Fields_Enable(group);
+}
+
+void frmDatacpy::Option_Fields_Enable(int group)
+{
+    if (group == 2)
+        site.setEnabled(Site_Option() != 3);
+    else if (group == 3)
+        dates.applyOption(Hist_Option());
+}
+
+void frmDatacpy::CWbtcopy_ValueChanged(bool value)
+{
+    if (!value || m_busy)
+        return;
+    m_busy = true;
+    CWbtcopy->setEnabled(false);
+    logbook::CopyJob job;
+    job.exportText = txt_dir->Text();
+    job.siteOption = Site_Option();
+    job.histOption = Hist_Option();
+    job.today = clk::Now().date();
+    job.fromText = dates.fromText();
+    job.toText = dates.toText();
+    job.removeAfter = CWBt_ers->Value();
+    const logbook::CopyOutcome out = logbook::History_Copy(job);
+    txt_dir->setText(out.exportText);
+    Message_Box(out.text, 48, out.title);
+    CWbtcopy->setEnabled(true);
+    m_busy = false;
+}
+
+void frmDatacpy::CWBt_sel_era_ValueChanged(bool value)
+{
+    if (!value || m_busy)
+        return;
+    m_busy = true;
+    const auto path = logbook::exportNativePath(vb::Trim(txt_dir->Text()));
+    const EjectResult r = path ? ejector::current().eject(*path)
+                               : EjectResult{false, "The USB device cannot be removed: no USB "
+                                                    "device or external disk is there."};
+    if (r.ok)
+        Message_Box("The USB Device can now be safely removed from the system.", 48, "");
+    else
+        Message_Box(r.error, 48, "Eject Error!");
+    m_busy = false;
+}
+
+void frmDatacpy::CWButton2_ValueChanged(bool value)
+{
+    if (value)
+        datamng::openSelectList(this, 1, true);
+}
+
+// Runs on every value change, on or off.
+void frmDatacpy::CWButton5_ValueChanged(bool)
+{
+    forms::get<frmDatadel>()->Show();
+    Hide();
+}
+
+void frmDatacpy::CWButton3_ValueChanged(bool value)
+{
+    if (value)
+        txt_dir->setText(logbook::kExportDefaultD);
+}
+
+void frmDatacpy::CWButton4_ValueChanged(bool value)
+{
+    if (!value)
+        return;
+    hook::call(hooks().showFieldScreen);
+    Hide();
+}

@@ -1,0 +1,205 @@
+#include "logbook/ui/frmDatadel.h"
+
+#include "core/state/Globals.h"
+#include "core/util/MessageBox.h"
+#include "logbook/HistoryDelete.h"
+#include "logbook/ui/LogbookStyle.h"
+#include "logbook/ui/frmCardel.h"
+#include "logbook/ui/frmDatacpy.h"
+#include "platform/Clock.h"
+#include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/VbFrame.h"
+#include "platform/ui/controls/VbLabel.h"
+#include "sites/CarSiteDb.h"
+
+frmDatadel::frmDatadel()
+{
+    setCaption("Data Mng");
+    logbookstyle::paintFace(this);
+    datamng::headingPanel(this, "DELETE - History (log files)", "Selected log files will be erased!");
+    buildPanels();
+    buildBottomRow();
+}
+
+void frmDatadel::buildPanels()
+{
+    const int row = datamng::kFirstRow;
+    VbFrame* carPanel = datamng::panel(this, "Frame_carrier", "Carrier", 8, 60, 500, 236);
+    CWButton6 = datamng::selectButton(carPanel, "CWButton6");
+    CWButton6->onValueChanged = [this](bool v) {
+        if (v)
+            Option_Select(1, 0);
+    };
+    Pic_chk1.add(carPanel, 1, "None:", 108, row, 66);
+    Pic_chk1.add(carPanel, 2, "Specific:", 218, row, 86);
+    Pic_chk1.add(carPanel, 3, "All:", 348, row, 46);
+    Pic_chk1.onClick = [this](int k) { Option_Select(1, short(k)); };
+    car.build(carPanel, 12, row + 66, 476);
+
+    VbFrame* sitePanel = datamng::panel(this, "Frame_site", "Site", 516, 60, 496, 236);
+    CWButton8 = datamng::selectButton(sitePanel, "CWButton8");
+    CWButton8->onValueChanged = [this](bool v) {
+        if (v)
+            Option_Select(2, 0);
+    };
+    Pic_chk2.add(sitePanel, 1, "None:", 108, row, 66);
+    Pic_chk2.add(sitePanel, 2, "Specific:", 218, row, 86);
+    Pic_chk2.add(sitePanel, 3, "All:", 348, row, 46);
+    Pic_chk2.onClick = [this](int k) { Option_Select(2, short(k)); };
+    site.build(sitePanel, 12, row + 66, 472);
+
+    VbFrame* histPanel = datamng::panel(this, "Frame_history", "History", 8, 304, 500, 150);
+    CWButton9 = datamng::selectButton(histPanel, "CWButton9(0)");
+    CWButton9->onValueChanged = [this](bool v) {
+        if (v)
+            Option_Select(3, 0);
+    };
+    Pic_chk3.add(histPanel, 1, "Today:", 110, row, 86);
+    Pic_chk3.add(histPanel, 2, "All:", 110, row + datamng::kRowPitch, 86);
+    Pic_chk3.add(histPanel, 3, "Date:", 250, row, 86);
+    Pic_chk3.add(histPanel, 4, "Period:", 250, row + datamng::kRowPitch, 86);
+    Pic_chk3.onClick = [this](int k) { Option_Select(3, short(k)); };
+
+    VbFrame* datePanel = datamng::panel(this, "Frame_date", "Date", 516, 304, 496, 150);
+    dates.build(datePanel);
+}
+
+void frmDatadel::buildBottomRow()
+{
+    CWbtdel = datamng::barButton(this, "CWbtdel", "Delete", 8);
+    CWbtdel->onValueChanged = [this](bool v) { CWbtdel_ValueChanged(v); };
+    CWButton1 = datamng::barButton(this, "CWButton1", "Carrier", 162);
+    CWButton1->onValueChanged = [this](bool v) { CWButton1_ValueChanged(v); };
+    CWButton2 = datamng::barButton(this, "CWButton2", "Site", 316);
+    CWButton2->onValueChanged = [this](bool v) { CWButton2_ValueChanged(v); };
+    CWButton5 = datamng::barButton(this, "CWButton5", "Advanced", 470);
+    CWButton5->onValueChanged = [this](bool v) { CWButton5_ValueChanged(v); };
+    CWButton3 = datamng::barButton(this, "CWButton3", "Default", 712);
+    CWButton3->onValueChanged = [this](bool v) { CWButton3_ValueChanged(v); };
+    CWButton4 = datamng::barButton(this, "CWButton4", "Back", 866);
+    CWButton4->onValueChanged = [this](bool v) { CWButton4_ValueChanged(v); };
+}
+
+void frmDatadel::Form_Load()
+{
+    Option_Select(1, 1);
+    Option_Select(2, 1);
+    Option_Select(3, 1);
+}
+
+void frmDatadel::Form_Activate()
+{
+    datamng::frameTitle("DOV Irederev - Data - Delete History");
+    showSelection();
+}
+
+void frmDatadel::showSelection()
+{
+    const QStringList carrier = cardb::selectedCarrier();
+    car.show(carrier);
+    CWButton2->setEnabled(!carrier.isEmpty());
+    site.show(cardb::selectedSite());
+}
+
+void frmDatadel::Option_Select(int group, short option)
+{
+    switch (group) {
+    case 1:
+        Pic_chk1.select(option);
+        break;
+    case 2:
+        Pic_chk2.select(option);
+        break;
+    case 3:
+        Pic_chk3.select(option);
+        break;
+    default:
+        break;
+    }
+    Option_Fields_Enable(group);
+}
+
+void frmDatadel::Option_Fields_Enable(int group)
+{
+    CWbtdel->setEnabled(Car_Option() != 1 && Site_Option() != 1);
+    switch (group) {
+    case 1:
+        if (Car_Option() == 1) {
+            car.setEnabled(false);
+            site.lb_site_name->setEnabled(false);
+            CWButton8->setEnabled(true);
+            Pic_chk2.setEnabled(true);
+        } else if (Car_Option() == 2) {
+            car.setEnabled(true);
+            CWButton8->setEnabled(true);
+            Pic_chk2.setEnabled(true);
+        } else if (Car_Option() == 3) {
+            car.setEnabled(false);
+            Option_Select(2, 3);
+            CWButton8->setEnabled(false);
+            Pic_chk2.setEnabled(false);
+        }
+        break;
+    case 2:
+        site.setEnabled(Site_Option() == 2);
+        break;
+    case 3:
+        dates.applyOption(Hist_Option());
+        break;
+    default:
+        break;
+    }
+}
+
+void frmDatadel::CWbtdel_ValueChanged(bool value)
+{
+    if (!value)
+        return;
+    logbook::DeleteJob job;
+    job.carOption = Car_Option();
+    job.siteOption = Site_Option();
+    job.histOption = Hist_Option();
+    job.today = clk::Now().date();
+    job.fromText = dates.fromText();
+    job.toText = dates.toText();
+    const logbook::DeleteOutcome out = logbook::History_Delete(job);
+    showSelection();
+    Message_Box(out.text, 48, out.title);
+}
+
+void frmDatadel::CWButton1_ValueChanged(bool value)
+{
+    if (value)
+        datamng::openSelectList(this, 2, false);
+}
+
+void frmDatadel::CWButton2_ValueChanged(bool value)
+{
+    if (value)
+        datamng::openSelectList(this, 2, true);
+}
+
+void frmDatadel::CWButton5_ValueChanged(bool value)
+{
+    if (!value)
+        return;
+    forms::get<frmCardel>()->Show();
+    Hide();
+}
+
+void frmDatadel::CWButton3_ValueChanged(bool value)
+{
+    if (!value)
+        return;
+    Option_Select(1, 1);
+    Option_Select(2, 1);
+    Option_Select(3, 1);
+}
+
+void frmDatadel::CWButton4_ValueChanged(bool value)
+{
+    if (!value)
+        return;
+    forms::get<frmDatacpy>()->Show();
+    Hide();
+}
