@@ -10,17 +10,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-QString oneLine(QString text)
-{
-    for (QChar c : {QChar('\t'), QChar('\r'), QChar('\n')})
-        text.replace(c, QLatin1Char(' '));
-    return text;
-}
-
-} // namespace
-
 CableFile::CableFile(QString path) : m_path(std::move(path)) {}
 
 CableFile CableFile::programFile() { return CableFile(paths::inProgramDir("Cable.dat")); }
@@ -76,7 +65,15 @@ bool CableFile::add(const Row& row, QString* error) const
 CableFile::Row CableFile::fromTyped(const QString& name, const QString& velocityPercent,
                                     const QString& attenuation)
 {
-    return {oneLine(name), velocityText(oneLine(velocityPercent)), oneLine(attenuation)};
+    return {fieldText(name), velocityText(fieldText(velocityPercent)), fieldText(attenuation)};
+}
+
+QString CableFile::fieldText(const QString& typed)
+{
+    QString text = typed;
+    for (QChar c : {QChar('\t'), QChar('\r'), QChar('\n')})
+        text.replace(c, QLatin1Char(' '));
+    return text;
 }
 
 QString CableFile::velocityText(const QString& percent)
@@ -84,7 +81,7 @@ QString CableFile::velocityText(const QString& percent)
     return vb::Trim(vb::Format(vb::Val(percent) / 100, QStringLiteral("0.###")));
 }
 
-bool CableFile::nameFree(const std::vector<Row>& rows, const QString& name)
+bool CableFile::nameFree(std::span<const Row> rows, const QString& name)
 {
     const QString wanted = vb::Trim(name);
     return std::none_of(rows.begin(), rows.end(), [&wanted](const Row& r) {
