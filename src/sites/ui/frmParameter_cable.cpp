@@ -44,10 +44,15 @@ CWButton* faceButton(const QString& caption, QWidget* parent)
 // the keyboard; it paints its own background over the panels it lies on.
 void frmParameter::buildCableFace()
 {
-    VbFrame* cable = new VbFrame("Cable Add", this);
+    // The frame's left edge lies off the screen, where the activation places it: its title is a
+    // label inside.
+    VbFrame* cable = new VbFrame(this);
     cable->setAutoFillBackground(true);
-    cable->setFont(controlstyle::controlFont(12, true));
-    Frame_cable.add(0, placed(named(cable, "Frame_cable", 0), -120, 0, 15510, 4440));
+    Frame_cable.add(0, placed(named(cable, "Frame_cable", 0), -120, 0, 15480, 4440));
+    auto* title = new VbLabel("Cable Add", cable);
+    title->setFont(controlstyle::controlFont(14, true));
+    title->setWordWrap(false);
+    placed(named(title, "lblCableTitle"), 600, 180, 6000, 450);
 
     const char* const titles[] = {"Cable Name", "Velocity of Propagation(%)", "Attenuation dB/m @ 1000MHz"};
     const int lefts[] = {600, 6480, 10680};
