@@ -32,24 +32,34 @@ bool CableFile::read(std::vector<Row>& rows, QString* error) const
             *error = QStringLiteral("The file could not be read.");
         return false;
     }
+    rows.reserve(static_cast<std::size_t>(lines->size()) + 1);
     for (const QString& line : *lines) {
-        const QStringList parts = line.split(QLatin1Char('\t'));
-        if (vb::Trim(parts.value(0)).isEmpty())
+        // Fields 0 to 2 between TABs; a missing one is empty, a fourth and later are ignored.
+        QStringView fields[3];
+        int n = 0;
+        for (const QStringView f : QStringView(line).tokenize(u'\t')) {
+            fields[n] = f;
+            if (++n == 3)
+                break;
+        }
+        // A name of blanks only (or none) holds no cable.
+        if (std::all_of(fields[0].begin(), fields[0].end(), [](QChar c) { return c == u' '; }))
             continue;
-        rows.push_back({parts.value(0), parts.value(1), parts.value(2)});
+        rows.push_back({fields[0].toString(), fields[1].toString(), fields[2].toString()});
     }
     return true;
 }
 
 bool CableFile::write(const std::vector<Row>& rows, QString* error) const
 {
-    QStringList lines;
+    QString text;
     for (const Row& r : rows) {
         if (vb::Trim(r.name).isEmpty())
             break;
-        lines << r.name + QLatin1Char('\t') + r.velocity + QLatin1Char('\t') + r.attenuation;
+        text += r.name + QLatin1Char('\t') + r.velocity + QLatin1Char('\t') + r.attenuation +
+                QLatin1String("\r\n");
     }
-    return textfile::writeLines(m_path, lines, error);
+    return textfile::writeBytes(m_path, textfile::toCp1252(text), error);
 }
 
 bool CableFile::add(const Row& row, QString* error) const

@@ -39,7 +39,7 @@ std::optional<QByteArray> readFile(const QString& path, QString* error)
     return bytes;
 }
 
-// Every code the import would make a history folder of can name one.
+// Every carrier and site code of the file can name a history folder.
 bool codesUsable(const QStringList& lines, QString* error)
 {
     QList<QStringList> cars, sites;
@@ -48,11 +48,11 @@ bool codesUsable(const QStringList& lines, QString* error)
         const QString code = car.value(cardb::kCarCode);
         if (!historydir::validCode(code))
             return fail(error, QStringLiteral("The carrier code \"%1\" cannot name a folder.").arg(code));
-        for (const QStringList& site : sites) {
-            const QString siteCode = site.value(cardb::kSiteCode);
-            if (Site_Owned_By(siteCode, code) && !historydir::validCode(siteCode))
-                return fail(error, QStringLiteral("The site code \"%1\" cannot name a folder.").arg(siteCode));
-        }
+    }
+    for (const QStringList& site : sites) {
+        const QString code = site.value(cardb::kSiteCode);
+        if (!historydir::validCode(code))
+            return fail(error, QStringLiteral("The site code \"%1\" cannot name a folder.").arg(code));
     }
     return true;
 }

@@ -3,8 +3,8 @@
 // settings screen's hidden import and export). Each copy is tested: a missing or unreadable
 // source, or a write that is refused, fails and says why.
 //
-// Import reads the chosen file first and refuses it (the database unchanged) when a carrier code,
-// or the code of a site a carrier owns, cannot name a history folder. Otherwise the file replaces
+// Import reads the chosen file first and refuses it (the database unchanged) when a carrier or
+// site code in it cannot name a history folder. Otherwise the file replaces
 // the database through a temporary file and a rename; the lists are loaded from it, every
 // carrier and site gets its history folder and an (empty when new) file.info, and the selection
 // is cleared.
