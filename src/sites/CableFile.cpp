@@ -52,12 +52,16 @@ bool CableFile::read(std::vector<Row>& rows, QString* error) const
 
 bool CableFile::write(const std::vector<Row>& rows, QString* error) const
 {
+    const auto named = [](const Row& r) { return !vb::Trim(r.name).isEmpty(); };
+    const auto end = std::find_if_not(rows.begin(), rows.end(), named);
+    qsizetype size = 0;
+    for (auto r = rows.begin(); r != end; ++r)
+        size += r->name.size() + r->velocity.size() + r->attenuation.size() + 4;
     QString text;
-    for (const Row& r : rows) {
-        if (vb::Trim(r.name).isEmpty())
-            break;
-        text += r.name + QLatin1Char('\t') + r.velocity + QLatin1Char('\t') + r.attenuation +
-                QLatin1String("\r\n");
+    text.reserve(size);
+    for (auto r = rows.begin(); r != end; ++r) {
+        text.append(r->name).append(QLatin1Char('\t')).append(r->velocity).append(QLatin1Char('\t'));
+        text.append(r->attenuation).append(QLatin1String("\r\n"));
     }
     return textfile::writeBytes(m_path, textfile::toCp1252(text), error);
 }

@@ -22,7 +22,7 @@ namespace {
 constexpr int tw(int px) { return px * 15; }
 
 const QColor kFormColour(226, 231, 238);
-const QColor kBasicPanel(200, 231, 232);
+const QColor kAlwaysOnPanel(158, 211, 215);  // the REC and RF ON time panels, enabled in both modes
 
 // The settings rows: caption at the left, the panel with its controls at the right.
 constexpr int kRowTopPx = 8;
@@ -103,6 +103,8 @@ frmsysinfo::frmsysinfo()
     buildButtons();
     wireHandlers();
     buildLists();
+    short basic = 1;
+    Mode_Show(basic);
 }
 
 // One settings row r: its caption and its panel.
@@ -113,8 +115,6 @@ void frmsysinfo::buildSettings()
         title->Move(tw(kCaptionLeftPx), tw(top), tw(kCaptionPx), tw(kRowPx));
         title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         panel->Move(tw(kPanelLeftPx), tw(top), tw(kPanelPx), tw(kRowPx));
-        panel->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid #7a9aa0; margin: 0; padding: 0; }"));
-        panel->setBackColor(kBasicPanel);
     };
     auto stepper = [](QWidget* panel, const char* up, VbControl<QLineEdit>* value, const char* down) {
         CWButton* u = named(pushButton(QStringLiteral("\u25B2"), panel), QString::fromLatin1(up));
@@ -136,6 +136,8 @@ void frmsysinfo::buildSettings()
     row(lblRfTitle, Picture2, 1);
     txt_rf = named(shownValue(Picture2), "txt_rf");
     std::tie(CWBt_rfup, CWBt_rfdown) = stepper(Picture2, "CWBt_rfup", txt_rf, "CWBt_rfdown");
+    paintPanel(Picture3, kAlwaysOnPanel);
+    paintPanel(Picture2, kAlwaysOnPanel);
 
     // The advanced panels; the hidden ALC and volume rows lie below the aging row.
     const char* const titles[] = {"Filter BW [Hz]",      "SPU Time [s]",   "Bar Graph g/r[dBc]",
@@ -185,6 +187,17 @@ void frmsysinfo::buildSettings()
     Slidesnd->setGeometry(8, 4, 248, 44);
     Picture4(5).hide();
     Label12(5).hide();
+}
+
+void frmsysinfo::paintPanel(VbFrame* panel, const QColor& colour)
+{
+    panel->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid #7a9aa0; margin: 0; padding: 0; "
+                                        "background-color: %1; }")
+                             .arg(colour.name()));
+    QPalette pal = panel->palette();
+    for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(g, QPalette::Window, colour);
+    panel->setPalette(pal);
 }
 
 void frmsysinfo::buildButtons()

@@ -134,6 +134,8 @@ private:
     void buildButtons();
     void wireHandlers();
     void buildLists();
+    // A settings panel in a colour (its frame line and background), also while disabled.
+    static void paintPanel(VbFrame* panel, const QColor& colour);
     void showInfoPanel();
     // One press of a press-and-hold button: its step now, the hold repeat after.
     void holdPress(CWNumEdit* field, double step, double holdStep);

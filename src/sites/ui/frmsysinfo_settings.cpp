@@ -209,11 +209,7 @@ void frmsysinfo::Mode_Show(short& mode)
 {
     const bool advanced = mode != 1;
     for (int k = 0; k <= 5; ++k) {
-        // The colour shows also while the panel is disabled.
-        QPalette pal = Picture4(k).palette();
-        pal.setColor(QPalette::Disabled, QPalette::Window, advanced ? kAdvancedPanel : kBasicPanel);
-        Picture4(k).setPalette(pal);
-        Picture4(k).setBackColor(advanced ? kAdvancedPanel : kBasicPanel);
+        paintPanel(&Picture4(k), advanced ? kAdvancedPanel : kBasicPanel);
         Picture4(k).setEnabled(advanced);
         Label12(k).setEnabled(advanced);
     }

@@ -5,6 +5,8 @@
 #include "SitesFixture.h"
 
 #include "core/state/Hooks.h"
+#include "screens/ui/ParamKeyboard.h"
+#include "screens/ui/ParamKeypad.h"
 
 #include <QFile>
 
@@ -206,4 +208,38 @@ TEST_F(CableEditorTest, FailedWriteKeepsTheFileAndTheEditor)
     EXPECT_EQ(typed(), QStringList({"LMR400", "85", "0.1"}));
     EXPECT_EQ(G.Cable_Edit_From, 1);
     EXPECT_EQ(distShown, 0);
+}
+
+// The on-screen keyboard types into the cable fields: letters for the name, digits for the two
+// numbers; the field in use is amber, the others white.
+TEST_F(CableEditorTest, OnScreenKeyboardTypesTheCable)
+{
+    open(1);
+    par->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(par));
+    auto tapKeys = [this](std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            KeyImage* k = par->keyboard->key(name);
+            ASSERT_TRUE(k->isVisible()) << name;
+            QTest::mousePress(k, Qt::LeftButton);
+            QTest::mouseRelease(k, Qt::LeftButton);
+            clk::Do_Events();
+        }
+    };
+    QTest::mouseClick(&par->txt_Cable_data(1), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), &par->txt_Cable_data(1));
+    EXPECT_EQ(keypad::backColor(&par->txt_Cable_data(1)), QColor(255, 192, 0));
+    EXPECT_FALSE(par->keyboard->key("Img_A")->isVisible());
+    tapKeys({"Img_6", "Img_6"});
+    QTest::mouseClick(&par->txt_Cable_data(0), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), &par->txt_Cable_data(0));
+    EXPECT_EQ(keypad::backColor(&par->txt_Cable_data(1)), QColor(255, 255, 255));
+    EXPECT_EQ(keypad::backColor(&par->txt_Cable_data(0)), QColor(255, 192, 0));
+    EXPECT_FALSE(par->keyboard->key("Img_0")->isVisible());
+    tapKeys({"Img_R", "Img_G"});
+    QTest::mouseClick(&par->txt_Cable_data(2), Qt::LeftButton);
+    tapKeys({"Img_1"});
+    EXPECT_EQ(typed(), QStringList({"rg", "66", "1"}));
+    push(*par->CWbtsave);
+    EXPECT_EQ(cables(), QByteArray("rg\t0.66\t1\r\n"));
 }

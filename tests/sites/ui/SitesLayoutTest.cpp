@@ -224,11 +224,13 @@ TEST_F(SitesLayoutTest, FieldScreenRightColumnInBothAgingStates)
             if (!column[i]->isVisibleTo(field))
                 continue;
             EXPECT_TRUE(client.contains(column[i]->geometry())) << column[i]->objectName().toStdString();
-            for (std::size_t j = i + 1; j < std::size(column); ++j)
-                if (column[j]->isVisibleTo(field))
+            for (std::size_t j = i + 1; j < std::size(column); ++j) {
+                if (column[j]->isVisibleTo(field)) {
                     EXPECT_FALSE(column[i]->geometry().intersects(column[j]->geometry()))
                         << on << " " << column[i]->objectName().toStdString() << " / "
                         << column[j]->objectName().toStdString();
+                }
+            }
         }
     }
 }
