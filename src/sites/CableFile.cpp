@@ -10,17 +10,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-QString oneLine(QString text)
-{
-    for (QChar c : {QChar('\t'), QChar('\r'), QChar('\n')})
-        text.replace(c, QLatin1Char(' '));
-    return text;
-}
-
-} // namespace
-
 CableFile::CableFile(QString path) : m_path(std::move(path)) {}
 
 CableFile CableFile::programFile() { return CableFile(paths::inProgramDir("Cable.dat")); }
@@ -43,24 +32,38 @@ bool CableFile::read(std::vector<Row>& rows, QString* error) const
             *error = QStringLiteral("The file could not be read.");
         return false;
     }
+    rows.reserve(static_cast<std::size_t>(lines->size()) + 1);
     for (const QString& line : *lines) {
-        const QStringList parts = line.split(QLatin1Char('\t'));
-        if (vb::Trim(parts.value(0)).isEmpty())
+        // Fields 0 to 2 between TABs; a missing one is empty, a fourth and later are ignored.
+        QStringView fields[3];
+        int n = 0;
+        for (const QStringView f : QStringView(line).tokenize(u'\t')) {
+            fields[n] = f;
+            if (++n == 3)
+                break;
+        }
+        // A name of blanks only (or none) holds no cable.
+        if (std::all_of(fields[0].begin(), fields[0].end(), [](QChar c) { return c == u' '; }))
             continue;
-        rows.push_back({parts.value(0), parts.value(1), parts.value(2)});
+        rows.push_back({fields[0].toString(), fields[1].toString(), fields[2].toString()});
     }
     return true;
 }
 
 bool CableFile::write(const std::vector<Row>& rows, QString* error) const
 {
-    QStringList lines;
-    for (const Row& r : rows) {
-        if (vb::Trim(r.name).isEmpty())
-            break;
-        lines << r.name + QLatin1Char('\t') + r.velocity + QLatin1Char('\t') + r.attenuation;
+    const auto named = [](const Row& r) { return !vb::Trim(r.name).isEmpty(); };
+    const auto end = std::find_if_not(rows.begin(), rows.end(), named);
+    qsizetype size = 0;
+    for (auto r = rows.begin(); r != end; ++r)
+        size += r->name.size() + r->velocity.size() + r->attenuation.size() + 4;
+    QString text;
+    text.reserve(size);
+    for (auto r = rows.begin(); r != end; ++r) {
+        text.append(r->name).append(QLatin1Char('\t')).append(r->velocity).append(QLatin1Char('\t'));
+        text.append(r->attenuation).append(QLatin1String("\r\n"));
     }
-    return textfile::writeLines(m_path, lines, error);
+    return textfile::writeBytes(m_path, textfile::toCp1252(text), error);
 }
 
 bool CableFile::add(const Row& row, QString* error) const
@@ -76,7 +79,15 @@ bool CableFile::add(const Row& row, QString* error) const
 CableFile::Row CableFile::fromTyped(const QString& name, const QString& velocityPercent,
                                     const QString& attenuation)
 {
-    return {oneLine(name), velocityText(oneLine(velocityPercent)), oneLine(attenuation)};
+    return {fieldText(name), velocityText(fieldText(velocityPercent)), fieldText(attenuation)};
+}
+
+QString CableFile::fieldText(const QString& typed)
+{
+    QString text = typed;
+    for (QChar c : {QChar('\t'), QChar('\r'), QChar('\n')})
+        text.replace(c, QLatin1Char(' '));
+    return text;
 }
 
 QString CableFile::velocityText(const QString& percent)
@@ -84,7 +95,7 @@ QString CableFile::velocityText(const QString& percent)
     return vb::Trim(vb::Format(vb::Val(percent) / 100, QStringLiteral("0.###")));
 }
 
-bool CableFile::nameFree(const std::vector<Row>& rows, const QString& name)
+bool CableFile::nameFree(std::span<const Row> rows, const QString& name)
 {
     const QString wanted = vb::Trim(name);
     return std::none_of(rows.begin(), rows.end(), [&wanted](const Row& r) {

@@ -9,6 +9,7 @@
 // Writing: through a temporary file and a rename, so a failed write leaves the old file whole;
 // rows up to the first one whose trimmed name is empty.
 #include <QString>
+#include <span>
 #include <vector>
 
 class CableFile {
@@ -40,11 +41,13 @@ public:
     // (and line break) stored as a blank so the row stays one line of three fields.
     static Row fromTyped(const QString& name, const QString& velocityPercent,
                          const QString& attenuation);
+    // A typed field as a row stores it: every TAB (and line break) a blank.
+    static QString fieldText(const QString& typed);
     // The velocity factor text of a typed percentage: its leading numeric value (0 without
     // one) / 100 with the pattern "0.###", blanks trimmed: "66" gives "0.66", "100" gives "1.".
     static QString velocityText(const QString& percent);
     // True when no row's name equals the name, both with blanks trimmed, case counting.
-    static bool nameFree(const std::vector<Row>& rows, const QString& name);
+    static bool nameFree(std::span<const Row> rows, const QString& name);
     // Ascending by name, character code by character code (" RG" < "RG" < "rg"); rows with
     // equal names keep their order.
     static void sortByName(std::vector<Row>& rows);

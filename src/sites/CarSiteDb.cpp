@@ -108,6 +108,18 @@ namespace cardb {
 
 QString filePath() { return paths::inProgramDir("CARSEL.INI"); }
 
+void recordsOfLines(const QStringList& lines, QList<QStringList>& cars, QList<QStringList>& sites)
+{
+    for (const QString& line : lines) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        const QStringView tag = QStringView(line).left(tab < 0 ? line.size() : tab);
+        if (tag == QLatin1String("car"))
+            cars.append(rowOfLine(line));
+        else if (tag == QLatin1String("site"))
+            sites.append(rowOfLine(line));
+    }
+}
+
 QStringList emptyRow()
 {
     QStringList row;
@@ -237,14 +249,7 @@ bool Load_Car_Site()
         return false;
     QList<QStringList> cars;
     QList<QStringList> sites;
-    for (const QString& line : *lines) {
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        const QStringView tag = QStringView(line).left(tab < 0 ? line.size() : tab);
-        if (tag == QLatin1String("car"))
-            cars.append(rowOfLine(line));
-        else if (tag == QLatin1String("site"))
-            sites.append(rowOfLine(line));
-    }
+    cardb::recordsOfLines(*lines, cars, sites);
     G.Car_Count = static_cast<int>(cars.size());
     G.Site_Count = static_cast<int>(sites.size());
     cars.append(cardb::emptyRow());

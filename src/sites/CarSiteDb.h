@@ -56,6 +56,10 @@ struct SaveResult {
 // The lines the writer makes of the lists (what Save_Car_Site writes, each then ending CR LF).
 QStringList fileLines();
 
+// The carrier and site records of a file's lines as Load_Car_Site reads them (rows of 11 texts,
+// in file order, without the spare rows).
+void recordsOfLines(const QStringList& lines, QList<QStringList>& cars, QList<QStringList>& sites);
+
 // Codes, the keys of the records. A carrier code is the first character of the carrier name and a
 // running number unique over all carriers; a site code is the carrier code, "_", the first
 // character of the site and a running number unique within the carrier. Numbers count on past

@@ -169,6 +169,12 @@ struct Hooks {
     std::function<void()> showCableEditor;
     // frmParameter's frames Picture6(2), (5) and (3) visible again (a fault-location screen left).
     std::function<void()> restoreParameterPanels;
+
+    // ---- Settings screen: the analyzer screen's part of the aging function ----
+    // frmMain.CWBtAging shown (on) or hidden, and the RF button frmMain.CWbtngen made narrower
+    // beside it (left 13320, width 1815) or given its room back (left 12120, width 3015).
+    // Installed by the analyzer screen.
+    std::function<void(bool on)> analyzerAgingLayout;
 };
 
 Hooks& hooks();

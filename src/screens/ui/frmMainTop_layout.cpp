@@ -292,11 +292,13 @@ void frmMainTop::buildButtons()
     CWButton2 = named(button(this, "VSWR", 10635, 6900, 1755, 765), "CWButton2");
     select(3, "EXIT", 13440, 6900, 1635, 765);
 
-    CWbtnRF = named(button(this, "RF", 13440, 600, 1635, 1185), "CWbtnRF");
+    // RF and the aging button where the settings screen's aging switch places them when off
+    // (the aging button hidden) and on.
+    CWbtnRF = named(button(this, "RF", 13440, 1200, 1635, 1185), "CWbtnRF");
     CWbtnRF->setFont(controlstyle::controlFont(22, true));
     CWbtnRF->setOffColor(QColor(255, 214, 0));
     CWbtnRF->setOnColor(QColor(255, 170, 0));
-    CWBtAging = named(button(this, "AGING", 13440, 1800, 1635, 600, Mode::Latching), "CWBtAging");
+    CWBtAging = named(button(this, "AGING", 13440, 2040, 1635, 600, Mode::Latching), "CWBtAging");
     CWBtAging->hide();
     select(5, "SETTING", 13440, 2520, 1635, 690);
     select(2, "AUD", 13440, 3300, 1635, 690);

@@ -188,22 +188,6 @@ void frmParameter::buildImPanel()
     Pic_UL->hide();
 }
 
-// The cable face (name, velocity factor, attenuation), shown by the fault-location screens.
-void frmParameter::buildCableFace()
-{
-    VbFrame* cable = new VbFrame("Cable", this);
-    Frame_cable.add(0, placed(named(cable, "Frame_cable", 0), -120, 0, 15510, 4440));
-    const char* const titles[] = {"Cable Name", "Velocity Factor", "Attenuation [dB/100m]"};
-    const int lefts[] = {360, 7560, 11280};
-    const int widths[] = {6960, 3480, 3600};
-    for (int k = 0; k <= 2; ++k) {
-        placed(caption(titles[k], cable), lefts[k], 1200, widths[k], 330);
-        txt_Cable_data.add(k, placed(named(new VbTextBox(cable), "txt_Cable_data", k), lefts[k], 1560,
-                                     widths[k], 720));
-    }
-    cable->hide();
-}
-
 void frmParameter::wireHandlers()
 {
     CWeditfreq.on(&CWNumEdit::onValueChanged, [this](int i, double v, double prev, bool oor) {
@@ -328,5 +312,3 @@ void frmParameter::IM_Layout()
     lblpara_im->setLeft(dual ? 1080 : 2070);
     CWeditimfreq->setLeft(dual ? 120 : 960);
 }
-
-void frmParameter::Cable_Table_Load() {}

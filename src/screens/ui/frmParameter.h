@@ -9,7 +9,8 @@
 // frmParameter_levels.cpp (levels, OFF boxes, carrier-2 switch, offset, ALC, receive band,
 // Auto IM), frmParameter_buttons.cpp (up/down buttons and their hold repeat),
 // frmParameter_focus.cpp (field colours, keyboard layout, key filters, typed levels),
-// sites/ui/frmParameter_record.cpp (the carrier and site faces and the Back button).
+// sites/ui/frmParameter_record.cpp (the carrier and site faces and the Back button),
+// sites/ui/frmParameter_cable.cpp (the cable face: the cable editor of the fault-location screens).
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/ControlArray.h"
 #include "platform/ui/controls/CWButton.h"
@@ -20,8 +21,10 @@
 #include "platform/ui/controls/VbTextArea.h"
 #include "platform/ui/controls/VbTextBox.h"
 #include "screens/FreqHandling.h"
+#include "sites/CableFile.h"
 
 #include <functional>
+#include <vector>
 
 class ParamKeyboard;
 class QWidget;
@@ -73,7 +76,9 @@ public:
     CWButton* CWbtcomment = nullptr;       // comment toggle: on shows the info box
     short dupli = 0;                       // -1: txtname is a stored carrier's name (FrmSelect.DUPLICATE_c)
     ControlArray<VbFrame> Frame_cable;     // (0): the cable face
-    ControlArray<VbTextBox> txt_Cable_data; // 0 name, 1 and 2 numbers
+    ControlArray<VbTextBox> txt_Cable_data; // 0 name, 1 velocity (%), 2 attenuation (dB/m)
+    CWButton* CWbtsave = nullptr;          // cable face: "Save"
+    CWButton* CWBtCancel = nullptr;        // cable face: "Cancel"
 
     ParamKeyboard* keyboard = nullptr;     // the on-screen keyboard (Img_* keys, Shift_On)
 
@@ -123,8 +128,26 @@ public:
     void CWbtcomment_ValueChanged(bool value);
     void txt_site_KeyPress(int& keyAscii);
 
-    // The cable table into the cable face (the cable editor's; nothing here yet).
+    // ---- the cable editor (sites/ui/frmParameter_cable.cpp) ----
+    // Cable.dat as read at the editor's activation, for the duplicate test: rows 0 to
+    // Cable_Last, then one spare empty row.
+    std::vector<CableFile::Row> Cable_Table;
+    int Cable_Last = -1;
     void Cable_Table_Load();
+    // True when no row 0 .. Cable_Last has the typed name (both trimmed, case counting).
+    bool Cable_Name_Free() const;
+    // Reads Cable.dat afresh, adds the typed cable, sorts and writes. False with the reason
+    // when the file could not be read or written; the file then stays as it was.
+    bool Cable_Add(QString* error = nullptr);
+    // Rewrites Cable.dat from Cable_Table.
+    bool Cable_Table_Write(QString* error = nullptr);
+    void CWbtsave_ValueChanged(bool value);
+    void CWBtCancel_ValueChanged(bool value);
+    // A fault-location screen opens the cable face (Cable_Edit_From set): caret to the start of
+    // the name, the face shown over the other panels, the editor shown in front.
+    void openCableEditor();
+    // The carrier-1, carrier-2 and switch panels visible again (a fault-location screen left).
+    void restorePanelsAfterCable();
 
     // A level edit set as the user's own change (typed, stepped, or from its OFF box): while
     // ChkEqu is checked the other level follows. Writes from code never move the other level.
@@ -144,6 +167,8 @@ private:
     // Saves the lists; a failure is shown. True when saved.
     bool saveRecords();
     void buildCableFace();
+    // Shows the screen that opened the cable editor (Cable_Edit_From 1 frmDist, 2 frmPFD_VSWR).
+    void showCableOpener();
     void wireHandlers();
     void setTabOrder();
 

@@ -1,11 +1,16 @@
 #include "sites/ui/SiteHooks.h"
 
 #include "core/state/Hooks.h"
+#include "logbook/Readings.h"
+#include "platform/VbNum.h"
 #include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbFrame.h"
+#include "screens/ui/frmParameter.h"
 #include "sites/CarSiteDb.h"
 #include "sites/ui/FrmSelect.h"
 #include "sites/ui/frmEQPmanager.h"
+#include "sites/ui/frmsysinfo.h"
 
 namespace {
 
@@ -31,6 +36,21 @@ void showEquipmentManager(int page)
     eqp->Frame2->setTop(120);
 }
 
+// What the data log and the reports record of the settings: the settings screen's fields as they
+// stand, and the equipment manager's filter bandwidth.
+void readSettingsTexts(logbook::SettingsTexts& t)
+{
+    frmsysinfo* s = forms::get<frmsysinfo>();
+    t.bandwidth = s->txt_bw->Text();
+    t.rfOnTime = s->txt_rf->Text();
+    t.interval = s->txt_inter->Text();
+    t.os = s->lblos->Caption();
+    t.limit = vb::CStr(s->CWNum_gp->Value());
+    t.alcOn = s->CWbtalc2->Value();
+    if (forms::loaded<frmEQPmanager>())
+        t.filterBw = forms::get<frmEQPmanager>()->Cmbfilterbw->Text();
+}
+
 } // namespace
 
 void installSiteHooks()
@@ -47,4 +67,12 @@ void installSiteHooks()
     // What the data log and the reports read of the selection.
     h.selectedCarrier = [] { return cardb::selectedCarrier(); };
     h.selectedSite = [] { return cardb::selectedSite(); };
+    h.settingsTexts = [](logbook::SettingsTexts& t) { readSettingsTexts(t); };
+    // The fault-location screens' cable add: the parameter editor's cable face, and the
+    // editor's panels back when such a screen is left.
+    h.showCableEditor = [] { forms::frmParameter_()->openCableEditor(); };
+    h.restoreParameterPanels = [] {
+        if (forms::loaded<frmParameter>())
+            forms::frmParameter_()->restorePanelsAfterCable();
+    };
 }

@@ -1,4 +1,6 @@
 #pragma once
-// Installs what the equipment manager serves through the hook registry: its equipment list for
-// the band plan, its loading and unloading, and its settings and self-test pages.
+// Installs what the sites subsystem serves through the hook registry: the equipment manager's
+// list, loading, unloading and pages; the carrier/site list and the selection; the settings
+// screen's texts for the data log; the parameter editor's cable face for the fault-location
+// screens.
 void installSiteHooks();

@@ -1,6 +1,7 @@
 // The parameter editor as the record editor: what its Back button stores (file bytes, history
 // folders, the selection), what it refuses, the site-name filter, the comment toggle and the
 // plain apply of the analyzer screen.
+#include "ReadOnlyFolder.h"
 #include "SitesFixture.h"
 
 #include "screens/ui/ParamKeyboard.h"
@@ -9,40 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <sys/mount.h>
-#include <unistd.h>
 
 namespace {
-
-// A program folder whose writes fail: its own small file system remounted read-only (as the
-// superuser, who may write anywhere else), or a folder without write permission.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(const QString& dir) : m_dir(dir)
-    {
-        if (::geteuid() == 0)
-            m_mounted = ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=1m") == 0;
-    }
-    ~ReadOnlyFolder()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_dir).constData(), MNT_DETACH);
-        else
-            QFile::setPermissions(m_dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    bool usable() const { return m_mounted || ::geteuid() != 0; }
-    bool makeReadOnly()
-    {
-        if (m_mounted)
-            return ::mount("tmpfs", QFile::encodeName(m_dir).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
-                           "size=1m") == 0;
-        return QFile::setPermissions(m_dir, QFile::ReadOwner | QFile::ExeOwner);
-    }
-
-private:
-    QString m_dir;
-    bool m_mounted = false;
-};
 
 const QByteArray kAlphaZed = "car\tAlpha\t 2110\t 43\t 2170\t 43\t 2050\tTrue\tA1\t0\r\n"
                              "site\tNorth\tf\ts\tu\tA1_N1\t\t\t\t\r\n"

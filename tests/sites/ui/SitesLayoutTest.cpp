@@ -1,11 +1,14 @@
-// The carrier/site list and the editor's carrier and site faces as instrument faces on the
-// 1024 x 600 screen: inside the main window's client area, every visible control named, inside
+// The carrier/site list, the editor's carrier, site and cable faces and the settings screen as
+// instrument faces on the 1024 x 600 screen: inside the main window's client area, every visible control named, inside
 // its parent, clear of its visible siblings, its text fitting. The pictures are left in the build
 // folder (sites_*.png) for a look.
 #include "SitesFixture.h"
 
+#include "core/state/Hooks.h"
 #include "core/ui/frmMDI.h"
 #include "platform/ui/controls/CWButton.h"
+#include "screens/ui/frmMainTop.h"
+#include "sites/ui/frmsysinfo.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -58,8 +61,11 @@ protected:
         auto covers = [](const QWidget* top, const QWidget* under) {
             const QString t = top->objectName();
             const QString u = under->objectName();
+            // The cable face covers the whole upper part of the editor; a value of the settings
+            // screen's information panel lies in its white frame.
             const bool pair = (t == "Picture1" && u == "CarrierTable") ||
-                              (t == "Picture1(1)" && u.startsWith("Picture6("));
+                              (t == "Picture1(1)" && u.startsWith("Picture6(")) || t == "Frame_cable(0)" ||
+                              (t.startsWith("lbl") && u.startsWith("Shape"));
             const QWidgetList order = top->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
             return pair && order.indexOf(const_cast<QWidget*>(top)) > order.indexOf(const_cast<QWidget*>(under));
         };
@@ -81,7 +87,10 @@ protected:
             if (name.isEmpty())
                 out << "a label without a name: " + qobject_cast<QLabel*>(w)->text();
             const QRect inForm(w->mapTo(form, QPoint(0, 0)), w->size());
-            if (!client.contains(inForm))
+            // The cable face lies 8 px left of the editor's edge, where its activation places
+            // it: only its frame line is off the screen.
+            const QRect allowed = name == "Frame_cable(0)" ? client.adjusted(-8, 0, 0, 0) : client;
+            if (!allowed.contains(inForm))
                 out << name + " outside the client area";
             if (w->parentWidget() != form && !w->parentWidget()->rect().contains(w->geometry()))
                 out << name + " clipped by " + w->parentWidget()->objectName();
@@ -154,6 +163,76 @@ TEST_F(SitesLayoutTest, ListAndRecordFacesFitTheScreen)
     settle();
     pushNew();
     check(par, "new_carrier_face");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SitesLayoutTest, CableFaceFitsTheScreen)
+{
+    G.Cable_Edit_From = 1;
+    hooks().showCableEditor();
+    par->txt_Cable_data(0).setText("Heliax LDF4-50A 1/2\" foam");
+    par->txt_Cable_data(1).setText("88.5");
+    par->txt_Cable_data(2).setText("0.0687");
+    check(par, "cable_face");
+}
+
+TEST_F(SitesLayoutTest, SettingsScreenFitsTheScreen)
+{
+    // The longest texts: the AWS/PCS unit with both second lines, a full disk query.
+    Band_Plan_Set(0);
+    G.Tx_Start = {0, 1930, 1930};
+    G.Tx_Stop = {0, 2155, 2155};
+    G.Dual_Rx = 1;
+    G.Dual_Tx = 1;
+    G.Cal_Date = "20240315";
+    G.Hw_Version = "V00000150";
+    G.Serial_No = "12345678";
+    G.Model_Code = "Z7Q";
+    G.Band_Width = 2;
+    G.Rf_On_Time = 9;
+    G.Rec_Interval = 17;
+    G.Bar_Ref = -153;
+    frmsysinfo* sys = forms::get<frmsysinfo>();
+    sys->diskQuery = [] {
+        G.Disk_Total_KB = 1000;
+        G.Disk_Free_KB = 1000;
+    };
+    sys->Show();
+    check(sys, "settings_basic");
+    push(*sys->CWButton7);
+    check(sys, "settings_advanced");
+}
+
+// The main field screen's right column, which the aging switch re-lays: in both states its
+// shown buttons lie apart and inside the screen.
+TEST_F(SitesLayoutTest, FieldScreenRightColumnInBothAgingStates)
+{
+    frmMainTop* field = forms::get<frmMainTop>();
+    field->Show();
+    for (const bool on : {true, false}) {
+        forms::get<frmsysinfo>()->CWBtAging2->setValue(on);
+        settle();
+        save(on ? "field_aging_on" : "field_aging_off");
+        const QWidget* column[] = {field->CWbtnRF,          field->CWBtAging,        &field->CWbtnselect(5),
+                                   &field->CWbtnselect(2),  &field->CWbtnselect(1),  &field->CWbtCaputure(8),
+                                   &field->CWbtnselect(3)};
+        const QRect client(QPoint(0, 0), field->size());
+        for (std::size_t i = 0; i < std::size(column); ++i) {
+            if (!column[i]->isVisibleTo(field))
+                continue;
+            EXPECT_TRUE(client.contains(column[i]->geometry())) << column[i]->objectName().toStdString();
+            for (std::size_t j = i + 1; j < std::size(column); ++j) {
+                if (column[j]->isVisibleTo(field)) {
+                    EXPECT_FALSE(column[i]->geometry().intersects(column[j]->geometry()))
+                        << on << " " << column[i]->objectName().toStdString() << " / "
+                        << column[j]->objectName().toStdString();
+                }
+            }
+        }
+    }
 }
 
 } // namespace

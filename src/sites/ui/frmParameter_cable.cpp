@@ -1,0 +1,183 @@
+// The parameter editor as the cable editor: the cable face that the fault-location screens open
+// to add a cable to Cable.dat (name, velocity of propagation in percent, attenuation), its Save
+// and Cancel buttons and the return to the opener. Cable.dat is read and written only through
+// CableFile.
+#include "screens/ui/frmParameter.h"
+
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/util/MessageBox.h"
+#include "platform/VbNum.h"
+#include "platform/ui/controls/ControlStyle.h"
+#include "screens/ui/ParamKeypad.h"
+
+#include <algorithm>
+
+namespace {
+
+template <class T>
+T* named(T* control, const char* name, int index = -1)
+{
+    control->setObjectName(keypad::controlName(QString::fromLatin1(name), index));
+    return control;
+}
+
+template <class T>
+T* placed(T* control, int left, int top, int width, int height)
+{
+    control->Move(left, top, width, height);
+    return control;
+}
+
+CWButton* faceButton(const QString& caption, QWidget* parent)
+{
+    auto* b = new CWButton(parent);
+    b->setMode(CWButton::Mode::Momentary);
+    b->setCaption(caption);
+    b->setFont(controlstyle::controlFont(14, true));
+    return b;
+}
+
+} // namespace
+
+// Frame_cable(0) covers the upper part of the editor (the measurement and record faces) down to
+// the keyboard; it paints its own background over the panels it lies on.
+void frmParameter::buildCableFace()
+{
+    // The frame's left edge lies off the screen, where the activation places it: its title is a
+    // label inside.
+    VbFrame* cable = new VbFrame(this);
+    cable->setAutoFillBackground(true);
+    Frame_cable.add(0, placed(named(cable, "Frame_cable", 0), -120, 0, 15480, 4440));
+    auto* title = new VbLabel("Cable Add", cable);
+    title->setFont(controlstyle::controlFont(14, true));
+    title->setWordWrap(false);
+    placed(named(title, "lblCableTitle"), 600, 180, 6000, 450);
+
+    const char* const titles[] = {"Cable Name", "Velocity of Propagation(%)", "Attenuation dB/m @ 1000MHz"};
+    const int lefts[] = {600, 6480, 10680};
+    const int widths[] = {5400, 3840, 4200};
+    for (int k = 0; k <= 2; ++k) {
+        auto* l = new VbLabel(QString::fromLatin1(titles[k]), cable);
+        l->setFont(controlstyle::controlFont(12, true));
+        l->setWordWrap(false);
+        placed(named(l, "lblCable", k), lefts[k], 840, widths[k], 360);
+        auto* t = placed(named(new VbTextBox(cable), "txt_Cable_data", k), lefts[k], 1260, widths[k], 720);
+        t->setFont(controlstyle::controlFont(16));
+        txt_Cable_data.add(k, t);
+    }
+    QWidget::setTabOrder(&txt_Cable_data(0), &txt_Cable_data(1));
+    QWidget::setTabOrder(&txt_Cable_data(1), &txt_Cable_data(2));
+
+    CWbtsave = placed(named(faceButton("Save", cable), "CWbtsave"), 8760, 2880, 2700, 900);
+    CWBtCancel = placed(named(faceButton("Cancel", cable), "CWBtCancel"), 12180, 2880, 2700, 900);
+    CWbtsave->onValueChanged = [this](bool v) { CWbtsave_ValueChanged(v); };
+    CWBtCancel->onValueChanged = [this](bool v) { CWBtCancel_ValueChanged(v); };
+    cable->hide();
+}
+
+void frmParameter::openCableEditor()
+{
+    txt_Cable_data(0).setSelStart(0);
+    Frame_cable(0).show();
+    Frame_cable(0).raise();
+    QWidget* const others[] = {&Picture1(0), &Picture1(1), Picture2,  txtname,
+                               &CWeditfreq(1), &CWeditfreq(2), &CWeditpower(1), &CWeditpower(2),
+                               CWeditimfreq, &Picture6(2), &Picture6(3), &Picture6(5)};
+    for (QWidget* w : others)
+        w->hide();
+    Show();
+    raise();
+}
+
+void frmParameter::restorePanelsAfterCable()
+{
+    for (int k : {2, 5, 3})
+        Picture6(k).show();
+}
+
+void frmParameter::Cable_Table_Load()
+{
+    std::vector<CableFile::Row> rows;
+    // An unreadable file leaves nothing to compare with; the save then reports the file.
+    if (!CableFile::programFile().read(rows))
+        rows.clear();
+    Cable_Last = static_cast<int>(rows.size()) - 1;
+    rows.emplace_back();
+    Cable_Table = std::move(rows);
+}
+
+bool frmParameter::Cable_Name_Free() const
+{
+    const std::size_t rows = static_cast<std::size_t>(std::clamp<int>(Cable_Last + 1, 0, int(Cable_Table.size())));
+    // The name as the row would store it, so a typed TAB compares as the blank it becomes.
+    return CableFile::nameFree(std::span<const CableFile::Row>(Cable_Table.data(), rows),
+                               CableFile::fieldText(txt_Cable_data(0).Text()));
+}
+
+bool frmParameter::Cable_Add(QString* error)
+{
+    std::vector<CableFile::Row> rows;
+    if (!CableFile::programFile().read(rows, error))
+        return false;
+    rows.push_back(CableFile::fromTyped(txt_Cable_data(0).Text(), txt_Cable_data(1).Text(),
+                                        txt_Cable_data(2).Text()));
+    CableFile::sortByName(rows);
+    Cable_Last = static_cast<int>(rows.size()) - 1;
+    rows.emplace_back();
+    Cable_Table = std::move(rows);
+    return Cable_Table_Write(error);
+}
+
+bool frmParameter::Cable_Table_Write(QString* error)
+{
+    // The writer stops at the spare row (its name is empty).
+    return CableFile::programFile().write(Cable_Table, error);
+}
+
+void frmParameter::showCableOpener()
+{
+    if (G.Cable_Edit_From == 1)
+        hook::call(hooks().showDistance);
+    else if (G.Cable_Edit_From == 2)
+        hook::call(hooks().showVswrMonitor);
+}
+
+void frmParameter::CWbtsave_ValueChanged(bool value)
+{
+    if (!value)
+        return;
+    if (!Cable_Name_Free()) {
+        Message_Box(QStringLiteral("'Cable Name' already exists.\r\nChange value please."), 0, QString());
+        return;
+    }
+    for (int k = 0; k <= 2; ++k) {
+        if (vb::Trim(CableFile::fieldText(txt_Cable_data(k).Text())).isEmpty()) {
+            Message_Box("Cable name invalid or empty. Check data value.", 48, CableFile::saveFailedTitle());
+            return;
+        }
+    }
+    QString reason;
+    if (!Cable_Add(&reason)) {
+        // The old file stays; the editor stays open with the typed texts.
+        Message_Box(CableFile::saveFailedText(CableFile::programFile().path(), reason), 48,
+                    CableFile::saveFailedTitle());
+        return;
+    }
+    Frame_cable(0).hide();
+    for (int k = 0; k <= 2; ++k)
+        txt_Cable_data(k).setText(QString());
+    showCableOpener();
+    Hide();
+    G.Cable_Edit_From = 0;
+}
+
+void frmParameter::CWBtCancel_ValueChanged(bool value)
+{
+    if (!value)
+        return;
+    Frame_cable(0).hide();
+    Hide();
+    showCableOpener();
+    G.Cable_Edit_From = 0;
+}
