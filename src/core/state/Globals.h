@@ -8,8 +8,12 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class QWidget;
+namespace engine {
+class LogRows;
+}
 
 struct Globals {
     // ---- Application core: serial link ----
@@ -77,6 +81,38 @@ struct Globals {
     short Im_First_Order2 = 0;           // the same for receive band 2
     short Param_Invalid = 0;             // 1 = the last Check_Parameters found an invalid setting
     QString Param_Error_Text;            // what it found ("" = nothing)
+    std::array<float, 51> Meas_Val{};    // receive band 1 results by reply position: 7, 9 carrier
+                                         // levels (dBm), 12 + 2k IM level of order k (dBc)
+    std::array<float, 20> Meas_Val2{};   // the same for receive band 2 (slots 7 to 19)
+    float Avg_Carrier_dBm = 0;           // mean measured carrier level of the last reply, dBm
+    std::array<float, 5> Slot_Max{};     // band 1 running IM maximum per slot 1..4, dBc
+    std::array<float, 5> Slot_Min{};     // band 1 running IM minimum per slot 1..4, dBc
+    std::array<float, 5> Slot_Max2{};    // the same for band 2
+    std::array<float, 5> Slot_Min2{};
+    float Time_Pos = 0;                  // x of the next time-graph point, s
+    float Meas_Stamp = 0;                // seconds since midnight of the last time-mode step
+    float Top_Max_dBc = 0;               // main field screen: highest / lowest level of the run
+    float Top_Min_dBc = 0;
+    float Top_Max_dBm = 0;
+    float Top_Min_dBm = 0;
+    short Unit_dBm = 0;                  // analyzer result unit: 1 dBm, 0 dBc
+    short Top_Unit_dBm = 0;              // main field extremes kept in 0 dBc, 1 dBm, other none
+    short Meas_Mode = 0;                 // analyzer mode: 0 frequency, 1 time, 2 sweep
+    short Alt_F4_Held = 0;               // -1 while Alt+F4 is held on the analyzer screen
+    short Sweep_Stop_Req = 0;            // 1 = RF off asked for during a sweep run
+    short Sweep_State = 0;               // sweep: 0 idle, 2 hold, 3 running
+    short Sweep_Done = 0;                // 1 = both ends of the sweep reached in this cycle
+    short Sweep_Dir = 0;                 // sweep leg: 2 = carrier 1 rising first
+    short Sweep_Start_Hit = 0;           // sweep ends reached (cleared at RF off)
+    short Sweep_Stop_Hit = 0;
+    std::array<short, 16> Sweep_Order{}; // (0) number of IM orders usable for the sweep
+    std::array<float, 2> Swp_Up_Max{};   // sweep run extremes, dBc (reset at a sweep start)
+    std::array<float, 2> Swp_Down_Max{};
+    std::array<float, 2> Swp_Up_Min{};
+    std::array<float, 2> Swp_Down_Min{};
+    std::shared_ptr<engine::LogRows> Log_Rows;   // measurement log of the RF-on period, band 1
+    std::shared_ptr<engine::LogRows> Log_Rows2;  // the same for band 2 (null before the first RF on)
+    std::shared_ptr<QStringList> Swp_Summary_Rows;  // sweep cycle summaries of the RF-on period
 
     // ---- Application core: configuration (KTRN.CFG and its apply step) ----
     short Band_Width = 0;                // receiver bandwidth index (always 2 once applied)
