@@ -569,7 +569,7 @@ void frmMain::Error_Handler(const engine::RunError& e)
 // Alt+F4 while RF may be on: per HPA off, 0.3 s, path off, and nothing else.
 void frmMain::Hpa_Off_Pair() { Send_Hpa_Off_Pairs(); }
 
-void frmMain::Timer_RFOut_Timer() { lblindpower->setVisible(!lblindpower->isVisible()); }
+void frmMain::Timer_RFOut_Timer() { lblindpower->setVisible(lblindpower->isHidden()); }
 
 void frmMain::KeyDown(int keyCode, int shift)
 {
@@ -606,12 +606,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (!k->isAutoRepeat() || event->type() == QEvent::KeyPress) {
-            if (event->type() == QEvent::KeyPress)
-                KeyDown(keyCodeOf(k), shiftOf(k->modifiers()));
-            else
-                KeyUp(keyCodeOf(k), shiftOf(k->modifiers()));
-        }
+        if (event->type() == QEvent::KeyPress)
+            KeyDown(keyCodeOf(k), shiftOf(k->modifiers()));
+        else
+            KeyUp(keyCodeOf(k), shiftOf(k->modifiers()));
     }
     return Form::eventFilter(watched, event);
 }
