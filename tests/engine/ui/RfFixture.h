@@ -35,6 +35,7 @@ public:
     // Data bytes (from position 6) of the reply to a measure command with n frequencies.
     std::function<std::vector<uint8_t>(int command, int n)> measureData;
     int delayMs = 0;
+    int replyCommand = -1;  // the command byte of those replies; -1 = the command's own
 
     bool writeFrame(const uint8_t* bytes, std::size_t count) override
     {
@@ -43,7 +44,8 @@ public:
             return SimPort::writeFrame(bytes, count);
         unit().receive(bytes, count, clk::elapsedMs());  // logged; its own reply is not sent
         const std::vector<uint8_t> data = measureData(bytes[3], bytes[4]);
-        const std::vector<uint8_t> reply = FrameCodec::build(0, bytes[3], bytes[4], data);
+        const auto command = static_cast<uint8_t>(replyCommand < 0 ? bytes[3] : replyCommand);
+        const std::vector<uint8_t> reply = FrameCodec::build(0, command, bytes[4], data);
         inject(reply.data(), reply.size(), delayMs);
         return true;
     }
