@@ -3,6 +3,8 @@
 #include "platform/VbNum.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -19,6 +21,48 @@ const QString kMeasurePattern = QStringLiteral("####.00");
 const QString kSweepPattern = QStringLiteral("###0.00");
 
 QString twoDigits(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
+
+// The hundredths of a level text that "####.00" (no zero before the point) or "###0.00" (at
+// least one digit before it) writes exactly: an optional "-", the whole part without leading
+// zeros, ".", two digits. nullopt for any other text, and for a "-" before a zero value.
+std::optional<std::pair<int32_t, LevelKind>> levelNumber(const QString& text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && text[0] == QLatin1Char('-');
+    if (negative)
+        ++i;
+    const qsizetype wholeStart = i;
+    int64_t value = 0;
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+        value = value * 10 + (text[i].unicode() - '0');
+        if (value > 20000000)
+            return std::nullopt;
+        ++i;
+    }
+    const qsizetype wholeDigits = i - wholeStart;
+    if (i + 3 != n || text[i] != QLatin1Char('.'))
+        return std::nullopt;
+    for (qsizetype k = i + 1; k < n; ++k) {
+        if (!text[k].isDigit() || text[k].unicode() >= 128)
+            return std::nullopt;
+        value = value * 10 + (text[k].unicode() - '0');
+    }
+    LevelKind kind = LevelMeasure;
+    if (wholeDigits == 0) {
+        kind = LevelMeasure;  // ".50"
+    } else if (text[wholeStart] == QLatin1Char('0')) {
+        if (wholeDigits != 1)
+            return std::nullopt;  // leading zeros
+        kind = LevelSweep;        // "0.50"
+    } else {
+        // A whole part of 1 or more reads the same in both formats.
+        kind = LevelMeasure;
+    }
+    if (negative && value == 0)
+        return std::nullopt;
+    return std::pair<int32_t, LevelKind>{static_cast<int32_t>(negative ? -value : value), kind};
+}
 
 } // namespace
 
@@ -108,20 +152,16 @@ void LogRows::append(const QDateTime& at, const Captions& captions, short order,
     r.imFreq = m_texts->id(imFreq);
     r.order = order;
 
-    // A level text that one of the two level formats gives back from its hundredths is kept
-    // as the number; any other text as it came.
-    r.levelKind = LevelText;
-    const double value = vb::Val(level);
-    const double hundredths = std::round(value * 100.0);
-    if (std::fabs(hundredths) < 2.0e9) {
-        const double back = hundredths / 100.0;
-        if (vb::Format(back, kMeasurePattern) == level)
-            r.levelKind = LevelMeasure;
-        else if (vb::Format(back, kSweepPattern) == level)
-            r.levelKind = LevelSweep;
+    // A level text in one of the two level formats is kept as its hundredths; any other text
+    // as it came.
+    const std::optional<std::pair<int32_t, LevelKind>> number = levelNumber(level);
+    if (number) {
+        r.levelKind = number->second;
+        r.level = number->first;
+    } else {
+        r.levelKind = LevelText;
+        r.level = static_cast<int32_t>(m_texts->id(level));
     }
-    r.level = r.levelKind == LevelText ? static_cast<int32_t>(m_texts->id(level))
-                                       : static_cast<int32_t>(hundredths);
     r.dbm = logRowDbm(level, meanCarrierDbm);
     ++m_count;
 }

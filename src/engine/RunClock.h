@@ -9,8 +9,8 @@ namespace engine {
 // has turned, so 86400 s more have passed.
 double elapsedSince(double then, double now);
 
-// The HPA temperatures are read once more than this has passed since the last reading.
-constexpr double kHpaCheckSec = 30.0;
+// The HPA temperatures are read once more than this has passed since the last reading, ms.
+constexpr long long kHpaCheckMs = 30000;
 
 // Minutes of the RF-time limit of an Rf_On_Time index (0..8: 1, 2, 5, 10, 20, 30, 60, 120,
 // 180); nullopt for 9 or any other value (no limit).

@@ -11,6 +11,7 @@
 #include "platform/ui/controls/Twips.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbFrame.h"
+#include "screens/ui/RepaintLimiter.h"
 #include "screens/ui/ReverseLabel.h"
 #include "screens/ui/frmswppara.h"
 
@@ -75,6 +76,8 @@ frmMain::frmMain()
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 }
+
+frmMain::~frmMain() = default;
 
 void frmMain::buildControls()
 {
@@ -166,13 +169,17 @@ void frmMain::buildControls()
 // One face for the frequency and time modes: carrier read-outs along the top, the band-1
 // frequency and time graphs on the left, the four result slots on the right, the mode and
 // command buttons below them. The analyzer display lays out the other views.
+//
+// The read-outs sit in panels of their own: a read-out whose text changes asks its parent to lay
+// out again, which the panel does at no cost, while the screen itself would have its document
+// window recompute its frame at every step of a run.
 void frmMain::layoutControls()
 {
-    auto caption = [this](const QString& text, int left, int top, int width, int height,
-                          Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-        auto* l = new QLabel(text, this);
+    auto caption = [](QWidget* parent, const QString& text, int left, int top, int width,
+                      int height) {
+        auto* l = new QLabel(text, parent);
         l->setFont(labelFont(11));
-        l->setAlignment(align);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, kDim);
         l->setPalette(p);
@@ -186,22 +193,32 @@ void frmMain::layoutControls()
         p.setColor(QPalette::Window, kPanel);
         f->setPalette(p);
         f->setGeometry(twips::toPx(left), twips::toPx(top), twips::toPx(width), twips::toPx(height));
-        f->lower();
+        return f;
+    };
+    auto into = [](QWidget* panel, QWidget* w) {
+        w->setParent(panel);
+        w->show();
     };
 
-    // Carrier read-outs.
-    panel(120, 90, 15120, 900);
+    // Carrier read-outs (panel at 120, 90).
+    QWidget* carriers = panel(120, 90, 15120, 900);
     for (int k = 1; k <= 2; ++k) {
-        const int left = 240 + (k - 1) * 4800;
-        caption(QString("F%1").arg(k), left, 150, 450, 780);
-        lblfreq(k).Move(left + 450, 150, 1950, 780);
-        caption("MHz", left + 2460, 150, 750, 780);
-        lblpower(k).Move(left + 3060, 150, 1050, 780);
-        caption("dBm", left + 4140, 150, 600, 780);
+        const int left = 120 + (k - 1) * 4800;
+        caption(carriers, QString("F%1").arg(k), left, 60, 450, 780);
+        into(carriers, &lblfreq(k));
+        lblfreq(k).Move(left + 450, 60, 1950, 780);
+        caption(carriers, "MHz", left + 2460, 60, 750, 780);
+        into(carriers, &lblpower(k));
+        lblpower(k).Move(left + 3060, 60, 1050, 780);
+        caption(carriers, "dBm", left + 4140, 60, 600, 780);
     }
-    lblindalc->Move(9960, 210, 1800, 660);
-    lblindpower->Move(11880, 210, 2100, 660);
-    lbl_Time->Move(14040, 210, 1140, 660);
+    for (VbLabel* l : {lblindalc, lblindpower})
+        into(carriers, l);
+    lblindalc->Move(9840, 120, 1800, 660);
+    lblindpower->Move(11760, 120, 2100, 660);
+    into(carriers, lbl_Time);
+    lbl_Time->Move(13920, 120, 1140, 660);
+    lbl_Time->hide();
     lbl_Reverse->move(twips::toPx(4200), twips::toPx(3600));
 
     // Graphs of receive band 1 (band 2 shares their places when shown).
@@ -212,27 +229,28 @@ void frmMain::layoutControls()
     CWGraph3->Move(120, 1110, 9240, 7080);
     CWSlide1->Move(120, 7500, 9240, 690);
 
-    // Result slots: band 1 in rows 0 to 3, band 2 in the same rows when shown.
-    panel(9480, 1110, 5760, 5070);
+    // Result slots (panel at 9480, 1110): band 1 in rows 0 to 3, band 2 in the same rows when
+    // shown.
+    QWidget* results = panel(9480, 1110, 5760, 5070);
     for (int i = 0; i <= 7; ++i) {
-        const int top = 1170 + (i % 4) * 1245;
-        lblimfreq(i).Move(9600, top, 5520, 420);
-        lblimdbc(i).Move(9600, top + 360, 3300, 840);
-        lblimdbm(i).Move(12960, top + 480, 2160, 660);
-        if (i >= 4) {
-            lblimfreq(i).hide();
-            lblimdbc(i).hide();
-            lblimdbm(i).hide();
+        const int top = 60 + (i % 4) * 1245;
+        for (VbLabel* l : {&lblimfreq(i), &lblimdbc(i), &lblimdbm(i)}) {
+            into(results, l);
+            if (i >= 4)
+                l->hide();
         }
+        lblimfreq(i).Move(120, top, 5520, 420);
+        lblimdbc(i).Move(120, top + 360, 3300, 840);
+        lblimdbm(i).Move(3480, top + 480, 2160, 660);
     }
 
     // IM order list, reference line, modes and commands.
-    caption("IM", 9480, 6300, 450, 600);
+    caption(this, "IM", 9480, 6300, 450, 600);
     Cmbim->Move(9960, 6300, 2160, 600);
     Cmbim2->Move(9960, 6300, 2160, 600);
-    caption("REF", 12240, 6300, 600, 600);
+    caption(this, "REF", 12240, 6300, 600, 600);
     CWeditref->Move(12840, 6300, 1500, 600);
-    caption("dBc", 14400, 6300, 840, 600);
+    caption(this, "dBc", 14400, 6300, 840, 600);
     for (int i = 0; i <= 2; ++i)
         CWbtnmode(i).Move(9480 + i * 1950, 7020, 1830, 600);
     CWBtUL->Move(9480, 7020, 1830, 600);

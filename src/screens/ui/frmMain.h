@@ -16,18 +16,21 @@
 #include "platform/ui/controls/VbLabel.h"
 
 #include <QString>
+#include <memory>
 
 class CWButton;
 class CWGraph;
 class CWNumEdit;
 class CWSlide;
 class QLabel;
+class RepaintLimiter;
 class VbComboBox;
 
 class frmMain : public Form {
     Q_OBJECT
 public:
     frmMain();
+    ~frmMain() override;
     bool isMdiChild() const override { return true; }
     void Form_Load() override;
 
@@ -148,6 +151,7 @@ private:
 
     bool m_sweepRunning = false;
     bool m_rampPlanned = false;  // the level set-up of this start runs the power ramp
+    std::unique_ptr<RepaintLimiter> m_repaints;  // while RF is on
 };
 
 namespace forms {

@@ -65,7 +65,8 @@ engine::Trap frmMain::Measure_Phase()
     if (G.Remote_Mode == 1)
         hook::call(hooks().finishRfOn);
     G.Meas_Stamp = static_cast<float>(clk::Timer());
-    double hpaChecked = clk::Timer();
+    // The HPA interval on the program's steady clock: it counts across midnight as it is.
+    qint64 hpaChecked = clk::elapsedMs();
     hook::call(hooks().fieldRfEnabled, true);
     if (G.Cmd_Unsupported != 1) {
         const float ref = Reference_Level();
@@ -88,11 +89,11 @@ engine::Trap frmMain::Measure_Phase()
             return e;
         if (!self)
             return std::nullopt;
-        if (engine::elapsedSince(hpaChecked, clk::Timer()) > engine::kHpaCheckSec) {
+        if (clk::elapsedMs() - hpaChecked > engine::kHpaCheckMs) {
             HPA_Temp_Check();
             if (!self)
                 return std::nullopt;
-            hpaChecked = clk::Timer();
+            hpaChecked = clk::elapsedMs();
         }
         if (G.Level_Dirty == 1)
             Send_Carrier_Levels();

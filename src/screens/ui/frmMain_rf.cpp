@@ -19,6 +19,7 @@
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/VbComboBox.h"
+#include "screens/ui/RepaintLimiter.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
 #include "screens/ui/frmswppara.h"
@@ -33,6 +34,8 @@ namespace {
 
 // Longest wait for a completed exchange in the RF-on and RF-off sequences, ms.
 constexpr qint64 kReplyWaitMs = 1000;
+// While RF is on the screens are painted at most this often, ms.
+constexpr int kRunPaintMs = 40;
 
 const QColor kLightGrey(192, 192, 192);
 
@@ -342,6 +345,10 @@ void frmMain::Screen_Lock(bool on)
 {
     hook::call(hooks().fieldRfEnabled, false);
     G.Rf_On = on ? 1 : 0;
+    if (on)
+        m_repaints = std::make_unique<RepaintLimiter>(window(), kRunPaintMs);
+    else
+        m_repaints.reset();
     Timer_RFOut->setEnabled(on);
     lblindpower->show();
     lblindpower->setForeColor(on ? QColor(255, 0, 0) : QColor(255, 255, 0));
