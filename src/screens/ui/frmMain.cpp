@@ -203,7 +203,7 @@ void frmMain::layoutControls()
     // Carrier read-outs (panel at 120, 90).
     QWidget* carriers = panel(120, 90, 15120, 900);
     for (int k = 1; k <= 2; ++k) {
-        const int left = 120 + (k - 1) * 4800;
+        const int left = 120 + (k - 1) * 5040;
         caption(carriers, QString("F%1").arg(k), left, 60, 450, 780);
         into(carriers, &lblfreq(k));
         lblfreq(k).Move(left + 450, 60, 1950, 780);
@@ -214,10 +214,10 @@ void frmMain::layoutControls()
     }
     for (VbLabel* l : {lblindalc, lblindpower})
         into(carriers, l);
-    lblindalc->Move(9840, 120, 1800, 660);
-    lblindpower->Move(11760, 120, 2100, 660);
+    lblindalc->Move(10140, 120, 1500, 660);
+    lblindpower->Move(11700, 120, 1980, 660);
     into(carriers, lbl_Time);
-    lbl_Time->Move(13920, 120, 1140, 660);
+    lbl_Time->Move(13740, 120, 1320, 660);
     lbl_Time->hide();
     lbl_Reverse->move(twips::toPx(4200), twips::toPx(3600));
 
