@@ -111,7 +111,7 @@ void BM_MeasureLoopTimeMode(benchmark::State& state)
     par->CWeditpower(1).setValue(43);
     par->CWeditpower(2).setValue(43);
     frmMain* analyzer = forms::get<frmMain>();
-    if (qEnvironmentVariableIsEmpty("BENCH_HIDDEN")) analyzer->Show();
+    analyzer->Show();
     G.Analyzer_On = 1;
     G.Screen_Mode = 1;
     Calc_IM_Freq(2110.0f, 2170.0f, imfreq::Screen::Analyzer);

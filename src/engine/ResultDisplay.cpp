@@ -72,19 +72,17 @@ bool alarmBeeps(short soundSet, short cmdUnsupported, int slot, float level, flo
     return soundSet == 0 && cmdUnsupported == 1 && slot == 0 && level > threshold;
 }
 
-Checked<ExtremesUpdate> extremesDbc(float v, float& topMax, float& topMin, float barStart,
-                                    float barStop, bool slideShowsDbc)
+namespace {
+
+// The extremes of one result: a new maximum (at or above the last) or minimum (below the last)
+// gets its box text and place; `place` gives the left edge of a value in twips.
+template <class Place>
+Checked<ExtremesUpdate> extremes(float v, float& topMax, float& topMin, bool slideShowsUnit, Place place)
 {
     ExtremesUpdate u;
     const auto mark = [&](float value) -> Checked<ExtremeMark> {
-        ExtremeMark m{extremeText(value), kSlideTopTwips, value};
-        if (value < barStop) {
-            const Checked<int> left = slidePlace(value - barStart, barStop - barStart);
-            if (!left.ok())
-                return {m, left.error};
-            m.leftTwips = left.value;
-        }
-        return {m, std::nullopt};
+        const Checked<int> left = place(value);
+        return {ExtremeMark{extremeText(value), left.value, value}, left.error};
     };
     if (v >= topMax) {
         topMax = v;
@@ -100,45 +98,33 @@ Checked<ExtremesUpdate> extremesDbc(float v, float& topMax, float& topMin, float
             return {u, m.error};
         u.min = m.value;
     }
-    if (slideShowsDbc)
+    if (slideShowsUnit)
         u.level = v;
     u.delta = extremeText(topMax - topMin);
     return {u, std::nullopt};
+}
+
+} // namespace
+
+Checked<ExtremesUpdate> extremesDbc(float v, float& topMax, float& topMin, float barStart,
+                                    float barStop, bool slideShowsDbc)
+{
+    return extremes(v, topMax, topMin, slideShowsDbc, [&](float value) -> Checked<int> {
+        if (value >= barStop)
+            return {kSlideTopTwips, std::nullopt};
+        return slidePlace(value - barStart, barStop - barStart);
+    });
 }
 
 Checked<ExtremesUpdate> extremesDbm(float d, float& topMax, float& topMin, double scaleMin,
                                     double scaleMax, float meanWanted, float barStop,
                                     bool slideShowsDbm)
 {
-    ExtremesUpdate u;
-    const auto mark = [&](float value) -> Checked<ExtremeMark> {
-        ExtremeMark m{extremeText(value), kSlideTopTwips, value};
-        if (meanWanted + barStop > value) {
-            const Checked<int> left = slidePlace(static_cast<double>(value) - scaleMin, scaleMax - scaleMin);
-            if (!left.ok())
-                return {m, left.error};
-            m.leftTwips = left.value;
-        }
-        return {m, std::nullopt};
-    };
-    if (d >= topMax) {
-        topMax = d;
-        const Checked<ExtremeMark> m = mark(d);
-        if (!m.ok())
-            return {u, m.error};
-        u.max = m.value;
-    }
-    if (d < topMin) {
-        topMin = d;
-        const Checked<ExtremeMark> m = mark(d);
-        if (!m.ok())
-            return {u, m.error};
-        u.min = m.value;
-    }
-    if (slideShowsDbm)
-        u.level = d;
-    u.delta = extremeText(topMax - topMin);
-    return {u, std::nullopt};
+    return extremes(d, topMax, topMin, slideShowsDbm, [&](float value) -> Checked<int> {
+        if (!(meanWanted + barStop > value))
+            return {kSlideTopTwips, std::nullopt};
+        return slidePlace(static_cast<double>(value) - scaleMin, scaleMax - scaleMin);
+    });
 }
 
 } // namespace engine

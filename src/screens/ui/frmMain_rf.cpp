@@ -556,6 +556,9 @@ void frmMain::Abandon_Start()
         hook::call(hooks().fieldRfButtonOff);
 }
 
+// A run-time error ended the handler's work: the alert, then RF off through the RF button of
+// the active screen (the main field screen's forwards to this one; should it not, this one is
+// switched here).
 void frmMain::Error_Handler(const engine::RunError& e)
 {
     m_sweepRunning = false;
@@ -567,10 +570,10 @@ void frmMain::Error_Handler(const engine::RunError& e)
         if (G.Remote_Mode == 1)
             G.Remote_Btn_Token = 1;
         hook::call(hooks().fieldRfButtonOff);
-        // The field screen's button forwards to this one; it is switched here when it did not.
+        if (!self)
+            return;
     }
-    if (self)
-        Rf_Button_Off();
+    Rf_Button_Off();
 }
 
 // Alt+F4 while RF may be on: per HPA off, 0.3 s, path off, and nothing else.
