@@ -264,3 +264,44 @@ TEST_F(MeasureLoopTest, RunOfTheMainFieldScreenStartsItsRfTimeWatchOnlyWithALimi
     runFor(2500, [&] { watching = analyzer->Timer_rf->Enabled(); });
     EXPECT_FALSE(watching) << "the analyzer screen sets no RF-time limit";
 }
+
+TEST_F(MeasureLoopTest, EachRunStartsNewLogsThatStayReadableAfterRfOff)
+{
+    runFor(2200);
+    ASSERT_TRUE(G.Log_Rows);
+    const auto first = G.Log_Rows;
+    const qsizetype rows = first->size();
+    EXPECT_GT(rows, 0);
+    clk::advance(1000);
+    EXPECT_EQ(G.Log_Rows->size(), rows) << "nothing is added while RF is off";
+    runFor(1800);
+    EXPECT_NE(G.Log_Rows, first);
+    EXPECT_GT(G.Log_Rows->size(), 0);
+    EXPECT_LT(G.Log_Rows->size(), rows) << "only the rows of the new run";
+    ASSERT_TRUE(G.Log_Rows2);
+    EXPECT_EQ(G.Log_Rows2->size(), 0);
+    ASSERT_TRUE(G.Swp_Summary_Rows);
+}
+
+// The power ramp of the main field screen: the carriers start at 20.0 dBm with ALC off, the
+// loop sends each raised level, and ALC comes back at the end.
+TEST_F(MeasureLoopTest, PowerRampOfTheMainFieldScreen)
+{
+    useField();
+    G.Spu_Time = 2;
+    std::vector<std::vector<int>> levels;
+    runFor(6000, [&] {
+        for (const SentFrame& f : framesOf(0x03))
+            levels.push_back(f.data);
+    });
+    ASSERT_GE(levels.size(), 6u);
+    EXPECT_EQ(levels[0], (std::vector<int>{0x00, 0xC8}));  // 20.0 dBm
+    EXPECT_EQ(levels[1], (std::vector<int>{0x00, 0xC8}));
+    EXPECT_EQ(levels.back(), (std::vector<int>{0x01, 0xAE}));  // 43.0 dBm at the end
+    const auto alc = framesOf(0x0C);
+    ASSERT_GE(alc.size(), 2u);
+    EXPECT_EQ(alc[0].data, std::vector<int>{0});  // the RF-on sequence, ALC off for the ramp
+    EXPECT_EQ(alc[1].data, std::vector<int>{1});  // switched on again at the ramp's end
+    EXPECT_TRUE(par->CWButton1->Value());
+    EXPECT_FALSE(frame->Timer_spu->Enabled());
+}

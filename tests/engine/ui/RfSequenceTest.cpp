@@ -410,3 +410,22 @@ TEST_F(RfSequenceTest, RfTimeLimitOfTheAnalyzerTimer)
     EXPECT_FALSE(analyzer->Timer_rf->Enabled());
     EXPECT_EQ(analyzer->Rf_Clock_Min, 0);
 }
+
+TEST_F(RfSequenceTest, SweepModeStartSendsNoCarrierFrequency)
+{
+    useAnalyzer(2);
+    swp->CmbSWPIM->AddItem("IM 3");
+    G.Sweep_Order[0] = 1;
+    G.Sweep_State = 2;
+    analyzer->CWbtngen->setValue(true);
+    EXPECT_TRUE(framesOf(0x01).empty());
+    ASSERT_EQ(framesOf(0x07).size(), 1u);
+    EXPECT_EQ(G.Sweep_State, 0) << "held, running, then off";
+    EXPECT_EQ(G.Sweep_Stop_Req, 0);
+    EXPECT_EQ(G.Sweep_Dir, 2);
+    EXPECT_FALSE(analyzer->CWbtngen->Value());
+    EXPECT_EQ(G.Rf_On, 0);
+    EXPECT_TRUE(analyzer->CWbtnmode(0).isEnabled());
+    EXPECT_TRUE(analyzer->CWbtnswppara->isEnabled());
+    EXPECT_FALSE(analyzer->Timer_Sweep->Enabled());
+}
