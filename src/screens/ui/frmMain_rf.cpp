@@ -160,6 +160,14 @@ engine::Trap frmMain::Rf_Switch()
             return started.error;
         if (!started.value || !self)
             return std::nullopt;
+        // Switched off while the carriers settled: the nested call has switched them off again;
+        // no phase starts (its reference level, alarm sound and remote reply would follow the
+        // stop).
+        if (!CWbtngen->Value()) {
+            hook::call(hooks().fieldRfEnabled, true);
+            End_Of_Call();
+            return std::nullopt;
+        }
         if (sweepMode()) {
             m_sweepRunning = true;
             const engine::Trap e = Sweep_Loop();

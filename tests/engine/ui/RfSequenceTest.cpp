@@ -429,3 +429,29 @@ TEST_F(RfSequenceTest, SweepModeStartSendsNoCarrierFrequency)
     EXPECT_TRUE(analyzer->CWbtnswppara->isEnabled());
     EXPECT_FALSE(analyzer->Timer_Sweep->Enabled());
 }
+
+TEST_F(RfSequenceTest, StopWhileTheCarriersSettleStartsNoPhase)
+{
+    G.Remote_Mode = 1;
+    G.Remote_Btn_Token = 1;
+    int replies = 0;
+    hooks().finishRfOn = [&] { ++replies; };
+    PTimer stop;
+    stop.setInterval(1000);  // inside the 1.3 s after the last level
+    stop.onTimer = [&] {
+        stop.setEnabled(false);
+        offFrom = unit.log().size();
+        G.Remote_Btn_Token = 1;
+        analyzer->CWbtngen->setValue(false);
+    };
+    stop.setEnabled(true);
+    analyzer->CWbtngen->setValue(true);
+    const auto after = frames(offFrom);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.back().command, 0x05) << "the off frames are the last";
+    EXPECT_TRUE(framesOf(0x70).empty());
+    EXPECT_TRUE(framesOf(0x09).empty());
+    EXPECT_EQ(replies, 0);
+    EXPECT_TRUE(analyzer->CWbtngen->isEnabled());
+    EXPECT_EQ(G.Rf_On, 0);
+}
