@@ -5,7 +5,7 @@
 // and stops a run by setting this button.
 //
 // Split by concern: frmMain.cpp (controls and load), frmMain_rf.cpp (RF button, start and stop,
-// error handler, keys), frmMain_loop.cpp (measurement phase and loop, RF-time limit),
+// error handler), frmMain_lock.cpp (screen lock, mode buttons, indicator, keys), frmMain_loop.cpp (measurement phase and loop, RF-time limit),
 // frmMain_step.cpp (measurement step, HPA temperatures), frmMain_result.cpp (result display and
 // log rows), frmMain_seams.cpp (routines of the analyzer display and the sweep that their own
 // code replaces).

@@ -89,8 +89,9 @@ TEST_F(MeasureStepTest, FrameRulesByCount)
         EXPECT_EQ(sent[0].len, c.len);
         EXPECT_EQ(sent[0].index, c.index);
         EXPECT_EQ(static_cast<int>(sent[0].data.size()), 2 * c.index);
-        if (c.index >= 1)
+        if (c.index >= 1) {
             EXPECT_EQ(sent[0].data[0] * 256 + sent[0].data[1], 20700);  // order 3 at 2070.0 MHz
+        }
         for (int s = 0; s <= 3; ++s) {
             EXPECT_EQ(analyzer->lblimdbc(s).Caption().isEmpty(), s >= c.shown) << s;
             EXPECT_EQ(analyzer->lblimfreq(s).Caption() == "No Detect", s >= c.shown) << s;
