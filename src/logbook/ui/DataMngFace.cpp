@@ -3,6 +3,7 @@
 #include "core/state/Globals.h"
 #include "core/ui/frmMDI.h"
 #include "logbook/ui/LogbookStyle.h"
+#include "logbook/ui/OptionGroup.h"
 #include "platform/VbNum.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/CWButton.h"
@@ -69,6 +70,20 @@ CWButton* selectButton(QWidget* panel, const QString& name)
     CWButton* b = logbookstyle::button(panel, "Select", 12, kFirstRow - 4, 92, 52);
     b->setObjectName(name);
     return b;
+}
+
+CWButton* optionPanel(VbFrame* panel, const QString& selectName, OptionGroup& group,
+                      std::initializer_list<OptionSquare> squares, std::function<void(short)> select)
+{
+    CWButton* button = selectButton(panel, selectName);
+    button->onValueChanged = [select](bool v) {
+        if (v)
+            select(0);
+    };
+    for (const OptionSquare& q : squares)
+        group.add(panel, q.k, q.caption, q.left, q.top, q.captionWidth);
+    group.onClick = [select](int k) { select(short(k)); };
+    return button;
 }
 
 CWButton* barButton(QWidget* page, const QString& name, const QString& caption, int left)

@@ -5,9 +5,12 @@
 // Positions are pixels of the 1024 x 600 screen.
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
 
 class CWButton;
 class Form;
+class OptionGroup;
 class QWidget;
 class VbFrame;
 class VbLabel;
@@ -31,6 +34,18 @@ VbFrame* panel(QWidget* page, const QString& name, const QString& caption, int l
                int width, int height);
 // The "Select" button at the left of a panel.
 CWButton* selectButton(QWidget* panel, const QString& name);
+// The options of a panel: its "Select" button (named `selectName`) and the squares of `group`,
+// each at (left, top) with its caption. Both choose through `select(option)`: the button with 0
+// (the next option), a square with its own number. Returns the button.
+struct OptionSquare {
+    int k;
+    const char* caption;
+    int left;
+    int top;
+    int captionWidth;
+};
+CWButton* optionPanel(VbFrame* panel, const QString& selectName, OptionGroup& group,
+                      std::initializer_list<OptionSquare> squares, std::function<void(short)> select);
 // A button of the bottom row.
 CWButton* barButton(QWidget* page, const QString& name, const QString& caption, int left);
 // A caption ("Feeder:") and a white read-out.

@@ -45,38 +45,24 @@ void frmCardel::buildPanels()
 {
     const int row = datamng::kFirstRow;
     VbFrame* carPanel = datamng::panel(this, "Frame_carrier", "Carrier", 8, 60, 500, 236);
-    CWButton6 = datamng::selectButton(carPanel, "CWButton6");
-    CWButton6->onValueChanged = [this](bool v) {
-        if (v)
-            Option_Select(1, 0);
-    };
-    Pic_chk1.add(carPanel, 1, "None:", 108, row, 66);
-    Pic_chk1.add(carPanel, 2, "Specific:", 218, row, 86);
-    Pic_chk1.add(carPanel, 3, "All:", 348, row, 46);
-    Pic_chk1.onClick = [this](int k) { Option_Select(1, short(k)); };
+    CWButton6 = datamng::optionPanel(carPanel, "CWButton6", Pic_chk1,
+                                     {{1, "None:", 108, row, 66}, {2, "Specific:", 218, row, 86},
+                                      {3, "All:", 348, row, 46}},
+                                     [this](short k) { Option_Select(1, k); });
     car.build(carPanel, 12, row + 66, 476);
 
     VbFrame* sitePanel = datamng::panel(this, "Frame_site", "Site", 516, 60, 496, 236);
-    CWButton8 = datamng::selectButton(sitePanel, "CWButton8");
-    CWButton8->onValueChanged = [this](bool v) {
-        if (v)
-            Option_Select(2, 0);
-    };
-    Pic_chk2.add(sitePanel, 1, "None:", 108, row, 66);
-    Pic_chk2.add(sitePanel, 2, "Specific:", 218, row, 86);
-    Pic_chk2.add(sitePanel, 3, "All:", 348, row, 46);
-    Pic_chk2.onClick = [this](int k) { Option_Select(2, short(k)); };
+    CWButton8 = datamng::optionPanel(sitePanel, "CWButton8", Pic_chk2,
+                                     {{1, "None:", 108, row, 66}, {2, "Specific:", 218, row, 86},
+                                      {3, "All:", 348, row, 46}},
+                                     [this](short k) { Option_Select(2, k); });
     site.build(sitePanel, 12, row + 66, 472);
 
     VbFrame* erasePanel = datamng::panel(this, "Frame_erase", "Erase", 8, 304, 500, 150);
-    CWBt_date = datamng::selectButton(erasePanel, "CWBt_date");
-    CWBt_date->onValueChanged = [this](bool v) {
-        if (v)
-            Option_Select(3, 0);
-    };
-    Pic_chk3.add(erasePanel, 1, "Sites only:", 110, row, 190);
-    Pic_chk3.add(erasePanel, 2, "Sites and Carriers:", 110, row + datamng::kRowPitch, 190);
-    Pic_chk3.onClick = [this](int k) { Option_Select(3, short(k)); };
+    CWBt_date = datamng::optionPanel(erasePanel, "CWBt_date", Pic_chk3,
+                                     {{1, "Sites only:", 110, row, 190},
+                                      {2, "Sites and Carriers:", 110, row + datamng::kRowPitch, 190}},
+                                     [this](short k) { Option_Select(3, k); });
 }
 
 void frmCardel::buildWarning()

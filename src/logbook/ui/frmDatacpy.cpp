@@ -70,27 +70,16 @@ void frmDatacpy::buildOptionPanels()
 {
     const int row = datamng::kFirstRow;
     VbFrame* sitePanel = datamng::panel(this, "Frame_site", "Site", 8, 202, 500, 252);
-    CWButton8 = datamng::selectButton(sitePanel, "CWButton8");
-    CWButton8->onValueChanged = [this](bool v) {
-        if (v)
-            Option_Select(2, 0);
-    };
-    Pic_chk2.add(sitePanel, 2, "Specific:", 110, row, 86);
-    Pic_chk2.add(sitePanel, 3, "All:", 236, row, 50);
-    Pic_chk2.onClick = [this](int k) { Option_Select(2, short(k)); };
+    CWButton8 = datamng::optionPanel(sitePanel, "CWButton8", Pic_chk2,
+                                     {{2, "Specific:", 110, row, 86}, {3, "All:", 236, row, 50}},
+                                     [this](short k) { Option_Select(2, k); });
     site.build(sitePanel, 12, row + 66, 476);
 
     VbFrame* histPanel = datamng::panel(this, "Frame_history", "History", 516, 202, 496, 150);
-    CWButton9 = datamng::selectButton(histPanel, "CWButton9");
-    CWButton9->onValueChanged = [this](bool v) {
-        if (v)
-            Option_Select(3, 0);
-    };
-    Pic_chk3.add(histPanel, 1, "Today:", 110, row, 86);
-    Pic_chk3.add(histPanel, 2, "All:", 110, row + datamng::kRowPitch, 86);
-    Pic_chk3.add(histPanel, 3, "Date:", 250, row, 86);
-    Pic_chk3.add(histPanel, 4, "Period:", 250, row + datamng::kRowPitch, 86);
-    Pic_chk3.onClick = [this](int k) { Option_Select(3, short(k)); };
+    CWButton9 = datamng::optionPanel(histPanel, "CWButton9", Pic_chk3,
+                                     {{1, "Today:", 110, row, 86}, {2, "All:", 110, row + datamng::kRowPitch, 86},
+                                      {3, "Date:", 250, row, 86}, {4, "Period:", 250, row + datamng::kRowPitch, 86}},
+                                     [this](short k) { Option_Select(3, k); });
 
     VbFrame* datePanel = datamng::panel(this, "Frame_date", "Date", 516, 362, 496, 92);
     dates.build(datePanel);

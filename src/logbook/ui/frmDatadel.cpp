@@ -25,40 +25,24 @@ void frmDatadel::buildPanels()
 {
     const int row = datamng::kFirstRow;
     VbFrame* carPanel = datamng::panel(this, "Frame_carrier", "Carrier", 8, 60, 500, 236);
-    CWButton6 = datamng::selectButton(carPanel, "CWButton6");
-    CWButton6->onValueChanged = [this](bool v) {
-        if (v)
-            Option_Select(1, 0);
-    };
-    Pic_chk1.add(carPanel, 1, "None:", 108, row, 66);
-    Pic_chk1.add(carPanel, 2, "Specific:", 218, row, 86);
-    Pic_chk1.add(carPanel, 3, "All:", 348, row, 46);
-    Pic_chk1.onClick = [this](int k) { Option_Select(1, short(k)); };
+    CWButton6 = datamng::optionPanel(carPanel, "CWButton6", Pic_chk1,
+                                     {{1, "None:", 108, row, 66}, {2, "Specific:", 218, row, 86},
+                                      {3, "All:", 348, row, 46}},
+                                     [this](short k) { Option_Select(1, k); });
     car.build(carPanel, 12, row + 66, 476);
 
     VbFrame* sitePanel = datamng::panel(this, "Frame_site", "Site", 516, 60, 496, 236);
-    CWButton8 = datamng::selectButton(sitePanel, "CWButton8");
-    CWButton8->onValueChanged = [this](bool v) {
-        if (v)
-            Option_Select(2, 0);
-    };
-    Pic_chk2.add(sitePanel, 1, "None:", 108, row, 66);
-    Pic_chk2.add(sitePanel, 2, "Specific:", 218, row, 86);
-    Pic_chk2.add(sitePanel, 3, "All:", 348, row, 46);
-    Pic_chk2.onClick = [this](int k) { Option_Select(2, short(k)); };
+    CWButton8 = datamng::optionPanel(sitePanel, "CWButton8", Pic_chk2,
+                                     {{1, "None:", 108, row, 66}, {2, "Specific:", 218, row, 86},
+                                      {3, "All:", 348, row, 46}},
+                                     [this](short k) { Option_Select(2, k); });
     site.build(sitePanel, 12, row + 66, 472);
 
     VbFrame* histPanel = datamng::panel(this, "Frame_history", "History", 8, 304, 500, 150);
-    CWButton9 = datamng::selectButton(histPanel, "CWButton9(0)");
-    CWButton9->onValueChanged = [this](bool v) {
-        if (v)
-            Option_Select(3, 0);
-    };
-    Pic_chk3.add(histPanel, 1, "Today:", 110, row, 86);
-    Pic_chk3.add(histPanel, 2, "All:", 110, row + datamng::kRowPitch, 86);
-    Pic_chk3.add(histPanel, 3, "Date:", 250, row, 86);
-    Pic_chk3.add(histPanel, 4, "Period:", 250, row + datamng::kRowPitch, 86);
-    Pic_chk3.onClick = [this](int k) { Option_Select(3, short(k)); };
+    CWButton9 = datamng::optionPanel(histPanel, "CWButton9(0)", Pic_chk3,
+                                     {{1, "Today:", 110, row, 86}, {2, "All:", 110, row + datamng::kRowPitch, 86},
+                                      {3, "Date:", 250, row, 86}, {4, "Period:", 250, row + datamng::kRowPitch, 86}},
+                                     [this](short k) { Option_Select(3, k); });
 
     VbFrame* datePanel = datamng::panel(this, "Frame_date", "Date", 516, 304, 496, 150);
     dates.build(datePanel);
