@@ -98,6 +98,9 @@ QLabel* frmMDI::panel(int index) const
 
 void frmMDI::setLinkPicture(int image)
 {
+    // Every answered exchange reports the link state; the picture is drawn only when it changes.
+    if (image == m_linkPicture && image != 0)
+        return;
     m_linkPicture = image;
     m_panels[2]->setPixmap(linkimages::image(image));
 }
