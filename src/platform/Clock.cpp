@@ -137,6 +137,23 @@ void waitWithEvents(qint64 ms)
     } while (t.elapsed() < ms);
 }
 
+void waitForEvent(qint64 ms)
+{
+    if (isVirtual()) {
+        advance(ms);
+        return;
+    }
+    if (!QCoreApplication::instance()) {
+        QThread::msleep(static_cast<unsigned long>(std::max<qint64>(ms, 0)));
+        return;
+    }
+    // The timer only wakes the wait when nothing else does.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(static_cast<int>(std::max<qint64>(ms, 0)));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 void sleepNoEvents(qint64 ms)
 {
     auto& s = state();

@@ -18,6 +18,10 @@ void Do_Events();
 
 // Waits ms milliseconds while processing window events and timers.
 void waitWithEvents(qint64 ms);
+// Waits until the next event has been handled or ms milliseconds have passed, whichever comes
+// first: a wait for a reply that sleeps until the port has data instead of polling. In virtual
+// mode it is advance(ms).
+void waitForEvent(qint64 ms);
 // Waits ms milliseconds without processing any event (a blocking poll step).
 void sleepNoEvents(qint64 ms);
 // Milliseconds since the program (or the virtual clock) started; never goes back, counts

@@ -81,7 +81,7 @@ engine::Checked<bool> frmMain::Measure_Band(int band)
         if (firstPass)
             clk::Do_Events();
         else
-            clk::waitWithEvents(kWaitStepMs);
+            clk::waitForEvent(kWaitStepMs);  // wakes as the reply's bytes come in
         firstPass = false;
         if (!self || !CWbtngen->Value())
             return end;
