@@ -166,7 +166,7 @@ void BM_LogRowsMemory(benchmark::State& state)
 {
     const QString freqs[] = {"2050.0", "1990.0", "1930.0", "1870.25"};
     for (auto _ : state) {
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;  // arena and mapped blocks
         auto rows = std::make_unique<engine::LogRows>();
         QDateTime at(QDate(2026, 3, 14), QTime(0, 0));
         for (int i = 0; i < 1000000; ++i) {
@@ -179,7 +179,7 @@ void BM_LogRowsMemory(benchmark::State& state)
                          QString::number(level, 'f', 2), 43.0f);
         }
         state.counters["MB_per_1e6_rows"] =
-            static_cast<double>(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
+            static_cast<double>((mallinfo2().uordblks + mallinfo2().hblkhd) - before) / (1024.0 * 1024.0);
     }
 }
 

@@ -62,9 +62,17 @@ TEST(LogRows, DbmField)
 
 // A day-long run at about one step a second in each of four orders: a million rows, with the
 // carrier read-outs moving by a tenth now and then and the level changing at every row.
+// Heap in use: the arena's blocks and the large blocks malloc maps on their own (a growing
+// vector's storage soon lives there).
+std::size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 TEST(LogRows, AMillionRowsStayUnder64MB)
 {
-    const std::size_t before = mallinfo2().uordblks;
+    const std::size_t before = heapInUse();
     auto rows = std::make_unique<engine::LogRows>();
     QDateTime at(QDate(2026, 3, 14), QTime(0, 0));
     const QString freqs[] = {"2050.0", "1990.0", "1930.0", "1870.25"};
@@ -77,7 +85,7 @@ TEST(LogRows, AMillionRowsStayUnder64MB)
         rows->append(at, c, static_cast<short>(3 + 2 * (i % 4)), freqs[i % 4],
                      QString::number(level, 'f', 2), 43.0f);
     }
-    const std::size_t used = mallinfo2().uordblks - before;
+    const std::size_t used = heapInUse() - before;
     const std::size_t limit = 64u * 1024 * 1024;
     EXPECT_LT(used, limit) << used;
     EXPECT_LT(rows->memoryBytes(), limit);
