@@ -126,11 +126,13 @@ void agingStart(frmMain& m)
     navigationEnabled(m, false);
     runButtonsEnabled(m, false);
 
+    // Waits, pauses and messages process events: the aging timer or the remote command may end
+    // the run meanwhile, and then nothing more is sent.
+    auto stillOn = [&] { return self && f->CWBtAging->Value(); };
+
     f->CWBtAging->setValue(true);
-    if (!self)
-        return;
     // The nested start through the main field screen's button failed and stopped the run.
-    if (!f->CWBtAging->Value())
+    if (!stillOn())
         return;
     // Started once: the nested start has them running already, and the clock keeps its beat.
     for (PTimer* t : {f->Timer_RFOut, m.Timer_RFOut, m.Timer_Aging})
@@ -154,8 +156,6 @@ void agingStart(frmMain& m)
             m.Aging_Release();
         return;
     }
-    if (!stillOn())
-        return;
 
     if (G.Analyzer_On == 0) {
         hook::call(hooks().fieldRssiPoll, false);
@@ -169,9 +169,6 @@ void agingStart(frmMain& m)
     m.CWbtnreturn->setEnabled(false);
     f->CWbtnselect(1).setEnabled(false);
 
-    // Waits and pauses process events: the aging timer or the remote command may have ended
-    // the run meanwhile, and then nothing more is sent.
-    auto stillOn = [&] { return self && f->CWBtAging->Value(); };
     // No reply to the start, the ALC or the previous exchange: the run ends.
     auto replied = [&] {
         if (!stillOn())

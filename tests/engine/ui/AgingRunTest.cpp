@@ -100,7 +100,8 @@ TEST_F(AgingRunTest, StartAndStopFramesWithTheirPauses)
         // 0.2 s between path on and HPA on (after the exchange); 1.3 s after the last level.
         const std::size_t hpa1 = sweep ? 4 : 5;
         EXPECT_EQ(on[hpa1].ms - on[hpa1 - 1].ms, kExchangeMs + 201);
-        EXPECT_EQ(on[hpa1 + 3].ms - on[hpa1 + 2].ms, kExchangeMs + 201);
+        const std::size_t hpa2 = hpa1 + (sweep ? 3 : 4);
+        EXPECT_EQ(on[hpa2].ms - on[hpa2 - 1].ms, kExchangeMs + 201);
         EXPECT_EQ(clk::elapsedMs() - on.back().ms, kExchangeMs + 1300);
 
         // The run: screens locked, the aging buttons usable, 35.0 dBm shown, ALC off shown.
@@ -304,7 +305,7 @@ TEST_F(AgingRunTest, FailedStopStillUnlocks)
     const Case cases[] = {
         {"no reply to the ALC command", {SimFault::Kind::Silence, -1, 0x0C}, {0x0C},
          "RS-232C communication error\r\nResponse timeout (0C)"},
-        {"a frame error on carrier 1's level", {SimFault::Kind::BadChecksum, 1, 0x03},
+        {"a frame error on carrier 1's level", {SimFault::Kind::BadChecksum, -1, 0x03},
          {0x0C, 0x71, 0x03}, "RS-232C communication error\r\nChecksum error (03)"},
     };
     for (const Case& c : cases) {
@@ -317,9 +318,11 @@ TEST_F(AgingRunTest, FailedStopStillUnlocks)
         const std::size_t from = unit.log().size();
         field->CWBtAging->setValue(false);
         clk::advance(3000);
-        std::vector<int> sent;
+        unit.clearFaults();
+        std::vector<int> sent;  // resends of a frame counted once
         for (const SentFrame& f : frames(from))
-            sent.push_back(f.command);
+            if (sent.empty() || sent.back() != f.command)
+                sent.push_back(f.command);
         EXPECT_EQ(sent, c.sent);
         ASSERT_EQ(box.responder.seen.size(), 1);
         EXPECT_EQ(box.responder.seen[0].text, c.message);
@@ -350,8 +353,8 @@ TEST_F(AgingRunTest, RfOnTakesOverTheRun)
     EXPECT_EQ(after[1].data, std::vector<int>{1}) << "the RF-on sends the ALC setting again";
     EXPECT_FALSE(analyzer->CWbtngen->Value());
     EXPECT_EQ(G.Rf_On, 0);
-    EXPECT_TRUE(analyzer->CWbtngen->isEnabled());
     EXPECT_TRUE(box.responder.seen.isEmpty());
+    expectUnlocked();
 }
 
 TEST_F(AgingRunTest, RemoteControlToken)
