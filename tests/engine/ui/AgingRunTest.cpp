@@ -397,3 +397,32 @@ TEST_F(AgingRunTest, RemoteControlToken)
     expectUnlocked();
     EXPECT_EQ(G.Remote_Btn_Token, 0);
 }
+
+// A stop that comes while the start pauses (the remote command, the limit): the start sends
+// nothing after it, so no carrier is left on.
+TEST_F(AgingRunTest, StopDuringTheStartEndsTheStart)
+{
+    for (const bool fromAnalyzer : {false, true}) {
+        SCOPED_TRACE(fromAnalyzer ? "analyzer button" : "field button");
+        TearDown();
+        SetUp();
+        PTimer stop;
+        stop.setInterval(100);  // inside the 0.2 s after carrier 1's path on
+        stop.onTimer = [&] {
+            stop.setEnabled(false);
+            analyzer->Aging_Release();
+        };
+        stop.setEnabled(true);
+        press(fromAnalyzer ? analyzer->CWBtAging : field->CWBtAging);
+        clk::advance(3000);
+        const auto all = frames();
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(all.back().command, 0x05);
+        EXPECT_EQ(all.back().index, 2);
+        EXPECT_EQ(all.back().data, std::vector<int>{1}) << "path off is the last frame";
+        for (const SentFrame& f : all)
+            EXPECT_FALSE(f.command == 0x02 && f.index == 2 && f.data == std::vector<int>{1})
+                << "carrier 2's HPA is never switched on";
+        expectUnlocked();
+    }
+}
