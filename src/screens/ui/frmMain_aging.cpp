@@ -121,14 +121,14 @@ void carrierLevels(frmMain& m, const QString& text1, const QString& text2)
 void agingStart(frmMain& m)
 {
     QPointer<frmMain> self(&m);
-    frmMainTop* f = fieldScreen();
+    QPointer<frmMainTop> f(fieldScreen());
 
     navigationEnabled(m, false);
     runButtonsEnabled(m, false);
 
     // Waits, pauses and messages process events: the aging timer or the remote command may end
     // the run meanwhile, and then nothing more is sent.
-    auto stillOn = [&] { return self && f->CWBtAging->Value(); };
+    auto stillOn = [&] { return self && f && f->CWBtAging->Value(); };
 
     f->CWBtAging->setValue(true);
     // The nested start through the main field screen's button failed and stopped the run.
@@ -175,7 +175,7 @@ void agingStart(frmMain& m)
             return false;
         if (waitReply() && stillOn())
             return true;
-        if (self && f->CWBtAging->Value())
+        if (stillOn())
             m.Aging_Release();
         return false;
     };
@@ -219,11 +219,11 @@ void agingStart(frmMain& m)
 void agingStop(frmMain& m)
 {
     QPointer<frmMain> self(&m);
-    frmMainTop* f = fieldScreen();
+    QPointer<frmMainTop> f(fieldScreen());
 
     navigationEnabled(m, true);
     f->CWBtAging->setValue(false);
-    if (!self)
+    if (!self || !f)
         return;
     m.Timer_Aging->setEnabled(false);
     const bool rfEnabled = m.CWbtngen->isEnabled();
@@ -262,7 +262,7 @@ void agingStop(frmMain& m)
             }
         }
     }();
-    if (!self)
+    if (!self || !f)
         return;
 
     m.lblindpower->show();
