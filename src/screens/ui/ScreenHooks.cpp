@@ -88,6 +88,8 @@ void installScreenHooks()
     h.agingOn = [] {
         return forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWBtAging->Value();
     };
+    // The main field screen's aging button starts and stops the run through the analyzer screen.
+    h.agingRfSwitch = [](bool on) { forms::get<frmMain>()->Aging_RF_Switch(on); };
     // What the data log and the reports read of the main field screen.
     h.fieldReadouts = [](logbook::FieldReadouts& r) {
         frmMainTop* f = forms::get<frmMainTop>();

@@ -9,6 +9,7 @@
 // frmMain_step.cpp (measurement step, HPA temperatures), frmMain_result.cpp (result display and
 // log rows), frmMain_seams.cpp (routines of the analyzer display and the sweep that their own
 // code replaces).
+#include "engine/AgingClock.h"
 #include "engine/RunError.h"
 #include "platform/Clock.h"
 #include "platform/ui/Form.h"
@@ -90,6 +91,21 @@ public:
     // ---- Measurement step (frmMain_step.cpp) ----
     engine::Trap Measure_IM_Step();
     void HPA_Temp_Check();
+
+    // ---- aging run ----
+    // Both carriers at 35.0 dBm for the aging time, the screens locked (frmMain_aging.cpp).
+    PTimer* Timer_Aging = nullptr;  // 1 s: aging clock and aging-time limit
+    engine::AgingClock agingClock;  // Aging_Clock_Sec, Aging_Clock_Min
+    void CWBtAging_ValueChanged(bool value);
+    // true runs the start sequence, false the stop sequence.
+    void Aging_RF_Switch(bool on);
+    void Timer_Aging_Timer();
+    void Aging_time_reset();
+    // Ends the run through the aging buttons: the pressed ones are released, which runs the stop
+    // sequence (the remote token first in remote mode).
+    void Aging_Release();
+    // Builds the aging timer and wires the aging button (from the constructor).
+    void buildAging();
 
     // ---- Result display and log rows (frmMain_result.cpp) ----
     void Show_Carrier_Levels(int band);

@@ -1,0 +1,358 @@
+// The aging run: both carriers on at 35.0 dBm with ALC off and receiver bandwidth index 2, for
+// the aging time or until it is stopped, while both measurement screens are locked. Nothing is
+// measured. The aging buttons of both screens start and stop it; the main field screen's button
+// handler calls Aging_RF_Switch as this screen's does.
+//
+// Setting the main field screen's aging button runs its handler, which calls Aging_RF_Switch
+// again: a run started or stopped from this screen's button, the remote command or the aging
+// timer runs its sequence once more, nested, and sends its commands twice.
+//
+// Every way a run ends goes through the stop sequence, and the stop sequence always gives the
+// screens back, whatever happens to its frames.
+#include "screens/ui/frmMain.h"
+
+#include "core/link/RfCommands.h"
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/ui/ReverseAlarm.h"
+#include "core/ui/frmMDI.h"
+#include "core/util/Delay.h"
+#include "core/util/MessageBox.h"
+#include "platform/VbNum.h"
+#include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/CWNumEdit.h"
+#include "screens/ui/frmMainTop.h"
+#include "screens/ui/frmParameter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QPointer>
+
+namespace {
+
+// The fixed carrier level of a run, dBm x 10 (no level offset), and the level the stop leaves.
+constexpr int kAgingLevel = 350;
+constexpr int kStopLevel = 160;
+constexpr int kAgingBandwidth = 2;
+// Longest wait for a completed exchange, ms.
+constexpr qint64 kReplyWaitMs = 1000;
+
+const QColor kRed(255, 0, 0);
+const QColor kYellow(255, 255, 0);
+const QColor kLightGrey(192, 192, 192);
+
+frmMainTop* fieldScreen() { return forms::get<frmMainTop>(); }
+frmMDI* frame() { return forms::loaded<frmMDI>() ? forms::frmMDI_() : nullptr; }
+
+// Waits until the previous exchange is complete (Reply_Ok 1), processing window events; false
+// when more than a second passed first.
+bool waitReply()
+{
+    const qint64 t0 = clk::elapsedMs();
+    while (G.Reply_Ok != 1) {
+        if (clk::elapsedMs() - t0 > kReplyWaitMs)
+            return false;
+        clk::waitWithEvents(10);
+    }
+    return true;
+}
+
+void sendByte(int command, int index, int data)
+{
+    G.Tx_Data[6] = static_cast<uint8_t>(data);
+    Send_Command(6, 0, command, index);
+}
+
+void sendWord(int command, int index, double value)
+{
+    seriallink::putWord(6, value);
+    Send_Command(7, 0, command, index);
+}
+
+// The main window's menu items a run locks.
+void menusEnabled(bool on)
+{
+    if (frmMDI* f = frame())
+        for (QAction* a : {f->mnuconnection, f->mnuquit, f->mnudistance, f->mnuinitial,
+                           f->mnuktrnconfig})
+            a->setEnabled(on);
+}
+
+// The navigation of both screens that a run locks (RF and aging buttons apart).
+void navigationEnabled(frmMain& m, bool on)
+{
+    frmMainTop* f = fieldScreen();
+    for (int i = 0; i <= 6; ++i)
+        f->CWbtnselect(i).setEnabled(on);
+    for (CWButton* b : {f->CWbtpfd, f->CWButton2, f->CWbtdata})
+        b->setEnabled(on);
+    f->Image1->setVisible(!on);
+    const QPalette& sys = QApplication::palette();
+    m.CWbtnselect(0).setEnabled(on);
+    m.CWbtnselect(0).setForeColor(sys.color(on ? QPalette::WindowText : QPalette::Dark));
+    m.CWbtnreturn->setEnabled(on);
+    for (int i = 0; i <= 2; ++i)
+        m.CWbtnmode(i).setEnabled(on);
+    for (CWButton* b : {m.CWbtnswppara, m.CWBtUL, m.CWbtnswphold, m.CWbtnswpsingle})
+        b->setEnabled(on);
+}
+
+// Both RF buttons and both aging buttons.
+void runButtonsEnabled(frmMain& m, bool on)
+{
+    m.CWbtngen->setEnabled(on);
+    hook::call(hooks().fieldRfEnabled, on);
+    m.CWBtAging->setEnabled(on);
+    hook::call(hooks().fieldAgingEnabled, on);
+}
+
+void carrierLevels(frmMain& m, const QString& text1, const QString& text2)
+{
+    m.lblpower(1).setCaption(text1);
+    m.lblpower(2).setCaption(text2);
+    hook::call(hooks().fieldCarrierLevel, 1, text1);
+    hook::call(hooks().fieldCarrierLevel, 2, text2);
+}
+
+// The start; every failure ends the run through the aging buttons (the stop sequence).
+void agingStart(frmMain& m)
+{
+    QPointer<frmMain> self(&m);
+    QPointer<frmMainTop> f(fieldScreen());
+
+    navigationEnabled(m, false);
+    runButtonsEnabled(m, false);
+
+    // Waits, pauses and messages process events: the aging timer or the remote command may end
+    // the run meanwhile, and then nothing more is sent.
+    auto stillOn = [&] { return self && f && f->CWBtAging->Value(); };
+
+    f->CWBtAging->setValue(true);
+    // The nested start through the main field screen's button failed and stopped the run.
+    if (!stillOn())
+        return;
+    // Started once: the nested start has them running already, and the clock keeps its beat.
+    for (PTimer* t : {f->Timer_RFOut, m.Timer_RFOut, m.Timer_Aging})
+        if (!t->Enabled())
+            t->setEnabled(true);
+
+    // A link with no reply to its last exchange, or one that reported a failure and would send
+    // nothing: no start on it.
+    if (G.Reply_Ok == 0 || G.Comm_Fail == 1) {
+        Message_Box("RS-232C communication error\r\nResponse timeout (" + G.Cmd_Hex + ")", 48,
+                    "RS-232C Error");
+        if (self)
+            m.Aging_Release();
+        return;
+    }
+    if (G.Comm_Fail == 0 && vb::Trim(G.Unit_Band) != vb::Trim(G.Eqp_Band)) {
+        Message_Box("Input is " + vb::Trim(G.Eqp_Band) +
+                        " and not matched! Current bandwidth of KTRN Rudodiru is set " + G.Unit_Band,
+                    16, "BANDWIDTH MISSMATCHED! ");
+        if (self)
+            m.Aging_Release();
+        return;
+    }
+
+    if (G.Analyzer_On == 0) {
+        hook::call(hooks().fieldRssiPoll, false);
+        f->Label2(2).setEnabled(false);
+        f->Label2(3).setEnabled(false);
+    }
+    G.Tx_Level_Set = G.Tx_Level;
+    m.lblindpower->setForeColor(kRed);
+    m.lblindpower->setCaption("POWER ON");
+    menusEnabled(false);
+    m.CWbtnreturn->setEnabled(false);
+    f->CWbtnselect(1).setEnabled(false);
+
+    // No reply to the start, the ALC or the previous exchange: the run ends.
+    auto replied = [&] {
+        if (!stillOn())
+            return false;
+        if (waitReply() && stillOn())
+            return true;
+        if (stillOn())
+            m.Aging_Release();
+        return false;
+    };
+    if (!replied())
+        return;
+    sendByte(rfcmd::Start, 0, 0);
+    if (!replied())
+        return;
+    sendByte(rfcmd::Alc, 0, 0);
+    m.lblindalc->setForeColor(kYellow);
+    m.lblindalc->setCaption("ALC OFF");
+    f->lbalc->setForeColor(kLightGrey);
+    if (!replied())
+        return;
+    sendByte(rfcmd::Bandwidth, 0, kAgingBandwidth);
+
+    // In sweep mode the unit keeps the carrier frequencies it has.
+    const bool sweep = m.CWbtnmode(2).Value();
+    frmParameter* par = forms::frmParameter_();
+    for (int k = 1; k <= 2; ++k) {
+        if (!sweep)
+            sendWord(rfcmd::Frequency, k, par->CWeditfreq(k).Value() * 10.0);
+        sendByte(rfcmd::Path, k, 0);
+        Delay_Sec(0.2f);
+        if (!stillOn())
+            return;
+        sendByte(rfcmd::Hpa, k, 1);
+        sendWord(rfcmd::Level, k, kAgingLevel);
+        carrierLevels(m, "35.0", "35.0");
+    }
+    Delay_Sec(1.3f);
+    if (!stillOn())
+        return;
+    // The run can be stopped now.
+    m.CWBtAging->setEnabled(true);
+    hook::call(hooks().fieldAgingEnabled, true);
+}
+
+// The stop. A link that fails on the way ends the frames early; the screens come back in every
+// case. When RF is being switched on, the RF handler takes over and nothing is sent.
+void agingStop(frmMain& m)
+{
+    QPointer<frmMain> self(&m);
+    QPointer<frmMainTop> f(fieldScreen());
+
+    navigationEnabled(m, true);
+    f->CWBtAging->setValue(false);
+    if (!self || !f)
+        return;
+    m.Timer_Aging->setEnabled(false);
+    const bool rfEnabled = m.CWbtngen->isEnabled();
+    runButtonsEnabled(m, false);
+    m.Timer_RFOut->setEnabled(false);
+    f->Timer_RFOut->setEnabled(false);
+    f->lblRFOn->hide();
+    if (m.CWbtngen->Value()) {
+        // The RF handler decides its own button (in sweep mode it stays enabled to stop the
+        // sweep).
+        m.CWbtngen->setEnabled(rfEnabled);
+        return;
+    }
+
+    // After a reported frame error the link would refuse every frame: the off frames are tried.
+    G.Comm_Fail = 0;
+    [&] {
+        sendByte(rfcmd::Alc, 0, 0);
+        if (!waitReply() || !self)
+            return;
+        Send_Sound_Level(0, 0);
+        for (int k = 1; k <= 2; ++k) {
+            sendWord(rfcmd::Level, k, kStopLevel);
+            sendByte(rfcmd::Hpa, k, 0);
+            Delay_Sec(0.03f);
+            if (!self)
+                return;
+            sendByte(rfcmd::Path, k, 1);
+            if (G.Comm_Fail == 1) {
+                if (PTimer* t = seriallink::Timer3())
+                    t->setInterval(0);
+                if (PTimer* t = seriallink::Timer4())
+                    t->setInterval(0);
+                G.Comm_Fail = 0;
+                return;
+            }
+        }
+    }();
+    if (!self || !f)
+        return;
+
+    m.lblindpower->show();
+    m.lblindpower->setForeColor(kYellow);
+    m.lblindpower->setCaption("POWER OFF");
+    menusEnabled(true);
+    m.CWbtnreturn->setEnabled(true);
+    f->CWbtnselect(1).setEnabled(true);
+    runButtonsEnabled(m, true);
+    carrierLevels(m, vb::Format(G.Tx_Level_Set[0], "##.0"), vb::Format(G.Tx_Level_Set[1], "##.0"));
+    if (G.Alc_Off != 0) {
+        m.lblindalc->setForeColor(kYellow);
+        m.lblindalc->setCaption("ALC OFF");
+        f->lbalc->setForeColor(kLightGrey);
+    } else {
+        m.lblindalc->setForeColor(kRed);
+        m.lblindalc->setCaption("ALC ON");
+        f->lbalc->setForeColor(QApplication::palette().color(QPalette::ButtonText));
+    }
+    if (G.Analyzer_On == 0) {
+        hook::call(hooks().fieldRssiPoll, true);
+        f->Label2(2).setEnabled(true);
+        f->Label2(3).setEnabled(true);
+    }
+}
+
+} // namespace
+
+void frmMain::buildAging()
+{
+    Timer_Aging = new PTimer(this);
+    Timer_Aging->setEnabled(false);
+    Timer_Aging->setInterval(1000);
+    Timer_Aging->onTimer = [this] { Timer_Aging_Timer(); };
+    CWBtAging->onValueChanged = [this](bool v) { CWBtAging_ValueChanged(v); };
+}
+
+void frmMain::CWBtAging_ValueChanged(bool value)
+{
+    if (Skip_Btn_Event == 1) {
+        Skip_Btn_Event = 0;
+        return;
+    }
+    if (G.Remote_Mode == 1 && G.Remote_Btn_Token != 1) {
+        // A local touch during remote control: ask, and undo the touch.
+        Remote_Exit_Ask();
+        Skip_Btn_Event = 1;
+        CWBtAging->setValue(!value);
+        return;
+    }
+    // The token stays: the main field screen's button handler, reached from here, takes it.
+    Aging_RF_Switch(value);
+}
+
+void frmMain::Aging_RF_Switch(bool on)
+{
+    if (on)
+        agingStart(*this);
+    else
+        agingStop(*this);
+}
+
+void frmMain::Aging_Release()
+{
+    QPointer<frmMain> self(this);
+    if (G.Remote_Mode == 1)
+        G.Remote_Btn_Token = 1;
+    CWBtAging->setValue(false);
+    if (!self)
+        return;
+    // A run started from the main field screen: its button is the pressed one.
+    frmMainTop* f = fieldScreen();
+    if (G.Remote_Mode == 1)
+        G.Remote_Btn_Token = 1;
+    f->CWBtAging->setValue(false);
+    // The token was for these changes only.
+    if (G.Remote_Mode == 1)
+        G.Remote_Btn_Token = 0;
+}
+
+void frmMain::Timer_Aging_Timer()
+{
+    agingClock.tick();
+    if (!agingClock.limitReached(G.Aging_Time))
+        return;
+    Timer_Aging->setEnabled(false);
+    QPointer<frmMain> self(this);
+    Aging_Release();
+    if (self)
+        Aging_time_reset();
+}
+
+void frmMain::Aging_time_reset() { agingClock.reset(); }

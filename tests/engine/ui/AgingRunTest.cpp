@@ -1,0 +1,428 @@
+// The aging run through the aging buttons of both measurement screens: the start and stop frames
+// byte for byte with their pauses, the time limit on the virtual clock, the failures that must
+// still give the screens back, RF switched on during a run and the remote-control token.
+#include "engine/ui/RfFixture.h"
+
+#include "core/util/MessageBox.h"
+
+#include <QAction>
+#include <QLabel>
+
+namespace {
+
+struct Expect {
+    int command, index;
+    std::vector<int> data;
+};
+
+void expectFrames(const std::vector<SentFrame>& got, const std::vector<Expect>& want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].command, want[i].command) << "frame " << i;
+        EXPECT_EQ(got[i].index, want[i].index) << "frame " << i;
+        EXPECT_EQ(got[i].data, want[i].data) << "frame " << i;
+    }
+}
+
+// The start's frames: frequency (unless in sweep mode), path on, HPA on, 35.0 dBm per carrier.
+std::vector<Expect> startFrames(bool sweep)
+{
+    std::vector<Expect> f = {{0x07, 0, {0}}, {0x0C, 0, {0}}, {0x08, 0, {2}}};
+    const int freq[] = {21100, 21700};
+    for (int k = 1; k <= 2; ++k) {
+        if (!sweep)
+            f.push_back({0x01, k, {(freq[k - 1] >> 8) & 0xFF, freq[k - 1] & 0xFF}});
+        f.push_back({0x05, k, {0}});
+        f.push_back({0x02, k, {1}});
+        f.push_back({0x03, k, {0x01, 0x5E}});
+    }
+    return f;
+}
+
+const std::vector<Expect> kStopFrames = {
+    {0x0C, 0, {0}}, {0x71, 0, {0}}, {0x03, 1, {0x00, 0xA0}}, {0x02, 1, {0}},
+    {0x05, 1, {1}}, {0x03, 2, {0x00, 0xA0}}, {0x02, 2, {0}}, {0x05, 2, {1}},
+};
+
+} // namespace
+
+class AgingRunTest : public RfFixture {
+protected:
+    // Both screens are given back: buttons released and enabled, menus and navigation enabled,
+    // timers stopped.
+    void expectUnlocked()
+    {
+        EXPECT_FALSE(analyzer->CWBtAging->Value());
+        EXPECT_FALSE(field->CWBtAging->Value());
+        EXPECT_TRUE(analyzer->CWBtAging->isEnabled());
+        ASSERT_FALSE(fieldRec.aging.empty());
+        EXPECT_TRUE(fieldRec.aging.back()) << "the field screen's aging button";
+        EXPECT_TRUE(analyzer->CWbtngen->isEnabled());
+        ASSERT_FALSE(fieldRec.rfEnabled.empty());
+        EXPECT_TRUE(fieldRec.rfEnabled.back()) << "the field screen's RF button";
+        for (QAction* a : {frame->mnuquit, frame->mnuconnection, frame->mnudistance,
+                           frame->mnuinitial, frame->mnuktrnconfig})
+            EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+        EXPECT_TRUE(analyzer->CWbtnreturn->isEnabled());
+        EXPECT_TRUE(analyzer->CWbtnselect(0).isEnabled());
+        EXPECT_TRUE(analyzer->CWbtnmode(2).isEnabled());
+        for (int i = 0; i <= 6; ++i)
+            EXPECT_TRUE(field->CWbtnselect(i).isEnabled()) << "select " << i;
+        EXPECT_TRUE(field->CWbtdata->isEnabled());
+        EXPECT_TRUE(field->Image1->isHidden());
+        EXPECT_FALSE(analyzer->Timer_Aging->Enabled());
+        EXPECT_FALSE(analyzer->Timer_RFOut->Enabled());
+        EXPECT_FALSE(field->Timer_RFOut->Enabled());
+        EXPECT_EQ(analyzer->lblindpower->Caption(), "POWER OFF");
+    }
+
+    // Presses and returns the program time of the press.
+    qint64 press(CWButton* b)
+    {
+        const qint64 t = clk::elapsedMs();
+        b->setValue(true);
+        return t;
+    }
+};
+
+TEST_F(AgingRunTest, StartAndStopFramesWithTheirPauses)
+{
+    for (const bool sweep : {false, true}) {
+        SCOPED_TRACE(sweep ? "sweep mode" : "frequency mode");
+        TearDown();
+        SetUp();
+        useAnalyzer(sweep ? 2 : 0);
+        G.Alc_Off = 0;
+        press(field->CWBtAging);
+        const auto on = frames();
+        expectFrames(on, startFrames(sweep));
+        // 0.2 s between path on and HPA on (after the exchange); 1.3 s after the last level.
+        const std::size_t hpa1 = sweep ? 4 : 5;
+        EXPECT_EQ(on[hpa1].ms - on[hpa1 - 1].ms, kExchangeMs + 201);
+        const std::size_t hpa2 = hpa1 + (sweep ? 3 : 4);
+        EXPECT_EQ(on[hpa2].ms - on[hpa2 - 1].ms, kExchangeMs + 201);
+        EXPECT_EQ(clk::elapsedMs() - on.back().ms, kExchangeMs + 1300);
+
+        // The run: screens locked, the aging buttons usable, 35.0 dBm shown, ALC off shown.
+        EXPECT_TRUE(field->CWBtAging->Value());
+        EXPECT_TRUE(analyzer->CWBtAging->isEnabled());
+        EXPECT_TRUE(fieldRec.aging.back());
+        EXPECT_FALSE(analyzer->CWbtngen->isEnabled());
+        EXPECT_FALSE(fieldRec.rfEnabled.back());
+        EXPECT_FALSE(frame->mnuquit->isEnabled());
+        EXPECT_FALSE(analyzer->CWbtnreturn->isEnabled());
+        EXPECT_FALSE(analyzer->CWbtnmode(0).isEnabled());
+        EXPECT_FALSE(field->CWbtnselect(3).isEnabled());
+        EXPECT_FALSE(field->Image1->isHidden());
+        EXPECT_TRUE(analyzer->Timer_Aging->Enabled());
+        EXPECT_EQ(analyzer->lblpower(1).Caption(), "35.0");
+        EXPECT_EQ(fieldRec.carrier[2], "35.0");
+        EXPECT_EQ(analyzer->lblindalc->Caption(), "ALC OFF");
+        EXPECT_EQ(analyzer->lblindpower->Caption(), "POWER ON");
+        EXPECT_EQ(G.Rf_On, 0);
+        EXPECT_TRUE(box.responder.seen.isEmpty());
+
+        const std::size_t from = unit.log().size();
+        field->CWBtAging->setValue(false);
+        const auto off = frames(from);
+        expectFrames(off, kStopFrames);
+        EXPECT_EQ(off[4].ms - off[3].ms, kExchangeMs + 30);
+        expectUnlocked();
+        EXPECT_EQ(analyzer->lblpower(2).Caption(), "43.0");
+        EXPECT_EQ(fieldRec.carrier[1], "43.0");
+        EXPECT_EQ(analyzer->lblindalc->Caption(), "ALC ON") << "shown from Alc_Off";
+        EXPECT_EQ(G.Alc_Off, 0);
+        EXPECT_TRUE(box.responder.seen.isEmpty());
+    }
+}
+
+// From the analyzer screen's button the main field screen's button follows, and its handler
+// runs the same sequence nested: every frame goes out twice.
+TEST_F(AgingRunTest, AnalyzerButtonRunsEachSequenceTwice)
+{
+    press(analyzer->CWBtAging);
+    std::vector<Expect> twice = startFrames(false);
+    const std::vector<Expect> once = twice;
+    twice.insert(twice.end(), once.begin(), once.end());
+    expectFrames(frames(), twice);
+    EXPECT_TRUE(analyzer->CWBtAging->Value());
+    EXPECT_TRUE(field->CWBtAging->Value());
+    EXPECT_TRUE(analyzer->CWBtAging->isEnabled());
+
+    const std::size_t from = unit.log().size();
+    analyzer->CWBtAging->setValue(false);
+    std::vector<Expect> stopTwice = kStopFrames;
+    stopTwice.insert(stopTwice.end(), kStopFrames.begin(), kStopFrames.end());
+    expectFrames(frames(from), stopTwice);
+    expectUnlocked();
+}
+
+// The limit ends the run at the tick the clock reaches it, whichever button started the run.
+TEST_F(AgingRunTest, TimeLimitOnTheClock)
+{
+    struct Case {
+        const char* name;
+        short agingTime;
+        short startMin, startSec;  // the clock at the start
+        bool fromAnalyzer;
+        qint64 endsAfterMs;        // -1 = still on after two hours
+    };
+    const Case cases[] = {
+        {"5 min from the field screen", 3, 0, 0, false, 300000},
+        {"5 min from the analyzer screen", 3, 0, 0, true, 300000},
+        {"10 min, 4 min already run", 4, 4, 0, false, 360000},
+        {"5 min chosen, 7:23 already run", 3, 7, 23, true, 1000},
+        {"continuous", 0, 0, 0, false, -1},
+        {"damaged index 9", 9, 0, 0, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        G.Aging_Time = c.agingTime;
+        analyzer->agingClock.Aging_Clock_Min = c.startMin;
+        analyzer->agingClock.Aging_Clock_Sec = c.startSec;
+        press(c.fromAnalyzer ? analyzer->CWBtAging : field->CWBtAging);
+        const qint64 started = framesOf(0x07).front().ms;  // the timer started with the first frame
+        if (c.endsAfterMs < 0) {
+            clk::advance(2 * 3600 * 1000);
+            EXPECT_TRUE(field->CWBtAging->Value());
+            EXPECT_TRUE(analyzer->Timer_Aging->Enabled());
+            EXPECT_TRUE(framesOf(0x71).empty()) << "no stop";
+            continue;
+        }
+        clk::advance(c.endsAfterMs + 10000);
+        // The stop begins with ALC off, then the sound off.
+        const auto all = frames();
+        std::size_t sound = 0;
+        while (sound < all.size() && all[sound].command != 0x71)
+            ++sound;
+        ASSERT_TRUE(sound > 0 && sound < all.size());
+        EXPECT_EQ(all[sound - 1].command, 0x0C);
+        EXPECT_EQ(all[sound - 1].ms - started, c.endsAfterMs);
+        EXPECT_EQ(all.back().command, 0x05);
+        EXPECT_EQ(framesOf(0x71).size(), c.fromAnalyzer ? 2u : 1u);
+        expectUnlocked();
+        EXPECT_EQ(analyzer->agingClock.Aging_Clock_Min, 0) << "zeroed by the limit";
+        EXPECT_EQ(analyzer->agingClock.Aging_Clock_Sec, 0);
+    }
+}
+
+// A run stopped early leaves the clock; the next run counts on from there.
+TEST_F(AgingRunTest, ClockCountsOnAcrossRuns)
+{
+    G.Aging_Time = 4;  // 10 min
+    press(field->CWBtAging);
+    while (analyzer->agingClock.Aging_Clock_Min < 4)
+        clk::advance(1000);
+    field->CWBtAging->setValue(false);
+    EXPECT_EQ(analyzer->agingClock.Aging_Clock_Min, 4);
+    EXPECT_EQ(analyzer->agingClock.Aging_Clock_Sec, 0);
+    clk::advance(60000);
+    EXPECT_EQ(analyzer->agingClock.Aging_Clock_Min, 4) << "stopped with the run";
+
+    const std::size_t from = unit.log().size();
+    press(field->CWBtAging);
+    const qint64 started = frames(from).front().ms;
+    const std::size_t stopFrom = unit.log().size();
+    clk::advance(7 * 60000);
+    const auto off = frames(stopFrom);
+    ASSERT_FALSE(off.empty());
+    EXPECT_EQ(off.front().ms - started, 6 * 60000);
+}
+
+// Every failure ends with the stop sequence: its frames attempted, the screens given back.
+TEST_F(AgingRunTest, FailuresEndUnlockedWithTheStopFrames)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString message;  // the first message shown; empty = none
+        int startFrames;  // start frames before the stop (the start command included)
+    };
+    const QString timeout07 = "RS-232C communication error\r\nResponse timeout (07)";
+    const Case cases[] = {
+        {"no reply to the last exchange", [&] { G.Reply_Ok = 0; G.Cmd_Hex = "0C"; },
+         "RS-232C communication error\r\nResponse timeout (0C)", 0},
+        {"a link that reported a failure", [&] { G.Comm_Fail = 1; G.Cmd_Hex = "09"; },
+         "RS-232C communication error\r\nResponse timeout (09)", 0},
+        {"another band", [&] { G.Unit_Band = "PCS"; },
+         "Input is WCDMA and not matched! Current bandwidth of KTRN Rudodiru is set PCS", 0},
+        {"an exchange still open before the start command", [&] {
+             useField();
+             auto poll = hooks().fieldRssiPoll;
+             hooks().fieldRssiPoll = [poll](bool on) {
+                 if (!on)
+                     G.Reply_Ok = 0;
+                 poll(on);
+             };
+         },
+         QString(), 0},
+        {"no reply to the start command",
+         [&] { unit.injectFault({SimFault::Kind::Silence, 1, 0x07}); }, timeout07, 1},
+        {"no reply to the ALC command",
+         [&] { unit.injectFault({SimFault::Kind::Silence, 1, 0x0C}); },
+         "RS-232C communication error\r\nResponse timeout (0C)", 2},
+    };
+    for (const bool fromAnalyzer : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fromAnalyzer ? ", analyzer button" : ", field button"));
+            TearDown();
+            SetUp();
+            c.arrange();
+            press(fromAnalyzer ? analyzer->CWBtAging : field->CWBtAging);
+            clk::advance(3000);
+            if (c.message.isEmpty()) {
+                EXPECT_TRUE(box.responder.seen.isEmpty());
+            } else {
+                ASSERT_FALSE(box.responder.seen.isEmpty());
+                EXPECT_EQ(box.responder.seen[0].text, c.message);
+                EXPECT_EQ(box.responder.seen.size(), 1) << "one message for one failure";
+            }
+            // From the analyzer screen's button the stop runs nested too: its frames twice.
+            std::vector<Expect> stop = kStopFrames;
+            if (fromAnalyzer)
+                stop.insert(stop.end(), kStopFrames.begin(), kStopFrames.end());
+            const auto all = frames();
+            ASSERT_EQ(all.size(), c.startFrames + stop.size());
+            expectFrames(std::vector<SentFrame>(all.begin() + c.startFrames, all.end()), stop);
+            expectUnlocked();
+            EXPECT_EQ(G.Comm_Fail, 0);
+        }
+    }
+}
+
+// A stop whose frames fail still gives the screens back.
+TEST_F(AgingRunTest, FailedStopStillUnlocks)
+{
+    struct Case {
+        const char* name;
+        SimFault fault;
+        std::vector<int> sent;  // the stop's commands that went out
+        QString message;
+    };
+    const Case cases[] = {
+        {"no reply to the ALC command", {SimFault::Kind::Silence, -1, 0x0C}, {0x0C},
+         "RS-232C communication error\r\nResponse timeout (0C)"},
+        {"a frame error on carrier 1's level", {SimFault::Kind::BadChecksum, -1, 0x03},
+         {0x0C, 0x71, 0x03}, "RS-232C communication error\r\nChecksum error (03)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        press(field->CWBtAging);
+        ASSERT_TRUE(field->CWBtAging->Value());
+        unit.injectFault(c.fault);
+        const std::size_t from = unit.log().size();
+        field->CWBtAging->setValue(false);
+        clk::advance(3000);
+        unit.clearFaults();
+        std::vector<int> sent;  // resends of a frame counted once
+        for (const SentFrame& f : frames(from))
+            if (sent.empty() || sent.back() != f.command)
+                sent.push_back(f.command);
+        EXPECT_EQ(sent, c.sent);
+        ASSERT_EQ(box.responder.seen.size(), 1);
+        EXPECT_EQ(box.responder.seen[0].text, c.message);
+        expectUnlocked();
+    }
+}
+
+// RF switched on during a run: the aging buttons are released, the stop sends nothing, and the
+// RF sequence follows with its own frames.
+TEST_F(AgingRunTest, RfOnTakesOverTheRun)
+{
+    press(analyzer->CWBtAging);
+    const std::size_t from = unit.log().size();
+    bool agingReleased = false;
+    bool modesBack = false;
+    runFor(2500, [&] {
+        agingReleased = !analyzer->CWBtAging->Value() && !field->CWBtAging->Value() &&
+                        !analyzer->Timer_Aging->Enabled();
+        modesBack = analyzer->CWbtnmode(0).isEnabled() && field->CWbtnselect(0).isEnabled();
+    });
+    EXPECT_TRUE(agingReleased);
+    EXPECT_TRUE(modesBack);
+    const auto after = frames(from);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.front().command, 0x07) << "the RF-on start is the first frame";
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_EQ(after[1].command, 0x0C);
+    EXPECT_EQ(after[1].data, std::vector<int>{1}) << "the RF-on sends the ALC setting again";
+    EXPECT_FALSE(analyzer->CWbtngen->Value());
+    EXPECT_EQ(G.Rf_On, 0);
+    EXPECT_TRUE(box.responder.seen.isEmpty());
+    expectUnlocked();
+}
+
+TEST_F(AgingRunTest, RemoteControlToken)
+{
+    G.Remote_Mode = 1;
+
+    // A local touch is undone after the question; nothing is sent.
+    box.responder.queue("7");
+    analyzer->CWBtAging->setValue(true);
+    ASSERT_EQ(box.responder.seen.size(), 1);
+    EXPECT_EQ(box.responder.seen[0].text, "Now Remote Control\r\nExit?");
+    EXPECT_FALSE(analyzer->CWBtAging->Value());
+    EXPECT_EQ(analyzer->Skip_Btn_Event, 0);
+    EXPECT_TRUE(frames().empty());
+    box.responder.seen.clear();
+
+    // The remote command sets the token and the button: no question, the run starts and stops.
+    G.Remote_Btn_Token = 1;
+    analyzer->CWBtAging->setValue(true);
+    EXPECT_TRUE(field->CWBtAging->Value());
+    EXPECT_EQ(framesOf(0x07).size(), 2u);
+    EXPECT_EQ(G.Remote_Btn_Token, 0) << "taken by the field screen's handler";
+
+    // The limit during remote control sets the token itself.
+    G.Aging_Time = 4;
+    analyzer->agingClock.Aging_Clock_Min = 9;
+    analyzer->agingClock.Aging_Clock_Sec = 58;
+    clk::advance(2500);
+    EXPECT_TRUE(box.responder.seen.isEmpty());
+    expectUnlocked();
+    EXPECT_EQ(framesOf(0x71).size(), 2u) << "the stop ran (twice, nested)";
+    EXPECT_EQ(G.Remote_Btn_Token, 0);
+
+    // A failed start during remote control asks nothing locally either.
+    G.Remote_Btn_Token = 1;
+    G.Unit_Band = "PCS";
+    analyzer->CWBtAging->setValue(true);
+    EXPECT_TRUE(box.responder.seen.isEmpty());
+    EXPECT_EQ(G.Remote_Msg_Flag, 1) << "the message is held for the client";
+    expectUnlocked();
+    EXPECT_EQ(G.Remote_Btn_Token, 0);
+}
+
+// A stop that comes while the start pauses (the remote command, the limit): the start sends
+// nothing after it, so no carrier is left on.
+TEST_F(AgingRunTest, StopDuringTheStartEndsTheStart)
+{
+    for (const bool fromAnalyzer : {false, true}) {
+        SCOPED_TRACE(fromAnalyzer ? "analyzer button" : "field button");
+        TearDown();
+        SetUp();
+        PTimer stop;
+        stop.setInterval(100);  // inside the 0.2 s after carrier 1's path on
+        stop.onTimer = [&] {
+            stop.setEnabled(false);
+            analyzer->Aging_Release();
+        };
+        stop.setEnabled(true);
+        press(fromAnalyzer ? analyzer->CWBtAging : field->CWBtAging);
+        clk::advance(3000);
+        const auto all = frames();
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(all.back().command, 0x05);
+        EXPECT_EQ(all.back().index, 2);
+        EXPECT_EQ(all.back().data, std::vector<int>{1}) << "path off is the last frame";
+        for (const SentFrame& f : all)
+            EXPECT_FALSE(f.command == 0x02 && f.index == 2 && f.data == std::vector<int>{1})
+                << "carrier 2's HPA is never switched on";
+        expectUnlocked();
+    }
+}
