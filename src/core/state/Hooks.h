@@ -16,6 +16,9 @@ class QTcpSocket;
 namespace config {
 struct ConfigRecord;
 }
+namespace remote {
+struct RunExtremes;
+}
 namespace logbook {
 struct FieldReadouts;
 struct SettingsTexts;
@@ -175,6 +178,37 @@ struct Hooks {
     // beside it (left 13320, width 1815) or given its room back (left 12120, width 3015).
     // Installed by the analyzer screen.
     std::function<void(bool on)> analyzerAgingLayout;
+
+    // ---- Remote control ----
+    // The server's side, installed by the remote subsystem (installRemoteHooks):
+    // frmMDI.Finish_RF_On: the RF-on sequence completed in remote mode; "1" to the client whose
+    // SET RF ON runs, which may then send its next command (answered inside the run).
+    std::function<void()> remoteFinishRfOn;
+    // frmMDI.Timer_rf_on's tick: "1" to the client of the last SET RF ON.
+    std::function<void()> remoteTimerRfOn;
+    // frmMDI.Timer_capture finished a remote capture (sent, or nothing to send).
+    std::function<void()> remoteCaptureDone;
+    // frmMDI.ws_remote.Listen (start-up) and Close + Listen (Remote_Exit_Ask, END REMOTE).
+    std::function<void()> remoteListen;
+    std::function<void()> remoteCloseAndListen;
+    // Ends remote control as a lost client does: RF off, display off, Remote_Mode 0, listening.
+    std::function<void()> remoteEnd;
+    // The analyzer screen's controls the commands use, installed by the measurement screens or
+    // the engine as they are built: the pressed mode button frmMain.CWbtnmode (0 frequency,
+    // 1 time, 2 sweep) read and pressed (handler runs); the single-sweep button
+    // frmMain.CWbtnswpsingle read and set; the aging button frmMain.CWBtAging set (handler runs);
+    // the IM read-out caption frmMain.lblimdbc(slot), slots 0 to 3; frmMain.Graph_Set(view).
+    std::function<int()> analyzerMode;
+    std::function<void(int index)> setAnalyzerMode;
+    std::function<bool()> analyzerSingleSweep;
+    std::function<void(bool on)> setAnalyzerSingleSweep;
+    std::function<void(bool on)> setAnalyzerAging;
+    std::function<QString(int slot)> analyzerImLevel;
+    std::function<void(int view)> graphSet;
+    // The run's results, installed by the measurement engine: the rows of list 0 (Log_Rows),
+    // 1 (Log_Rows2) or 2 (Swp_Summary_Rows), and the run's extremes in dBc.
+    std::function<QStringList(int list)> runRows;
+    std::function<void(remote::RunExtremes& extremes)> runExtremes;
 };
 
 Hooks& hooks();
