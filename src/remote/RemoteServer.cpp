@@ -49,6 +49,8 @@ void RemoteServer::onNewConnection()
     dropClient();
     m_client = s;
     s->setReadBufferSize(64 * 1024);
+    // Each reply goes out at once: the client waits for it before its next command.
+    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     QPointer<QTcpSocket> ps(s);
     m_dispatch.open([ps](const QByteArray& bytes) {
         if (ps && ps->state() == QAbstractSocket::ConnectedState)
