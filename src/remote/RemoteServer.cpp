@@ -103,7 +103,8 @@ void RemoteServer::endRemote()
 {
     m_dispatch.close();
     if (G.Remote_Mode == 1) {
-        if (m_target.rfOn()) {
+        // An aging run ends by its own limit, not with the client.
+        if (m_target.rfOn() && !m_target.agingRunning()) {
             G.Remote_Btn_Token = 1;
             m_target.switchRfOff();
             G.Remote_Btn_Token = 0;

@@ -40,6 +40,8 @@ public:
     // RF off as the program's own change: the analyzer screen's RF button off, then the main
     // field screen's (the caller holds Remote_Btn_Token).
     virtual void switchRfOff() = 0;
+    // An aging run is on (frmMain.CWBtAging or frmMainTop.CWBtAging); it ends by its own limit.
+    virtual bool agingRunning() const = 0;
 
     // ---- Analyzer screen ----
     // Mode button pressed: 0 frequency, 1 time, 2 sweep (frmMain.CWbtnmode).

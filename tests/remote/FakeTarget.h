@@ -42,6 +42,8 @@ public:
     std::function<void()> finishRfOn;
     std::function<void()> duringRun;  // called on every turn of the run
     std::function<void()> onCapture;  // the capture timer started
+    std::function<void()> duringRfOff;  // inside the RF-off sequence
+    bool aging = false;
 
     QStringList calls;
 
@@ -74,8 +76,11 @@ public:
     void switchRfOff() override
     {
         calls << QString("rfoff token %1").arg(G.Remote_Btn_Token);
+        if (duringRfOff)
+            duringRfOff();
         rf = false;
     }
+    bool agingRunning() const override { return aging; }
     int mode() const override { return modeIndex; }
     void setMode(int index) override
     {

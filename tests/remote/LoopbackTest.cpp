@@ -147,5 +147,32 @@ const DropCase kDrops[] = {
 INSTANTIATE_TEST_SUITE_P(Points, LoopbackDrop, ::testing::ValuesIn(kDrops),
                          [](const auto& info) { return std::to_string(info.index); });
 
+TEST_F(LoopbackTest, TheLostClientPollNeverReentersItself)
+{
+    QByteArray in;
+    auto client = connectClient(in);
+    t.rf = true;
+    t.calls.clear();
+    // The RF-off sequence processes events, and the poll comes round again inside it.
+    t.duringRfOff = [this] {
+        server->pollLostClient();
+        QCoreApplication::processEvents();
+    };
+    client->abort();
+    EXPECT_TRUE(waitFor([&] { return server->isListening() && G.Remote_Mode == 0; }));
+    EXPECT_EQ(t.calls.join("; "), "rfoff token 1; display 0");
+}
+
+TEST_F(LoopbackTest, AnAgingRunOutlivesTheClient)
+{
+    QByteArray in;
+    auto client = connectClient(in);
+    t.rf = true;
+    t.aging = true;
+    client->abort();
+    EXPECT_TRUE(waitFor([&] { return server->isListening() && G.Remote_Mode == 0; }));
+    EXPECT_TRUE(t.rf);
+}
+
 } // namespace
 } // namespace remotetest

@@ -67,6 +67,8 @@ void FormTarget::switchRfOff()
     hook::call(hooks().fieldRfButtonOff);
 }
 
+bool FormTarget::agingRunning() const { return hook::read(hooks().agingOn, false); }
+
 int FormTarget::mode() const { return hook::read(hooks().analyzerMode, 0); }
 void FormTarget::setMode(int index) { hook::call(hooks().setAnalyzerMode, index); }
 bool FormTarget::upperBand() const { return analyzer()->CWBtUL->Value(); }

@@ -12,6 +12,7 @@ public:
     bool rfOn() const override;
     void setRfButton(bool on) override;
     void switchRfOff() override;
+    bool agingRunning() const override;
 
     int mode() const override;
     void setMode(int index) override;

@@ -200,6 +200,12 @@ TEST_F(FormRemoteTest, AClientConnectsAndLeavesOverLoopback)
     client.write("GET RF\r\nSET BW 3\r\nGET BW\r\n");
     ASSERT_TRUE(waitFor([&] { return in == "0\r\n1\r\n3\r\n"; })) << in.constData();
 
+    // An empty capture file is no picture.
+    in.clear();
+    testsupport::writeAll(box.file("empty.png"), "");
+    frame->SendData(box.file("empty.png"), server.client());
+    ASSERT_TRUE(waitFor([&] { return in == "Send Error\r\n"; })) << in.constData();
+
     client.write("GET R");
     client.abort();
     ASSERT_TRUE(waitFor([&] { return G.Remote_Mode == 0 && server.isListening(); }, 1500));
@@ -208,6 +214,25 @@ TEST_F(FormRemoteTest, AClientConnectsAndLeavesOverLoopback)
     EXPECT_EQ(G.Remote_Btn_Token, 0);
     EXPECT_EQ(field->CWbtnRF->isEnabled(), rfEnabled);
     EXPECT_FALSE(field->CWbtngen->Value());
+}
+
+TEST_F(FormRemoteTest, ABandChangeRestartEndsRemoteControl)
+{
+    remote::RemoteServer& server = remote::server();
+    QTcpSocket client;
+    QByteArray in;
+    QObject::connect(&client, &QTcpSocket::readyRead, [&] { in += client.readAll(); });
+    client.connectToHost(QHostAddress::LocalHost, server.port());
+    ASSERT_TRUE(waitFor([&] { return in.endsWith("Welcome DOV Irederev.\r\n"); }));
+    ASSERT_EQ(G.Remote_Mode, 1);
+    frmMDI::Restart_Program();
+    for (int i = 0; i < 5; ++i)
+        clk::advance(1000);
+    EXPECT_TRUE(waitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(G.Remote_Mode, 0);
+    EXPECT_TRUE(server.isListening());
+    ASSERT_TRUE(forms::loaded<frmMDI>());
+    EXPECT_EQ(forms::get<frmMDI>()->panel(2)->text(), "");
 }
 
 } // namespace
