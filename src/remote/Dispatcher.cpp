@@ -4,6 +4,7 @@
 #include "remote/RemoteCommands.h"
 
 #include <QMetaObject>
+#include <QTimer>
 
 namespace remote {
 
@@ -62,7 +63,18 @@ public:
         m_s->waitRun = r;
         return true;
     }
-    void awaitCapture() override { m_s->waitCapture = true; }
+    void awaitCapture() override
+    {
+        m_s->waitCapture = true;
+        std::weak_ptr<Session> w = m_s;
+        Dispatcher* d = &m_d;
+        QTimer::singleShot(m_d.m_captureLimitMs, m_d.m_ctx.get(), [d, w] {
+            if (auto s = w.lock(); s && s->waitCapture) {
+                s->waitCapture = false;
+                d->schedule(s);
+            }
+        });
+    }
     // Finish_RF_On already let the next command start.
     bool released() const { return m_run.firstSent; }
 

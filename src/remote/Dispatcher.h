@@ -49,6 +49,8 @@ public:
     void Timer_rf_on();
     // The capture transfer was written (or none was made): the next command may start.
     void captureDone();
+    // A capture that never reports back holds the commands this long at most (ms).
+    void setCaptureLimitMs(int ms) { m_captureLimitMs = ms; }
 
     // Nothing queued, nothing running or waited for.
     bool idle() const;
@@ -66,6 +68,7 @@ private:
     std::weak_ptr<Session> m_rfOwner;  // client of the last SET RF ON
     Run* m_run = nullptr;              // innermost SET RF ON still running
     std::unique_ptr<QObject> m_ctx;    // queued calls die with the dispatcher
+    int m_captureLimitMs = 10000;
 };
 
 } // namespace remote

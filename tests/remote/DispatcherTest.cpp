@@ -103,6 +103,16 @@ TEST_F(DispatcherTest, OneSegmentWithRfRunAndCaptureRepliesInOrder)
     EXPECT_EQ(out, "1\r\n1\r\n1\r\n" + transfer + "Corvalen Co., Ltd., Portable DOV Irederev Z7Q, S/N:12345678\r\n");
 }
 
+TEST_F(DispatcherTest, ACaptureThatNeverReportsBackHoldsTheStreamOnlySoLong)
+{
+    d->setCaptureLimitMs(50);
+    d->receive("GET PNG\r\nGET BW\r\n");
+    settle(20);
+    EXPECT_EQ(out, "");
+    settle();
+    EXPECT_EQ(out, "2\r\n");
+}
+
 TEST_F(DispatcherTest, ACommandWaitingForTheRfSequenceHoldsTheNextOne)
 {
     // The RF-on sequence fails: no first "1"; the run's end answers "0" and the next line runs.
