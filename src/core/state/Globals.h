@@ -9,8 +9,12 @@
 #include <array>
 #include <cstdint>
 #include <vector>
+#include <memory>
 
 class QWidget;
+namespace engine {
+class LogRows;
+}
 
 struct Globals {
     // ---- Application core: serial link ----
@@ -79,6 +83,30 @@ struct Globals {
     short Param_Invalid = 0;             // 1 = the last Check_Parameters found an invalid setting
     QString Param_Error_Text;            // what it found ("" = nothing)
     float Avg_Carrier_dBm = 0;           // mean measured carrier level of the run, dBm (0 before)
+    std::array<float, 51> Meas_Val{};    // receive band 1 results by reply position: 7, 9 carrier
+                                         // levels (dBm), 12 + 2k IM level of order k (dBc)
+    std::array<float, 20> Meas_Val2{};   // the same for receive band 2 (slots 7 to 19)
+    std::array<float, 5> Slot_Max{};     // band 1 running IM maximum per slot 1..4, dBc
+    std::array<float, 5> Slot_Min{};     // band 1 running IM minimum per slot 1..4, dBc
+    std::array<float, 5> Slot_Max2{};    // the same for band 2
+    std::array<float, 5> Slot_Min2{};
+    float Time_Pos = 0;                  // x of the next time-graph point, s
+    float Meas_Stamp = 0;                // seconds since midnight of the last time-mode step
+    short Meas_Mode = 0;                 // analyzer mode: 0 frequency, 1 time, 2 sweep
+    short Sweep_Stop_Req = 0;            // 1 = RF off asked for during a sweep run
+    short Sweep_State = 0;               // sweep: 0 idle, 2 hold, 3 running
+    short Sweep_Done = 0;                // 1 = both ends of the sweep reached in this cycle
+    short Sweep_Dir = 0;                 // sweep leg: 2 = carrier 1 rising first
+    short Sweep_Start_Hit = 0;           // sweep ends reached (cleared at RF off)
+    short Sweep_Stop_Hit = 0;
+    std::array<short, 16> Sweep_Order{}; // (0) number of IM orders usable for the sweep
+    std::array<float, 2> Swp_Up_Max{};   // sweep run extremes, dBc (reset at a sweep start)
+    std::array<float, 2> Swp_Down_Max{};
+    std::array<float, 2> Swp_Up_Min{};
+    std::array<float, 2> Swp_Down_Min{};
+    std::shared_ptr<engine::LogRows> Log_Rows;   // measurement log of the RF-on period, band 1
+    std::shared_ptr<engine::LogRows> Log_Rows2;  // the same for band 2 (null before the first RF on)
+    std::shared_ptr<QStringList> Swp_Summary_Rows;  // sweep cycle summaries of the RF-on period
 
     // ---- Application core: configuration (KTRN.CFG and its apply step) ----
     short Band_Width = 0;                // receiver bandwidth index (always 2 once applied)
@@ -189,8 +217,6 @@ struct Globals {
     float Vswr_Cal_Offset = 0;
     short Cable_Index = 0;               // list position of the cable chosen in either screen
     short VSWR_Axis_Flag = 0;            // 1 while the VSWR graph's axis ends at 10, 0 at 3
-    std::array<float, 51> Meas_Val{};    // the engine's result slots of receive band 1 (7..50);
-                                         // the distance-to-PIM sweep writes slot 12 too
 };
 
 extern Globals G;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 class EquipmentList;
 class QTcpSocket;
@@ -178,12 +179,37 @@ struct Hooks {
     // beside it (left 13320, width 1815) or given its room back (left 12120, width 3015).
     // Installed by the analyzer screen.
     std::function<void(bool on)> analyzerAgingLayout;
+    // ---- Measurement engine ----
+    // The main field screen's controls the RF handler and the result display write; the
+    // field screen installs them.
+    // frmMainTop.CWbtnRF.Enabled := on (the visible RF button).
+    std::function<void(bool on)> fieldRfEnabled;
+    // frmMainTop.CWBtAging.Enabled := on.
+    std::function<void(bool on)> fieldAgingEnabled;
+    // frmMainTop.CWbtnselect(7).Enabled := on (the REC button).
+    std::function<void(bool on)> fieldRecEnabled;
+    // frmMainTop.Timer_rssi started (on) or stopped, frmMainTop.lblrssi enabled or disabled.
+    std::function<void(bool on)> fieldRssiPoll;
+    // frmMainTop.lblpower(carrier).Caption := text (carrier 1 or 2).
+    std::function<void(int carrier, const QString& text)> fieldCarrierLevel;
+    // frmMainTop.lblimfreq(2).Caption := order ("3:"), frmMainTop.lblimfreq(0).Caption := freq.
+    std::function<void(const QString& order, const QString& freq)> fieldImCaption;
+    // frmMainTop.txt_max (which 0) or frmMainTop.txt_min (which 1): Text and Left (twips).
+    std::function<void(int which, const QString& text, int leftTwips)> fieldExtremeBox;
+    // frmMainTop.txt_Delta.Text := text.
+    std::function<void(const QString& text)> fieldDelta;
+    // frmMainTop.txt_slide_unit.Text: "dBc" or "dBm".
+    std::function<QString()> fieldSlideUnit;
+    // frmMainTop.CWSlide1.Pointers(pointer).Value := value (1 level, 4 maximum, 5 minimum).
+    std::function<void(int pointer, double value)> fieldSlidePointer;
+    // frmMainTop.CWSlide1 scale: Minimum (first) and Maximum (second).
+    std::function<std::pair<double, double>()> fieldSlideScale;
+    // frmMDI.Finish_RF_On: the deferred reply "1" CR LF to the remote client's RF-on command.
+    std::function<void()> finishRfOn;
 
     // ---- Remote control ----
-    // The server's side, installed by the remote subsystem (installRemoteHooks):
-    // frmMDI.Finish_RF_On: the RF-on sequence completed in remote mode; "1" to the client whose
-    // SET RF ON runs, which may then send its next command (answered inside the run).
-    std::function<void()> remoteFinishRfOn;
+    // The server's side, installed by the remote subsystem (installRemoteHooks), which also
+    // installs finishRfOn above.
     // frmMDI.Timer_rf_on's tick: "1" to the client of the last SET RF ON.
     std::function<void()> remoteTimerRfOn;
     // frmMDI.Timer_capture finished a remote capture (sent, or nothing to send).
@@ -193,21 +219,10 @@ struct Hooks {
     std::function<void()> remoteCloseAndListen;
     // Ends remote control as a lost client does: RF off, display off, Remote_Mode 0, listening.
     std::function<void()> remoteEnd;
-    // The analyzer screen's controls the commands use, installed by the measurement screens or
-    // the engine as they are built: the pressed mode button frmMain.CWbtnmode (0 frequency,
-    // 1 time, 2 sweep) read and pressed (handler runs); the single-sweep button
-    // frmMain.CWbtnswpsingle read and set; the aging button frmMain.CWBtAging set (handler runs);
-    // the IM read-out caption frmMain.lblimdbc(slot), slots 0 to 3; frmMain.Graph_Set(view).
-    std::function<int()> analyzerMode;
-    std::function<void(int index)> setAnalyzerMode;
-    std::function<bool()> analyzerSingleSweep;
-    std::function<void(bool on)> setAnalyzerSingleSweep;
-    std::function<void(bool on)> setAnalyzerAging;
-    std::function<QString(int slot)> analyzerImLevel;
+    // frmMain.Graph_Set(view): the analyzer screen's view, installed by the analyzer screen.
     std::function<void(int view)> graphSet;
-    // The run's results, installed by the measurement engine: the rows of list 0 (Log_Rows),
-    // 1 (Log_Rows2) or 2 (Swp_Summary_Rows), and the run's extremes in dBc.
-    std::function<QStringList(int list)> runRows;
+    // The sweep's held and run extremes (Hold_Up_Max, Hold_Down_Max, Run_Up_Min, Run_Down_Min,
+    // level element) put into `extremes`, installed by the sweep.
     std::function<void(remote::RunExtremes& extremes)> runExtremes;
 };
 

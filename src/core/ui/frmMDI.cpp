@@ -99,6 +99,9 @@ QLabel* frmMDI::panel(int index) const
 
 void frmMDI::setLinkPicture(int image)
 {
+    // Every answered exchange reports the link state; the picture is drawn only when it changes.
+    if (image == m_linkPicture && image != 0)
+        return;
     m_linkPicture = image;
     m_panels[2]->setPixmap(linkimages::image(image));
 }
@@ -179,8 +182,4 @@ void frmMDI::Remote_off()
     m_panels[1]->clear();
 }
 
-void frmMDI::Finish_RF_On()
-{
-    hook::call(hooks().remoteFinishRfOn);
-    Timer_rf_on->setEnabled(false);
-}
+void frmMDI::Finish_RF_On() { hook::call(hooks().finishRfOn); }

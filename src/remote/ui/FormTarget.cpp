@@ -3,6 +3,7 @@
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
 #include "core/ui/frmMDI.h"
+#include "engine/LogRows.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/CWSlide.h"
@@ -69,13 +70,35 @@ void FormTarget::switchRfOff()
 
 bool FormTarget::agingRunning() const { return hook::read(hooks().agingOn, false); }
 
-int FormTarget::mode() const { return hook::read(hooks().analyzerMode, 0); }
-void FormTarget::setMode(int index) { hook::call(hooks().setAnalyzerMode, index); }
+int FormTarget::mode() const
+{
+    frmMain* a = analyzer();
+    for (int i = 0; i <= 2; ++i)
+        if (a->CWbtnmode.contains(i) && a->CWbtnmode(i).Value())
+            return i;
+    return 0;
+}
+
+void FormTarget::setMode(int index)
+{
+    token();
+    analyzer()->CWbtnmode(index).setValue(true);
+}
 bool FormTarget::upperBand() const { return analyzer()->CWBtUL->Value(); }
 void FormTarget::setUpperBand(bool on) { analyzer()->CWBtUL->setValue(on); }
-bool FormTarget::singleSweep() const { return hook::read(hooks().analyzerSingleSweep, false); }
-void FormTarget::setSingleSweep(bool on) { hook::call(hooks().setAnalyzerSingleSweep, on); }
-void FormTarget::setAging(bool on) { hook::call(hooks().setAnalyzerAging, on); }
+bool FormTarget::singleSweep() const { return analyzer()->CWbtnswpsingle->Value(); }
+
+void FormTarget::setSingleSweep(bool on)
+{
+    token();
+    analyzer()->CWbtnswpsingle->setValue(on);
+}
+
+void FormTarget::setAging(bool on)
+{
+    token();
+    analyzer()->CWBtAging->setValue(on);
+}
 void FormTarget::setReference(double v) { analyzer()->CWeditref->setValue(v); }
 void FormTarget::changeUnit(int unit) { hook::call(hooks().changeUnit, unit); }
 
@@ -89,7 +112,8 @@ void FormTarget::graphSet(int view)
 
 QString FormTarget::analyzerImLevel(int slot) const
 {
-    return hook::read(hooks().analyzerImLevel, QString(), slot);
+    frmMain* a = analyzer();
+    return a->lblimdbc.contains(slot) ? a->lblimdbc(slot).Caption() : QString();
 }
 
 void FormTarget::showAnalyzerScreen()
@@ -144,14 +168,33 @@ void FormTarget::selectListIndex(ImList list, int index) { listOf(list)->setList
 void FormTarget::selectTimeAxis(int index) { forms::get<frmEQPmanager>()->Select_Time_Axis(index); }
 QString FormTarget::timeAxisText() const { return forms::get<frmEQPmanager>()->cmbTime->Text(); }
 
+// The run's lists do not exist before the first RF on: empty then.
 QStringList FormTarget::rows(Rows list) const
 {
-    return hook::read(hooks().runRows, QStringList(), int(list));
+    switch (list) {
+    case Rows::Band1:
+        return G.Log_Rows ? G.Log_Rows->rows() : QStringList();
+    case Rows::Band2:
+        return G.Log_Rows2 ? G.Log_Rows2->rows() : QStringList();
+    case Rows::SweepSummary:
+        return G.Swp_Summary_Rows ? *G.Swp_Summary_Rows : QStringList();
+    }
+    return {};
 }
 
 RunExtremes FormTarget::extremes() const
 {
     RunExtremes x;
+    for (int k = 1; k <= 4; ++k) {
+        x.Slot_Min[k] = G.Slot_Min[std::size_t(k)];
+        x.Slot_Max[k] = G.Slot_Max[std::size_t(k)];
+        x.Slot_Min2[k] = G.Slot_Min2[std::size_t(k)];
+        x.Slot_Max2[k] = G.Slot_Max2[std::size_t(k)];
+    }
+    x.Swp_Up_Min = G.Swp_Up_Min[1];
+    x.Swp_Down_Min = G.Swp_Down_Min[1];
+    x.Swp_Up_Max = G.Swp_Up_Max[1];
+    x.Swp_Down_Max = G.Swp_Down_Max[1];
     hook::call(hooks().runExtremes, x);
     return x;
 }

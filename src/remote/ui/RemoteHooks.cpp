@@ -1,6 +1,8 @@
 #include "remote/ui/RemoteHooks.h"
 
 #include "core/state/Hooks.h"
+#include "core/ui/frmMDI.h"
+#include "platform/ui/Form.h"
 #include "remote/RemoteServer.h"
 #include "remote/ui/FormTarget.h"
 
@@ -24,7 +26,12 @@ void installRemoteHooks()
 {
     Hooks& h = hooks();
     h.remoteClient = [] { return remote::server().client(); };
-    h.remoteFinishRfOn = [] { remote::server().dispatcher().Finish_RF_On(); };
+    // frmMDI.Finish_RF_On: the client's "1", Timer_rf_on stopped.
+    h.finishRfOn = [] {
+        remote::server().dispatcher().Finish_RF_On();
+        if (forms::loaded<frmMDI>())
+            forms::frmMDI_()->Timer_rf_on->setEnabled(false);
+    };
     h.remoteTimerRfOn = [] { remote::server().dispatcher().Timer_rf_on(); };
     h.remoteCaptureDone = [] { remote::server().dispatcher().captureDone(); };
     h.remoteListen = [] {

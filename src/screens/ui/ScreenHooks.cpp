@@ -4,6 +4,9 @@
 #include "core/state/Hooks.h"
 #include "logbook/Readings.h"
 #include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/CWSlide.h"
+#include "platform/ui/controls/VbLabel.h"
+#include "platform/ui/controls/VbTextBox.h"
 #include "screens/PowerRamp.h"
 #include "screens/ui/ConfigApply.h"
 #include "screens/ui/frmMain.h"
@@ -97,5 +100,38 @@ void installScreenHooks()
         r.power2 = f->lblpower(2).Caption();
     };
     h.modelCode = [] { return G.Model_Code; };
+
+    // The main field screen's controls the measurement engine switches and writes.
+    h.fieldRfEnabled = [](bool on) { forms::get<frmMainTop>()->CWbtnRF->setEnabled(on); };
+    h.fieldAgingEnabled = [](bool on) { forms::get<frmMainTop>()->CWBtAging->setEnabled(on); };
+    h.fieldRecEnabled = [](bool on) { forms::get<frmMainTop>()->CWbtnselect(7).setEnabled(on); };
+    h.fieldRssiPoll = [](bool on) {
+        frmMainTop* f = forms::get<frmMainTop>();
+        f->Timer_rssi->setEnabled(on);
+        f->lblrssi->setEnabled(on);
+    };
+    h.fieldCarrierLevel = [](int carrier, const QString& text) {
+        forms::get<frmMainTop>()->lblpower(carrier).setCaption(text);
+    };
+    h.fieldImCaption = [](const QString& order, const QString& freq) {
+        frmMainTop* f = forms::get<frmMainTop>();
+        f->lblimfreq(2).setCaption(order);
+        f->lblimfreq(0).setCaption(freq);
+    };
+    h.fieldExtremeBox = [](int which, const QString& text, int leftTwips) {
+        frmMainTop* f = forms::get<frmMainTop>();
+        VbTextBox* box = which == 0 ? f->txt_max : f->txt_min;
+        box->setText(text);
+        box->setLeft(leftTwips);
+    };
+    h.fieldDelta = [](const QString& text) { forms::get<frmMainTop>()->txt_Delta->setText(text); };
+    h.fieldSlideUnit = [] { return forms::get<frmMainTop>()->txt_slide_unit->Text(); };
+    h.fieldSlidePointer = [](int pointer, double value) {
+        forms::get<frmMainTop>()->CWSlide1->Pointers(pointer).setValue(value);
+    };
+    h.fieldSlideScale = [] {
+        const CWSlide* s = forms::get<frmMainTop>()->CWSlide1;
+        return std::pair<double, double>(s->Minimum(), s->Maximum());
+    };
     installConfigHooks();
 }

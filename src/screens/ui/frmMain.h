@@ -1,36 +1,159 @@
 #pragma once
-// The analyzer screen (display side and the measurement engine's RF button).
+// The analyzer screen: its display side and the measurement engine's RF button. The RF button's
+// handler holds the whole run of a measurement (start checks, screen lock, RF-on frames, the
+// measurement loop, RF-off frames) for both measurement screens; the main field screen starts
+// and stops a run by setting this button.
+//
+// Split by concern: frmMain.cpp (controls and load), frmMain_rf.cpp (RF button, start and stop,
+// error handler), frmMain_lock.cpp (screen lock, mode buttons, indicator, keys), frmMain_loop.cpp (measurement phase and loop, RF-time limit),
+// frmMain_step.cpp (measurement step, HPA temperatures), frmMain_result.cpp (result display and
+// log rows), frmMain_seams.cpp (routines of the analyzer display and the sweep that their own
+// code replaces).
+#include "engine/RunError.h"
+#include "platform/Clock.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/ControlArray.h"
 #include "platform/ui/controls/VbLabel.h"
+
+#include <QString>
+#include <memory>
 
 class CWButton;
 class CWGraph;
 class CWNumEdit;
 class CWSlide;
-class VbComboBox;
 class QLabel;
+class RepaintLimiter;
+class VbComboBox;
 
 class frmMain : public Form {
     Q_OBJECT
 public:
     frmMain();
+    ~frmMain() override;
     bool isMdiChild() const override { return true; }
     void Form_Load() override;
 
-    CWButton* CWbtngen = nullptr;   // RF button (True = on)
-    QLabel* lbl_Reverse = nullptr;  // reverse-alarm label, hidden until blinked
+    // ---- Controls ----
+    CWButton* CWbtngen = nullptr;   // RF button (True = on); its handler runs every run
+    CWButton* CWBtAging = nullptr;  // aging button (shown with the aging option)
+    CWButton* CWBtUL = nullptr;     // second receive band (pressed = band 2)
+    ControlArray<CWButton> CWbtnmode{"CWbtnmode"};      // 0 frequency, 1 time, 2 sweep mode
+    ControlArray<CWButton> CWbtnselect{"CWbtnselect"};  // 0 parameter editor
+    CWButton* CWbtnreturn = nullptr;     // back to the main field screen
+    CWButton* CWbtnswppara = nullptr;    // sweep parameters
+    CWButton* CWbtnswphold = nullptr;    // sweep hold
+    CWButton* CWbtnswpsingle = nullptr;  // single sweep
+    VbComboBox* Cmbim = nullptr;         // IM orders of receive band 1: "ALL", "IM 3", ...
+    VbComboBox* Cmbim2 = nullptr;        // the same for receive band 2
+    CWNumEdit* CWeditref = nullptr;      // reference line, in the unit shown (PIM alarm threshold)
+    CWSlide* CWSlide1 = nullptr;         // sweep slider
+    // Result slots 0 to 3 (receive band 1) and 4 to 7 (band 2): caption, level in the screen's
+    // unit, level in the other unit.
+    ControlArray<VbLabel> lblimfreq{"lblimfreq"};
+    ControlArray<VbLabel> lblimdbc{"lblimdbc"};
+    ControlArray<VbLabel> lblimdbm{"lblimdbm"};
+    ControlArray<VbLabel> lblfreq{"lblfreq"};    // carrier frequency read-outs (1, 2)
+    ControlArray<VbLabel> lblpower{"lblpower"};  // carrier level read-outs (1, 2)
+    VbLabel* lblindalc = nullptr;        // "ALC ON" / "ALC OFF"
+    VbLabel* lblindpower = nullptr;      // "POWER ON" (blinking) / "POWER OFF"
+    VbLabel* lbl_Time = nullptr;         // sweep run clock
+    QLabel* lbl_Reverse = nullptr;       // reverse-alarm label, hidden until blinked
+    CWGraph* CWGraph1 = nullptr;         // band-1 frequency graph
+    CWGraph* CWGraph2 = nullptr;         // band-1 time graph
+    CWGraph* CWGraph3 = nullptr;         // sweep graph
+    CWGraph* CWGraph6 = nullptr;         // band-2 frequency graph
+    CWGraph* CWGraph7 = nullptr;         // band-2 time graph
+    ControlArray<CWButton> CWbtnled{"CWbtnled"};  // link activity: 0 transmit, 1 receive (hidden)
+    PTimer* Timer_RFOut = nullptr;       // 500 ms: blinks "POWER ON"
+    PTimer* Timer_rf = nullptr;          // 1 s: RF-time limit of runs begun on the field screen
+    PTimer* Timer_Sweep = nullptr;       // 1 s: sweep run clock and sweep-time limit
 
-    // Filled by the configuration apply step.
-    CWNumEdit* CWeditref = nullptr;     // reference line, in the unit shown
-    CWSlide* CWSlide1 = nullptr;        // sweep slider
-    ControlArray<VbLabel> lblfreq{"lblfreq"};      // carrier frequency read-outs (1, 2)
-    VbLabel* lblindalc = nullptr;       // ALC indicator
-    CWGraph* CWGraph1 = nullptr;        // band-1 frequency graph
-    CWGraph* CWGraph2 = nullptr;        // band-1 time graph
-    CWGraph* CWGraph3 = nullptr;        // sweep graph
-    CWButton* CWBtUL = nullptr;         // second receive band (pressed = band 2)
-    ControlArray<CWButton> CWbtnled{"CWbtnled"};    // link activity: 0 transmit, 1 receive (hidden)
-    VbComboBox* Cmbim = nullptr;        // IM orders of receive band 1: "ALL", "IM  3", ...
-    VbComboBox* Cmbim2 = nullptr;       // the same for receive band 2
+    // ---- Members ----
+    short Skip_Btn_Event = 0;     // 1 = ignore the next change of the RF, single-sweep or aging button
+    float Ref_Level_Sent = 0;     // reference level last sent with 0x70, dB
+    short Rf_Clock_Sec = 0;       // sweep run clock (advanced by Timer_Sweep)
+    short Rf_Clock_Min = 0;
+
+    // ---- RF button (frmMain_rf.cpp) ----
+    void CWbtngen_ValueChanged(bool value);
+    void Timer_RFOut_Timer();
+    void KeyDown(int keyCode, int shift);  // Alt+F4: keyCode 115, shift 4
+    void KeyUp(int keyCode, int shift);
+
+    // ---- Measurement phase (frmMain_loop.cpp) ----
+    void Rf_time_reset();
+    void Timer_rf_Timer();
+    // True while the sweep loop of a running call of the RF handler runs.
+    bool sweepRunning() const { return m_sweepRunning; }
+
+    // ---- Measurement step (frmMain_step.cpp) ----
+    engine::Trap Measure_IM_Step();
+    void HPA_Temp_Check();
+
+    // ---- Result display and log rows (frmMain_result.cpp) ----
+    void Show_Carrier_Levels(int band);
+    void Clear_IM_Results(int band, int firstSlot);
+    engine::Trap Show_IM_Result(int band, int slot, short order, float freqMhz, float level);
+    void lblimdbc_Change(int index);
+    void Insert_PIM_Value(const short& order, const QString& freq, const QString& level);
+    void Insert_PIM_Value2(const short& order, const QString& freq, const QString& level);
+
+    // ---- Routines of the analyzer display and the sweep (frmMain_seams.cpp) ----
+    void ClearSweepData();
+    void Sweep_Slide_Set();
+    engine::Trap Sweep_Loop();  // the sweep branch of the measurement phase
+    void Show_IM_Markers(short a, short b);
+    void Time_Plot_Add(short plot, float timePos);
+    void Time_Plot_Add2(short plot, float timePos);
+    void MinMaxDisp();
+    void MinMaxDisp2();
+    void MinMaxRepos();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+private:
+    void buildControls();
+    void layoutControls();
+
+    // RF button (frmMain_rf.cpp).
+    bool Rf_Guards(bool value);
+    engine::Trap Rf_Switch();
+    bool Rf_On_Preparation();
+    bool Start_Checks();
+    void Level_Setup();
+    void Rf_Off_Preparation();
+    void Screen_Lock(bool on);
+    void Mode_Buttons();
+    engine::Checked<bool> Rf_On_Sequence();
+    void Rf_Off_Sequence();
+    void End_Of_Call();
+    void Abandon_Start();
+    void Error_Handler(const engine::RunError& e);
+    void Hpa_Off_Pair();
+    // Sets the RF button off as the program does (the remote token first); nothing when off.
+    void Rf_Button_Off();
+    bool sweepMode() const;
+
+    // Measurement phase (frmMain_loop.cpp).
+    engine::Trap Measure_Phase();
+    float Reference_Level() const;
+    void Send_Phase_Sound();
+
+    // Measurement step (frmMain_step.cpp).
+    engine::Checked<bool> Measure_Band(int band);
+
+    // Result display (frmMain_result.cpp).
+    engine::Trap Field_Extremes(float level);
+
+    bool m_sweepRunning = false;
+    bool m_rampPlanned = false;  // the level set-up of this start runs the power ramp
+    std::unique_ptr<RepaintLimiter> m_repaints;  // while RF is on
 };
+
+namespace forms {
+frmMain* frmMain_();
+}

@@ -107,6 +107,7 @@ public:
     VbTextBox* txt_max = nullptr;         // the run's maximum, moved along the bar
     VbTextBox* txt_min = nullptr;         // the run's minimum
     VbTextBox* txt_slide_unit = nullptr;  // "dBc" or "dBm"
+    VbTextBox* txt_Delta = nullptr;       // the run's maximum minus its minimum
 
     // ---- Buttons ----
     CWButton* CWbtnRF = nullptr;    // the visible RF button

@@ -256,6 +256,7 @@ void frmMainTop::buildLevelBar()
     txt_min->setForeColor(QColor(0, 90, 200));
     txt_slide_unit = text("txt_slide_unit", "dBc", 11730, 4395, 900);
     txt_slide_unit->setFont(faceFont(12, true));
+    txt_Delta = text("txt_Delta", "0.0", 11730, 5295, 900);
 }
 
 // Below the bar: the selected site on the left, the received level on the right.

@@ -66,6 +66,8 @@ TEST_F(PowerRampTest, LastStepStopsTheIndicatorRestoresAlcAndTheReadouts)
     G.Alc_Saved = 1;
     field->lbspu->setForeColor(Qt::black);
     // RF is on through the engine while the ramp runs (the indicator's blink stops without it).
+    // (the switch alone: the measurement it would run has tests of its own)
+    forms::get<frmMain>()->CWbtngen->onValueChanged = nullptr;
     forms::get<frmMain>()->CWbtngen->setValue(true);
     field->Timer2->setEnabled(true);
     field->lbltimespu->show();

@@ -22,6 +22,9 @@ struct ReverseAlarmTest : ::testing::Test {
         forms::get<frmMDI>();
         analyzer = forms::get<frmMain>();
         field = forms::get<frmMainTop>();
+        // The RF buttons stand for a running measurement here: their handlers stay out.
+        analyzer->CWbtngen->onValueChanged = nullptr;
+        field->CWbtngen->onValueChanged = nullptr;
         clk::advance(100);
         box.responder.seen.clear();  // whatever loading the screens asked is not under test here
     }

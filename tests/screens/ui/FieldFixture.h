@@ -13,6 +13,8 @@
 #include "core/util/AppExit.h"
 #include "platform/Clock.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/controls/CWButton.h"
+#include "screens/ui/frmMain.h"
 #include "screens/ui/frmMainTop.h"
 
 #include <QCoreApplication>
@@ -58,7 +60,16 @@ protected:
         if (startProgram()) {
             frmMDI::Start();
             settle(2);
+            engineStandIn();
         }
+    }
+
+    // The analyzer screen's RF switch without the measurement it runs: these tests check the
+    // field screen's own part of RF on and off; the engine behind frmMain.CWbtngen has its own.
+    static void engineStandIn()
+    {
+        if (forms::loaded<frmMain>())
+            forms::get<frmMain>()->CWbtngen->onValueChanged = nullptr;
     }
 
     void TearDown() override

@@ -62,6 +62,7 @@ TEST_F(ParamFrequencyTest, RefusedFrequenciesComeBackWithOneMessage)
         SCOPED_TRACE(c.name);
         usePlan(c.plan, c.f1, c.f2);
         par->Form_Activate();
+        analyzer->CWbtngen->onValueChanged = nullptr;  // the RF state alone, no measurement
         analyzer->CWbtngen->setValue(true);  // RF on
         analyzer->lblfreq(c.element).setCaption("before");
         clearMessages();
@@ -81,6 +82,7 @@ TEST_F(ParamFrequencyTest, RefusedFrequenciesComeBackWithOneMessage)
 TEST_F(ParamFrequencyTest, GuardsTakeTheChangeAsItIs)
 {
     usePlan(0, 2110, 2170);
+    analyzer->CWbtngen->onValueChanged = nullptr;  // the RF state alone, no measurement
     analyzer->CWbtngen->setValue(true);
     G.Cfg_Applying = 1;
     par->CWeditfreq(1).setValue(2170);  // equal, but the configuration is being applied

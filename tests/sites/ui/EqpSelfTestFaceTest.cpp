@@ -89,6 +89,8 @@ TEST_F(EqpFixture, ActivationSetsTheListsBackAndStopsTheRssiTimer)
     // With the analyzer's RF on, the timer was not the manager's to stop.
     forms::get<frmMain>()->Show();
     clk::advance(10);
+    // The analyzer's RF state alone: the measurement it would run has tests of its own.
+    forms::get<frmMain>()->CWbtngen->onValueChanged = nullptr;
     forms::get<frmMain>()->CWbtngen->setValue(true);
     show(0);
     EXPECT_FALSE(rssiOn);

@@ -1,0 +1,28 @@
+#include "engine/RunClock.h"
+
+#include <array>
+
+namespace engine {
+
+double elapsedSince(double then, double now)
+{
+    const double d = now - then;
+    return d < 0 ? d + 86400.0 : d;
+}
+
+std::optional<int> rfTimeLimitMinutes(int index)
+{
+    static constexpr std::array<int, 9> kMinutes = {1, 2, 5, 10, 20, 30, 60, 120, 180};
+    if (index < 0 || index >= static_cast<int>(kMinutes.size()))
+        return std::nullopt;
+    return kMinutes[static_cast<std::size_t>(index)];
+}
+
+float nextTimePos(float timePos, float stamp, double now)
+{
+    if (timePos == 0.0f)
+        return 0.01f;
+    return timePos + static_cast<float>(elapsedSince(static_cast<double>(stamp), now));
+}
+
+} // namespace engine

@@ -1,0 +1,152 @@
+// The analyzer screen while RF is on: the lock and unlock of both screens' controls, the mode
+// buttons, the blinking "POWER ON", and the keys that tell an Alt+F4 close.
+#include "screens/ui/frmMain.h"
+
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/ui/frmMDI.h"
+#include "platform/VbNum.h"
+#include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/CWGraph.h"
+#include "platform/ui/controls/CWNumEdit.h"
+#include "screens/ui/RepaintLimiter.h"
+#include "screens/ui/frmParameter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPalette>
+
+namespace {
+
+// While RF is on the screens are painted at most this often, ms.
+constexpr int kRunPaintMs = 40;
+
+frmMDI* frame() { return forms::loaded<frmMDI>() ? forms::frmMDI_() : nullptr; }
+
+} // namespace
+
+void frmMain::Screen_Lock(bool on)
+{
+    hook::call(hooks().fieldRfEnabled, false);
+    G.Rf_On = on ? 1 : 0;
+    if (on)
+        m_repaints = std::make_unique<RepaintLimiter>(window(), kRunPaintMs);
+    else
+        m_repaints.reset();
+    Timer_RFOut->setEnabled(on);
+    lblindpower->show();
+    lblindpower->setForeColor(on ? QColor(255, 0, 0) : QColor(255, 255, 0));
+    lblindpower->setCaption(on ? "POWER ON" : "POWER OFF");
+    if (frmMDI* f = frame()) {
+        if (on || G.Analyzer_On == 1)
+            for (QAction* a : {f->mnuconnection, f->mnudistance, f->mnuinitial, f->mnuktrnconfig})
+                a->setEnabled(!on);
+        f->mnuquit->setEnabled(!on);
+    }
+    const QPalette& sys = QApplication::palette();
+    if (on) {
+        CWbtnswphold->setValue(false);
+        CWbtnselect(0).setEnabled(false);
+        CWbtnselect(0).setForeColor(sys.color(QPalette::Dark));
+    } else {
+        CWbtnselect(0).setEnabled(G.Meas_Mode != 2);
+        CWbtnselect(0).setForeColor(sys.color(QPalette::WindowText));
+    }
+    CWbtnreturn->setEnabled(!on);
+    if (on) {
+        const float mean = (G.Tx_Level[0] + G.Tx_Level[1]) / 2.0f;
+        G.Top_Max_dBc = G.Bar_Start;
+        G.Top_Min_dBc = G.Bar_Stop;
+        G.Top_Max_dBm = mean + G.Bar_Start;
+        G.Top_Min_dBm = mean + G.Bar_Stop;
+        Hooks& h = hooks();
+        hook::call(h.fieldSlidePointer, 1, -200.0);
+        hook::call(h.fieldSlidePointer, 4, double(G.Bar_Start));
+        hook::call(h.fieldSlidePointer, 5, double(G.Bar_Start));
+        const QString start = vb::Format(G.Bar_Start, "##0.0");
+        hook::call(h.fieldExtremeBox, 0, start, 240);
+        hook::call(h.fieldExtremeBox, 1, start, 240);
+        hook::call(h.fieldDelta, QStringLiteral("0.0"));
+    }
+    frmParameter* par = forms::frmParameter_();
+    for (int k = 1; k <= 2; ++k) {
+        par->CWeditfreq(k).setEnabled(!on);
+        par->CWeditpower(k).setEnabled(!on);
+    }
+    par->CWeditoffset(1).setEnabled(!on);
+    CWeditref->setEnabled(!on);
+    hook::call(hooks().fieldRfEnabled, true);
+}
+
+void frmMain::Mode_Buttons()
+{
+    if (!sweepMode()) {
+        CWbtnmode(2).setEnabled(false);
+        return;
+    }
+    Sweep_Slide_Set();
+    G.Sweep_Dir = 2;
+    CWbtnmode(0).setEnabled(false);
+    CWbtnmode(1).setEnabled(false);
+    CWbtnswppara->setEnabled(false);
+    for (int c = 1; c <= 3; ++c)
+        CWGraph3->Cursors(c).setVisible(true);
+}
+
+void frmMain::Timer_RFOut_Timer() { lblindpower->setVisible(lblindpower->isHidden()); }
+
+void frmMain::KeyDown(int keyCode, int shift)
+{
+    if (keyCode == 115 && shift == 4)
+        G.Alt_F4_Held = -1;
+}
+
+void frmMain::KeyUp(int, int) { G.Alt_F4_Held = 0; }
+
+namespace {
+
+int shiftOf(Qt::KeyboardModifiers m)
+{
+    int s = 0;
+    if (m & Qt::ShiftModifier)
+        s |= 1;
+    if (m & Qt::ControlModifier)
+        s |= 2;
+    if (m & Qt::AltModifier)
+        s |= 4;
+    return s;
+}
+
+int keyCodeOf(const QKeyEvent* e)
+{
+    if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F24)
+        return 112 + (e->key() - Qt::Key_F1);
+    return e->nativeVirtualKey() != 0 ? static_cast<int>(e->nativeVirtualKey()) : e->key();
+}
+
+} // namespace
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress)
+            KeyDown(keyCodeOf(k), shiftOf(k->modifiers()));
+        else
+            KeyUp(keyCodeOf(k), shiftOf(k->modifiers()));
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmMain::keyPressEvent(QKeyEvent* e)
+{
+    KeyDown(keyCodeOf(e), shiftOf(e->modifiers()));
+    Form::keyPressEvent(e);
+}
+
+void frmMain::keyReleaseEvent(QKeyEvent* e)
+{
+    KeyUp(keyCodeOf(e), shiftOf(e->modifiers()));
+    Form::keyReleaseEvent(e);
+}

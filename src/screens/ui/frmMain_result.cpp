@@ -1,0 +1,169 @@
+// The result display of the measurement step on the active screen (analyzer or main field):
+// carrier levels, IM results with the display clamp, the main field screen's extremes along its
+// level slide, the PC alarm beep, the history record and the measurement log rows.
+#include "screens/ui/frmMain.h"
+
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/ui/frmMDI.h"
+#include "engine/LogRows.h"
+#include "engine/ResultDisplay.h"
+#include "platform/ui/controls/CWNumEdit.h"
+#include "screens/ui/frmMainTop.h"
+
+#include <QColor>
+
+namespace {
+
+const QColor kAboveRef(255, 0, 0);
+const QColor kBelowRef(47, 47, 151);
+
+bool analyzerActive() { return G.Analyzer_On == 1; }
+
+void apply(const engine::ExtremesUpdate& u)
+{
+    Hooks& h = hooks();
+    if (u.max) {
+        hook::call(h.fieldExtremeBox, 0, u.max->text, u.max->leftTwips);
+        hook::call(h.fieldSlidePointer, 4, double(u.max->value));
+    }
+    if (u.min) {
+        hook::call(h.fieldExtremeBox, 1, u.min->text, u.min->leftTwips);
+        hook::call(h.fieldSlidePointer, 5, double(u.min->value));
+    }
+    if (u.level)
+        hook::call(h.fieldSlidePointer, 1, double(*u.level));
+    hook::call(h.fieldDelta, u.delta);
+}
+
+} // namespace
+
+void frmMain::Show_Carrier_Levels(int band)
+{
+    const float c1 = band == 2 ? G.Meas_Val2[7] : G.Meas_Val[7];
+    const float c2 = band == 2 ? G.Meas_Val2[9] : G.Meas_Val[9];
+    for (int c = 1; c <= 2; ++c) {
+        const float measured = c == 1 ? c1 : c2;
+        if (!engine::carrierShown(G.Tx_Level_Set[static_cast<std::size_t>(c - 1)])) {
+            lblpower(c).setCaption(engine::kCarrierOff);
+            continue;
+        }
+        const QString text = engine::carrierText(measured);
+        if (analyzerActive())
+            lblpower(c).setCaption(text);
+        else
+            hook::call(hooks().fieldCarrierLevel, c, text);
+    }
+}
+
+void frmMain::Clear_IM_Results(int band, int firstSlot)
+{
+    if (!analyzerActive()) {
+        if (firstSlot == 0)
+            forms::get<frmMainTop>()->lblimdbc(0).setCaption(engine::kNoLevel);
+        return;
+    }
+    for (int k = firstSlot; k <= 3; ++k) {
+        const int s = band == 1 ? k : k + 4;
+        lblimfreq(s).setCaption(engine::kNoDetect);
+        lblimdbc(s).setCaption(QString());
+    }
+}
+
+engine::Trap frmMain::Show_IM_Result(int band, int slot, short order, float freqMhz, float level)
+{
+    const int s = band == 1 ? slot : slot + 4;
+    const bool analyzer = analyzerActive();
+    if (analyzer)
+        lblimfreq(s).setCaption(engine::analyzerCaption(order, freqMhz));
+    else
+        hook::call(hooks().fieldImCaption, engine::fieldOrderCaption(order), engine::fieldFreqText(freqMhz));
+
+    const float shown = engine::displayLevel(level);
+    float threshold = 0;
+    if (analyzer) {
+        lblimdbc(s).setCaption(engine::levelText(G.Unit_dBm == 1 ? shown + G.Avg_Carrier_dBm : shown));
+        threshold = static_cast<float>(CWeditref->Value());
+    } else {
+        VbLabel& big = forms::get<frmMainTop>()->lblimdbc(0);
+        big.setCaption(engine::levelText(shown));
+        big.setForeColor(shown > G.Bar_Ref ? kAboveRef : kBelowRef);
+        if (const engine::Trap e = Field_Extremes(shown))
+            return e;
+        threshold = G.Bar_Ref;
+    }
+
+    if (engine::alarmBeeps(G.Sound_Set, G.Cmd_Unsupported, slot, shown, threshold) &&
+        forms::loaded<frmMDI>())
+        forms::frmMDI_()->Alarm_Beep();
+
+    const QString freqText = engine::recordFreqText(freqMhz);
+    if (G.Hist_State != 0) {
+        G.Hist_State = 2;
+        hook::call(hooks().writeHistory, order, freqText, engine::historyLevel(shown));
+    }
+    const QString levelText = engine::recordLevelText(shown);
+    if (band == 1)
+        Insert_PIM_Value(order, freqText, levelText);
+    else
+        Insert_PIM_Value2(order, freqText, levelText);
+    return std::nullopt;
+}
+
+// The main field screen's highest and lowest level of the run, in the unit it keeps.
+engine::Trap frmMain::Field_Extremes(float level)
+{
+    const QString slideUnit = hook::read(hooks().fieldSlideUnit, QString());
+    if (G.Top_Unit_dBm == 0) {
+        const auto u = engine::extremesDbc(level, G.Top_Max_dBc, G.Top_Min_dBc, G.Bar_Start,
+                                           G.Bar_Stop, slideUnit == "dBc");
+        if (!u.ok())
+            return u.error;
+        apply(u.value);
+    } else if (G.Top_Unit_dBm == 1) {
+        const float mean = (G.Tx_Level[0] + G.Tx_Level[1]) / 2.0f;
+        // The field screen sets its slide to the bar's range in dBm.
+        const std::pair<double, double> scale = hook::read(
+            hooks().fieldSlideScale,
+            std::pair<double, double>(mean + G.Bar_Start, mean + G.Bar_Stop));
+        const auto u = engine::extremesDbm(G.Avg_Carrier_dBm + level, G.Top_Max_dBm, G.Top_Min_dBm,
+                                           scale.first, scale.second, mean, G.Bar_Stop,
+                                           slideUnit == "dBm");
+        if (!u.ok())
+            return u.error;
+        apply(u.value);
+    }
+    return std::nullopt;
+}
+
+void frmMain::lblimdbc_Change(int index)
+{
+    if (lblimdbm.contains(index))
+        lblimdbm(index).setCaption(
+            engine::otherUnitText(lblimdbc(index).Caption(), G.Avg_Carrier_dBm, G.Unit_dBm));
+}
+
+namespace {
+
+void appendRow(std::shared_ptr<engine::LogRows>& rows, frmMain* f, short order, const QString& freq,
+               const QString& level)
+{
+    if (!rows)
+        rows = std::make_shared<engine::LogRows>();
+    rows->append(clk::Now(),
+                 {f->lblfreq(1).Caption(), f->lblfreq(2).Caption(), f->lblpower(1).Caption(),
+                  f->lblpower(2).Caption()},
+                 order, freq, level, G.Avg_Carrier_dBm);
+}
+
+} // namespace
+
+void frmMain::Insert_PIM_Value(const short& order, const QString& freq, const QString& level)
+{
+    appendRow(G.Log_Rows, this, order, freq, level);
+}
+
+void frmMain::Insert_PIM_Value2(const short& order, const QString& freq, const QString& level)
+{
+    appendRow(G.Log_Rows2, this, order, freq, level);
+}

@@ -1,0 +1,515 @@
+// The RF button of the analyzer screen, the RF switch of the whole program: its guards, the
+// preparation and checks of a start, the RF-on and RF-off frame sequences, the abandon of a
+// start and the error handler (the screen lock is in frmMain_lock.cpp). The measurement phase runs inside
+// the call that switched RF on (frmMain_loop.cpp).
+#include "screens/ui/frmMain.h"
+
+#include "core/link/RfCommands.h"
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/ui/ReverseAlarm.h"
+#include "core/ui/frmMDI.h"
+#include "core/util/Delay.h"
+#include "core/util/MessageBox.h"
+#include "engine/LogRows.h"
+#include "engine/RunError.h"
+#include "platform/VbNum.h"
+#include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/CWGraph.h"
+#include "platform/ui/controls/CWNumEdit.h"
+#include "platform/ui/controls/VbComboBox.h"
+#include "screens/ui/frmMainTop.h"
+#include "screens/ui/frmParameter.h"
+#include "screens/ui/frmswppara.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QPointer>
+
+namespace {
+
+// Longest wait for a completed exchange in the RF-on and RF-off sequences, ms.
+constexpr qint64 kReplyWaitMs = 1000;
+
+const QColor kLightGrey(192, 192, 192);
+
+frmMainTop* fieldScreen() { return forms::get<frmMainTop>(); }
+
+// Waits until the previous exchange is complete (Reply_Ok 1), processing window events; false
+// when more than a second passed first.
+bool waitReply()
+{
+    const qint64 t0 = clk::elapsedMs();
+    while (G.Reply_Ok != 1) {
+        if (clk::elapsedMs() - t0 > kReplyWaitMs)
+            return false;
+        clk::waitWithEvents(10);
+    }
+    return true;
+}
+
+// A 16-bit data word at Tx_Data 6 and 7; Overflow when the value does not fit.
+engine::Trap putWord(double value)
+{
+    const engine::Checked<int> w = engine::toWord(value);
+    if (!w.ok())
+        return w.error;
+    seriallink::putWord(6, w.value);
+    return std::nullopt;
+}
+
+void sendByte(int command, int index, int data)
+{
+    G.Tx_Data[6] = static_cast<uint8_t>(data);
+    Send_Command(6, 0, command, index);
+}
+
+frmMDI* frame() { return forms::loaded<frmMDI>() ? forms::frmMDI_() : nullptr; }
+
+} // namespace
+
+bool frmMain::sweepMode() const { return CWbtnmode(2).Value(); }
+
+void frmMain::Rf_Button_Off()
+{
+    if (!CWbtngen->Value())
+        return;
+    if (G.Remote_Mode == 1)
+        G.Remote_Btn_Token = 1;
+    CWbtngen->setValue(false);
+}
+
+void frmMain::CWbtngen_ValueChanged(bool value)
+{
+    if (!Rf_Guards(value))
+        return;
+    QPointer<frmMain> self(this);
+    const engine::Trap error = Rf_Switch();
+    if (error && self)
+        Error_Handler(*error);
+}
+
+// The guards G1 to G6: false when the change is not acted on.
+bool frmMain::Rf_Guards(bool value)
+{
+    if (Skip_Btn_Event == 1) {
+        Skip_Btn_Event = 0;
+        return false;
+    }
+    if (G.Remote_Mode == 1 && G.Remote_Btn_Token != 1) {
+        // A local touch during remote control: ask, and undo the touch.
+        Remote_Exit_Ask();
+        Skip_Btn_Event = 1;
+        CWbtngen->setValue(!value);
+        CWbtngen->setEnabled(true);
+        return false;
+    }
+    G.Remote_Btn_Token = 0;
+    if (value) {
+        frmswppara* swp = forms::frmswppara_();
+        if ((sweepMode() && swp->CmbSWPIM->ListCount() == 0) ||
+            swp->CWeditswpfreq(1).Value() >= swp->CWeditswpfreq(2).Value()) {
+            Message_Box("Out of range the frequency band.", 16, "Frequency ERROR");
+            Abandon_Start();
+            return false;
+        }
+    }
+    if (G.Alt_F4_Held == -1) {
+        Hpa_Off_Pair();
+        return false;
+    }
+    if (!value && sweepMode() && m_sweepRunning) {
+        // The running sweep finishes its cycle and then switches RF off itself.
+        G.Sweep_Stop_Req = 1;
+        hook::call(hooks().fieldRfEnabled, false);
+        Timer_rf->setEnabled(false);
+        Timer_Sweep->setEnabled(false);
+        CWbtngen->setEnabled(false);
+        return false;
+    }
+    return true;
+}
+
+// Everything after the guards. A sweep run comes back here at its end: the button is off by
+// then (a stop request), or on again for a new start.
+engine::Trap frmMain::Rf_Switch()
+{
+    QPointer<frmMain> self(this);
+    while (true) {
+        if (CWbtngen->Value()) {
+            if (!Rf_On_Preparation())
+                return std::nullopt;
+        } else {
+            Rf_Off_Preparation();
+        }
+        Screen_Lock(CWbtngen->Value());
+        Mode_Buttons();
+        G.Direction_Text = "Reverse";
+        if (!CWbtngen->Value()) {
+            Rf_Off_Sequence();
+            return std::nullopt;
+        }
+        const engine::Checked<bool> started = Rf_On_Sequence();
+        if (!started.ok())
+            return started.error;
+        if (!started.value || !self)
+            return std::nullopt;
+        // Switched off while the carriers settled: the nested call has switched them off again;
+        // no phase starts (its reference level, alarm sound and remote reply would follow the
+        // stop).
+        if (!CWbtngen->Value()) {
+            hook::call(hooks().fieldRfEnabled, true);
+            End_Of_Call();
+            return std::nullopt;
+        }
+        if (sweepMode()) {
+            m_sweepRunning = true;
+            const engine::Trap e = Sweep_Loop();
+            if (!self)
+                return std::nullopt;
+            m_sweepRunning = false;
+            if (e)
+                return e;
+            G.Sweep_Stop_Req = 0;
+            G.Sweep_Done = 0;
+            continue;
+        }
+        if (const engine::Trap e = Measure_Phase())
+            return e;
+        if (!self)
+            return std::nullopt;
+        hook::call(hooks().fieldRfEnabled, true);
+        End_Of_Call();
+        return std::nullopt;
+    }
+}
+
+// The preparation of a start; false when a check refused it (the start was abandoned).
+bool frmMain::Rf_On_Preparation()
+{
+    if (CWBtAging->Value()) {
+        if (G.Remote_Mode == 1)
+            G.Remote_Btn_Token = 1;
+        CWBtAging->setValue(false);
+    }
+    hook::call(hooks().fieldAgingEnabled, false);
+    CWBtAging->setEnabled(false);
+    CWBtUL->setEnabled(false);
+
+    if (sweepMode()) {
+        G.Swp_Up_Max.fill(-200);
+        G.Swp_Down_Max.fill(-200);
+        G.Swp_Up_Min.fill(0);
+        G.Swp_Down_Min.fill(0);
+        lbl_Time->setCaption("00:00:00");
+        ClearSweepData();
+        Rf_time_reset();
+        CWGraph3->Cursors(4).setVisible(false);
+        CWGraph3->Cursors(5).setVisible(false);
+        if (CWbtnswpsingle->Value()) {
+            Timer_Sweep->setEnabled(false);
+            lbl_Time->hide();
+        } else {
+            Timer_Sweep->setEnabled(true);
+            lbl_Time->show();
+        }
+    }
+
+    // Per-run state: slot extremes and the row collections of this run.
+    G.Slot_Max.fill(-200);
+    G.Slot_Max2.fill(-200);
+    G.Slot_Min.fill(0);
+    G.Slot_Min2.fill(0);
+    G.Log_Rows = std::make_shared<engine::LogRows>();
+    G.Log_Rows2 = std::make_shared<engine::LogRows>();
+    G.Swp_Summary_Rows = std::make_shared<QStringList>();
+
+    // The min/max labels of the previous run.
+    for (int a = 1; a <= 4; ++a) {
+        for (CWGraph* g : {CWGraph1, CWGraph2, CWGraph6, CWGraph7})
+            g->Annotations(a).setCaption(QString());
+        CWGraph1->Annotations(a).setVisible(false);
+        CWGraph2->Annotations(a).setVisible(false);
+    }
+
+    hook::call(hooks().fieldRfEnabled, false);
+    if (!sweepMode())
+        CWbtngen->setEnabled(false);
+    // A dual-band unit starts as any other: this program asks nothing between the preparation
+    // and the checks.
+    if (!Start_Checks())
+        return false;
+    Level_Setup();
+    hook::call(hooks().fieldRfEnabled, true);
+    return true;
+}
+
+// The start checks C1 to C5; false after a refusal (message shown, start abandoned).
+bool frmMain::Start_Checks()
+{
+    auto refuse = [this](const QString& text, int style, const QString& title) {
+        Message_Box(text, style, title);
+        Abandon_Start();
+        return false;
+    };
+    // A link that reported a failure sends nothing until it is cleared: no start on it.
+    if (G.Reply_Ok == 0 || G.Comm_Fail == 1)
+        return refuse("RS-232C communication error\r\nResponse timeout (" + G.Cmd_Hex + ")", 48,
+                      "RS-232C Error");
+    if (G.Comm_Fail == 0 && vb::Trim(G.Unit_Band) != vb::Trim(G.Eqp_Band))
+        return refuse("Input is " + vb::Trim(G.Eqp_Band) +
+                          " and not matched! Current bandwidth of KTRN Rudodiru is set " + G.Unit_Band,
+                      16, "BANDWIDTH MISSMATCHED! ");
+    frmParameter* par = forms::frmParameter_();
+    if (par->CWeditfreq(1).Value() == par->CWeditfreq(2).Value())
+        return refuse("CHECK! Set Frequencies, Carrier1 and Carrier2!", 16, "Frequency ERROR");
+    if (G.Sweep_State == 2)
+        G.Sweep_State = 3;
+    if (sweepMode() && G.Sweep_Order[0] == 0)
+        return refuse("IM order out of range the frequency band. ", 16, "IM order ERROR");
+    if (!sweepMode()) {
+        const bool none1 = G.Im_Freq[0] == 0;
+        const bool none2 = G.Im_Freq2[0] == 0;
+        const bool none = (G.Screen_Mode == 0 && none1 && none2) ||
+                          (G.Screen_Mode == 1 && none1) || (G.Screen_Mode == 2 && none2);
+        if (none)
+            return refuse("IM order out of range the frequency band.", 16, "IM order ERROR");
+    }
+    return true;
+}
+
+// The levels to send, and on the main field screen the power ramp with its indicators.
+void frmMain::Level_Setup()
+{
+    m_rampPlanned = false;
+    if (G.Analyzer_On == 1) {
+        G.Tx_Level_Set = G.Tx_Level;
+        return;
+    }
+    frmMainTop* field = fieldScreen();
+    hook::call(hooks().fieldRssiPoll, false);
+    field->Label2(2).setEnabled(false);
+    field->Label2(3).setEnabled(false);
+    G.Spu_Count = 0;
+    if (G.Rf_On_Time != 9)
+        Timer_rf->setEnabled(true);
+    auto readouts = [field](bool on) {
+        for (int i : {1, 0, 4})
+            field->Label2(i).setEnabled(on);
+        field->lblimdbm(0).setEnabled(on);
+        field->lblimdbc(0).setEnabled(on);
+    };
+    if (G.Tx_Level[0] == 0 || G.Spu_Time == 0 || G.Tx_Level[1] == 0) {
+        G.Tx_Level_Set = G.Tx_Level;
+        field->lbspu->setForeColor(kLightGrey);
+        field->Timer2->setEnabled(false);
+        field->lbltimespu->hide();
+        readouts(true);
+        return;
+    }
+    m_rampPlanned = true;
+    if (frmMDI* f = frame())
+        f->Timer_spu->setEnabled(true);
+    field->Timer2->setEnabled(true);
+    readouts(false);
+    field->lbltimespu->show();
+    field->lbspu->setForeColor(QApplication::palette().color(QPalette::WindowText));
+    G.Tx_Level_Set = {20.0f, 20.0f};
+    frmParameter* par = forms::frmParameter_();
+    G.Alc_Saved = par->CWButton1->Value() ? 1 : 0;
+    par->CWButton1->setValue(false);
+}
+
+void frmMain::Rf_Off_Preparation()
+{
+    CWBtAging->setEnabled(true);
+    hook::call(hooks().fieldAgingEnabled, true);
+    hook::call(hooks().fieldRfEnabled, false);
+    Timer_rf->setEnabled(false);
+    Timer_Sweep->setEnabled(false);
+    CWbtnswpsingle->setEnabled(true);
+    CWBtUL->setEnabled(true);
+    G.Sweep_Start_Hit = 0;
+    G.Sweep_Stop_Hit = 0;
+    if (G.Analyzer_On == 0) {
+        if (frmMDI* f = frame())
+            f->Timer_spu->setEnabled(false);
+        G.Tx_Level_Set = G.Tx_Level;
+        fieldScreen()->lbspu->setForeColor(kLightGrey);
+        if (G.Alc_Saved == 1)
+            forms::frmParameter_()->CWButton1->setValue(true);
+        G.Alc_Dirty = 1;
+    }
+    hook::call(hooks().fieldRfEnabled, true);
+}
+
+// On-1 to On-13: the carriers on. Its value is false when the start was abandoned.
+engine::Checked<bool> frmMain::Rf_On_Sequence()
+{
+    QPointer<frmMain> self(this);
+    auto abandoned = [this]() {
+        Abandon_Start();
+        return engine::Checked<bool>{false, std::nullopt};
+    };
+    hook::call(hooks().fieldRfEnabled, false);
+
+    // C6: the level a carrier reaches, offset included, stays within 50 dBm. While the power ramp
+    // runs, that is the wanted level the ramp ends at, not its 20.0 dBm start.
+    frmParameter* par = forms::frmParameter_();
+    const double offset = par->CWeditoffset(1).Value();
+    for (int k = 0; k <= 1; ++k) {
+        const float level = m_rampPlanned ? G.Tx_Level[k] : G.Tx_Level_Set[k];
+        if (offset + level > 50) {
+            Message_Box(QStringLiteral("INPUT OFFSET Value exceeds Output Power Range (50dBm) ") +
+                            "\r\n" + "(Keep : Output Power Level + OFFSET < 50dB)",
+                        48, "OFFSET ERROR");
+            Abandon_Start();
+            if (self)
+                forms::frmParameter_()->CWeditoffset(1).SetFocus();
+            return {false, std::nullopt};
+        }
+    }
+
+    if (!waitReply())
+        return abandoned();
+    sendByte(rfcmd::Start, 0, 0);
+    if (sweepMode()) {
+        CWGraph3->ClearData();
+        CWGraph3->Annotations(1).setCaption(QString());
+        CWGraph3->Annotations(2).setCaption(QString());
+    } else {
+        for (CWGraph* g : {CWGraph1, CWGraph2, CWGraph6, CWGraph7})
+            g->ClearData();
+        for (CWGraph* g : {CWGraph2, CWGraph7})
+            g->Axes(1).SetMinMax(0, G.Time_Axis);
+    }
+    if (!waitReply())
+        return abandoned();
+    sendByte(rfcmd::Alc, 0, par->CWButton1->Value() ? 1 : 0);
+    if (!waitReply())
+        return abandoned();
+    sendByte(rfcmd::Bandwidth, 0, G.Band_Width);
+
+    for (int k = 1; k <= 2; ++k) {
+        const float levelSet = G.Tx_Level_Set[static_cast<std::size_t>(k - 1)];
+        if (!sweepMode()) {
+            if (const engine::Trap e = putWord(par->CWeditfreq(k).Value() * 10.0))
+                return {false, e};
+            Send_Command(7, 0, rfcmd::Frequency, k);
+        }
+        if (levelSet != 0) {
+            sendByte(rfcmd::Path, k, 0);
+            Delay_Sec(0.2f);
+            if (!self)
+                return {false, std::nullopt};
+            sendByte(rfcmd::Hpa, k, 1);
+        }
+        if (const engine::Trap e = putWord((offset + levelSet) * 10.0))
+            return {false, e};
+        Send_Command(7, 0, rfcmd::Level, k);
+    }
+    Delay_Sec(1.3f);
+    if (!self)
+        return {false, std::nullopt};
+    if (!sweepMode())
+        CWbtngen->setEnabled(true);
+    hook::call(hooks().fieldRecEnabled, true);
+    return {true, std::nullopt};
+}
+
+// Off-1 to Off-15: the carriers off. A link that fails on the way ends the commands early; the
+// buttons, the reverse alarm, the RSSI poll and the end step follow in every case.
+void frmMain::Rf_Off_Sequence()
+{
+    QPointer<frmMain> self(this);
+    hook::call(hooks().fieldRfEnabled, false);
+    // After a reported frame error the link would refuse every frame: the off frames are tried.
+    G.Comm_Fail = 0;
+    G.Sweep_State = 0;
+    G.Rf_On = 0;
+    hook::call(hooks().fieldRecEnabled, false);
+    G.Time_Pos = 0;
+    Cmbim->setEnabled(true);
+    if (sweepMode()) {
+        CWbtnmode(0).setEnabled(true);
+        CWbtnmode(1).setEnabled(true);
+        CWbtnswppara->setEnabled(true);
+    } else {
+        CWbtnmode(2).setEnabled(true);
+    }
+
+    [&] {
+        if (!waitReply() || !self)
+            return;
+        sendByte(rfcmd::Alc, 0, 0);
+        if (!waitReply() || !self)
+            return;
+        Send_Sound_Level(0, 0);
+        for (int k = 1; k <= 2; ++k) {
+            seriallink::putWord(6, 160);  // 16.0 dBm, no offset
+            Send_Command(7, 0, rfcmd::Level, k);
+            sendByte(rfcmd::Hpa, k, 0);
+            Delay_Sec(0.03f);
+            if (!self)
+                return;
+            sendByte(rfcmd::Path, k, 1);
+            if (G.Comm_Fail == 1) {
+                if (PTimer* t = seriallink::Timer3())
+                    t->setInterval(0);
+                if (PTimer* t = seriallink::Timer4())
+                    t->setInterval(0);
+                G.Comm_Fail = 0;
+                return;
+            }
+        }
+    }();
+    if (!self)
+        return;
+
+    hook::call(hooks().fieldRfEnabled, true);
+    Reverse_Timer_Set(0);
+    if (G.Analyzer_On == 0) {
+        hook::call(hooks().fieldRssiPoll, true);
+        fieldScreen()->Label2(2).setEnabled(true);
+        fieldScreen()->Label2(3).setEnabled(true);
+    }
+    End_Of_Call();
+}
+
+void frmMain::End_Of_Call()
+{
+    if (!CWbtngen->Value())
+        CWbtngen->setEnabled(true);
+}
+
+void frmMain::Abandon_Start()
+{
+    Rf_Button_Off();
+    CWbtngen->setEnabled(true);
+    if (G.Analyzer_On == 0)
+        hook::call(hooks().fieldRfButtonOff);
+}
+
+// A run-time error ended the handler's work: the alert, then RF off through the RF button of
+// the active screen (the main field screen's forwards to this one; should it not, this one is
+// switched here).
+void frmMain::Error_Handler(const engine::RunError& e)
+{
+    m_sweepRunning = false;
+    QPointer<frmMain> self(this);
+    Message_Box(engine::alertText(e), engine::kAlertStyle, engine::kAlertTitle);
+    if (!self)
+        return;
+    if (G.Analyzer_On == 0) {
+        if (G.Remote_Mode == 1)
+            G.Remote_Btn_Token = 1;
+        hook::call(hooks().fieldRfButtonOff);
+        if (!self)
+            return;
+    }
+    Rf_Button_Off();
+}
+
+// Alt+F4 while RF may be on: per HPA off, 0.3 s, path off, and nothing else.
+void frmMain::Hpa_Off_Pair() { Send_Hpa_Off_Pairs(); }

@@ -1,0 +1,179 @@
+// The measurement road end to end: the program started as the real one starts, its instrument
+// port on a pseudo-terminal served by rfunit-sim running as a program of its own with a PIM
+// source of -110 dBm, on the real clock. RF goes on while the main field screen is active and
+// shows the matching level; RF off sends the off frames.
+#include "common/TestSupport.h"
+
+#include "app/FormWiring.h"
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/state/ProgramState.h"
+#include "core/ui/frmMDI.h"
+#include "core/util/AppExit.h"
+#include "engine/ImFreq.h"
+#include "engine/LogRows.h"
+#include "engine/ResultDisplay.h"
+#include "platform/Clock.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/CWNumEdit.h"
+#include "platform/ui/controls/VbLabel.h"
+#include "platform/ui/controls/VbTextBox.h"
+#include "screens/ui/frmMain.h"
+#include "screens/ui/frmMainTop.h"
+#include "screens/ui/frmParameter.h"
+#include "screens/ui/frmswppara.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const QString kSim = QStringLiteral(PIM_BINARY_DIR) + "/sim/rfunit-sim";
+
+struct Frame {
+    int command = -1;
+    int index = -1;
+    QStringList data;  // data bytes, hex
+};
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProgramState();
+        installFormHooks();
+        appexit::setHook([](int) {});
+        sim.start(kSim, {"--log", "--band", "0", "--pim-dbm", "-110", "--noise", "0"});
+        ASSERT_TRUE(sim.waitForStarted(5000));
+        ASSERT_TRUE(sim.waitForReadyRead(5000));
+        const QRegularExpressionMatch m =
+            QRegularExpression("(/dev/\\S+)").match(QString::fromLatin1(sim.readLine()));
+        ASSERT_TRUE(m.hasMatch());
+        testsupport::writeAll(box.file("PIM.ini"), ("[Ports]\r\nCOM1=" + m.captured(1) + "\r\n").toLatin1());
+        QFile::copy(QStringLiteral(PIM_TESTS_DIR "/core/data") + "/ktrn_wcdma.cfg", box.file("KTRN.CFG"));
+    }
+
+    void TearDown() override
+    {
+        forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        resetProgramState();
+        appexit::setHook(nullptr);
+        sim.kill();
+        sim.waitForFinished(3000);
+    }
+
+    // The frames the unit logged so far.
+    std::vector<Frame> frames()
+    {
+        sim.waitForReadyRead(0);
+        log += sim.readAllStandardError();
+        std::vector<Frame> out;
+        for (const QByteArray& line : log.split('\n')) {
+            const QStringList f = QString::fromLatin1(line.trimmed()).split(' ', Qt::SkipEmptyParts);
+            if (f.size() < 7 || f[1] != "RX")
+                continue;
+            Frame fr;
+            fr.command = f[5].toInt(nullptr, 16);
+            fr.index = f[6].toInt(nullptr, 16);
+            fr.data = f.mid(7, f.size() - 9);
+            out.push_back(fr);
+        }
+        return out;
+    }
+
+    testsupport::Sandbox box{false};
+    QProcess sim;
+    QByteArray log;
+};
+
+} // namespace
+
+TEST_F(EndToEndTest, RfOnFromTheMainFieldScreenShowsTheLevelAndRfOffSendsTheOffFrames)
+{
+    frmMDI::Start();
+    clk::waitWithEvents(3000);  // the start-up and the main field screen's activation
+    ASSERT_EQ(G.Analyzer_On, 0);
+    ASSERT_EQ(G.Unit_Band, "WCDMA");
+    ASSERT_EQ(G.Comm_Fail, 0);
+
+    // Carriers 2110 and 2170 MHz at 43 dBm: the main field screen measures IM3 at 2050 MHz.
+    frmParameter* par = forms::frmParameter_();
+    G.Cfg_Applying = 1;
+    par->CWeditfreq(1).setValue(2110);
+    par->CWeditfreq(2).setValue(2170);
+    forms::frmswppara_()->CWeditswpfreq(1).setValue(2110);
+    forms::frmswppara_()->CWeditswpfreq(2).setValue(2170);
+    G.Cfg_Applying = 0;
+    G.Tx_Level = {43.0f, 43.0f};
+    par->CWeditpower(1).setValue(43);
+    par->CWeditpower(2).setValue(43);
+    par->CWeditoffset(1).setValue(0);
+    G.Spu_Time = 0;
+    Calc_IM_Freq(2110.0f, 2170.0f, imfreq::Screen::MainField);
+    ASSERT_EQ(G.Im_Freq[1], 3.0f);
+
+    frmMain* analyzer = forms::get<frmMain>();
+    frmMainTop* field = forms::get<frmMainTop>();
+    // The main field screen's RF button forwards to the analyzer screen's; while it has no
+    // handler of its own, the analyzer screen's button is pressed with the field screen active.
+    (void)analyzer;
+
+    QString shown, row, power1, maxText, minText, delta;
+    float dbc = 0;
+    std::size_t offFrom = 0;
+    QTimer::singleShot(4000, [&] {
+        shown = field->lblimdbc(0).Caption();
+        power1 = field->lblpower(1).Caption();
+        maxText = field->txt_max->Text();
+        minText = field->txt_min->Text();
+        delta = field->txt_Delta->Text();
+        dbc = G.Meas_Val[12];
+        row = G.Log_Rows && !G.Log_Rows->isEmpty() ? G.Log_Rows->row(G.Log_Rows->size() - 1) : QString();
+        clk::waitWithEvents(200);
+        offFrom = frames().size();
+        field->CWbtnRF_Click();
+    });
+    field->CWbtnRF_Click();
+    clk::waitWithEvents(800);
+
+    // -110 dBm against carriers of 43.00 dBm (each within a few hundredths).
+    EXPECT_NEAR(dbc, -153.0f, 0.1f);
+    EXPECT_EQ(shown, engine::levelText(dbc));
+    EXPECT_TRUE(shown == "-153.0" || shown == "-152.9" || shown == "-153.1") << shown.toStdString();
+    EXPECT_TRUE(row.contains(",3,2050.0,")) << row.toStdString();
+    // The carrier read-out and the run's extremes along the level bar (a steady source: the
+    // extremes lie within a tenth of the level shown).
+    EXPECT_NEAR(power1.toDouble(), 43.0, 0.1) << power1.toStdString();
+    EXPECT_NEAR(maxText.toDouble(), shown.toDouble(), 0.15) << maxText.toStdString();
+    EXPECT_NEAR(minText.toDouble(), shown.toDouble(), 0.15) << minText.toStdString();
+    EXPECT_NEAR(delta.toDouble(), 0.0, 0.25) << delta.toStdString();
+    EXPECT_TRUE(row.endsWith(",-110.0")) << row.toStdString();
+
+    const std::vector<Frame> all = frames();
+    ASSERT_GT(all.size(), offFrom);
+    std::vector<Frame> off(all.begin() + static_cast<std::ptrdiff_t>(offFrom), all.end());
+    // Frames of the step that was under way may come first.
+    while (!off.empty() && off.front().command != 0x0C)
+        off.erase(off.begin());
+    const std::vector<std::tuple<int, int, QStringList>> want = {
+        {0x0C, 0, {"00"}},       {0x71, 0, {"00"}},       {0x03, 1, {"00", "A0"}},
+        {0x02, 1, {"00"}},       {0x05, 1, {"01"}},       {0x03, 2, {"00", "A0"}},
+        {0x02, 2, {"00"}},       {0x05, 2, {"01"}},
+    };
+    ASSERT_GE(off.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(off[i].command, std::get<0>(want[i])) << i;
+        EXPECT_EQ(off[i].index, std::get<1>(want[i])) << i;
+        EXPECT_EQ(off[i].data, std::get<2>(want[i])) << i;
+    }
+    EXPECT_EQ(G.Rf_On, 0);
+    EXPECT_TRUE(box.responder.seen.isEmpty()) << box.responder.messageTexts().join(" | ").toStdString();
+}
