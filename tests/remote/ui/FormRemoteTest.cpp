@@ -8,6 +8,7 @@
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
 #include "core/state/ProgramState.h"
+#include "engine/LogRows.h"
 #include "core/link/SerialLink.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/AppExit.h"
@@ -165,6 +166,40 @@ TEST_F(FormRemoteTest, CapturesAreWrittenOnlyIntoTheCaptureFolder)
     EXPECT_EQ(send("SET CAPTURE .."), "0\r\n");
     clk::advance(600);
     EXPECT_EQ(QDir(box.documentsDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+TEST_F(FormRemoteTest, AnRfRunAnswersInsideItAndEndsWithItsOwnOne)
+{
+    frmParameter* par = forms::frmParameter_();
+    G.Cfg_Applying = 1;
+    par->CWeditfreq(1).setValue(2110);
+    par->CWeditfreq(2).setValue(2170);
+    G.Cfg_Applying = 0;
+    G.Tx_Level = {43.0f, 43.0f};
+    par->CWeditpower(1).setValue(43);
+    par->CWeditpower(2).setValue(43);
+    G.Spu_Time = 0;
+    G.Remote_Mode = 1;
+    hooks().finishRfOn = [this] { dispatcher.Finish_RF_On(); };
+    // A run that never hears its RF OFF ends after a minute of program time.
+    PTimer watchdog;
+    watchdog.setInterval(60000);
+    watchdog.onTimer = [] { hooks().rfButtonOff(); };
+    out.clear();
+    dispatcher.receive("SET RF ON\r\nGET RF\r\nSET RF OFF\r\nGET RF\r\n");
+    for (int i = 0; i < 600 && out != "1\r\n1\r\n1\r\n0\r\n"; ++i) {
+        QCoreApplication::processEvents();
+        clk::advance(50);
+    }
+    EXPECT_EQ(out, "1\r\n1\r\n1\r\n0\r\n") << G.Remote_Msg.toStdString();
+    EXPECT_EQ(G.Rf_On, 0);
+    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_TRUE(box.responder.seen.isEmpty()) << box.responder.messageTexts().join(" | ").toStdString();
+    // The run's rows, as the engine stored them.
+    const QByteArray rows = send("GET LOG LOW");
+    EXPECT_TRUE(rows.endsWith("End of Data\r\n"));
+    ASSERT_TRUE(G.Log_Rows);
+    EXPECT_EQ(rows.count("\r\n"), G.Log_Rows->size() + 1);
 }
 
 bool waitFor(const std::function<bool()>& done, int ms = 3000)
