@@ -2,6 +2,7 @@
 
 #include "core/ui/CoreFormHooks.h"
 #include "logbook/ui/LogbookHooks.h"
+#include "remote/ui/RemoteHooks.h"
 #include "faultloc/ui/FaultlocHooks.h"
 #include "screens/ui/ScreenHooks.h"
 #include "sites/ui/SiteHooks.h"
@@ -13,4 +14,5 @@ void installFormHooks()
     installSiteHooks();
     installLogbookHooks();
     installFaultlocHooks();
+    installRemoteHooks();
 }

@@ -174,6 +174,8 @@ struct Globals {
     // ---- Remote control ----
     short Remote_Mode = 0;               // 1 while a client is connected
     short Remote_Btn_Token = 0;          // 1 before a program-made button change in remote mode
+    QString Remote_Err;                  // text of the last failed remote command (never cleared)
+    short Sweep_Time_Idx = 0;            // sweep time: 0 continuous, 1..7 = 15, 30, 60, 90, 120, 150, 180 s
 
     // ---- Measurement screens ----
     short Analyzer_On = 0;               // 1 while the analyzer screen is the active screen

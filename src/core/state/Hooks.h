@@ -17,6 +17,9 @@ class QTcpSocket;
 namespace config {
 struct ConfigRecord;
 }
+namespace remote {
+struct RunExtremes;
+}
 namespace logbook {
 struct FieldReadouts;
 struct SettingsTexts;
@@ -203,6 +206,24 @@ struct Hooks {
     std::function<std::pair<double, double>()> fieldSlideScale;
     // frmMDI.Finish_RF_On: the deferred reply "1" CR LF to the remote client's RF-on command.
     std::function<void()> finishRfOn;
+
+    // ---- Remote control ----
+    // The server's side, installed by the remote subsystem (installRemoteHooks), which also
+    // installs finishRfOn above.
+    // frmMDI.Timer_rf_on's tick: "1" to the client of the last SET RF ON.
+    std::function<void()> remoteTimerRfOn;
+    // frmMDI.Timer_capture finished a remote capture (sent, or nothing to send).
+    std::function<void()> remoteCaptureDone;
+    // frmMDI.ws_remote.Listen (start-up) and Close + Listen (Remote_Exit_Ask, END REMOTE).
+    std::function<void()> remoteListen;
+    std::function<void()> remoteCloseAndListen;
+    // Ends remote control as a lost client does: RF off, display off, Remote_Mode 0, listening.
+    std::function<void()> remoteEnd;
+    // frmMain.Graph_Set(view): the analyzer screen's view, installed by the analyzer screen.
+    std::function<void(int view)> graphSet;
+    // The sweep's held and run extremes (Hold_Up_Max, Hold_Down_Max, Run_Up_Min, Run_Down_Min,
+    // level element) put into `extremes`, installed by the sweep.
+    std::function<void(remote::RunExtremes& extremes)> runExtremes;
 };
 
 Hooks& hooks();

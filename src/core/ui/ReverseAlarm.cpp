@@ -63,7 +63,7 @@ void Remote_Exit_Ask()
     if (G.Msg_Result == "6") {
         frmMDI* mdi = forms::frmMDI_();
         mdi->Remote_off();
-        mdi->wsCloseAndListen();
+        hook::call(hooks().remoteCloseAndListen);
         G.Remote_Mode = 0;
     }
 }

@@ -18,7 +18,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStatusBar>
-#include <QTcpServer>
 
 namespace forms {
 frmMDI* frmMDI_() { return forms::get<frmMDI>(); }
@@ -35,8 +34,6 @@ frmMDI::frmMDI()
     buildMenus();
     buildStatusBar();
     buildTimers();
-
-    ws_remote = new QTcpServer(this);
 
     QPointer<frmMDI> self(this);
     forms::setHost([self](Form* f) {
@@ -79,6 +76,10 @@ void frmMDI::buildTimers()
     Timer_capture = make(500, &frmMDI::Timer_capture_Timer);
     Timer_remote = make(1000, nullptr);
     Timer_rf_on = make(1500, nullptr);
+    Timer_rf_on->onTimer = [this] {
+        hook::call(hooks().remoteTimerRfOn);
+        Timer_rf_on->setEnabled(false);
+    };
 }
 
 void frmMDI::wireLink()
@@ -168,14 +169,17 @@ void frmMDI::fActivateMaximizeBox(short enable) { winstyle::fActivateMaximizeBox
 
 void frmMDI::Serial_Connetion() { ::Serial_Connetion(); }
 
+void frmMDI::Remote_on()
+{
+    m_panels[1]->setText("Remote Control Mode");
+    hook::call(hooks().remotePanelVisible, true);
+}
+
 void frmMDI::Remote_off()
 {
+    hook::call(hooks().remotePanelVisible, false);
     Timer_remote->setEnabled(false);
     m_panels[1]->clear();
 }
 
-void frmMDI::wsCloseAndListen()
-{
-    ws_remote->close();
-    ws_remote->listen(QHostAddress::Any, 3100);
-}
+void frmMDI::Finish_RF_On() { hook::call(hooks().finishRfOn); }

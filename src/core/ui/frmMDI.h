@@ -14,7 +14,6 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
-class QTcpServer;
 class QTcpSocket;
 class Form;
 
@@ -42,10 +41,14 @@ public:
     void fActivateMaximizeBox(short enable);
     // Opens the instrument port (frmMDI.CWSerial1).
     void Serial_Connetion();
-    // Ends the remote display state.
+    // The remote display state: status-bar panel 2 "Remote Control Mode", the main field
+    // screen's remote panel shown and blinking (Remote_on); all of it ended (Remote_off).
+    void Remote_on();
     void Remote_off();
+    // The RF-on sequence completed in remote mode: "1" to the client, Timer_rf_on stopped.
+    void Finish_RF_On();
     // Sends a file to the remote client: its length as 8 hex digits, then its bytes; "Send
-    // Error" CR LF when the file cannot be read.
+    // Error" CR LF when the file cannot be read or is empty.
     void SendData(const QString& path, QTcpSocket* socket);
 
     // After a band change (the caller has made the new band current and saved KTRN.CFG):
@@ -99,7 +102,7 @@ public:
     PTimer* Timer_Reverse = nullptr;      // 1000 ms: reverse-alarm seconds
     PTimer* Timer_Reverse_vis = nullptr;  // 700 ms: reverse-alarm label blink
     PTimer* Timer_capture = nullptr;      // 500 ms one-shot: one screen capture
-    PTimer* Timer_remote = nullptr;       // 1000 ms: remote display blink
+    PTimer* Timer_remote = nullptr;       // 1000 ms: unused (the remote server polls its client)
     PTimer* Timer_rf_on = nullptr;        // 1500 ms: deferred RF-on reply of a single sweep
 
     void Timer_beep_Timer();
@@ -110,10 +113,6 @@ public:
 
     // Remote captures: 0 save only, 1 send the BMP file, 2 send it as PNG.
     short Capture_Send_Mode = 0;
-
-    // The remote-control listener (port 3100).
-    QTcpServer* ws_remote = nullptr;
-    void wsCloseAndListen();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

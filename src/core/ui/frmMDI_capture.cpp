@@ -12,12 +12,32 @@
 #include "platform/Paths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTcpSocket>
+#include <QTemporaryFile>
+
+#include <filesystem>
 
 namespace {
 
 QString documentsPath(const QString& below) { return paths::join(paths::documentsDir(), below); }
+
+// Saves the picture through a temporary file in the same folder renamed over the name: a link
+// of that name is replaced, never followed.
+void saveReplacing(const QImage& image, const QString& path)
+{
+    const QFileInfo target(path);
+    QTemporaryFile tmp(target.absolutePath() + "/.capture-XXXXXX");
+    tmp.setAutoRemove(true);
+    if (!tmp.open() || !image.save(&tmp, "BMP") || !tmp.flush())
+        return;
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(tmp.fileName().toStdString()),
+                            std::filesystem::path(target.absoluteFilePath().toStdString()), ec);
+    if (!ec)
+        tmp.setAutoRemove(false);
+}
 
 } // namespace
 
@@ -59,8 +79,10 @@ void frmMDI::saveLocalCapture(const QImage& image)
 void frmMDI::saveRemoteCapture(const QImage& image)
 {
     const QString bmp = capture::bmpPathFor(G.Remote_Capture_Path);
-    if (const auto native = folders::nativePath(bmp))
-        image.save(*native, "BMP");
+    if (const auto native = folders::nativePath(bmp)) {
+        Make_Path(QFileInfo(*native).absolutePath());
+        saveReplacing(image, *native);
+    }
     QTcpSocket* client = hooks().remoteClient ? hooks().remoteClient() : nullptr;
     const QString tempBmp = paths::inProgramDir("temp.bmp");
     if (Capture_Send_Mode == 1) {
@@ -73,6 +95,7 @@ void frmMDI::saveRemoteCapture(const QImage& image)
         QFile::remove(tempBmp);
         QFile::remove(tempPng);
     }
+    hook::call(hooks().remoteCaptureDone);
 }
 
 void frmMDI::SendData(const QString& path, QTcpSocket* socket)
@@ -80,11 +103,11 @@ void frmMDI::SendData(const QString& path, QTcpSocket* socket)
     if (!socket)
         return;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (bytes.isEmpty()) {
         socket->write("Send Error\r\n");
         return;
     }
-    const QByteArray bytes = f.readAll();
     socket->write(Hex_Str(static_cast<double>(bytes.size()), 8).toLatin1());
     clk::Do_Events();
     socket->write(bytes);

@@ -64,7 +64,7 @@ void frmMDI::Form_Load()
     hook::call(hooks().loadScreens);
     // Touching the main field screen loads it when the configuration did not.
     hook::call(hooks().setFieldScreenEnabled, false);
-    ws_remote->listen(QHostAddress::Any, 3100);
+    hook::call(hooks().remoteListen);
 
     mnuhistorystop->setEnabled(false);
     G.Hist_State = 0;
@@ -111,6 +111,8 @@ void frmMDI::readConfigHead()
 void frmMDI::Restart_Program()
 {
     QTimer::singleShot(0, [] {
+        // Remote control ends first, as when the client is lost.
+        hook::call(hooks().remoteEnd);
         hook::call(hooks().unloadEquipmentManager);
         forms::unload<frminit>();
         hook::call(hooks().unloadPrintForm);
@@ -135,7 +137,6 @@ void frmMDI::Form_Unload(int& cancel)
         t->setEnabled(false);
     unloadChildren();
     seriallink::port().close();
-    ws_remote->close();
     forms::setHost(nullptr);
     hooks().linkImageChanged = nullptr;
 }

@@ -33,6 +33,6 @@ void frmMainTop::CWButton1_ValueChanged(bool value)
     frmMDI* mdi = forms::frmMDI_();
     mdi->Remote_off();
     showRemotePanel(false);
-    mdi->wsCloseAndListen();
+    hook::call(hooks().remoteCloseAndListen);
     G.Remote_Mode = 0;
 }

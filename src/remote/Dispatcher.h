@@ -1,0 +1,74 @@
+#pragma once
+// One client's command stream: received bytes are cut into lines and queued; the lines run one
+// at a time from the event loop, the next once the previous reply is written. Replies and the
+// deferred "1"s of an RF run go only to the client that sent the command; a client that has gone
+// gets nothing more, and the next one starts with an empty buffer.
+#include "remote/LineSplitter.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace remote {
+
+class RemoteTarget;
+
+class Dispatcher {
+public:
+    using Sink = std::function<void(const QByteArray&)>;
+    // Lines waiting beyond this leave further input with the socket.
+    static constexpr int kMaxQueued = 64;
+
+    explicit Dispatcher(RemoteTarget& target);
+    ~Dispatcher();
+    Dispatcher(const Dispatcher&) = delete;
+    Dispatcher& operator=(const Dispatcher&) = delete;
+
+    // A new client whose replies go to `sink`; an earlier one is closed first.
+    void open(Sink sink);
+    // The client is gone: its queued lines and every reply still owed to it are dropped.
+    void close();
+    bool connected() const { return bool(m_cur); }
+
+    // Bytes received from the client.
+    void receive(const QByteArray& bytes);
+    // True while the queue has room for more input.
+    bool wantsInput() const;
+    // Called (from the event loop) when the queue has room again.
+    std::function<void()> onInputWanted;
+
+    // Bytes straight to the client (the greeting, a file transfer).
+    void send(const QByteArray& bytes);
+    void sendLine(const QString& text);
+
+    // frmMDI.Finish_RF_On: the RF-on sequence completed; "1" to the client whose SET RF ON runs,
+    // which then takes its next command (inside the run).
+    void Finish_RF_On();
+    // Timer_rf_on: the "1" after a single sweep ended, to the client of the last SET RF ON.
+    void Timer_rf_on();
+    // The capture transfer was written (or none was made): the next command may start.
+    void captureDone();
+    // A capture that never reports back holds the commands this long at most (ms).
+    void setCaptureLimitMs(int ms) { m_captureLimitMs = ms; }
+
+    // Nothing queued, nothing running or waited for.
+    bool idle() const;
+
+private:
+    struct Session;
+    struct Run;
+    class Io;
+    void schedule(const std::shared_ptr<Session>& s);
+    void dispatch(const std::shared_ptr<Session>& s);
+    static void write(Session& s, const QByteArray& bytes);
+
+    RemoteTarget& m_target;
+    std::shared_ptr<Session> m_cur;
+    std::weak_ptr<Session> m_rfOwner;  // client of the last SET RF ON
+    Run* m_run = nullptr;              // innermost SET RF ON still running
+    std::unique_ptr<QObject> m_ctx;    // queued calls die with the dispatcher
+    int m_captureLimitMs = 10000;
+};
+
+} // namespace remote

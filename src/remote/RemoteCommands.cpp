@@ -1,0 +1,748 @@
+#include "remote/RemoteCommands.h"
+
+#include "core/state/Globals.h"
+#include "platform/Paths.h"
+#include "platform/VbNum.h"
+#include "remote/RemoteTarget.h"
+
+#include <array>
+#include <optional>
+
+namespace remote {
+
+namespace {
+
+const QString kUnknown = QStringLiteral("Unknown Command.");
+const QString kRfNotOff = QStringLiteral("RF Signal is not Off State.");
+const QString kNotSweep = QStringLiteral("Graph is not Sweep Mode.");
+const QString kNotFreqTime = QStringLiteral("Graph is not Frequency or Time Mode.");
+const QString kOutOfSetting = QStringLiteral("Out of Setting Range.");
+
+// One command as the table rows see it.
+struct Cmd {
+    const QStringList& words;
+    RemoteTarget& t;
+    CommandIo& io;
+
+    bool hasArg() const { return words.size() >= 3; }
+    QString arg() const { return hasArg() ? vb::Trim(words[2]) : QString(); }
+    void ok() const { io.reply(QStringLiteral("1")); }
+    void fail(const QString& text) const
+    {
+        G.Remote_Err = text;
+        io.reply(QStringLiteral("0"));
+    }
+    void zero() const { io.reply(QStringLiteral("0")); }
+    void unknown() const { io.reply(kUnknown); }
+    bool sweep() const { return t.mode() == 2; }
+    bool freqOrTime() const { return t.mode() == 0 || t.mode() == 1; }
+};
+
+// A button set as the program's own change: the token is held for the setter and cleared when it
+// returns, used or not.
+template <class F>
+void programChange(F&& set)
+{
+    G.Remote_Btn_Token = 1;
+    set();
+    G.Remote_Btn_Token = 0;
+}
+
+// The argument's number; nullopt when it does not fit a Double.
+std::optional<double> number(const QString& text)
+{
+    bool overflow = false;
+    const double v = vb::Val(text, &overflow);
+    if (overflow)
+        return std::nullopt;
+    return v;
+}
+
+// The order number of a list entry: the number after its first blank.
+std::optional<short> entryOrder(const QString& entry)
+{
+    const int blank = entry.indexOf(' ');
+    const auto v = number(blank < 0 ? entry : entry.mid(blank + 1));
+    return v ? vb::CInt(*v) : std::nullopt;
+}
+
+int indexOf(const QStringList& choices, const QString& word)
+{
+    return int(choices.indexOf(word));
+}
+
+// ---- SET rows ----
+
+void setFreq(const Cmd& c, int carrier, const char* failText)
+{
+    const auto v = number(c.arg());
+    if (!v)
+        return c.unknown();
+    if (c.t.rfOn())
+        return c.fail(kRfNotOff);
+    const int other = carrier == 1 ? 2 : 1;
+    const double otherValue = c.sweep() ? c.t.sweepFreq(other) : c.t.freq(other);
+    if (*v < G.Tx_Start[carrier] || *v > G.Tx_Stop[carrier] || *v == otherValue)
+        return c.fail(QString::fromLatin1(failText));
+    if (c.sweep())
+        c.t.setSweepFreq(carrier, *v);
+    else
+        c.t.setFreq(carrier, *v);
+    c.ok();
+}
+
+void setLevel(const Cmd& c, int carrier, const char* failText)
+{
+    const auto v = number(c.arg());
+    if (!v)
+        return c.unknown();
+    if (*v < 15 || *v > 50 || *v < c.t.levelMin(carrier) || *v > c.t.levelMax(carrier))
+        return c.fail(QString::fromLatin1(failText));
+    G.Tx_Level[0] = vb::CSng(*v);
+    G.Tx_Level[1] = vb::CSng(*v);
+    c.t.setLevel(carrier, *v);
+    c.ok();
+}
+
+void setBand(const Cmd& c)
+{
+    const QString a = c.arg();
+    if (c.t.rfOn())
+        return c.fail(kRfNotOff);
+    if (!c.sweep())
+        return c.fail(kNotSweep);
+    if (a != "U" && a != "L")
+        return c.fail(QStringLiteral("Band is not Valid."));
+    programChange([&] { c.t.setUpperBand(a == "U"); });
+    c.ok();
+}
+
+// The first entry from `from` on whose order is n; -1 when none.
+int findOrder(const QStringList& items, int from, short n, bool* overflow)
+{
+    for (int i = from; i < items.size(); ++i) {
+        const auto o = entryOrder(items[i]);
+        if (!o) {
+            *overflow = true;
+            return -1;
+        }
+        if (*o == n)
+            return i;
+    }
+    return -1;
+}
+
+void setOrder(const Cmd& c)
+{
+    const auto v = number(c.arg());
+    const auto n = v ? vb::CInt(*v) : std::nullopt;
+    if (!n)
+        return c.unknown();
+    if (c.t.rfOn())
+        return c.fail(kRfNotOff);
+    if (!c.sweep())
+        return c.fail(kNotSweep);
+    bool overflow = false;
+    const int i = findOrder(c.t.listItems(ImList::Sweep), 0, *n, &overflow);
+    if (overflow)
+        return c.unknown();
+    if (i < 0)
+        return c.fail(QStringLiteral("IM Order is not Valid."));
+    c.t.selectListIndex(ImList::Sweep, i);
+    c.ok();
+}
+
+void setBandOrder(const Cmd& c, ImList list, const char* orderText, const char* emptyText)
+{
+    const auto v = number(c.arg());
+    const auto n = v ? vb::CInt(*v) : std::nullopt;
+    if (!n)
+        return c.unknown();
+    if (c.sweep())
+        return c.fail(kNotFreqTime);
+    const QStringList items = c.t.listItems(list);
+    int index = 0;
+    if (*n != 0) {
+        bool overflow = false;
+        index = findOrder(items, 1, *n, &overflow);
+        if (overflow)
+            return c.unknown();
+        if (index < 0)
+            return c.fail(QString::fromLatin1(orderText));
+    } else if (items.isEmpty()) {
+        return c.fail(QString::fromLatin1(emptyText));
+    }
+    c.t.selectListIndex(list, index);
+    c.ok();
+}
+
+void setRef(const Cmd& c)
+{
+    const auto v = number(c.arg());
+    if (!v)
+        return c.unknown();
+    if (*v < -200 || *v > -60)
+        return c.fail(QStringLiteral("Reference Value is Out of Range."));
+    c.t.setReference(*v);
+    c.ok();
+}
+
+// "1"/"ON" = 1, "0"/"OFF" = 0, else -1.
+int onOff(const QString& a)
+{
+    if (a == "1" || a == "ON")
+        return 1;
+    if (a == "0" || a == "OFF")
+        return 0;
+    return -1;
+}
+
+void setAlc(const Cmd& c)
+{
+    const int on = onOff(c.arg());
+    if (on < 0)
+        return c.fail(QStringLiteral("ALC Parameter Error."));
+    programChange([&] { c.t.setAlc(on == 1); });
+    c.ok();
+}
+
+void setBw(const Cmd& c)
+{
+    const auto v = number(c.arg());
+    if (!v)
+        return c.unknown();
+    if (*v < 0 || *v > 9)
+        return c.fail(QStringLiteral("ALC Parameter Error"));
+    G.Band_Width = *vb::CInt(*v);
+    c.ok();
+}
+
+void setRf(const Cmd& c)
+{
+    const int on = onOff(c.arg());
+    if (on < 0)
+        return c.fail(QStringLiteral("RF Switch Parameter Error."));
+    // The button already there: nothing to start or end.
+    if (c.t.rfOn() == (on == 1))
+        return c.ok();
+    if (on == 1) {
+        c.io.rfRunStarting();
+        programChange([&] { c.t.setRfButton(true); });
+        if (c.io.rfRunEnded())
+            c.ok();
+        else
+            c.fail(QString::fromLatin1(kRfOnFailed));
+        return;
+    }
+    programChange([&] { c.t.setRfButton(false); });
+    // The answer is the closing "1" of the run this ends; with no such run, it is given here.
+    if (!c.io.awaitRunEnd())
+        c.ok();
+}
+
+void setAging(const Cmd& c)
+{
+    const QString a = c.arg();
+    if (c.t.rfOn())
+        return c.fail(QStringLiteral("Can not use this function on Measuring"));
+    const int on = onOff(a);
+    if (on < 0)
+        return c.fail(QString::fromLatin1(kAgingParameterError));
+    programChange([&] { c.t.setAging(on == 1); });
+    c.ok();
+}
+
+void setCapture(const Cmd& c)
+{
+    const QString path = capturePathFor(c.arg(), paths::join(paths::documentsDir(), "PIM/Screen Capture"));
+    if (path.isEmpty())
+        return c.zero();
+    c.t.setCaptureKind(0);
+    G.Remote_Capture_Path = path;
+    c.t.startCapture();
+    c.ok();
+}
+
+void setScreen(const Cmd& c)
+{
+    const QString a = c.arg();
+    if (a != "1" && a != "0")
+        return c.fail(QStringLiteral("Screen Change Error."));
+    // The screens refuse a screen change while RF is on; so does the remote.
+    if (c.t.rfOn())
+        return c.fail(kRfNotOff);
+    if (a == "1") {
+        G.Analyzer_On = 1;
+        G.Select_Kind = 1;
+        c.t.showAnalyzerScreen();
+        return c.ok();
+    }
+    const double p23 = G.Top_Unit_dBm == 0 ? double(G.Bar_Ref)
+                                           : double(G.Tx_Level[1] + G.Tx_Level[0]) / 2 + G.Bar_Ref;
+    c.t.setBarPointers(-200, p23);
+    c.t.enableAlcButton();
+    programChange([&] { c.t.setMode(0); });
+    if (G.Alc_Saved == 1) {
+        programChange([&] { c.t.setAlc(true); });
+        G.Alc_Saved = 0;
+    }
+    c.t.showFieldScreen();
+    c.ok();
+}
+
+void setMode(const Cmd& c)
+{
+    const int m = indexOf({"0", "1", "2"}, c.arg());
+    if (m < 0 || G.Analyzer_On != 1)
+        return c.fail(QStringLiteral("Graph Mode Change Error."));
+    programChange([&] { c.t.setMode(m); });
+    c.ok();
+}
+
+void setSecond(const Cmd& c)
+{
+    const int i = indexOf({"10", "15", "20", "30", "60", "90", "120"}, c.arg());
+    if (i < 0)
+        return c.fail(kOutOfSetting);
+    c.t.selectTimeAxis(i);
+    const auto axis = vb::CInt(vb::Val(c.t.timeAxisText()));
+    if (axis)
+        G.Time_Axis = *axis;
+    c.ok();
+}
+
+void setSweep(const Cmd& c)
+{
+    const int i = indexOf({"CON", "SIN"}, c.arg());
+    if (i < 0)
+        return c.fail(QStringLiteral("Unknown Parameter"));
+    programChange([&] { c.t.setSingleSweep(i == 1); });
+    c.ok();
+}
+
+void setSweepTime(const Cmd& c)
+{
+    const int i = indexOf({"CON", "15", "30", "60", "90", "120", "150", "180"}, c.arg());
+    if (i < 0)
+        return c.fail(kOutOfSetting);
+    G.Sweep_Time_Idx = short(i);
+    c.ok();
+}
+
+void setAgingTime(const Cmd& c)
+{
+    const int i = indexOf({"0", "1", "2", "3", "4", "5", "6", "7"}, c.arg());
+    if (i < 0)
+        return c.fail(kOutOfSetting);
+    G.Aging_Time = short(i);
+    c.ok();
+}
+
+void setUnit(const Cmd& c)
+{
+    const int i = indexOf({"0", "DBC", "1", "DBM"}, c.arg());
+    if (i < 0)
+        return c.fail(QStringLiteral("PIM Unit Change Error."));
+    c.t.changeUnit(i < 2 ? 1 : 0);
+    c.ok();
+}
+
+void setGraph(const Cmd& c)
+{
+    const int i = indexOf({"0", "DUAL", "1", "LOW", "LOWER", "2", "UPP", "UPPER"}, c.arg());
+    if (i < 0)
+        return c.fail(QStringLiteral("Graph Setting Error."));
+    c.t.graphSet(i < 2 ? 0 : i < 5 ? 1 : 2);
+    c.ok();
+}
+
+void setSweepDir(const Cmd& c)
+{
+    const int i = indexOf({"1", "LOW", "LOWER", "2", "UPP", "UPPER"}, c.arg());
+    if (i < 0)
+        return c.fail(QStringLiteral("Sweep Direction Setting Error."));
+    programChange([&] { c.t.setUpperBand(i >= 3); });
+    c.ok();
+}
+
+struct Row {
+    const char* keyword;
+    const char* shortForm;  // "" when none
+    void (*run)(const Cmd&);
+};
+
+const std::array<Row, 23> kSetRows{{
+    {"F1", "", [](const Cmd& c) { setFreq(c, 1, "F1 Value is Out of Range."); }},
+    {"F2", "", [](const Cmd& c) { setFreq(c, 2, "F2 Value is Out of Range."); }},
+    {"P1", "", [](const Cmd& c) { setLevel(c, 1, "P1 Value is Out of Range."); }},
+    {"P2", "", [](const Cmd& c) { setLevel(c, 2, "P2 Value is Out of Range."); }},
+    {"BAND", "", setBand},
+    {"ORDER", "ORD", setOrder},
+    {"LORDER", "LORD",
+     [](const Cmd& c) { setBandOrder(c, ImList::Band1, "Lower IM Order is not Valid.", "Lower Frequency is out of Range."); }},
+    {"UORDER", "UORD",
+     [](const Cmd& c) { setBandOrder(c, ImList::Band2, "Upper IM Order is not Valid.", "Upper Frequency is out of Range."); }},
+    {"REF", "", setRef},
+    {"ALC", "", setAlc},
+    {"BW", "", setBw},
+    {"RF", "", setRf},
+    {"AGING", "AGI", setAging},
+    {"CAPTURE", "CAP", setCapture},
+    {"SCREEN", "SCR", setScreen},
+    {"MODE", "MOD", setMode},
+    {"SECOND", "SEC", setSecond},
+    {"SWEEP", "SWP", setSweep},
+    {"STIME", "STM", setSweepTime},
+    {"ATIME", "ATM", setAgingTime},
+    {"UNIT", "UNI", setUnit},
+    {"GRAPH", "GRP", setGraph},
+    {"SDIR", "", setSweepDir},
+}};
+
+// ---- GET rows ----
+
+QString onOffText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// The order of the list's selected entry (ORDER, LORDER, UORDER).
+std::optional<QString> selectedOrder(const Cmd& c, ImList list)
+{
+    const QStringList items = c.t.listItems(list);
+    const int i = c.t.listIndex(list);
+    const QString text = (i >= 0 && i < items.size()) ? items[i] : QString();
+    const auto o = entryOrder(text);
+    if (!o)
+        return std::nullopt;
+    return numText(*o);
+}
+
+// Element n of an IM frequency table; nullopt outside it.
+std::optional<float> imElement(const std::array<float, 31>& table, double n)
+{
+    const auto i = vb::CInt(n);
+    if (!i || *i < 0 || *i >= int(table.size()))
+        return std::nullopt;
+    return table[std::size_t(*i)];
+}
+
+void getStatus(const Cmd& c)
+{
+    const QStringList parts{numText(c.t.freq(1)),  numText(c.t.freq(2)), numText(c.t.level(1)),
+                            numText(c.t.level(2)), onOffText(c.t.alc()),  numText(G.Band_Width),
+                            onOffText(c.t.rfOn())};
+    c.io.reply(parts.join(','));
+}
+
+void getMsg(const Cmd& c)
+{
+    if (G.Remote_Msg_Flag != 1)
+        return c.zero();
+    G.Remote_Msg_Flag = 0;
+    c.io.reply(G.Remote_Msg);
+}
+
+void getFreq(const Cmd& c, int carrier)
+{
+    if (c.t.rfOn())
+        return c.fail(kRfNotOff);
+    c.io.reply(numText(c.sweep() ? c.t.sweepFreq(carrier) : c.t.freq(carrier)));
+}
+
+void getBand(const Cmd& c)
+{
+    if (!c.sweep())
+        return c.fail(kNotSweep);
+    c.io.reply(c.t.upperBand() ? QStringLiteral("U") : QStringLiteral("L"));
+}
+
+void getOrder(const Cmd& c)
+{
+    if (!c.sweep())
+        return c.fail(kNotSweep);
+    if (c.t.rfOn())
+        return c.fail(kRfNotOff);
+    const auto text = selectedOrder(c, ImList::Sweep);
+    if (!text)
+        return c.unknown();
+    c.io.reply(*text);
+}
+
+void getBandOrder(const Cmd& c, ImList list)
+{
+    if (c.sweep())
+        return c.fail(kNotFreqTime);
+    if (c.t.listIndex(list) == 0)
+        return c.io.reply(QStringLiteral("ALL"));
+    const auto text = selectedOrder(c, list);
+    if (!text)
+        return c.unknown();
+    c.io.reply(*text);
+}
+
+void getPim(const Cmd& c)
+{
+    const auto third = imElement(G.Im_Freq, G.Im_Freq[1]);
+    if (!third)
+        return c.unknown();
+    c.io.reply(numText(G.Meas_Val[12]) + ',' + numText(G.Im_Freq[1]) + ',' + numText(*third));
+}
+
+// One IMA entry: level, order, the order's frequency, each followed by ",".
+std::optional<QString> imaEntry(const QString& level, float order)
+{
+    const auto f = imElement(G.Im_Freq, order);
+    if (!f)
+        return std::nullopt;
+    return vb::Trim(level) + ',' + numText(order) + ',' + numText(*f) + ',';
+}
+
+void getIma(const Cmd& c)
+{
+    QString text;
+    if (G.Analyzer_On == 1) {
+        if (!c.freqOrTime())
+            return c.io.reply(QStringLiteral(
+                "IMA command cannot be used in the sweep mode. (Use the GET PIM command)"));
+        const int n = G.Im_Freq[0] > 4 ? 4 : int(G.Im_Freq[0]);
+        for (int i = 1; i <= n; ++i) {
+            const auto e = imaEntry(c.t.analyzerImLevel(i - 1), G.Im_Freq[1] + 2.0f * float(i - 1));
+            if (!e)
+                return c.unknown();
+            text += *e;
+        }
+    } else {
+        const auto e = imaEntry(c.t.fieldImLevel(), G.Im_Freq[1]);
+        if (!e)
+            return c.unknown();
+        text = *e;
+    }
+    c.io.reply(text);
+}
+
+void sendRows(const Cmd& c, const QStringList& rows, bool emptyIsNotFound)
+{
+    if (emptyIsNotFound && rows.isEmpty())
+        return c.io.reply(QStringLiteral("Data not found"));
+    for (const QString& r : rows)
+        c.io.reply(r);
+    c.io.reply(QStringLiteral("End of Data"));
+}
+
+void getLog(const Cmd& c)
+{
+    if (!c.hasArg())
+        return sendRows(c, c.t.rows(Rows::Band1), true);
+    const QString a = c.arg();
+    if (a == "UPP" || a == "UPPER")
+        return sendRows(c, c.t.rows(Rows::Band2), true);
+    if (a == "LOW" || a == "LOWER")
+        return sendRows(c, c.t.rows(Rows::Band1), false);
+    c.zero();
+}
+
+void getSlog(const Cmd& c)
+{
+    if (G.Analyzer_On != 1)
+        return c.zero();
+    sendRows(c, c.t.rows(Rows::SweepSummary), false);
+}
+
+void getMode(const Cmd& c)
+{
+    if (G.Analyzer_On != 1)
+        return c.zero();
+    c.io.reply(numText(c.t.mode() == 0 ? 0 : c.t.mode() == 1 ? 1 : 2));
+}
+
+void capture(const Cmd& c, int kind)
+{
+    c.t.setCaptureKind(kind);
+    G.Remote_Capture_Path = paths::inProgramDir("temp");
+    c.io.awaitCapture();
+    c.t.startCapture();
+}
+
+void getMinMax(const Cmd& c, bool max)
+{
+    const float add = G.Unit_dBm == 1 ? G.Avg_Carrier_dBm : 0.0f;
+    if (G.Analyzer_On != 1)
+        return c.io.reply(vb::Format(max ? G.Top_Max_dBc : G.Top_Min_dBc, "00.0"));
+    const RunExtremes x = c.t.extremes();
+    if (c.freqOrTime()) {
+        bool upper = false;
+        if (c.hasArg()) {
+            const QString a = c.arg();
+            if (a == "UPP" || a == "UPPER")
+                upper = true;
+            else if (a != "LOW" && a != "LOWER")
+                return c.zero();
+        }
+        const auto& table = upper ? G.Im_Freq2 : G.Im_Freq;
+        const float* level = upper ? (max ? x.Slot_Max2 : x.Slot_Min2) : (max ? x.Slot_Max : x.Slot_Min);
+        const int n = table[0] > 4 ? 4 : int(table[0]);
+        QString text;
+        for (int k = 1; k <= n; ++k) {
+            if (k > 1)
+                text += QStringLiteral(", ");
+            text += numText(table[1] + 2.0f * float(k - 1)) + QStringLiteral(", ") +
+                    vb::Format(level[k] + add, "##.0");
+        }
+        return c.io.reply(text);
+    }
+    float a = 0, b = 0;
+    if (max) {
+        const bool held = x.Hold_Up_Max > -200;
+        a = held ? x.Hold_Up_Max : x.Swp_Up_Max;
+        b = held ? x.Hold_Down_Max : x.Swp_Down_Max;
+    } else {
+        const bool run = x.Run_Up_Min < 0;
+        a = run ? x.Run_Up_Min : x.Swp_Up_Min;
+        b = run ? x.Run_Down_Min : x.Swp_Down_Min;
+    }
+    c.io.reply(vb::Format(a + add, "00.0") + QStringLiteral(", ") + vb::Format(b + add, "00.0"));
+}
+
+void getSweepTime(const Cmd& c)
+{
+    static const QStringList texts{"CON", "15", "30", "60", "90", "120", "150", "180"};
+    if (G.Sweep_Time_Idx < 0 || G.Sweep_Time_Idx >= texts.size())
+        return c.unknown();
+    c.io.reply(texts[G.Sweep_Time_Idx]);
+}
+
+const std::array<Row, 31> kGetRows{{
+    {"STATUS", "STA", getStatus},
+    {"MSG", "", getMsg},
+    {"F1", "", [](const Cmd& c) { getFreq(c, 1); }},
+    {"F2", "", [](const Cmd& c) { getFreq(c, 2); }},
+    {"P1", "", [](const Cmd& c) { c.io.reply(numText(c.t.level(1))); }},
+    {"P2", "", [](const Cmd& c) { c.io.reply(numText(c.t.level(2))); }},
+    {"BAND", "", getBand},
+    {"ORDER", "ORD", getOrder},
+    {"LORDER", "LORD", [](const Cmd& c) { getBandOrder(c, ImList::Band1); }},
+    {"UORDER", "UORD", [](const Cmd& c) { getBandOrder(c, ImList::Band2); }},
+    {"ALC", "", [](const Cmd& c) { c.io.reply(onOffText(c.t.alc())); }},
+    {"BW", "", [](const Cmd& c) { c.io.reply(numText(G.Band_Width)); }},
+    {"RF", "", [](const Cmd& c) { c.io.reply(onOffText(c.t.rfOn())); }},
+    {"ERR", "ERROR", [](const Cmd& c) { c.io.reply(G.Remote_Err); }},
+    {"PIM", "", getPim},
+    {"IMA", "IMALL", getIma},
+    {"RSSI", "", [](const Cmd& c) { c.io.reply(vb::Trim(c.t.rssiText())); }},
+    {"LOG", "", getLog},
+    {"SCREEN", "SCR", [](const Cmd& c) { c.io.reply(onOffText(G.Analyzer_On == 1)); }},
+    {"MODE", "MOD", getMode},
+    {"CAPTURE", "CAP", [](const Cmd& c) { capture(c, 1); }},
+    {"BMP", "", [](const Cmd& c) { capture(c, 1); }},
+    {"PNG", "", [](const Cmd& c) { capture(c, 2); }},
+    {"MIN", "", [](const Cmd& c) { getMinMax(c, false); }},
+    {"MAX", "", [](const Cmd& c) { getMinMax(c, true); }},
+    {"GRAPH", "GRP", [](const Cmd& c) { c.io.reply(numText(G.Screen_Mode)); }},
+    {"SWEEP", "SWP", [](const Cmd& c) { c.io.reply(c.t.singleSweep() ? QStringLiteral("2") : QStringLiteral("1")); }},
+    {"STIME", "STM", getSweepTime},
+    {"ATIME", "ATM", [](const Cmd& c) { c.io.reply(numText(G.Aging_Time)); }},
+    {"SLOG", "", getSlog},
+    {"INFO", "", [](const Cmd& c) { c.io.reply("10.2Inch, V2.2.3, " + G.Unit_Band); }},
+}};
+
+template <std::size_t N>
+const Row* find(const std::array<Row, N>& rows, const QString& keyword)
+{
+    for (const Row& r : rows)
+        if (keyword == QLatin1String(r.keyword) || (*r.shortForm && keyword == QLatin1String(r.shortForm)))
+            return &r;
+    return nullptr;
+}
+
+} // namespace
+
+QString numText(double value) { return vb::Str(value).trimmed(); }
+QString numText(int value) { return vb::Str(value).trimmed(); }
+QString numText(float value) { return vb::Str(value).trimmed(); }
+
+QString upperLine(const QString& line)
+{
+    QString out = line;
+    for (QChar& ch : out) {
+        const QChar up = ch.toUpper();
+        // Only characters that stay in the one-byte character set change.
+        if (up.unicode() <= 0xFF || up.unicode() == 0x0178 || up.unicode() == 0x0160 ||
+            up.unicode() == 0x0152 || up.unicode() == 0x017D)
+            ch = up;
+    }
+    return out;
+}
+
+QString capturePathFor(const QString& argument, const QString& captureFolder)
+{
+    const int cut = std::max(argument.lastIndexOf('\\'), argument.lastIndexOf('/'));
+    const QString name = argument.mid(cut + 1);
+    if (name.isEmpty() || name == "." || name == "..")
+        return QString();
+    for (const QChar ch : name)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+            return QString();
+    return paths::join(captureFolder, name);
+}
+
+void Remote_Set(const QStringList& words, RemoteTarget& target, CommandIo& io)
+{
+    const Cmd c{words, target, io};
+    if (words.size() < 2)
+        return c.unknown();
+    const Row* r = find(kSetRows, vb::Trim(words[1]));
+    if (!r)
+        return c.unknown();
+    // Every row reads its argument.
+    if (!c.hasArg())
+        return c.unknown();
+    r->run(c);
+}
+
+void Remote_Get(const QStringList& words, RemoteTarget& target, CommandIo& io)
+{
+    const Cmd c{words, target, io};
+    if (words.size() < 2)
+        return c.unknown();
+    const QString keyword = vb::Trim(words[1]);
+    const Row* r = find(kGetRows, keyword);
+    if (!r)
+        return c.unknown();
+    r->run(c);
+}
+
+void Remote_Other_Cmd(const QStringList& words, RemoteTarget& target, CommandIo& io)
+{
+    const QString first = words.isEmpty() ? QString() : vb::Trim(words[0]);
+    if (first == "*IDN?") {
+        io.reply("Corvalen Co., Ltd., Portable DOV Irederev " + G.Model_Code + ", S/N:" + G.Serial_No);
+        return;
+    }
+    if (first == "*RST") {
+        if (target.rfOn())
+            programChange([&] { target.switchRfOff(); });
+        target.setFreq(1, G.Tx_Start[1]);
+        target.setFreq(2, G.Tx_Stop[1]);
+        target.setLevel(1, 30);
+        target.setLevel(2, 30);
+        G.Tx_Level[0] = 30;
+        G.Tx_Level[1] = 30;
+        programChange([&] { target.setAlc(true); });
+        G.Band_Width = 2;
+        io.reply(QStringLiteral("1"));
+        return;
+    }
+    io.reply(kUnknown);
+}
+
+void runLine(const QString& line, RemoteTarget& target, CommandIo& io)
+{
+    const QStringList words = upperLine(line).split(' ');
+    const QString first = vb::Trim(words[0]);
+    if (first == "SET")
+        Remote_Set(words, target, io);
+    else if (first == "GET")
+        Remote_Get(words, target, io);
+    else
+        Remote_Other_Cmd(words, target, io);
+}
+
+} // namespace remote

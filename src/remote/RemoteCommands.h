@@ -1,0 +1,54 @@
+#pragma once
+// The command interpreters: one line (already without CR LF) in, replies out. "SET" lines go to
+// Remote_Set, "GET" lines to Remote_Get, every other first word to Remote_Other_Cmd ("*IDN?",
+// "*RST", else "Unknown Command."). Each command's keywords are a table: keyword, short form,
+// the checks in order with their failure texts, the action.
+#include <QString>
+#include <QStringList>
+
+namespace remote {
+
+class RemoteTarget;
+
+// How a command answers and waits. The session that runs the command implements it.
+class CommandIo {
+public:
+    virtual ~CommandIo() = default;
+    // One reply line: the text followed by CR LF, to the client that sent the command (dropped
+    // when that client is gone).
+    virtual void reply(const QString& text) = 0;
+    // SET RF ON is about to switch RF on: this client gets the run's deferred "1"s.
+    virtual void rfRunStarting() = 0;
+    // The RF button's setter returned; true when the run's first "1" was sent (Finish_RF_On).
+    virtual bool rfRunEnded() = 0;
+    // SET RF OFF switched RF off: true when a SET RF ON of this client is running, whose closing
+    // "1" is the answer; the next command waits for it.
+    virtual bool awaitRunEnd() = 0;
+    // The reply is the capture transfer; the next command waits for it.
+    virtual void awaitCapture() = 0;
+};
+
+// The line as the interpreters see it: CR LF removed, upper case (one character each).
+QString upperLine(const QString& line);
+
+// Runs one line.
+void runLine(const QString& line, RemoteTarget& target, CommandIo& io);
+
+void Remote_Set(const QStringList& words, RemoteTarget& target, CommandIo& io);
+void Remote_Get(const QStringList& words, RemoteTarget& target, CommandIo& io);
+void Remote_Other_Cmd(const QStringList& words, RemoteTarget& target, CommandIo& io);
+
+// Number text of the replies: no blank before or after ("2110", "-.25", "1935.5").
+QString numText(double value);
+QString numText(float value);
+QString numText(int value);
+
+// The capture file a SET CAPTURE argument names: its last path part in the capture folder;
+// empty when the argument names no file ("", ".", "..", control characters).
+QString capturePathFor(const QString& argument, const QString& captureFolder);
+
+// Texts of new failures.
+inline constexpr const char* kRfOnFailed = "RF On Failed.";
+inline constexpr const char* kAgingParameterError = "Aging Parameter Error.";
+
+} // namespace remote

@@ -1,0 +1,136 @@
+#include "remote/RemoteServer.h"
+
+#include "core/state/Globals.h"
+#include "core/util/ReadIni.h"
+#include "platform/VbNum.h"
+#include "remote/RemoteTarget.h"
+
+#include <QTcpSocket>
+
+namespace remote {
+
+RemoteServer::RemoteServer(RemoteTarget& target, QObject* parent)
+    : QObject(parent), m_target(target), m_dispatch(target), m_poll(this)
+{
+    m_server.setMaxPendingConnections(1);
+    connect(&m_server, &QTcpServer::newConnection, this, &RemoteServer::onNewConnection);
+    m_poll.setInterval(1000);
+    m_poll.setEnabled(false);
+    m_poll.onTimer = [this] { pollLostClient(); };
+    m_dispatch.onInputWanted = [this] { pump(); };
+}
+
+RemoteServer::~RemoteServer() { shutdown(); }
+
+quint16 RemoteServer::configuredPort()
+{
+    const QString text = vb::Trim(Read_Ini("Remote", "Port", "3100"));
+    bool ok = false;
+    const uint port = text.toUInt(&ok);
+    return ok && port > 0 && port <= 65535 ? quint16(port) : kDefaultPort;
+}
+
+bool RemoteServer::listen()
+{
+    if (m_client || m_server.isListening())
+        return m_server.isListening();
+    return m_server.listen(QHostAddress::Any, m_port);
+}
+
+QTcpSocket* RemoteServer::client() const { return m_client.data(); }
+
+void RemoteServer::onNewConnection()
+{
+    QTcpSocket* s = m_server.nextPendingConnection();
+    if (!s)
+        return;
+    // One client: nothing listens while it is held.
+    m_server.close();
+    dropClient();
+    m_client = s;
+    s->setReadBufferSize(64 * 1024);
+    // Each reply goes out at once: the client waits for it before its next command.
+    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    QPointer<QTcpSocket> ps(s);
+    m_dispatch.open([ps](const QByteArray& bytes) {
+        if (ps && ps->state() == QAbstractSocket::ConnectedState)
+            ps->write(bytes);
+    });
+    connect(s, &QTcpSocket::readyRead, this, &RemoteServer::pump);
+    // Noticed from the event loop, never inside the socket's own signal.
+    connect(s, &QTcpSocket::disconnected, this, &RemoteServer::pollLostClient, Qt::QueuedConnection);
+    connect(s, &QTcpSocket::errorOccurred, this, [this] { pollLostClient(); }, Qt::QueuedConnection);
+    if (G.Remote_Mode == 0) {
+        // The connection arrives as a local user's action: RF off, a click at the pointer.
+        if (m_target.rfOn())
+            m_target.switchRfOff();
+        m_target.clickAtPointer();
+        m_target.remoteDisplay(true);
+        G.Remote_Mode = 1;
+    }
+    m_poll.setEnabled(true);
+    m_dispatch.sendLine(QStringLiteral("Connection Complete."));
+    m_dispatch.sendLine(QStringLiteral("Welcome DOV Irederev."));
+    pump();
+}
+
+// Received bytes go to the line queue while it has room; the rest waits in the socket.
+void RemoteServer::pump()
+{
+    while (m_client && m_dispatch.wantsInput() && m_client->bytesAvailable() > 0)
+        m_dispatch.receive(m_client->read(4096));
+}
+
+void RemoteServer::dropClient()
+{
+    m_dispatch.close();
+    if (QTcpSocket* s = m_client.data()) {
+        m_client = nullptr;
+        s->disconnect(this);
+        s->abort();
+        s->deleteLater();
+    }
+}
+
+void RemoteServer::closeAndListen()
+{
+    dropClient();
+    m_poll.setEnabled(false);
+    listen();
+}
+
+void RemoteServer::endRemote()
+{
+    m_dispatch.close();
+    if (G.Remote_Mode == 1) {
+        // An aging run ends by its own limit, not with the client.
+        if (m_target.rfOn() && !m_target.agingRunning()) {
+            G.Remote_Btn_Token = 1;
+            m_target.switchRfOff();
+            G.Remote_Btn_Token = 0;
+        }
+        m_target.remoteDisplay(false);
+        G.Remote_Mode = 0;
+    }
+    closeAndListen();
+}
+
+void RemoteServer::pollLostClient()
+{
+    if (m_inPoll)
+        return;
+    m_inPoll = true;
+    const bool gone = !m_client || m_client->state() != QAbstractSocket::ConnectedState;
+    if (gone && (G.Remote_Mode == 1 || m_client))
+        endRemote();
+    m_inPoll = false;
+}
+
+void RemoteServer::shutdown()
+{
+    m_poll.setEnabled(false);
+    dropClient();
+    m_server.close();
+}
+
+} // namespace remote

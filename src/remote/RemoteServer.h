@@ -1,0 +1,67 @@
+#pragma once
+// The remote-control server: a TCP listener that serves one client at a time. While a client is
+// held nothing listens, so a second one is refused by the network stack. Every accepted client
+// is greeted; the first one of a remote session switches RF off, clicks at the pointer and turns
+// the remote display on. A lost client is noticed at once from the socket's own signals and by a
+// one-second poll; it switches RF off, ends the remote display and listens again. The server is
+// not part of any window, so a screen's restart never deletes it mid-command.
+#include "platform/Clock.h"
+#include "remote/Dispatcher.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+namespace remote {
+
+class RemoteTarget;
+
+class RemoteServer : public QObject {
+    Q_OBJECT
+public:
+    static constexpr quint16 kDefaultPort = 3100;
+
+    explicit RemoteServer(RemoteTarget& target, QObject* parent = nullptr);
+    ~RemoteServer() override;
+
+    // The port of PIM.ini [Remote] Port, 3100 when missing or not a port number.
+    static quint16 configuredPort();
+    void setPort(quint16 port) { m_port = port; }
+    quint16 port() const { return m_port; }
+
+    // Listens on the port (no-op while a client is held or already listening); false on failure.
+    bool listen();
+    bool isListening() const { return m_server.isListening(); }
+    // The connected client, or null.
+    QTcpSocket* client() const;
+
+    // Drops the client (if any) and listens again; Remote_Mode and the display are the caller's
+    // (Remote_Exit_Ask, the end-remote button).
+    void closeAndListen();
+    // Ends remote control as a lost client does: RF off, remote display off, Remote_Mode 0, the
+    // client dropped, listening again. Used by the poll and by a restart.
+    void endRemote();
+    // Timer_remote's tick: ends remote control when the client has gone. Never re-entered.
+    void pollLostClient();
+
+    Dispatcher& dispatcher() { return m_dispatch; }
+    // Stops listening and drops the client (program end, tests).
+    void shutdown();
+
+private:
+    void onNewConnection();
+    void pump();
+    void dropClient();
+
+    RemoteTarget& m_target;
+    Dispatcher m_dispatch;
+    QTcpServer m_server;
+    QPointer<QTcpSocket> m_client;
+    PTimer m_poll;
+    quint16 m_port = kDefaultPort;
+    bool m_inPoll = false;
+};
+
+} // namespace remote

@@ -1,0 +1,105 @@
+#pragma once
+// What the remote commands read and set on the screens. The interpreter acts as a local user
+// would: it sets controls (whose handlers do the work) and reads what the screens show. The
+// forms implement this (remote/ui/FormTarget); the tests use a fake. Shared variables (G) are
+// read and written directly by the interpreter.
+#include <QString>
+#include <QStringList>
+
+namespace remote {
+
+// The IM order lists the commands search and select.
+enum class ImList { Sweep, Band1, Band2 };  // frmswppara.CmbSWPIM, frmMain.Cmbim, frmMain.Cmbim2
+
+// The result lists of the run.
+enum class Rows { Band1, Band2, SweepSummary };  // Log_Rows, Log_Rows2, Swp_Summary_Rows
+
+// Extremes of the run in dBc, as the measurement engine keeps them (slots 1 to 4; the sweep
+// pairs' level element).
+struct RunExtremes {
+    float Slot_Min[5] = {0, 0, 0, 0, 0};
+    float Slot_Max[5] = {-200, -200, -200, -200, -200};
+    float Slot_Min2[5] = {0, 0, 0, 0, 0};
+    float Slot_Max2[5] = {-200, -200, -200, -200, -200};
+    float Swp_Up_Min = 0, Swp_Down_Min = 0, Swp_Up_Max = -200, Swp_Down_Max = -200;
+    float Hold_Up_Max = -200, Hold_Down_Max = -200;
+    float Run_Up_Min = 0, Run_Down_Min = 0;
+};
+
+class RemoteTarget {
+public:
+    virtual ~RemoteTarget() = default;
+
+    // ---- RF ----
+    // The RF button of either measurement screen is on.
+    virtual bool rfOn() const = 0;
+    // The active screen's RF button (frmMain.CWbtngen while the analyzer screen is active, else
+    // frmMainTop.CWbtngen) set on or off; its handler runs at once. On runs the whole measurement
+    // and returns when it ends.
+    virtual void setRfButton(bool on) = 0;
+    // RF off as the program's own change: the analyzer screen's RF button off, then the main
+    // field screen's (the caller holds Remote_Btn_Token).
+    virtual void switchRfOff() = 0;
+    // An aging run is on (frmMain.CWBtAging or frmMainTop.CWBtAging); it ends by its own limit.
+    virtual bool agingRunning() const = 0;
+
+    // ---- Analyzer screen ----
+    // Mode button pressed: 0 frequency, 1 time, 2 sweep (frmMain.CWbtnmode).
+    virtual int mode() const = 0;
+    virtual void setMode(int index) = 0;
+    virtual bool upperBand() const = 0;           // frmMain.CWBtUL
+    virtual void setUpperBand(bool on) = 0;
+    virtual bool singleSweep() const = 0;         // frmMain.CWbtnswpsingle
+    virtual void setSingleSweep(bool on) = 0;
+    virtual void setAging(bool on) = 0;           // frmMain.CWBtAging
+    virtual void setReference(double v) = 0;      // frmMain.CWeditref
+    virtual void changeUnit(int unit) = 0;        // frmMain.Change_Unit
+    virtual void graphSet(int view) = 0;          // frmMain.Graph_Set
+    virtual QString analyzerImLevel(int slot) const = 0;  // frmMain.lblimdbc(slot) caption
+    virtual void showAnalyzerScreen() = 0;        // SET SCREEN 1's steps on the screens
+    virtual void showFieldScreen() = 0;           // frmMainTop.Show
+
+    // ---- Main field screen ----
+    virtual QString fieldImLevel() const = 0;     // frmMainTop.lblimdbc(0) caption
+    virtual QString rssiText() const = 0;         // frmMainTop.lblrssi caption
+    // Level bar pointers: 1 = p1, 2 and 3 = p23 (frmMainTop.CWSlide1).
+    virtual void setBarPointers(double p1, double p23) = 0;
+
+    // ---- Parameter editor and sweep dialog ----
+    virtual double freq(int carrier) const = 0;   // frmParameter.CWeditfreq(1..2)
+    virtual void setFreq(int carrier, double v) = 0;
+    virtual double level(int carrier) const = 0;  // frmParameter.CWeditpower(1..2)
+    virtual void setLevel(int carrier, double v) = 0;
+    // The level edit's own limits.
+    virtual double levelMin(int carrier) const = 0;
+    virtual double levelMax(int carrier) const = 0;
+    virtual bool alc() const = 0;                 // frmParameter.CWButton1
+    virtual void setAlc(bool on) = 0;
+    virtual void enableAlcButton() = 0;
+    virtual double sweepFreq(int carrier) const = 0;  // frmswppara.CWeditswpfreq(1..2)
+    virtual void setSweepFreq(int carrier, double v) = 0;
+
+    // ---- Lists ----
+    virtual QStringList listItems(ImList list) const = 0;
+    virtual int listIndex(ImList list) const = 0;
+    virtual void selectListIndex(ImList list, int index) = 0;  // its click handler runs
+
+    // ---- Equipment manager ----
+    // frmEQPmanager.Select_Time_Axis(index) (its click handler runs), then the list's text.
+    virtual void selectTimeAxis(int index) = 0;
+    virtual QString timeAxisText() const = 0;
+
+    // ---- Results of the run ----
+    virtual QStringList rows(Rows list) const = 0;
+    virtual RunExtremes extremes() const = 0;
+
+    // ---- Main window ----
+    virtual void setCaptureKind(int kind) = 0;    // frmMDI.Capture_Send_Mode
+    virtual void startCapture() = 0;              // frmMDI.Timer_capture enabled
+    // Remote display state on (panel, blink, status bar) or off.
+    virtual void remoteDisplay(bool on) = 0;
+    // The click a new client's connection makes at the pointer.
+    virtual void clickAtPointer() = 0;
+};
+
+} // namespace remote

@@ -1,0 +1,232 @@
+#include "remote/ui/FormTarget.h"
+
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/ui/frmMDI.h"
+#include "engine/LogRows.h"
+#include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/CWNumEdit.h"
+#include "platform/ui/controls/CWSlide.h"
+#include "platform/ui/controls/VbComboBox.h"
+#include "screens/ui/frmMain.h"
+#include "screens/ui/frmMainTop.h"
+#include "screens/ui/frmParameter.h"
+#include "screens/ui/frmswppara.h"
+#include "sites/ui/frmEQPmanager.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace remote {
+
+namespace {
+
+frmMain* analyzer() { return forms::get<frmMain>(); }
+frmMainTop* field() { return forms::get<frmMainTop>(); }
+frmParameter* parameters() { return forms::frmParameter_(); }
+
+VbComboBox* listOf(ImList list)
+{
+    switch (list) {
+    case ImList::Sweep:
+        return forms::frmswppara_()->CmbSWPIM;
+    case ImList::Band1:
+        return analyzer()->Cmbim;
+    case ImList::Band2:
+        return analyzer()->Cmbim2;
+    }
+    return nullptr;
+}
+
+// A program-made change of a button while a client is connected is not a local touch.
+void token()
+{
+    if (G.Remote_Mode == 1)
+        G.Remote_Btn_Token = 1;
+}
+
+} // namespace
+
+bool FormTarget::rfOn() const { return hook::read(hooks().rfButtonOn, false); }
+
+void FormTarget::setRfButton(bool on)
+{
+    token();
+    if (G.Analyzer_On == 1)
+        analyzer()->CWbtngen->setValue(on);
+    else
+        field()->CWbtngen->setValue(on);
+}
+
+void FormTarget::switchRfOff()
+{
+    token();
+    hook::call(hooks().rfButtonOff);
+    token();
+    hook::call(hooks().fieldRfButtonOff);
+}
+
+bool FormTarget::agingRunning() const { return hook::read(hooks().agingOn, false); }
+
+int FormTarget::mode() const
+{
+    frmMain* a = analyzer();
+    for (int i = 0; i <= 2; ++i)
+        if (a->CWbtnmode.contains(i) && a->CWbtnmode(i).Value())
+            return i;
+    return 0;
+}
+
+void FormTarget::setMode(int index)
+{
+    token();
+    analyzer()->CWbtnmode(index).setValue(true);
+}
+bool FormTarget::upperBand() const { return analyzer()->CWBtUL->Value(); }
+void FormTarget::setUpperBand(bool on) { analyzer()->CWBtUL->setValue(on); }
+bool FormTarget::singleSweep() const { return analyzer()->CWbtnswpsingle->Value(); }
+
+void FormTarget::setSingleSweep(bool on)
+{
+    token();
+    analyzer()->CWbtnswpsingle->setValue(on);
+}
+
+void FormTarget::setAging(bool on)
+{
+    token();
+    analyzer()->CWBtAging->setValue(on);
+}
+void FormTarget::setReference(double v) { analyzer()->CWeditref->setValue(v); }
+void FormTarget::changeUnit(int unit) { hook::call(hooks().changeUnit, unit); }
+
+void FormTarget::graphSet(int view)
+{
+    if (hooks().graphSet)
+        hooks().graphSet(view);
+    else
+        G.Screen_Mode = short(G.Dual_Rx == 0 ? 1 : view);
+}
+
+QString FormTarget::analyzerImLevel(int slot) const
+{
+    frmMain* a = analyzer();
+    return a->lblimdbc.contains(slot) ? a->lblimdbc(slot).Caption() : QString();
+}
+
+void FormTarget::showAnalyzerScreen()
+{
+    frmMainTop* f = field();
+    f->Timer_rssi->setEnabled(false);
+    for (int i : {1, 0, 4})
+        f->Label2(i).setEnabled(true);
+    f->lblimdbm(0).setEnabled(true);
+    f->lblimdbc(0).setEnabled(true);
+    analyzer()->Show();
+    f->Hide();
+}
+
+void FormTarget::showFieldScreen() { field()->Show(); }
+
+QString FormTarget::fieldImLevel() const { return field()->lblimdbc(0).Caption(); }
+QString FormTarget::rssiText() const { return field()->lblrssi->Caption(); }
+
+void FormTarget::setBarPointers(double p1, double p23)
+{
+    CWSlide* bar = field()->CWSlide1;
+    bar->Pointers(1).setValue(p1);
+    bar->Pointers(2).setValue(p23);
+    bar->Pointers(3).setValue(p23);
+}
+
+double FormTarget::freq(int carrier) const { return parameters()->CWeditfreq(carrier).Value(); }
+void FormTarget::setFreq(int carrier, double v) { parameters()->CWeditfreq(carrier).setValue(v); }
+double FormTarget::level(int carrier) const { return parameters()->CWeditpower(carrier).Value(); }
+void FormTarget::setLevel(int carrier, double v) { parameters()->CWeditpower(carrier).setValue(v); }
+double FormTarget::levelMin(int carrier) const { return parameters()->CWeditpower(carrier).Minimum(); }
+double FormTarget::levelMax(int carrier) const { return parameters()->CWeditpower(carrier).Maximum(); }
+bool FormTarget::alc() const { return parameters()->CWButton1->Value(); }
+void FormTarget::setAlc(bool on) { parameters()->CWButton1->setValue(on); }
+void FormTarget::enableAlcButton() { parameters()->CWButton1->setEnabled(true); }
+double FormTarget::sweepFreq(int carrier) const { return forms::frmswppara_()->CWeditswpfreq(carrier).Value(); }
+void FormTarget::setSweepFreq(int carrier, double v) { forms::frmswppara_()->CWeditswpfreq(carrier).setValue(v); }
+
+QStringList FormTarget::listItems(ImList list) const
+{
+    QStringList items;
+    VbComboBox* box = listOf(list);
+    for (int i = 0; i < box->ListCount(); ++i)
+        items << box->List(i);
+    return items;
+}
+
+int FormTarget::listIndex(ImList list) const { return listOf(list)->ListIndex(); }
+void FormTarget::selectListIndex(ImList list, int index) { listOf(list)->setListIndex(index); }
+
+void FormTarget::selectTimeAxis(int index) { forms::get<frmEQPmanager>()->Select_Time_Axis(index); }
+QString FormTarget::timeAxisText() const { return forms::get<frmEQPmanager>()->cmbTime->Text(); }
+
+// The run's lists do not exist before the first RF on: empty then.
+QStringList FormTarget::rows(Rows list) const
+{
+    switch (list) {
+    case Rows::Band1:
+        return G.Log_Rows ? G.Log_Rows->rows() : QStringList();
+    case Rows::Band2:
+        return G.Log_Rows2 ? G.Log_Rows2->rows() : QStringList();
+    case Rows::SweepSummary:
+        return G.Swp_Summary_Rows ? *G.Swp_Summary_Rows : QStringList();
+    }
+    return {};
+}
+
+RunExtremes FormTarget::extremes() const
+{
+    RunExtremes x;
+    for (int k = 1; k <= 4; ++k) {
+        x.Slot_Min[k] = G.Slot_Min[std::size_t(k)];
+        x.Slot_Max[k] = G.Slot_Max[std::size_t(k)];
+        x.Slot_Min2[k] = G.Slot_Min2[std::size_t(k)];
+        x.Slot_Max2[k] = G.Slot_Max2[std::size_t(k)];
+    }
+    x.Swp_Up_Min = G.Swp_Up_Min[1];
+    x.Swp_Down_Min = G.Swp_Down_Min[1];
+    x.Swp_Up_Max = G.Swp_Up_Max[1];
+    x.Swp_Down_Max = G.Swp_Down_Max[1];
+    hook::call(hooks().runExtremes, x);
+    return x;
+}
+
+void FormTarget::setCaptureKind(int kind) { forms::frmMDI_()->Capture_Send_Mode = short(kind); }
+void FormTarget::startCapture() { forms::frmMDI_()->Timer_capture->setEnabled(true); }
+
+void FormTarget::remoteDisplay(bool on)
+{
+    if (!forms::loaded<frmMDI>())
+        return;
+    if (on)
+        forms::frmMDI_()->Remote_on();
+    else
+        forms::frmMDI_()->Remote_off();
+}
+
+// The click a connection makes where the pointer is: a press and a release, no movement.
+void FormTarget::clickAtPointer()
+{
+    const QPoint global = QCursor::pos();
+    QPointer<QWidget> w = QApplication::widgetAt(global);
+    if (!w)
+        return;
+    const QPointF local = w->mapFromGlobal(QPointF(global));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        if (!w)
+            return;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QCoreApplication::postEvent(
+            w, new QMouseEvent(type, local, QPointF(global), Qt::LeftButton, held, Qt::NoModifier));
+    }
+}
+
+} // namespace remote

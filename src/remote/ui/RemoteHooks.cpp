@@ -1,0 +1,44 @@
+#include "remote/ui/RemoteHooks.h"
+
+#include "core/state/Hooks.h"
+#include "core/ui/frmMDI.h"
+#include "platform/ui/Form.h"
+#include "remote/RemoteServer.h"
+#include "remote/ui/FormTarget.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace remote {
+
+RemoteServer& server()
+{
+    static FormTarget target;
+    static QPointer<RemoteServer> instance;
+    if (!instance)
+        instance = new RemoteServer(target, QCoreApplication::instance());
+    return *instance;
+}
+
+} // namespace remote
+
+void installRemoteHooks()
+{
+    Hooks& h = hooks();
+    h.remoteClient = [] { return remote::server().client(); };
+    // frmMDI.Finish_RF_On: the client's "1", Timer_rf_on stopped.
+    h.finishRfOn = [] {
+        remote::server().dispatcher().Finish_RF_On();
+        if (forms::loaded<frmMDI>())
+            forms::frmMDI_()->Timer_rf_on->setEnabled(false);
+    };
+    h.remoteTimerRfOn = [] { remote::server().dispatcher().Timer_rf_on(); };
+    h.remoteCaptureDone = [] { remote::server().dispatcher().captureDone(); };
+    h.remoteListen = [] {
+        remote::RemoteServer& s = remote::server();
+        s.setPort(remote::RemoteServer::configuredPort());
+        s.listen();
+    };
+    h.remoteCloseAndListen = [] { remote::server().closeAndListen(); };
+    h.remoteEnd = [] { remote::server().endRemote(); };
+}

@@ -1,0 +1,166 @@
+// The command stream of one client without a socket: lines cut at CR LF only, queued and run one
+// at a time from the event loop, the RF run answering the client's commands inside it, and
+// nothing owed to a client that has gone reaching the next.
+#include "RemoteFixture.h"
+#include "remote/Dispatcher.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace remotetest {
+namespace {
+
+class DispatcherTest : public RemoteFixture {
+protected:
+    void SetUp() override
+    {
+        RemoteFixture::SetUp();
+        out.clear();
+        d = std::make_unique<remote::Dispatcher>(t);
+        t.finishRfOn = [this] { d->Finish_RF_On(); };
+        d->open([this](const QByteArray& b) { out += b; });
+    }
+    void TearDown() override
+    {
+        d.reset();
+        RemoteFixture::TearDown();
+    }
+    // Runs the event loop until the dispatcher is idle (or a second passed).
+    void settle(int ms = 2000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do
+            QCoreApplication::processEvents();
+        while (!d->idle() && timer.elapsed() < ms);
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<remote::Dispatcher> d;
+    QByteArray out;
+};
+
+TEST_F(DispatcherTest, AScriptCutAtAnyByteRepliesAsSentWhole)
+{
+    const QByteArray script = "*IDN?\r\nSET F1 2120\r\n\r\nget f1\r\nSET BW 10\r\nGET ERR\r\n"
+                              "A\rB\nC\r\nGET LOG LOW\r\nSET P1 44\r\nGET STA\r\n";
+    d->receive(script);
+    settle();
+    const QByteArray whole = out;
+    ASSERT_EQ(whole, "Corvalen Co., Ltd., Portable DOV Irederev Z7Q, S/N:12345678\r\n1\r\n2120\r\n0\r\n"
+                     "ALC Parameter Error\r\nUnknown Command.\r\nEnd of Data\r\n1\r\n"
+                     "2120,2140.5,44,43,1,2,0\r\n");
+    for (int cut = 1; cut < script.size(); ++cut) {
+        SetUp();
+        d->receive(script.left(cut));
+        settle();
+        d->receive(script.mid(cut));
+        settle();
+        EXPECT_EQ(out, whole) << "cut at " << cut;
+        TearDown();
+    }
+}
+
+TEST_F(DispatcherTest, AnOverlongLineGetsOneAnswerAndTheNextLineWorks)
+{
+    d->receive(QByteArray(4097, 'A') + "\r\nGET BW\r\n");
+    d->receive(QByteArray(4096, 'B') + "\r\n");  // at the cap: an ordinary unknown line
+    settle();
+    EXPECT_EQ(out, "Unknown Command.\r\n2\r\nUnknown Command.\r\n");
+    // Over the cap in pieces, the CR LF split across them.
+    out.clear();
+    for (int i = 0; i < 10; ++i)
+        d->receive(QByteArray(1000, 'C'));
+    d->receive("\r");
+    d->receive("\nGET RF\r\n");
+    settle();
+    EXPECT_EQ(out, "Unknown Command.\r\n0\r\n");
+}
+
+TEST_F(DispatcherTest, TheRfRunAnswersTheClientsCommandsInsideIt)
+{
+    t.loopingRun = true;
+    int turnsWithRfOn = 0;
+    t.duringRun = [&] { ++turnsWithRfOn; };
+    d->receive("SET RF ON\r\nGET RF\r\nSET RF OFF\r\n*IDN?\r\n");
+    settle();
+    EXPECT_EQ(out, "1\r\n1\r\n1\r\nCorvalen Co., Ltd., Portable DOV Irederev Z7Q, S/N:12345678\r\n")
+        << "one 1 before, one after: GET RF answered 1 inside the run, SET RF OFF by the run's end";
+    EXPECT_GT(turnsWithRfOn, 0);
+    EXPECT_FALSE(t.rf);
+}
+
+TEST_F(DispatcherTest, OneSegmentWithRfRunAndCaptureRepliesInOrder)
+{
+    t.loopingRun = true;
+    d->receive("SET RF ON\r\nGET RF\r\nSET RF OFF\r\nGET PNG\r\n*IDN?\r\n");
+    settle(100);
+    EXPECT_EQ(out, "1\r\n1\r\n1\r\n") << "*IDN? waits for the transfer";
+    const QByteArray transfer = "00000004\x89PNG";
+    d->send(transfer);
+    d->captureDone();
+    settle();
+    EXPECT_EQ(out, "1\r\n1\r\n1\r\n" + transfer + "Corvalen Co., Ltd., Portable DOV Irederev Z7Q, S/N:12345678\r\n");
+}
+
+TEST_F(DispatcherTest, ACaptureThatNeverReportsBackHoldsTheStreamOnlySoLong)
+{
+    d->setCaptureLimitMs(50);
+    d->receive("GET PNG\r\nGET BW\r\n");
+    settle(20);
+    EXPECT_EQ(out, "");
+    settle();
+    EXPECT_EQ(out, "2\r\n");
+}
+
+TEST_F(DispatcherTest, ACommandWaitingForTheRfSequenceHoldsTheNextOne)
+{
+    // The RF-on sequence fails: no first "1"; the run's end answers "0" and the next line runs.
+    t.loopingRun = true;
+    t.finishOnStart = false;
+    t.runLimitMs = 50;
+    d->receive("SET RF ON\r\nGET ERR\r\n");
+    settle();
+    EXPECT_EQ(out, "0\r\nRF On Failed.\r\n");
+}
+
+TEST_F(DispatcherTest, NothingOwedToAGoneClientReachesTheNextOne)
+{
+    t.loopingRun = true;
+    QByteArray second;
+    t.duringRun = [&] {
+        if (d->connected() && out.startsWith("1\r\n")) {
+            // The client leaves mid-run, half a line sent; the next one connects at once.
+            d->receive("GET R");
+            d->close();
+            t.rf = false;
+            d->open([&](const QByteArray& b) { second += b; });
+            d->receive("F\r\n*IDN?\r\n");
+        }
+    };
+    d->receive("SET RF ON\r\n");
+    settle();
+    d->Timer_rf_on();
+    settle();
+    EXPECT_EQ(out, "1\r\n");
+    EXPECT_EQ(second, "Unknown Command.\r\nCorvalen Co., Ltd., Portable DOV Irederev Z7Q, S/N:12345678\r\n")
+        << "an empty line buffer, and no stale 1";
+}
+
+TEST_F(DispatcherTest, DeferredOnesGoToTheClientOfTheRfOnCommand)
+{
+    // A single sweep: the carriers on, the run's end, and 1.5 s later the timer.
+    d->receive("SET RF ON\r\n");
+    settle();
+    EXPECT_EQ(out, "1\r\n1\r\n");
+    d->Timer_rf_on();
+    EXPECT_EQ(out, "1\r\n1\r\n1\r\n");
+    QByteArray second;
+    d->open([&](const QByteArray& b) { second += b; });
+    d->Timer_rf_on();
+    d->Finish_RF_On();
+    EXPECT_EQ(second, "");
+}
+
+} // namespace
+} // namespace remotetest

@@ -1,0 +1,168 @@
+#pragma once
+// A remote target with no screens: plain fields for what the commands read, a call log for what
+// they set. Its RF run loops on events until RF is switched off (or a limit), announcing the
+// completed RF-on sequence through `finishRfOn` after its first turn, as the engine does.
+#include "core/state/Globals.h"
+#include "platform/VbNum.h"
+#include "remote/RemoteTarget.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <functional>
+
+namespace remotetest {
+
+class FakeTarget : public remote::RemoteTarget {
+public:
+    // State the commands read.
+    bool rf = false;
+    int modeIndex = 0;
+    bool upper = false;
+    bool single = false;
+    double f[3] = {0, 2110, 2140.5};
+    double p[3] = {0, 43, 43};
+    double pMin = 10, pMax = 46;
+    double swp[3] = {0, 1930, 1990};
+    bool alcOn = true;
+    QStringList lists[3];
+    int listIdx[3] = {-1, -1, -1};
+    QString analyzerLevels[4];
+    QString fieldLevel = " -118.2 ";
+    QString rssi = " -101.5 ";
+    QStringList timeAxes{"10s", "15s", "20s", "30s", "60s", "90s", "120s"};
+    int timeAxis = 0;
+    QStringList rowLists[3];
+    remote::RunExtremes x;
+
+    // The RF run: when set, RF on loops on events until RF goes off or this many ms passed.
+    bool loopingRun = false;
+    int runLimitMs = 5000;
+    bool finishOnStart = true;   // call finishRfOn once the run is on
+    std::function<void()> finishRfOn;
+    std::function<void()> duringRun;  // called on every turn of the run
+    std::function<void()> onCapture;  // the capture timer started
+    std::function<void()> duringRfOff;  // inside the RF-off sequence
+    bool aging = false;
+
+    QStringList calls;
+
+    bool rfOn() const override { return rf; }
+    void setRfButton(bool on) override
+    {
+        calls << QString("rf %1 token %2").arg(on).arg(G.Remote_Btn_Token);
+        if (rf == on)
+            return;
+        rf = on;
+        if (on && !loopingRun && finishOnStart && finishRfOn)
+            finishRfOn();
+        if (!on || !loopingRun)
+            return;
+        bool finished = false;
+        QElapsedTimer t;
+        t.start();
+        while (rf && t.elapsed() < runLimitMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (!finished && finishOnStart && finishRfOn) {
+                finished = true;
+                finishRfOn();
+            }
+            if (duringRun)
+                duringRun();
+            QThread::msleep(1);
+        }
+        rf = false;
+    }
+    void switchRfOff() override
+    {
+        calls << QString("rfoff token %1").arg(G.Remote_Btn_Token);
+        if (duringRfOff)
+            duringRfOff();
+        rf = false;
+    }
+    bool agingRunning() const override { return aging; }
+    int mode() const override { return modeIndex; }
+    void setMode(int index) override
+    {
+        calls << QString("mode %1 token %2").arg(index).arg(G.Remote_Btn_Token);
+        modeIndex = index;
+    }
+    bool upperBand() const override { return upper; }
+    void setUpperBand(bool on) override
+    {
+        calls << QString("upper %1").arg(on);
+        upper = on;
+    }
+    bool singleSweep() const override { return single; }
+    void setSingleSweep(bool on) override
+    {
+        calls << QString("single %1 token %2").arg(on).arg(G.Remote_Btn_Token);
+        single = on;
+    }
+    void setAging(bool on) override { calls << QString("aging %1 token %2").arg(on).arg(G.Remote_Btn_Token); }
+    void setReference(double v) override { calls << "ref " + vb::CStr(v); }
+    void changeUnit(int unit) override { calls << QString("unit %1").arg(unit); }
+    void graphSet(int view) override { calls << QString("graph %1").arg(view); }
+    QString analyzerImLevel(int slot) const override { return analyzerLevels[slot]; }
+    void showAnalyzerScreen() override { calls << "show analyzer"; }
+    void showFieldScreen() override { calls << "show field"; }
+    QString fieldImLevel() const override { return fieldLevel; }
+    QString rssiText() const override { return rssi; }
+    void setBarPointers(double p1, double p23) override
+    {
+        calls << "bar " + vb::CStr(p1) + " " + vb::CStr(p23);
+    }
+    double freq(int c) const override { return f[c]; }
+    void setFreq(int c, double v) override
+    {
+        calls << QString("freq %1 ").arg(c) + vb::CStr(v);
+        f[c] = v;
+    }
+    double level(int c) const override { return p[c]; }
+    void setLevel(int c, double v) override
+    {
+        calls << QString("level %1 ").arg(c) + vb::CStr(v);
+        p[c] = v;
+    }
+    double levelMin(int) const override { return pMin; }
+    double levelMax(int) const override { return pMax; }
+    bool alc() const override { return alcOn; }
+    void setAlc(bool on) override
+    {
+        calls << QString("alc %1").arg(on);
+        alcOn = on;
+    }
+    void enableAlcButton() override { calls << "alc enabled"; }
+    double sweepFreq(int c) const override { return swp[c]; }
+    void setSweepFreq(int c, double v) override
+    {
+        calls << QString("swpfreq %1 ").arg(c) + vb::CStr(v);
+        swp[c] = v;
+    }
+    QStringList listItems(remote::ImList l) const override { return lists[int(l)]; }
+    int listIndex(remote::ImList l) const override { return listIdx[int(l)]; }
+    void selectListIndex(remote::ImList l, int index) override
+    {
+        calls << QString("list %1 %2").arg(int(l)).arg(index);
+        listIdx[int(l)] = index;
+    }
+    void selectTimeAxis(int index) override
+    {
+        calls << QString("time axis %1").arg(index);
+        timeAxis = index;
+    }
+    QString timeAxisText() const override { return timeAxes[timeAxis]; }
+    QStringList rows(remote::Rows l) const override { return rowLists[int(l)]; }
+    remote::RunExtremes extremes() const override { return x; }
+    void setCaptureKind(int kind) override { calls << QString("capture kind %1").arg(kind); }
+    void startCapture() override
+    {
+        calls << "capture start";
+        if (onCapture)
+            onCapture();
+    }
+    void remoteDisplay(bool on) override { calls << QString("display %1").arg(on); }
+    void clickAtPointer() override { calls << "click"; }
+};
+
+} // namespace remotetest

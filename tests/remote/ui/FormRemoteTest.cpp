@@ -1,0 +1,273 @@
+// The remote commands on the real screens after the program's start-up against the simulated
+// unit: what they set in the parameter editor, the screen change, the equipment manager's time
+// axis, the reset, the captures written only into the capture folder, and a client over
+// loopback that connects and leaves.
+#include "SimPort.h"
+#include "app/FormWiring.h"
+#include "common/TestSupport.h"
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/state/ProgramState.h"
+#include "engine/LogRows.h"
+#include "core/link/SerialLink.h"
+#include "core/ui/frmMDI.h"
+#include "core/util/AppExit.h"
+#include "platform/Clock.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/CWNumEdit.h"
+#include "remote/Dispatcher.h"
+#include "remote/RemoteServer.h"
+#include "remote/ui/FormTarget.h"
+#include "remote/ui/RemoteHooks.h"
+#include "screens/ui/frmMain.h"
+#include "screens/ui/frmMainTop.h"
+#include "screens/ui/frmParameter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormRemoteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProgramState();
+        installFormHooks();
+        seriallink::setPort(&port);
+        appexit::setHook([](int) {});
+        unit.setBandCode(0);  // WCDMA
+        QFile::copy(QStringLiteral(PIM_TESTS_DIR "/core/data") + "/ktrn_wcdma.cfg", box.file("KTRN.CFG"));
+        // Not the default port: other programs may hold it.
+        {
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost, 0);
+            remote::server().shutdown();
+            remote::server().setPort(probe.serverPort());
+        }
+        hooks().remoteListen = [] { remote::server().listen(); };
+        frmMDI::Start();
+        for (int i = 0; i < 5; ++i)
+            clk::advance(1000);
+        dispatcher.open([this](const QByteArray& b) { out += b; });
+    }
+
+    void TearDown() override
+    {
+        dispatcher.close();
+        remote::server().shutdown();
+        forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        port.onDataReceived = nullptr;
+        resetProgramState();
+        appexit::setHook(nullptr);
+    }
+
+    // The replies to one line.
+    QByteArray send(const QByteArray& line)
+    {
+        out.clear();
+        dispatcher.receive(line + "\r\n");
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        return out;
+    }
+
+    testsupport::Sandbox box;
+    RfUnitSim unit{3};
+    SimPort port{unit};
+    remote::FormTarget target;
+    remote::Dispatcher dispatcher{target};
+    QByteArray out;
+};
+
+TEST_F(FormRemoteTest, SettingsReachTheParameterEditorAndTheSharedLevels)
+{
+    frmParameter* par = forms::frmParameter_();
+    EXPECT_EQ(send("SET F1 2115"), "1\r\n");
+    EXPECT_EQ(par->CWeditfreq(1).Value(), 2115);
+    EXPECT_EQ(send("GET F1"), "2115\r\n");
+    const double top = par->CWeditpower(1).Maximum();
+    ASSERT_LT(top, 50) << "the model's rating is below the command's own limit";
+    EXPECT_EQ(send("SET P1 " + QByteArray::number(top + 0.5)), "0\r\n");
+    EXPECT_EQ(G.Remote_Err, "P1 Value is Out of Range.");
+    EXPECT_EQ(send("SET P1 " + QByteArray::number(top)), "1\r\n");
+    EXPECT_EQ(par->CWeditpower(1).Value(), top);
+    EXPECT_EQ(G.Tx_Level[0], float(top));
+    EXPECT_EQ(G.Tx_Level[1], float(top));
+    EXPECT_EQ(send("SET ALC OFF"), "1\r\n");
+    EXPECT_FALSE(par->CWButton1->Value());
+    EXPECT_EQ(send("GET ALC"), "0\r\n");
+    EXPECT_EQ(send("SET SEC 30"), "1\r\n");
+    EXPECT_EQ(G.Time_Axis, 30);
+}
+
+TEST_F(FormRemoteTest, IdentityAndResetOnTheRealScreens)
+{
+    EXPECT_EQ(send("*idn?"), "Corvalen Co., Ltd., Portable DOV Irederev , S/N:12345678\r\n");
+    G.Tx_Level = {43, 43};
+    EXPECT_EQ(send("*RST"), "1\r\n");
+    frmParameter* par = forms::frmParameter_();
+    EXPECT_EQ(par->CWeditfreq(1).Value(), G.Tx_Start[1]);
+    EXPECT_EQ(par->CWeditfreq(2).Value(), G.Tx_Stop[1]);
+    EXPECT_EQ(par->CWeditpower(1).Value(), 30);
+    EXPECT_EQ(G.Tx_Level[0], 30.0f);
+    EXPECT_EQ(G.Tx_Level[1], 30.0f);
+    EXPECT_TRUE(par->CWButton1->Value());
+    EXPECT_EQ(send("GET BW"), "2\r\n");
+}
+
+TEST_F(FormRemoteTest, ScreenChangeShowsTheAnalyzerAndReturns)
+{
+    EXPECT_EQ(send("SET SCREEN 1"), "1\r\n");
+    clk::advance(100);
+    EXPECT_TRUE(forms::get<frmMain>()->isVisible());
+    EXPECT_FALSE(forms::get<frmMainTop>()->isVisible());
+    EXPECT_FALSE(forms::get<frmMainTop>()->Timer_rssi->Enabled());
+    EXPECT_EQ(send("GET SCREEN"), "1\r\n");
+    EXPECT_EQ(send("SET SCREEN 0"), "1\r\n");
+    clk::advance(100);
+    EXPECT_TRUE(forms::get<frmMainTop>()->isVisible());
+    EXPECT_EQ(G.Analyzer_On, 0);
+    EXPECT_EQ(G.Remote_Btn_Token, 0);
+}
+
+TEST_F(FormRemoteTest, CapturesAreWrittenOnlyIntoTheCaptureFolder)
+{
+    G.Remote_Mode = 1;
+    const QString folder = box.documentsDir() + "/PIM/Screen Capture";
+    QDir().mkpath(folder);
+    const QString outside = box.documentsDir() + "/precious.txt";
+    testsupport::writeAll(outside, "keep me");
+    ASSERT_TRUE(QFile::link(outside, folder + "/LINKED.BMP"));
+
+    EXPECT_EQ(send("SET CAPTURE ..\\..\\..\\escaped"), "1\r\n");
+    clk::advance(600);
+    EXPECT_TRUE(QFile::exists(folder + "/ESCAPED.bmp"));
+    EXPECT_FALSE(QFile::exists(box.documentsDir() + "/ESCAPED.bmp"));
+
+    EXPECT_EQ(send("SET CAPTURE linked.bmp"), "1\r\n");
+    clk::advance(600);
+    EXPECT_EQ(testsupport::readAll(outside), "keep me") << "the link is replaced, never followed";
+    const QFileInfo written(folder + "/LINKED.BMP");
+    EXPECT_FALSE(written.isSymLink());
+    EXPECT_EQ(QImage(written.filePath(), "BMP").isNull(), false);
+
+    const QStringList before = QDir(box.documentsDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    EXPECT_EQ(send("SET CAPTURE .."), "0\r\n");
+    clk::advance(600);
+    EXPECT_EQ(QDir(box.documentsDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+TEST_F(FormRemoteTest, AnRfRunAnswersInsideItAndEndsWithItsOwnOne)
+{
+    frmParameter* par = forms::frmParameter_();
+    G.Cfg_Applying = 1;
+    par->CWeditfreq(1).setValue(2110);
+    par->CWeditfreq(2).setValue(2170);
+    G.Cfg_Applying = 0;
+    G.Tx_Level = {43.0f, 43.0f};
+    par->CWeditpower(1).setValue(43);
+    par->CWeditpower(2).setValue(43);
+    G.Spu_Time = 0;
+    G.Remote_Mode = 1;
+    hooks().finishRfOn = [this] { dispatcher.Finish_RF_On(); };
+    // A run that never hears its RF OFF ends after a minute of program time.
+    PTimer watchdog;
+    watchdog.setInterval(60000);
+    watchdog.onTimer = [] { hooks().rfButtonOff(); };
+    out.clear();
+    dispatcher.receive("SET RF ON\r\nGET RF\r\nSET RF OFF\r\nGET RF\r\n");
+    for (int i = 0; i < 600 && out != "1\r\n1\r\n1\r\n0\r\n"; ++i) {
+        QCoreApplication::processEvents();
+        clk::advance(50);
+    }
+    EXPECT_EQ(out, "1\r\n1\r\n1\r\n0\r\n") << G.Remote_Msg.toStdString();
+    EXPECT_EQ(G.Rf_On, 0);
+    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_TRUE(box.responder.seen.isEmpty()) << box.responder.messageTexts().join(" | ").toStdString();
+    // The run's rows, as the engine stored them.
+    const QByteArray rows = send("GET LOG LOW");
+    EXPECT_TRUE(rows.endsWith("End of Data\r\n"));
+    ASSERT_TRUE(G.Log_Rows);
+    EXPECT_EQ(rows.count("\r\n"), G.Log_Rows->size() + 1);
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 3000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+TEST_F(FormRemoteTest, AClientConnectsAndLeavesOverLoopback)
+{
+    remote::RemoteServer& server = remote::server();
+    ASSERT_TRUE(server.isListening());
+    frmMDI* frame = forms::get<frmMDI>();
+    frmMainTop* field = forms::get<frmMainTop>();
+    const bool rfEnabled = field->CWbtnRF->isEnabled();
+    QTcpSocket client;
+    QByteArray in;
+    QObject::connect(&client, &QTcpSocket::readyRead, [&] { in += client.readAll(); });
+    client.connectToHost(QHostAddress::LocalHost, server.port());
+    ASSERT_TRUE(waitFor([&] { return in.endsWith("Welcome DOV Irederev.\r\n"); }));
+    EXPECT_EQ(G.Remote_Mode, 1);
+    EXPECT_EQ(frame->panel(2)->text(), "Remote Control Mode");
+    EXPECT_TRUE(field->Pic_remote->isVisibleTo(field));
+    EXPECT_FALSE(server.isListening());
+
+    in.clear();
+    client.write("GET RF\r\nSET BW 3\r\nGET BW\r\n");
+    ASSERT_TRUE(waitFor([&] { return in == "0\r\n1\r\n3\r\n"; })) << in.constData();
+
+    // An empty capture file is no picture.
+    in.clear();
+    testsupport::writeAll(box.file("empty.png"), "");
+    frame->SendData(box.file("empty.png"), server.client());
+    ASSERT_TRUE(waitFor([&] { return in == "Send Error\r\n"; })) << in.constData();
+
+    client.write("GET R");
+    client.abort();
+    ASSERT_TRUE(waitFor([&] { return G.Remote_Mode == 0 && server.isListening(); }, 1500));
+    EXPECT_EQ(frame->panel(2)->text(), "");
+    EXPECT_FALSE(field->Pic_remote->isVisibleTo(field));
+    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_EQ(field->CWbtnRF->isEnabled(), rfEnabled);
+    EXPECT_FALSE(field->CWbtngen->Value());
+}
+
+TEST_F(FormRemoteTest, ABandChangeRestartEndsRemoteControl)
+{
+    remote::RemoteServer& server = remote::server();
+    QTcpSocket client;
+    QByteArray in;
+    QObject::connect(&client, &QTcpSocket::readyRead, [&] { in += client.readAll(); });
+    client.connectToHost(QHostAddress::LocalHost, server.port());
+    ASSERT_TRUE(waitFor([&] { return in.endsWith("Welcome DOV Irederev.\r\n"); }));
+    ASSERT_EQ(G.Remote_Mode, 1);
+    frmMDI::Restart_Program();
+    for (int i = 0; i < 5; ++i)
+        clk::advance(1000);
+    EXPECT_TRUE(waitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(G.Remote_Mode, 0);
+    EXPECT_TRUE(server.isListening());
+    ASSERT_TRUE(forms::loaded<frmMDI>());
+    EXPECT_EQ(forms::get<frmMDI>()->panel(2)->text(), "");
+}
+
+} // namespace
