@@ -96,8 +96,13 @@ void FormTarget::setSingleSweep(bool on)
 
 void FormTarget::setAging(bool on)
 {
+    // A stop releases whichever screen's aging button started the run.
+    if (!on) {
+        analyzer()->Aging_Release();
+        return;
+    }
     token();
-    analyzer()->CWBtAging->setValue(on);
+    analyzer()->CWBtAging->setValue(true);
 }
 void FormTarget::setReference(double v) { analyzer()->CWeditref->setValue(v); }
 void FormTarget::changeUnit(int unit) { hook::call(hooks().changeUnit, unit); }

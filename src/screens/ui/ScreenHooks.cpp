@@ -86,7 +86,8 @@ void installScreenHooks()
         forms::get<frmMainTop>()->lbaud->setForeColor(off ? QColor(192, 192, 192) : QColor(Qt::black));
     };
     h.agingOn = [] {
-        return forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWBtAging->Value();
+        return (forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWBtAging->Value()) ||
+               (forms::loaded<frmMain>() && forms::get<frmMain>()->CWBtAging->Value());
     };
     // The main field screen's aging button starts and stops the run through the analyzer screen.
     h.agingRfSwitch = [](bool on) { forms::get<frmMain>()->Aging_RF_Switch(on); };

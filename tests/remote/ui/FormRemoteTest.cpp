@@ -271,3 +271,37 @@ TEST_F(FormRemoteTest, ABandChangeRestartEndsRemoteControl)
 }
 
 } // namespace
+
+// SET AGING ON starts the run from the analyzer screen's button without the exit question; SET
+// AGING OFF ends it whichever screen's button started it.
+TEST_F(FormRemoteTest, AgingStartsAndStopsFromEitherScreensButton)
+{
+    G.Remote_Mode = 1;
+    frmMain* analyzer = forms::get<frmMain>();
+    frmMainTop* field = forms::get<frmMainTop>();
+    box.responder.seen.clear();
+
+    EXPECT_EQ(send("SET AGING ON"), "1\r\n");
+    for (int i = 0; i < 5; ++i)
+        clk::advance(1000);
+    EXPECT_TRUE(analyzer->CWBtAging->Value());
+    EXPECT_TRUE(hooks().agingOn());
+    EXPECT_EQ(send("SET AGING OFF"), "1\r\n");
+    clk::advance(3000);
+    EXPECT_FALSE(analyzer->CWBtAging->Value());
+    EXPECT_FALSE(field->CWBtAging->Value());
+    EXPECT_FALSE(hooks().agingOn());
+
+    // A run the main field screen's button started.
+    G.Remote_Btn_Token = 1;
+    field->CWBtAging->setValue(true);
+    for (int i = 0; i < 5; ++i)
+        clk::advance(1000);
+    ASSERT_TRUE(hooks().agingOn());
+    EXPECT_EQ(send("SET AGING OFF"), "1\r\n");
+    clk::advance(3000);
+    EXPECT_FALSE(field->CWBtAging->Value());
+    EXPECT_FALSE(hooks().agingOn());
+    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_TRUE(box.responder.seen.isEmpty()) << box.responder.messageTexts().join(" | ").toStdString();
+}
