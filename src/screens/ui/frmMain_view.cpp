@@ -118,7 +118,8 @@ void frmMain::buildDisplay()
         p.setColor(QPalette::Window, kFrameFace);
         p.setColor(QPalette::WindowText, QColor(40, 40, 40));
         f->setPalette(p);
-        f->setStyleSheet("QGroupBox { border: 1px solid rgb(120,126,136); margin: 0; padding: 0; }");
+        f->setStyleSheet("QGroupBox { background-color: rgb(238, 240, 243); "
+                         "border: 1px solid rgb(120, 126, 136); margin: 0; padding: 0; }");
         Frame5.add(k, f);
     }
     for (int i = 0; i <= 15; ++i)

@@ -132,7 +132,7 @@ TEST_F(AnalyzerFace, ViewsFitTheScreenDuringARun)
         analyzer->CWbtnmode_ValueChanged(c.mode, true);  // the graphs of this plan
         short view = c.view;
         analyzer->Graph_Set(view);
-        runFor(3000, [&] {
+        runFor(c.mode == 1 ? 15000 : 3000, [&] {
             analyzer->CWGraph1->Refresh();
             analyzer->CWGraph2->Refresh();
             analyzer->CWGraph6->Refresh();
