@@ -241,8 +241,8 @@ void frmMain::layoutDisplay()
     for (CWGraph* g : {CWGraph6, CWGraph7})
         g->Move(kGraphLeft, kLowerTop, kGraphWidth, kHalfGraphTwips);
     // Sweep mode: the sweep graph over the graphs and result frames, the slider and the panel.
-    CWGraph3->Move(kGraphLeft, kGraphTop, 12480, 4200);
-    CWSlide1->Move(kGraphLeft, 5970, 12480, 540);
+    CWGraph3->Move(kGraphLeft, kGraphTop, 12480, 4080);
+    CWSlide1->Move(kGraphLeft, 5850, 12480, 690);
     frmswp->setGeometry(twips::toPx(kGraphLeft), twips::toPx(6570), twips::toPx(12480),
                         twips::toPx(1500));
     frmswp1->setGeometry(twips::toPx(15240), twips::toPx(7920), 0, 0);
@@ -302,7 +302,8 @@ void frmMain::IM_Frame_Layout(short view)
         return;
     for (int k = 0; k <= 7; ++k) {
         const std::optional<int> row = analyzer::frameRow(view, k);
-        Frame5(k).setVisible(row.has_value());
+        // The sweep graph takes the frames' room in sweep mode.
+        Frame5(k).setVisible(row.has_value() && G.Meas_Mode != 2);
         if (row)
             Frame5(k).setTop(kFrameTop[*row]);
         else
@@ -435,6 +436,7 @@ void frmMain::Band_Graphs_Shown()
     CWGraph3->setVisible(mode == 2);
     for (QWidget* w : {static_cast<QWidget*>(Frame3), frmswp, frmswp1, static_cast<QWidget*>(CWSlide1)})
         w->setVisible(mode == 2);
+    IM_Frame_Layout(G.Screen_Mode);
     if (mode == 2) {
         CWGraph3->raise();
         frmswp->raise();

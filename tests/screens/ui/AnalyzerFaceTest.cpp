@@ -84,8 +84,9 @@ protected:
     QStringList outside(const QSize& area) const
     {
         QStringList out;
+        // (frmswp1, an empty panel of no size beside the screen, shows nothing.)
         for (QWidget* w : shownControls(analyzer))
-            if (!QRect(QPoint(0, 0), area).contains(w->geometry()))
+            if (!w->size().isEmpty() && !QRect(QPoint(0, 0), area).contains(w->geometry()))
                 out << nameOf(w);
         for (int k = 0; k <= 7; ++k) {
             VbFrame& f = analyzer->Frame5(k);
@@ -141,4 +142,13 @@ TEST_F(AnalyzerFace, ViewsFitTheScreenDuringARun)
             analyzer->grab().save(dir + "/" + c.name + ".png");
         });
     }
+    // Sweep mode (RF off): the sweep graph, slider and panel in the graphs' and frames' room.
+    G.Dual_Rx = 1;
+    analyzer->CWbtnmode(2).setValue(true);
+    EXPECT_FALSE(analyzer->Frame5(0).isVisibleTo(analyzer));
+    check("sweep", area);
+    EXPECT_TRUE(overlaps(analyzer->frmswp).isEmpty()) << overlaps(analyzer->frmswp).join("\n").toStdString();
+    analyzer->grab().save(dir + "/analyzer-sweep.png");
+    analyzer->CWbtnmode(0).setValue(true);
+    EXPECT_TRUE(analyzer->Frame5(0).isVisibleTo(analyzer));
 }
