@@ -424,3 +424,21 @@ TEST_F(AnalyzerScreen, ListsTakeNoTypedText)
     EXPECT_FALSE(analyzer->Cmbim->isEditable());
     EXPECT_FALSE(analyzer->Cmbim2->isEditable());
 }
+
+// The parameter editor opened from the analyzer screen with carrier 2 off: its switch cleared,
+// P2 at the edit's lowest value (its range starts at 9 dBm), the carrier still off; the lowest
+// order's frequency and number of each band.
+TEST_F(AnalyzerScreen, ParameterEditorButtonCarriesTheSettings)
+{
+    setLevels(43, 0);
+    analyzer->Show_IM_Freq();
+    analyzer->CWbtnselect(0).setValue(true);
+    EXPECT_EQ(par->ChkEqu->Value(), 0);
+    EXPECT_EQ(par->CWeditpower(2).Value(), par->CWeditpower(2).Minimum());
+    EXPECT_EQ(G.Tx_Level[1], 0);
+    EXPECT_EQ(par->CWeditpower(1).Value(), 43);
+    EXPECT_EQ(par->lblpara_im->Caption(), "3");
+    EXPECT_DOUBLE_EQ(par->CWeditimfreq->Value(), 2050);
+    EXPECT_DOUBLE_EQ(par->CWeditfreq(1).Value(), 2110);
+    EXPECT_FALSE(analyzer->isVisible());
+}
