@@ -7,8 +7,11 @@
 // Split by concern: frmMain.cpp (controls and load), frmMain_rf.cpp (RF button, start and stop,
 // error handler), frmMain_lock.cpp (screen lock, mode buttons, indicator, keys), frmMain_loop.cpp (measurement phase and loop, RF-time limit),
 // frmMain_step.cpp (measurement step, HPA temperatures), frmMain_result.cpp (result display and
-// log rows), frmMain_seams.cpp (routines of the analyzer display and the sweep that their own
-// code replaces).
+// log rows), frmMain_seams.cpp (routines of the sweep that its own code replaces).
+// The display: frmMain_view.cpp (face, activation, views, mode and command buttons),
+// frmMain_unit.cpp (unit, zoom, reference line), frmMain_minmax.cpp (min/max annotations),
+// frmMain_lists.cpp (IM-order lists, sweep legend, graph events), frmMain_plot.cpp (IM labels,
+// markers, time plot, graph colours); their rules in screens/AnalyzerRules.h.
 #include "engine/RunError.h"
 #include "platform/Clock.h"
 #include "platform/ui/Form.h"
@@ -100,7 +103,7 @@ public:
     void Insert_PIM_Value(const short& order, const QString& freq, const QString& level);
     void Insert_PIM_Value2(const short& order, const QString& freq, const QString& level);
 
-    // ---- Routines of the analyzer display and the sweep (frmMain_seams.cpp) ----
+    // ---- Routines of the sweep (frmMain_seams.cpp) and the display the engine calls ----
     void ClearSweepData();
     void Sweep_Slide_Set();
     engine::Trap Sweep_Loop();  // the sweep branch of the measurement phase

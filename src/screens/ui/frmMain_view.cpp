@@ -178,6 +178,7 @@ void frmMain::buildDisplay()
     setupResultGraph(CWGraph2, true);
     setupResultGraph(CWGraph6, false);
     setupResultGraph(CWGraph7, true);
+    CWGraph2->hide();  // the load shows the band-1 frequency graph; the modes the others
     CWGraph3->Axes(1).setCaption("IM Frequency [MHz]");
     CWGraph3->Axes(2).setCaption("IM Level [dBc]");
     CWGraph3->Axes(2).SetMinMax(-200, -60);
@@ -386,10 +387,8 @@ void frmMain::Form_Activate()
     } else {
         Cmbim2->hide();
     }
-    if (!CWbtnmode(G.Meas_Mode).Value())
-        CWbtnmode(G.Meas_Mode).setValue(true);
-    else
-        CWbtnmode_ValueChanged(G.Meas_Mode, true);
+    // Pressing the button of the mode runs the mode handler (a button already pressed does not).
+    CWbtnmode(G.Meas_Mode).setValue(true);
 
     if (frmMDI* f = frame()) {
         f->mnuhistorystart->setEnabled(true);
@@ -530,10 +529,7 @@ void frmMain::CWbtnreturn_ValueChanged(bool value)
     field->CWSlide1->Pointers(3).setValue(ref);
     frmParameter* par = forms::frmParameter_();
     par->CWButton1->setEnabled(true);
-    if (!CWbtnmode(0).Value())
-        CWbtnmode(0).setValue(true);
-    else
-        CWbtnmode_ValueChanged(0, true);
+    CWbtnmode(0).setValue(true);
     if (G.Alc_Saved == 1) {
         par->CWButton1->setValue(true);
         G.Alc_Saved = 0;

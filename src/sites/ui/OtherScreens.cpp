@@ -10,11 +10,7 @@ void showDataMngPage(int page) { ::showDataMngPage(page); }
 
 void analyzerFrequencyMode()
 {
-    frmMain* analyzer = forms::get<frmMain>();
-    if (!analyzer->CWbtnmode(0).Value())
-        analyzer->CWbtnmode(0).setValue(true);
-    else
-        analyzer->CWbtnmode_ValueChanged(0, true);
+    forms::get<frmMain>()->CWbtnmode(0).setValue(true);
 }
 
 } // namespace otherscreens
