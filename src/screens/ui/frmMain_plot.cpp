@@ -58,8 +58,10 @@ short frmMain::Show_Band_Freq(int band)
                                    : Calc_IM_Freq2(f1, f2, imfreq::activeScreen());
     const std::array<float, 31>& im = imOf(band);
     // Where this band's texts go: the analyzer screen, or the main field screen (band 2 only
-    // while its upper band is chosen there).
+    // while its upper band is chosen there); a field screen not loaded yet writes its own labels
+    // when it loads.
     const bool field = band == 1 ? G.Analyzer_On == 0 : (G.Analyzer_On == 0 && par->CWBtUL->Value());
+    const bool fieldLoaded = forms::loaded<frmMainTop>();
     const int base = band == 1 ? 0 : 4;
     const int n = std::min(countOf(im[0]), 4);
 
@@ -72,11 +74,11 @@ short frmMain::Show_Band_Freq(int band)
         const engine::Checked<float> freq = engine::imFreqAt(im, order);
         if (!freq.ok())
             break;
-        if (field)
+        if (!field)
+            lblimfreq(base + i).setCaption(engine::analyzerCaption(short(order), freq.value));
+        else if (fieldLoaded)
             hook::call(hooks().fieldImCaption, engine::fieldOrderCaption(short(order)),
                        engine::fieldFreqText(freq.value));
-        else
-            lblimfreq(base + i).setCaption(engine::analyzerCaption(short(order), freq.value));
         shown = i + 1;
     }
     for (int j = shown; j <= 3; ++j) {
@@ -157,7 +159,7 @@ void plotMarker(CWGraph* g, int band, short order, short plot, float level)
 void frmMain::Plot_IM_Marker(short order, short plot, float level)
 {
     plotMarker(CWGraph1, 1, order, plot, level);
-    clk::Do_Events();
+    clk::Do_Events();  // button presses, timers and socket events run here
 }
 
 void frmMain::Plot_IM_Marker2(short order, short plot, float level)
@@ -224,7 +226,7 @@ void frmMain::Time_Plot(int band, short placeholder, float t)
             add(k, analyzer::timeLevel(true, level));
         }
     }
-    clk::Do_Events();
+    clk::Do_Events();  // button presses, timers and socket events run here
 }
 
 void frmMain::Apply_Graph_Colors(CWGraph* g, bool print)
