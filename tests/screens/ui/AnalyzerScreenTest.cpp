@@ -442,3 +442,21 @@ TEST_F(AnalyzerScreen, ParameterEditorButtonCarriesTheSettings)
     EXPECT_DOUBLE_EQ(par->CWeditfreq(1).Value(), 2110);
     EXPECT_FALSE(analyzer->isVisible());
 }
+
+// Each entry into sweep mode appends the legend's two sample points again; moving over the
+// band-1 time graph shows the hint.
+TEST_F(AnalyzerScreen, SweepLegendAndTimeGraphHint)
+{
+    const int before = analyzer->CWGraph4->Plots(1).PointCount();
+    for (int i = 0; i < 3; ++i) {
+        analyzer->CWbtnmode(2).setValue(true);
+        analyzer->CWbtnmode(0).setValue(true);
+    }
+    EXPECT_EQ(analyzer->CWGraph4->Plots(1).PointCount() - before, 6);
+    EXPECT_EQ(analyzer->CWGraph4->Plots(2).yData().back(), 2.5);
+    EXPECT_EQ(analyzer->CWGraph4->Plots(1).yData().back(), 7.5);
+    if (frame) {
+        analyzer->CWGraph2_MouseMove();
+        EXPECT_EQ(frame->panel(2)->text(), "To Display History Marker, Double Click!");
+    }
+}
