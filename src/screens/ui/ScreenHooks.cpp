@@ -145,6 +145,10 @@ void installScreenHooks()
             forms::get<frmMain>()->Graph_Color_Set(static_cast<short>(mode));
     };
     h.analyzerAgingLayout = [](bool on) { forms::get<frmMain>()->Aging_Layout(on); };
+    h.changeUnit = [](int unit) {
+        short sw = static_cast<short>(unit);
+        forms::get<frmMain>()->Change_Unit(sw);
+    };
     h.analyzerReadouts = [](logbook::AnalyzerReadouts& r) {
         frmMain* a = forms::get<frmMain>();
         r.freq1 = a->lblfreq(1).Caption();
