@@ -217,6 +217,24 @@ struct Globals {
     float Vswr_Cal_Offset = 0;
     short Cable_Index = 0;               // list position of the cable chosen in either screen
     short VSWR_Axis_Flag = 0;            // 1 while the VSWR graph's axis ends at 10, 0 at 3
+
+    // ---- Measurement screens: the analyzer screen ----
+    short Im_Sel = 0;                    // band-1 IM-order list index last chosen (freq/time mode)
+    short Im_Sel2 = 0;                   // the same for band 2
+    short Alc_Sweep_Forced = 0;          // 1 while sweep mode holds ALC off
+    // Sweep lookup tables, one Single per MHz from First (Rx_Start or Rx2_Start) to the band's
+    // stop; all zero after the analyzer screen's activation.
+    struct SweepLookup {
+        int First = 0;
+        std::vector<float> Values;
+        void reset(int first, int last)
+        {
+            First = first;
+            Values.assign(last >= first ? std::size_t(last - first + 1) : 0, 0.0f);
+        }
+    };
+    SweepLookup Swp_F1_Up, Swp_F2_Up, Swp_F1_Down, Swp_F2_Down;
+    SweepLookup Swp2_F1_Up, Swp2_F2_Up, Swp2_F1_Down, Swp2_F2_Down;
 };
 
 extern Globals G;

@@ -12,6 +12,8 @@
 #include "screens/ui/frmMain.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
+#include "screens/ui/frmswppara.h"
+#include "platform/ui/controls/CWNumEdit.h"
 
 #include <QLabel>
 
@@ -135,6 +137,38 @@ void installScreenHooks()
     h.fieldSlideScale = [] {
         const CWSlide* s = forms::get<frmMainTop>()->CWSlide1;
         return std::pair<double, double>(s->Minimum(), s->Maximum());
+    };
+    // The analyzer screen's display.
+    h.showImFreq = [](int band) {
+        frmMain* a = forms::get<frmMain>();
+        return band == 2 ? a->Show_IM_Freq2() : a->Show_IM_Freq();
+    };
+    h.graphColorSet = [](int mode) {
+        if (forms::loaded<frmMain>())
+            forms::get<frmMain>()->Graph_Color_Set(static_cast<short>(mode));
+    };
+    h.analyzerAgingLayout = [](bool on) { forms::get<frmMain>()->Aging_Layout(on); };
+    h.changeUnit = [](int unit) {
+        short sw = static_cast<short>(unit);
+        forms::get<frmMain>()->Change_Unit(sw);
+    };
+    h.analyzerReadouts = [](logbook::AnalyzerReadouts& r) {
+        frmMain* a = forms::get<frmMain>();
+        r.freq1 = a->lblfreq(1).Caption();
+        r.freq2 = a->lblfreq(2).Caption();
+        r.power1 = a->lblpower(1).Caption();
+        r.power2 = a->lblpower(2).Caption();
+        r.mode = -1;
+        for (int i = 0; i <= 2; ++i)
+            if (a->CWbtnmode(i).Value())
+                r.mode = i;
+        frmParameter* par = forms::frmParameter_();
+        r.editFreq1 = par->CWeditfreq(1).Value();
+        r.editFreq2 = par->CWeditfreq(2).Value();
+        r.offset = par->CWeditoffset(1).Value();
+        r.imFreq = par->CWeditimfreq->Value();
+        r.alcOn = par->CWButton1->Value();
+        r.sweepTime = forms::frmswppara_()->CWeditswptime->Value();
     };
     installConfigHooks();
 }

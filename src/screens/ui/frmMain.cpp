@@ -66,7 +66,9 @@ frmMain::frmMain()
     p.setColor(QPalette::WindowText, kText);
     setPalette(p);
     buildControls();
+    buildDisplay();
     layoutControls();
+    layoutDisplay();
 
     CWbtngen->onValueChanged = [this](bool v) { CWbtngen_ValueChanged(v); };
     lblimdbc.on(&VbLabel::onChange, [this](int index) { lblimdbc_Change(index); });
@@ -167,9 +169,10 @@ void frmMain::buildControls()
     Timer_Sweep = timer(1000);
 }
 
-// One face for the frequency and time modes: carrier read-outs along the top, the band-1
-// frequency and time graphs on the left, the four result slots on the right, the mode and
-// command buttons below them. The analyzer display lays out the other views.
+// The face at 1024 x 600: carrier read-outs along the top with the RF button beside them, the
+// command and mode buttons in the left column, the IM-order lists above the graphs, the graphs
+// of the view in the middle and the result frames on the right (frmMain_view.cpp lays out the
+// views and the sweep panel).
 //
 // The read-outs sit in panels of their own: a read-out whose text changes asks its parent to lay
 // out again, which the panel does at no cost, while the screen itself would have its document
@@ -201,67 +204,31 @@ void frmMain::layoutControls()
         w->show();
     };
 
-    // Carrier read-outs (panel at 120, 90).
-    QWidget* carriers = panel(120, 90, 15120, 900);
+    // Carrier read-outs (panel at 120, 90), the RF button beside them.
+    QWidget* carriers = panel(120, 90, 11835, 900);
+    carriers->setObjectName("carrierBar");
     for (int k = 1; k <= 2; ++k) {
-        const int left = 120 + (k - 1) * 5040;
-        caption(carriers, QString("F%1").arg(k), left, 60, 450, 780);
+        const int left = 60 + (k - 1) * 4860;
+        caption(carriers, QString("F%1").arg(k), left, 60, 390, 780);
         into(carriers, &lblfreq(k));
-        lblfreq(k).Move(left + 450, 60, 1950, 780);
-        caption(carriers, "MHz", left + 2460, 60, 750, 780);
+        lblfreq(k).Move(left + 390, 60, 1830, 780);
+        caption(carriers, "MHz", left + 2250, 60, 660, 780);
         into(carriers, &lblpower(k));
-        lblpower(k).Move(left + 3060, 60, 1050, 780);
-        caption(carriers, "dBm", left + 4140, 60, 600, 780);
+        lblpower(k).Move(left + 2880, 60, 1140, 780);
+        caption(carriers, "dBm", left + 4050, 60, 600, 780);
     }
     for (VbLabel* l : {lblindalc, lblindpower})
         into(carriers, l);
-    lblindalc->Move(10140, 120, 1500, 660);
-    lblindpower->Move(11700, 120, 1980, 660);
-    into(carriers, lbl_Time);
-    lbl_Time->Move(13740, 120, 1320, 660);
-    lbl_Time->hide();
+    lblindalc->Move(9780, 45, 1980, 390);
+    lblindpower->Move(9780, 465, 1980, 390);
     lbl_Reverse->move(twips::toPx(4200), twips::toPx(3600));
+    CWbtngen->Move(12120, 90, 3015, 900);
+    CWBtAging->Move(12120, 90, 1140, 900);
 
-    // Graphs of receive band 1 (band 2 shares their places when shown).
-    for (CWGraph* g : {CWGraph1, CWGraph6})
-        g->Move(120, 1110, 9240, 3540);
-    for (CWGraph* g : {CWGraph2, CWGraph7})
-        g->Move(120, 4770, 9240, 3420);
-    CWGraph3->Move(120, 1110, 9240, 7080);
-    CWSlide1->Move(120, 7500, 9240, 690);
-
-    // Result slots (panel at 9480, 1110): band 1 in rows 0 to 3, band 2 in the same rows when
-    // shown.
-    QWidget* results = panel(9480, 1110, 5760, 5070);
-    for (int i = 0; i <= 7; ++i) {
-        const int top = 60 + (i % 4) * 1245;
-        for (VbLabel* l : {&lblimfreq(i), &lblimdbc(i), &lblimdbm(i)}) {
-            into(results, l);
-            if (i >= 4)
-                l->hide();
-        }
-        lblimfreq(i).Move(120, top, 5520, 420);
-        lblimdbc(i).Move(120, top + 360, 3300, 840);
-        lblimdbm(i).Move(3480, top + 480, 2160, 660);
-    }
-
-    // IM order list, reference line, modes and commands.
-    caption(this, "IM", 9480, 6300, 450, 600);
-    Cmbim->Move(9960, 6300, 2160, 600);
-    Cmbim2->Move(9960, 6300, 2160, 600);
-    caption(this, "REF", 12240, 6300, 600, 600);
-    CWeditref->Move(12840, 6300, 1500, 600);
-    caption(this, "dBc", 14400, 6300, 840, 600);
-    for (int i = 0; i <= 2; ++i)
-        CWbtnmode(i).Move(9480 + i * 1950, 7020, 1830, 600);
-    CWBtUL->Move(9480, 7020, 1830, 600);
-    CWbtngen->Move(9480, 7740, 1830, 600);
-    CWBtAging->Move(9480, 7740, 1830, 600);
-    CWbtnselect(0).Move(11430, 7740, 1830, 600);
-    CWbtnreturn->Move(13380, 7740, 1830, 600);
-    CWbtnswppara->Move(11430, 7020, 1830, 600);
-    CWbtnswphold->Move(13380, 7020, 1830, 600);
-    CWbtnswpsingle->Move(9480, 6300, 1830, 600);
+    // Left column: return, reference line, parameter editor, capture, modes, zoom.
+    CWbtnreturn->Move(120, 1110, 2535, 660);
+    CWeditref->Move(120, 2190, 2535, 570);
+    CWbtnselect(0).Move(120, 2880, 2535, 660);
 }
 
 void frmMain::Form_Load()
@@ -278,12 +245,22 @@ void frmMain::Form_Load()
         Load_Config(1);
     }
     forms::frmswppara_();
+    CWGraph1->show();
     const QString band = G.Eqp_Band;
     G.Dual_Rx = (band == "LTE700ULA" || band == "LTE700UL" || band == "AWS/PCS") ? 1 : 0;
-    if (G.Dual_Rx == 0) {
+    if (G.Dual_Rx == 0)
         G.Screen_Mode = 1;
+    else
+        CWGraph6->show();
+    short view = G.Dual_Rx == 1 ? G.Screen_Mode : short(1);
+    Graph_Set(view);
+    lblindpower->setForeColor(QColor(255, 255, 0));
+    if (G.Dual_Rx == 0)
         G.Rx_Upper = G.Rx_Start >= G.Tx_Stop[1] ? -1 : 0;
-    }
+    CWGraph1->ClearData();
+    Show_IM_Markers(1, 0);
+    Time_Plot_Add(1, 0);
+    Sweep_Legend_Draw();
     G.Top_Max_dBc = -200;
     G.Top_Max_dBm = -200;
     G.Top_Min_dBc = -60;

@@ -7,8 +7,12 @@
 // Split by concern: frmMain.cpp (controls and load), frmMain_rf.cpp (RF button, start and stop,
 // error handler), frmMain_lock.cpp (screen lock, mode buttons, indicator, keys), frmMain_loop.cpp (measurement phase and loop, RF-time limit),
 // frmMain_step.cpp (measurement step, HPA temperatures), frmMain_result.cpp (result display and
-// log rows), frmMain_seams.cpp (routines of the analyzer display and the sweep that their own
-// code replaces).
+// log rows), frmMain_seams.cpp (routines of the sweep that its own code replaces),
+// frmMain_aging.cpp (the aging run).
+// The display: frmMain_view.cpp (face, activation, views, mode and command buttons),
+// frmMain_unit.cpp (unit, zoom, reference line), frmMain_minmax.cpp (min/max annotations),
+// frmMain_lists.cpp (IM-order lists, sweep legend, graph events), frmMain_plot.cpp (IM labels,
+// markers, time plot, graph colours); their rules in screens/AnalyzerRules.h.
 #include "engine/AgingClock.h"
 #include "engine/RunError.h"
 #include "platform/Clock.h"
@@ -26,6 +30,7 @@ class CWSlide;
 class QLabel;
 class RepaintLimiter;
 class VbComboBox;
+class VbFrame;
 
 class frmMain : public Form {
     Q_OBJECT
@@ -115,7 +120,7 @@ public:
     void Insert_PIM_Value(const short& order, const QString& freq, const QString& level);
     void Insert_PIM_Value2(const short& order, const QString& freq, const QString& level);
 
-    // ---- Routines of the analyzer display and the sweep (frmMain_seams.cpp) ----
+    // ---- Routines of the sweep (frmMain_seams.cpp) and the display the engine calls ----
     void ClearSweepData();
     void Sweep_Slide_Set();
     engine::Trap Sweep_Loop();  // the sweep branch of the measurement phase
@@ -125,6 +130,57 @@ public:
     void MinMaxDisp();
     void MinMaxDisp2();
     void MinMaxRepos();
+
+    // ---- Analyzer display: face, views and modes (frmMain_view.cpp) ----
+    ControlArray<VbFrame> Frame5{"Frame5"};       // result frames 0..7 (band 1: 0..3)
+    ControlArray<VbLabel> lblimunit{"lblimunit"}; // unit captions: frame k's pair (k, k+4) or (2k+1, 2k)
+    ControlArray<VbLabel> Label1{"Label1"};       // 6 "Ref. Line", 7 "IM  :"
+    ControlArray<VbLabel> Label4{"Label4"};       // legend captions: 0 "Freq Up", 1 "Freq Down"
+    VbLabel* lblCmbL = nullptr;                   // band captions of the two lists (view 0)
+    VbLabel* lblCmbU = nullptr;
+    CWButton* CWButton2 = nullptr;                // zoom: "Zoom In" released, "Zoom Out" pressed
+    CWButton* CWbtCapture = nullptr;              // screen capture
+    QWidget* frmswp = nullptr;                    // sweep panel
+    QWidget* frmswp1 = nullptr;                   // shown and hidden with the sweep panel
+    QWidget* Frame3 = nullptr;                    // sweep legend
+    CWGraph* CWGraph4 = nullptr;                  // sweep legend's sample lines
+
+    void Form_Activate() override;
+    // View 0 both bands, 1 band 1, 2 band 2; a single-band plan always gets 1 (written back).
+    void Graph_Set(short& view);
+    void CWbtnmode_ValueChanged(int index, bool value);
+    void CWbtnreturn_ValueChanged(bool value);
+    void CWbtnselect_ValueChanged(int index, bool value);
+    void CWbtCapture_ValueChanged(bool value);
+    void CWbtnswppara_ValueChanged(bool value);
+    // BtAging shown beside a narrower RF button (on) or hidden.
+    void Aging_Layout(bool on);
+    // Graph heights of the two-band view and of a single-band view, twips.
+    static constexpr int kHalfGraphTwips = 3120;
+    static constexpr int kFullGraphTwips = 6360;
+
+    // ---- Units, zoom and reference line (frmMain_unit.cpp) ----
+    void Change_Unit(short& sw);  // non-zero: dBc, 0: dBm
+    void CWButton2_ValueChanged(bool value);
+    void CWeditref_ValueChanged(double value);
+
+    // ---- IM-order lists, sweep legend, graph events (frmMain_lists.cpp) ----
+    void Cmbim_Click();
+    void Cmbim2_Click();
+    void CWGraph_CursorMove(int graph, int index, double x, double y);
+    void CWGraph_DoubleClick(int graph);
+    void CWGraph2_MouseMove();
+    int timeRestarts() const { return m_timeRestarts; }  // restarts of the time graphs so far
+
+    // ---- IM labels, markers, time plot, colours (frmMain_plot.cpp) ----
+    short Show_IM_Freq();
+    short Show_IM_Freq2();
+    void Plot_IM_Marker(short order, short plot, float level);
+    void Plot_IM_Marker2(short order, short plot, float level);
+    void Graph_Color_Set(short mode);  // 1 print colours, else screen colours
+
+    // ---- frequency sweep ----
+    void Sweep_IM_Setup();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -164,6 +220,23 @@ private:
 
     // Result display (frmMain_result.cpp).
     engine::Trap Field_Extremes(float level);
+
+    // Analyzer display.
+    void buildDisplay();
+    void layoutDisplay();
+    void IM_Frame_Layout(short view);
+    void Axis_Unit_Set(short dbm);
+    void Rebuild_List(VbComboBox* list, short count, short first, short select);
+    void Sweep_Legend_Draw();
+    void List_Click(int band);
+    void Time_Restart(int band);
+    void Show_Band_Markers(int band, short placeholder);
+    void Time_Plot(int band, short placeholder, float t);
+    short Show_Band_Freq(int band);
+    void MinMax_Band(int band);
+    void Band_Graphs_Shown();
+    static void Apply_Graph_Colors(CWGraph* g, bool print);
+    int m_timeRestarts = 0;
 
     bool m_sweepRunning = false;
     bool m_rampPlanned = false;  // the level set-up of this start runs the power ramp

@@ -10,8 +10,7 @@ namespace otherscreens {
 void showDataMngPage(int page);
 
 // The analyzer screen's frequency-mode button, element 0 of frmMain.CWbtnmode, pressed (its
-// handler puts the analyzer screen into frequency mode). Built by the analyzer screen; until it
-// has its mode buttons this does nothing.
+// handler puts the analyzer screen into frequency mode).
 void analyzerFrequencyMode();
 
 } // namespace otherscreens

@@ -162,6 +162,13 @@ protected:
             analyzer->CWbtnmode(i).setValue(i == mode);
         Calc_IM_Freq(float(par->CWeditfreq(1).Value()), float(par->CWeditfreq(2).Value()),
                      imfreq::Screen::Analyzer);
+        // The IM-order lists hold "ALL" alone: the markers and the time plot then leave the
+        // orders measured as the calculation (or the test) set them.
+        for (VbComboBox* l : {analyzer->Cmbim, analyzer->Cmbim2}) {
+            l->Clear();
+            l->AddItem("ALL");
+            l->setListIndex(0);
+        }
     }
     void useField()
     {

@@ -1,0 +1,64 @@
+// The min/max annotations of the frequency and time graphs: one line per IM slot under the
+// top right corner of the plot, from the engine's dBc trackers in the unit shown.
+#include "screens/ui/frmMain.h"
+
+#include "core/state/Globals.h"
+#include "engine/RunError.h"
+#include "platform/ui/controls/CWGraph.h"
+#include "screens/AnalyzerRules.h"
+
+#include <algorithm>
+
+namespace {
+
+// The slot count of a band: slots beyond the four trackers are not shown.
+int slotCount(float count)
+{
+    const engine::Checked<short> n = engine::toInteger(count);
+    return n.ok() ? std::clamp<int>(n.value, 0, 4) : 0;
+}
+
+} // namespace
+
+void frmMain::MinMax_Band(int band)
+{
+    const int n = slotCount(band == 1 ? G.Im_Freq[0] : G.Im_Freq2[0]);
+    const std::array<float, 5>& lo = band == 1 ? G.Slot_Min : G.Slot_Min2;
+    const std::array<float, 5>& hi = band == 1 ? G.Slot_Max : G.Slot_Max2;
+    CWGraph* freq = band == 1 ? CWGraph1 : CWGraph6;
+    CWGraph* time = band == 1 ? CWGraph2 : CWGraph7;
+    for (CWGraph* g : {freq, time}) {
+        const bool timeGraph = g == time;
+        const double xMax = g->Axes(1).Maximum();
+        const double yMax = g->Axes(2).Maximum();
+        for (int i = 1; i <= n; ++i) {
+            CWAnnotation& a = g->Annotations(i);
+            a.setCaption(analyzer::minMaxText(lo[std::size_t(i)], hi[std::size_t(i)], G.Unit_dBm,
+                                              G.Avg_Carrier_dBm));
+            a.setCaptionPosition(analyzer::minMaxX(xMax, timeGraph), analyzer::minMaxY(yMax, i));
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+        freq->Annotations(i).setVisible(true);
+        time->Annotations(i).setVisible(true);
+    }
+}
+
+void frmMain::MinMaxDisp() { MinMax_Band(1); }
+
+void frmMain::MinMaxDisp2() { MinMax_Band(2); }
+
+void frmMain::MinMaxRepos()
+{
+    for (int band = 1; band <= 2; ++band) {
+        if (band == 2 && G.Dual_Rx == 0)
+            return;
+        const int n = slotCount(band == 1 ? G.Im_Freq[0] : G.Im_Freq2[0]);
+        for (CWGraph* g : {band == 1 ? CWGraph1 : CWGraph6, band == 1 ? CWGraph2 : CWGraph7}) {
+            const bool timeGraph = g == CWGraph2 || g == CWGraph7;
+            const double xMax = g->Axes(1).Maximum();
+            for (int i = 1; i <= n; ++i)
+                g->Annotations(i).setCaptionX(analyzer::minMaxX(xMax, timeGraph));
+        }
+    }
+}
