@@ -148,6 +148,10 @@ void installScreenHooks()
             forms::get<frmMain>()->Graph_Color_Set(static_cast<short>(mode));
     };
     h.analyzerAgingLayout = [](bool on) { forms::get<frmMain>()->Aging_Layout(on); };
+    h.graphSet = [](int view) {
+        short v = static_cast<short>(view);
+        forms::get<frmMain>()->Graph_Set(v);
+    };
     h.changeUnit = [](int unit) {
         short sw = static_cast<short>(unit);
         forms::get<frmMain>()->Change_Unit(sw);

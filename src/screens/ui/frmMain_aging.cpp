@@ -96,7 +96,7 @@ void navigationEnabled(frmMain& m, bool on)
     m.CWbtnreturn->setEnabled(on);
     for (int i = 0; i <= 2; ++i)
         m.CWbtnmode(i).setEnabled(on);
-    for (CWButton* b : {m.CWbtnswppara, m.CWBtUL, m.CWbtnswphold, m.CWbtnswpsingle})
+    for (CWButton* b : {m.CWButton2, m.CWbtnswppara, m.CWBtUL, m.CWbtnswphold, m.CWbtnswpsingle})
         b->setEnabled(on);
 }
 
