@@ -72,6 +72,7 @@ frmMain::frmMain()
     lblimdbc.on(&VbLabel::onChange, [this](int index) { lblimdbc_Change(index); });
     Timer_RFOut->onTimer = [this] { Timer_RFOut_Timer(); };
     Timer_rf->onTimer = [this] { Timer_rf_Timer(); };
+    Sweep_Wire();
     // The screen sees keys before its controls (Alt+F4 while a control has the focus).
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);

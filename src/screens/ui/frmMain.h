@@ -10,6 +10,8 @@
 // log rows), frmMain_seams.cpp (routines of the analyzer display and the sweep that their own
 // code replaces).
 #include "engine/RunError.h"
+#include "engine/SweepRange.h"
+#include "engine/SweepStore.h"
 #include "platform/Clock.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/ControlArray.h"
@@ -17,6 +19,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 class CWButton;
 class CWGraph;
@@ -109,6 +112,40 @@ public:
     void MinMaxDisp();
     void MinMaxDisp2();
     void MinMaxRepos();
+
+    // ---- frequency sweep ----
+    // Preparation, stepping, buttons and run clock (frmMain_sweep.cpp); the sweep data store and
+    // peak markers (frmMain_sweepdata.cpp). Sweep_Loop, Sweep_Slide_Set and ClearSweepData are
+    // declared above.
+    short Swp_Cycle_Count = 0;  // completed cycles of the run
+    // Summary record n of cycle n (1 to 1000); element 0 is not used.
+    std::vector<engine::SweepSummary> Swp_Summaries =
+        std::vector<engine::SweepSummary>(engine::kSummaryCap + 1);
+    void Sweep_IM_Setup();
+    // The carriers' sweep ends and the sweep graph's range for the order; Division by zero for
+    // an order below 3 (the callers show the out-of-range message).
+    engine::Trap Sweep_Range_Check(short order, int f1Start, int f2Start);
+    engine::Trap Sweep_Step();
+    void Sweep_Freq_Next();
+    void Sweep_Point_Add(short leg, int imFreq, float level);
+    void Sweep_Time_Enable(bool enabled);
+    void CWbtnswphold_ValueChanged(bool value);
+    void CWbtnswpsingle_ValueChanged(bool value);
+    void CWBtUL_ValueChanged(bool value);
+    void Timer_Sweep_Timer();
+    void SweepMaxHold(bool upper);
+    void Sweep_Peak_Label(bool upper);
+    void AddSweepCnt();
+    void AddMinMax();
+    void SweepDataReplace(bool upper);
+    // The completed cycle handed to the store, and the current-cycle extremes reset.
+    void Sweep_Cycle_End();
+    // True in the second-band view: the band button pressed on a plan with two receive bands.
+    bool sweepSecondBand() const;
+    // The plan facts and band button the sweep's windows and products are chosen by.
+    engine::SweepPlan sweepPlan() const;
+    // The sweep graph's cursors and labels, and the sweep buttons' and run clock's handlers.
+    void Sweep_Wire();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,20 +6,6 @@
 
 #include "core/state/Globals.h"
 
-void frmMain::ClearSweepData() {}
-
-void frmMain::Sweep_Slide_Set() {}
-
-// The sweep loop runs until a stop request meets the end of a cycle; with no sweep steps the
-// cycle is over at once and RF goes off.
-engine::Trap frmMain::Sweep_Loop()
-{
-    G.Sweep_Stop_Req = 1;
-    G.Sweep_Done = 1;
-    Rf_Button_Off();
-    return std::nullopt;
-}
-
 void frmMain::Show_IM_Markers(short, short) {}
 
 void frmMain::Time_Plot_Add(short, float) {}
