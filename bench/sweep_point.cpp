@@ -2,7 +2,8 @@
 // stored under its IM frequency, the point appended to a sweep trace that then holds 1000
 // points, the leg's peak and minimum updated, a new run maximum moving the max-hold and peak
 // markers and rewriting the peak label, and the sweep graph drawn again (rendered offscreen).
-// The goal is under 2 ms a point, far below the 100 ms default step interval.
+// The goal is under 2 ms a point, far below the 100 ms default step interval. The graph itself
+// redraws at most every 50 ms, so a point costs one redraw at most.
 #include "BenchSupport.h"
 #include "app/FormWiring.h"
 #include "core/state/Globals.h"
@@ -20,7 +21,9 @@ namespace {
 
 constexpr int kTracePoints = 1000;
 
-void BM_SweepPoint(benchmark::State& state, bool redraw)
+enum class Redraw { None, Plot, Screen };
+
+void BM_SweepPoint(benchmark::State& state, Redraw redraw)
 {
     resetProgramState();
     installFormHooks();
@@ -68,8 +71,10 @@ void BM_SweepPoint(benchmark::State& state, bool redraw)
             G.Run_Up_Max = level;
             screen.SweepMaxHold(true);
         }
-        if (redraw) {
-            const QPixmap shot = screen.CWGraph3->grab();
+        if (redraw == Redraw::Plot) {
+            screen.CWGraph3->Refresh();  // the plot drawn again into its buffer
+        } else if (redraw == Redraw::Screen) {
+            const QPixmap shot = screen.CWGraph3->grab();  // and the widget painted
             benchmark::DoNotOptimize(shot.cacheKey());
         }
         state.PauseTiming();
@@ -82,8 +87,9 @@ void BM_SweepPoint(benchmark::State& state, bool redraw)
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_SweepPoint, store_and_markers, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SweepPoint, with_redraw_1000_points, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SweepPoint, store_and_markers, Redraw::None)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SweepPoint, with_plot_redraw_1000_points, Redraw::Plot)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SweepPoint, with_widget_grab_1000_points, Redraw::Screen)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
