@@ -30,7 +30,10 @@ constexpr qint64 kPollMs = 10;
 engine::Trap frmMain::Sweep_Loop()
 {
     QPointer<frmMain> self(this);
-    G.Meas_Stamp = static_cast<float>(clk::Timer());
+    // The step time is kept at full precision here: as a Single it can read a little later than
+    // the clock, which would look like a day gone by.
+    double stepStamp = clk::Timer();
+    G.Meas_Stamp = static_cast<float>(stepStamp);
     qint64 hpaChecked = clk::elapsedMs();
     if (G.Remote_Mode == 1)
         hook::call(hooks().finishRfOn);
@@ -62,13 +65,14 @@ engine::Trap frmMain::Sweep_Loop()
         if (stopNow())
             return std::nullopt;
         const double intervalSec = forms::frmswppara_()->CWeditswptime->Value() / 1000.0;
-        const double since = engine::elapsedSince(G.Meas_Stamp, clk::Timer());
+        const double since = engine::elapsedSince(stepStamp, clk::Timer());
         if (since >= intervalSec) {
             if (const engine::Trap e = Sweep_Step())
                 return e;
             if (!self)
                 return std::nullopt;
-            G.Meas_Stamp = static_cast<float>(clk::Timer());
+            stepStamp = clk::Timer();
+            G.Meas_Stamp = static_cast<float>(stepStamp);
             clk::Do_Events();
         } else {
             const qint64 left = static_cast<qint64>((intervalSec - since) * 1000.0);
