@@ -3,6 +3,7 @@
 #include "engine/ui/SweepFixture.h"
 
 #include "core/ui/frmMDI.h"
+#include "engine/SweepCycle.h"
 #include "platform/ui/controls/VbLabel.h"
 
 class SweepStopTest : public SweepFixture {
@@ -106,7 +107,10 @@ TEST_F(SweepStopTest, FailedLinkStoresNothingAndDoesNotAdvance)
     at(fail, 3000, [&] {
         G.Comm_Fail = 1;
         G.Reply_Ok = 1;  // as after a reported frame error: an older reply in the buffer
-        pairAtFail = {G.Sweep_F1, G.Sweep_F2};
+        // The pair the next step measures: the current one, after a leg change when due.
+        engine::SweepPosition next{G.Sweep_F1, G.Sweep_F2, G.Sweep_Dir};
+        engine::nextLeg(next, {1930, 1940, 1990, 1980});
+        pairAtFail = {next.f1, next.f2};
         pointsAtFail = trace(1).PointCount() + trace(2).PointCount();
     });
     std::pair<int, int> pairLater;
