@@ -14,6 +14,7 @@
 class QWidget;
 namespace engine {
 class LogRows;
+class SweepPairs;
 }
 
 struct Globals {
@@ -107,6 +108,22 @@ struct Globals {
     std::shared_ptr<engine::LogRows> Log_Rows;   // measurement log of the RF-on period, band 1
     std::shared_ptr<engine::LogRows> Log_Rows2;  // the same for band 2 (null before the first RF on)
     std::shared_ptr<QStringList> Swp_Summary_Rows;  // sweep cycle summaries of the RF-on period
+    // Frequency sweep.
+    short Sweep_F1 = 0;                  // carrier frequencies of the current sweep step, MHz
+    short Sweep_F2 = 0;
+    short Sweep_Skip_Read = 0;           // -1 = the next sweep step discards its reading
+    short Sweep_Range_A = 0;             // sweep graph's IM frequency range, MHz
+    short Sweep_Range_B = 0;
+    short Sweep_Time_Idx = 0;            // sweep time: 0 none, 1..7 = 15, 30, 60, 90, 120, 150, 180 s
+    std::array<float, 2> Hold_Up_Max{};  // peak of the held (best) cycle per leg
+    std::array<float, 2> Hold_Down_Max{};
+    std::array<float, 2> Run_Up_Min{};   // (1): lowest cycle minimum of the run per leg
+    std::array<float, 2> Run_Down_Min{};
+    float Run_Up_Max = 0;                // highest level of the run per leg, dBc
+    float Run_Down_Max = 0;
+    // Carrier pairs per IM frequency of receive band 1 and of band 2 (null: none prepared).
+    std::shared_ptr<engine::SweepPairs> Swp_Pairs;
+    std::shared_ptr<engine::SweepPairs> Swp2_Pairs;
 
     // ---- Application core: configuration (KTRN.CFG and its apply step) ----
     short Band_Width = 0;                // receiver bandwidth index (always 2 once applied)

@@ -75,6 +75,7 @@ frmMain::frmMain()
     Timer_RFOut->onTimer = [this] { Timer_RFOut_Timer(); };
     Timer_rf->onTimer = [this] { Timer_rf_Timer(); };
     buildAging();
+    Sweep_Wire();
     // The screen sees keys before its controls (Alt+F4 while a control has the focus).
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);

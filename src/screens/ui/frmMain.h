@@ -7,14 +7,16 @@
 // Split by concern: frmMain.cpp (controls and load), frmMain_rf.cpp (RF button, start and stop,
 // error handler), frmMain_lock.cpp (screen lock, mode buttons, indicator, keys), frmMain_loop.cpp (measurement phase and loop, RF-time limit),
 // frmMain_step.cpp (measurement step, HPA temperatures), frmMain_result.cpp (result display and
-// log rows), frmMain_seams.cpp (routines of the sweep that its own code replaces),
-// frmMain_aging.cpp (the aging run).
+// log rows), frmMain_aging.cpp (the aging run), frmMain_sweep.cpp, frmMain_sweepdata.cpp and
+// frmMain_sweeploop.cpp (the frequency sweep).
 // The display: frmMain_view.cpp (face, activation, views, mode and command buttons),
 // frmMain_unit.cpp (unit, zoom, reference line), frmMain_minmax.cpp (min/max annotations),
 // frmMain_lists.cpp (IM-order lists, sweep legend, graph events), frmMain_plot.cpp (IM labels,
 // markers, time plot, graph colours); their rules in screens/AnalyzerRules.h.
 #include "engine/AgingClock.h"
 #include "engine/RunError.h"
+#include "engine/SweepRange.h"
+#include "engine/SweepStore.h"
 #include "platform/Clock.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/ControlArray.h"
@@ -22,6 +24,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 class CWButton;
 class CWGraph;
@@ -120,7 +123,7 @@ public:
     void Insert_PIM_Value(const short& order, const QString& freq, const QString& level);
     void Insert_PIM_Value2(const short& order, const QString& freq, const QString& level);
 
-    // ---- Routines of the sweep (frmMain_seams.cpp) and the display the engine calls ----
+    // ---- Routines of the sweep and the display that the engine calls ----
     void ClearSweepData();
     void Sweep_Slide_Set();
     engine::Trap Sweep_Loop();  // the sweep branch of the measurement phase
@@ -180,7 +183,38 @@ public:
     void Graph_Color_Set(short mode);  // 1 print colours, else screen colours
 
     // ---- frequency sweep ----
+    // Preparation, stepping, buttons and run clock (frmMain_sweep.cpp); the sweep data store and
+    // peak markers (frmMain_sweepdata.cpp). Sweep_Loop, Sweep_Slide_Set and ClearSweepData are
+    // declared above.
+    short Swp_Cycle_Count = 0;  // completed cycles of the run
+    // Summary record n of cycle n (1 to 1000); element 0 is not used.
+    std::vector<engine::SweepSummary> Swp_Summaries =
+        std::vector<engine::SweepSummary>(engine::kSummaryCap + 1);
     void Sweep_IM_Setup();
+    // The carriers' sweep ends and the sweep graph's range for the order; Division by zero for
+    // an order below 3 (the callers show the out-of-range message).
+    engine::Trap Sweep_Range_Check(short order, int f1Start, int f2Start);
+    engine::Trap Sweep_Step();
+    void Sweep_Freq_Next();
+    void Sweep_Point_Add(short leg, int imFreq, float level);
+    void Sweep_Time_Enable(bool enabled);
+    void CWbtnswphold_ValueChanged(bool value);
+    void CWbtnswpsingle_ValueChanged(bool value);
+    void CWBtUL_ValueChanged(bool value);
+    void Timer_Sweep_Timer();
+    void SweepMaxHold(bool upper);
+    void Sweep_Peak_Label(bool upper);
+    void AddSweepCnt();
+    void AddMinMax();
+    void SweepDataReplace(bool upper);
+    // The completed cycle handed to the store, and the current-cycle extremes reset.
+    void Sweep_Cycle_End();
+    // True in the second-band view: the band button pressed on a plan with two receive bands.
+    bool sweepSecondBand() const;
+    // The plan facts and band button the sweep's windows and products are chosen by.
+    engine::SweepPlan sweepPlan() const;
+    // The sweep graph's cursors and labels, and the sweep buttons' and run clock's handlers.
+    void Sweep_Wire();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -25,10 +25,17 @@ public:
     ControlArray<VbOptionButton> OptTx_Band{"OptTx_Band"}; // 0 "1930-1995", 1 "2110-2155", 2 "1930-2155"
     CWButton* CWbtnclose = nullptr;          // close and apply
 
+    void Form_Activate() override;
+    void CmbSWPIM_Click();
+    void CWeditswpfreq_KeyPress(int index, int& keyAscii);
     void CWeditswpfreq_ValueChanged(int index, double value, double previousValue);
+    void OptTx_Band_Click(int index);
+    void CWbtnclose_ValueChanged(bool value);
 
 private:
     void buildControls();
+    // The reference list rebuilt from the start fields after a restored value.
+    void Rebuild_Order_List();
 };
 
 namespace forms {

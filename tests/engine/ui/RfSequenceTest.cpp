@@ -158,7 +158,10 @@ TEST_F(RfSequenceTest, RefusedStarts)
                            "\r\n" + "(Keep : Output Power Level + OFFSET < 50dB)";
     const Case cases[] = {
         {"G4: sweep starts in the wrong order, frequency mode",
-         [&] { swp->CWeditswpfreq(1).setValue(2170); },
+         [&] {
+             G.Freq_Guard = 1;  // taken as it is: the dialog's own check would set it back
+             swp->CWeditswpfreq(1).setValue(2170);
+         },
          "Out of range the frequency band.", 16, "Frequency ERROR"},
         {"C1: no reply to the last exchange", [&] { G.Reply_Ok = 0; G.Cmd_Hex = "0C"; }, rs232, 48,
          "RS-232C Error"},
@@ -417,6 +420,15 @@ TEST_F(RfSequenceTest, SweepModeStartSendsNoCarrierFrequency)
     swp->CmbSWPIM->AddItem("IM 3");
     G.Sweep_Order[0] = 1;
     G.Sweep_State = 2;
+    // Switched off while the carriers settle: the start sequence alone (the sweep steps send
+    // the carrier frequencies themselves).
+    PTimer stop;
+    stop.setInterval(1000);
+    stop.onTimer = [&] {
+        stop.setEnabled(false);
+        analyzer->CWbtngen->setValue(false);
+    };
+    stop.setEnabled(true);
     analyzer->CWbtngen->setValue(true);
     EXPECT_TRUE(framesOf(0x01).empty());
     ASSERT_EQ(framesOf(0x07).size(), 1u);

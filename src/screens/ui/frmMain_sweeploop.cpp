@@ -1,0 +1,102 @@
+// The measurement phase of sweep mode: ALC off, reference level and alarm sound, then a sweep
+// step every step interval of the sweep dialog, with the HPA temperature check, the self-test
+// service and the hold, until a stop request meets the end of a cycle.
+#include "screens/ui/frmMain.h"
+
+#include "core/link/RfCommands.h"
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "engine/RunClock.h"
+#include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/CWNumEdit.h"
+#include "screens/ui/frmswppara.h"
+#include "sites/ui/frmsysinfo.h"
+
+#include <QPointer>
+#include <QSlider>
+#include <algorithm>
+
+namespace {
+
+// Longest single wait of the loop between two steps, ms: the loop polls its clock and serves
+// window events and timers at least this often.
+constexpr qint64 kPollMs = 10;
+
+} // namespace
+
+// A stop request ends the run at the end of its cycle, or at once when the link has failed (no
+// cycle can end then) or the sweep is held (a held sweep is not resumed to finish its cycle).
+engine::Trap frmMain::Sweep_Loop()
+{
+    QPointer<frmMain> self(this);
+    // The step time is kept at full precision here: as a Single it can read a little later than
+    // the clock, which would look like a day gone by.
+    double stepStamp = clk::Timer();
+    G.Meas_Stamp = static_cast<float>(stepStamp);
+    qint64 hpaChecked = clk::elapsedMs();
+    if (G.Remote_Mode == 1)
+        hook::call(hooks().finishRfOn);
+    hook::call(hooks().fieldRfEnabled, true);
+    G.Tx_Data[6] = 0;
+    Send_Command(6, 0, rfcmd::Alc, 0);
+    if (G.Cmd_Unsupported != 1) {
+        const float ref = Reference_Level();
+        Send_Ref_Level(ref);
+        Ref_Level_Sent = ref;
+        const short volume = static_cast<short>(forms::get<frmsysinfo>()->Slidesnd->value());
+        if (volume > 0 && G.Sound_Set == 0)
+            Send_Sound_Level(volume, 1);
+        else
+            Send_Sound_Level(0, 0);
+    }
+    if (!self)
+        return std::nullopt;
+
+    auto stopNow = [] { return G.Sweep_Stop_Req == 1 && (G.Sweep_Done == 1 || G.Comm_Fail == 1); };
+    while (true) {
+        if (G.Cmd_Unsupported != 1) {
+            const float ref = Reference_Level();
+            if (ref != Ref_Level_Sent) {
+                Send_Ref_Level(ref);
+                Ref_Level_Sent = ref;
+            }
+        }
+        if (stopNow())
+            return std::nullopt;
+        const double intervalSec = forms::frmswppara_()->CWeditswptime->Value() / 1000.0;
+        const double since = engine::elapsedSince(stepStamp, clk::Timer());
+        if (since >= intervalSec) {
+            if (const engine::Trap e = Sweep_Step())
+                return e;
+            if (!self)
+                return std::nullopt;
+            stepStamp = clk::Timer();
+            G.Meas_Stamp = static_cast<float>(stepStamp);
+            clk::Do_Events();
+        } else {
+            const qint64 left = static_cast<qint64>((intervalSec - since) * 1000.0);
+            clk::waitWithEvents(std::clamp<qint64>(left, 1, kPollMs));
+        }
+        if (!self)
+            return std::nullopt;
+        if (clk::elapsedMs() - hpaChecked > engine::kHpaCheckMs) {
+            HPA_Temp_Check();
+            if (!self)
+                return std::nullopt;
+            hpaChecked = clk::elapsedMs();
+        }
+        Self_Test_Service();
+        while (G.Sweep_State == 2 && G.Sweep_Stop_Req != 1) {
+            clk::waitWithEvents(kPollMs);
+            if (!self)
+                return std::nullopt;
+        }
+        if (G.Sweep_State == 2) {
+            // Stopped while held: the run ends here; the hold button goes back up.
+            G.Sweep_State = 3;
+            CWbtnswphold->setValue(false);
+            return std::nullopt;
+        }
+    }
+}

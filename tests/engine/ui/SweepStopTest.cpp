@@ -1,0 +1,155 @@
+// How a sweep run ends: the sweep-time limit after its cycle, a stop while held, a stop on a
+// failed link, and the single sweep with its remote answer; and the hold itself.
+#include "engine/ui/SweepFixture.h"
+
+#include "core/ui/frmMDI.h"
+#include "engine/SweepCycle.h"
+#include "platform/ui/controls/VbLabel.h"
+
+class SweepStopTest : public SweepFixture {
+protected:
+    void SetUp() override
+    {
+        SweepFixture::SetUp();
+        setEnds(1940, 1980);  // 22 points a cycle, 2.2 s at the 100 ms default
+    }
+};
+
+TEST_F(SweepStopTest, SweepTimeLimitCompletesTheCycleBeforeRfOff)
+{
+    G.Sweep_Time_Idx = 1;  // 15 s
+    runUntilOver();
+    const std::size_t n = steps().size();
+    // The limit fell inside a cycle; the run ended with that cycle's last point (the store takes
+    // a cycle at the first point of the next one, so the last cycle is measured, not stored).
+    EXPECT_EQ(n % 22, 0u) << n;
+    EXPECT_EQ(analyzer->Swp_Cycle_Count, static_cast<short>(n / 22 - 1));
+    EXPECT_EQ(trace(1).PointCount(), 11);
+    EXPECT_EQ(trace(2).PointCount(), 11);
+    EXPECT_GE(endMs - startMs, 15000);
+    EXPECT_LT(endMs - startMs, 15000 + 2200 + 2000);
+    EXPECT_FALSE(analyzer->CWbtngen->Value());
+    EXPECT_FALSE(analyzer->Timer_Sweep->Enabled());
+    EXPECT_EQ(analyzer->Rf_Clock_Sec, 0);
+}
+
+TEST_F(SweepStopTest, HoldSendsNothingAndAStopWhileHeldEndsTheRun)
+{
+    G.Sweep_Time_Idx = 1;
+    PTimer hold;
+    std::size_t heldAt = 0;
+    at(hold, 4000, [&] {
+        analyzer->CWbtnswphold->setValue(true);
+        heldAt = unit.log().size();
+    });
+    std::size_t offAt = 0;
+    qint64 offMs = 0;
+    analyzer->CWbtngen->onValueChanged = [this, &offAt, &offMs, h = analyzer->CWbtngen->onValueChanged](bool v) {
+        if (!v && offAt == 0) {
+            offAt = unit.log().size();
+            offMs = clk::elapsedMs();
+        }
+        h(v);
+    };
+    runUntilOver();
+    EXPECT_EQ(G.Sweep_State, 0);
+    EXPECT_FALSE(analyzer->CWbtngen->Value());
+    EXPECT_TRUE(analyzer->CWbtngen->isEnabled());
+    EXPECT_FALSE(analyzer->CWbtnswphold->Value());
+    EXPECT_GE(offMs - startMs, 15000);
+    EXPECT_LT(endMs - offMs, 1500);  // RF-off sequence right after the limit, no cycle to finish
+    ASSERT_GT(heldAt, 0u);
+    EXPECT_EQ(offAt, heldAt);  // nothing sent while held
+}
+
+TEST_F(SweepStopTest, HoldDisablesRfAndResumesFromTheSamePair)
+{
+    PTimer hold, release, stop;
+    std::pair<int, int> pairHeld, pairResumed;
+    std::size_t stepsHeld = 0;
+    bool rfEnabledWhileHeld = true;
+    at(hold, 3000, [&] {
+        analyzer->CWbtnswphold->setValue(true);
+        rfEnabledWhileHeld = analyzer->CWbtngen->isEnabled();
+        pairHeld = {G.Sweep_F1, G.Sweep_F2};
+        stepsHeld = steps().size();
+    });
+    at(release, 8000, [&] {
+        EXPECT_EQ(steps().size(), stepsHeld);
+        analyzer->CWbtnswphold->setValue(false);
+        pairResumed = {G.Sweep_F1, G.Sweep_F2};
+    });
+    at(stop, 9000, [&] { analyzer->CWbtngen->setValue(false); });
+    runUntilOver();
+    EXPECT_FALSE(rfEnabledWhileHeld);
+    EXPECT_EQ(pairHeld, pairResumed);
+    EXPECT_GT(steps().size(), stepsHeld);
+}
+
+TEST_F(SweepStopTest, StopOnAFailedLinkEnds)
+{
+    PTimer fail;
+    at(fail, 3000, [&] {
+        G.Comm_Fail = 1;
+        analyzer->CWbtngen->setValue(false);
+    });
+    runUntilOver(30000);
+    EXPECT_LT(endMs - startMs, 3000 + 1500);
+    EXPECT_FALSE(analyzer->CWbtngen->Value());
+    EXPECT_EQ(G.Sweep_Stop_Req, 0);
+}
+
+TEST_F(SweepStopTest, FailedLinkStoresNothingAndDoesNotAdvance)
+{
+    PTimer fail, stop;
+    std::pair<int, int> pairAtFail;
+    int pointsAtFail = 0;
+    at(fail, 3000, [&] {
+        G.Comm_Fail = 1;
+        G.Reply_Ok = 1;  // as after a reported frame error: an older reply in the buffer
+        // The pair the next step measures: the current one, after a leg change when due.
+        engine::SweepPosition next{G.Sweep_F1, G.Sweep_F2, G.Sweep_Dir};
+        engine::nextLeg(next, {1930, 1940, 1990, 1980});
+        pairAtFail = {next.f1, next.f2};
+        pointsAtFail = trace(1).PointCount() + trace(2).PointCount();
+    });
+    std::pair<int, int> pairLater;
+    int pointsLater = -1;
+    at(stop, 5000, [&] {
+        pairLater = {G.Sweep_F1, G.Sweep_F2};
+        pointsLater = trace(1).PointCount() + trace(2).PointCount();
+        analyzer->CWbtngen->setValue(false);
+    });
+    runUntilOver(30000);
+    EXPECT_EQ(pairLater, pairAtFail);
+    EXPECT_EQ(pointsLater, pointsAtFail);
+}
+
+TEST_F(SweepStopTest, SingleSweepReleasesRfAfterTheLastPoint)
+{
+    analyzer->CWbtnswpsingle->setValue(true);
+    EXPECT_FALSE(swp->CmbSWTime->isEnabled());
+    runUntilOver();
+    EXPECT_EQ(steps().size(), 23u);  // the 23rd step measures but stores nothing
+    EXPECT_EQ(trace(1).PointCount(), 11);
+    EXPECT_EQ(trace(2).PointCount(), 11);
+    EXPECT_EQ(analyzer->Swp_Cycle_Count, 0);  // a single sweep does not complete its cycle
+    EXPECT_FALSE(analyzer->CWbtngen->Value());
+    EXPECT_TRUE(analyzer->lbl_Time->isHidden());
+}
+
+TEST_F(SweepStopTest, SingleSweepInRemoteModeArmsTheRemoteAnswer)
+{
+    analyzer->CWbtnswpsingle->setValue(true);
+    G.Remote_Mode = 1;
+    G.Remote_Btn_Token = 1;
+    bool armed = false;
+    onMeasure = [&](int count) {
+        if (count == 23)
+            armed = frame->Timer_rf_on->Enabled();
+    };
+    runUntilOver();
+    EXPECT_TRUE(frame->Timer_rf_on->Enabled() || armed);
+    EXPECT_EQ(frame->Timer_rf_on->Interval(), 1500);
+    EXPECT_FALSE(analyzer->CWbtngen->Value());
+}
