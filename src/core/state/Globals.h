@@ -192,7 +192,6 @@ struct Globals {
     short Remote_Mode = 0;               // 1 while a client is connected
     short Remote_Btn_Token = 0;          // 1 before a program-made button change in remote mode
     QString Remote_Err;                  // text of the last failed remote command (never cleared)
-    short Sweep_Time_Idx = 0;            // sweep time: 0 continuous, 1..7 = 15, 30, 60, 90, 120, 150, 180 s
 
     // ---- Measurement screens ----
     short Analyzer_On = 0;               // 1 while the analyzer screen is the active screen
@@ -239,19 +238,6 @@ struct Globals {
     short Im_Sel = 0;                    // band-1 IM-order list index last chosen (freq/time mode)
     short Im_Sel2 = 0;                   // the same for band 2
     short Alc_Sweep_Forced = 0;          // 1 while sweep mode holds ALC off
-    // Sweep lookup tables, one Single per MHz from First (Rx_Start or Rx2_Start) to the band's
-    // stop; all zero after the analyzer screen's activation.
-    struct SweepLookup {
-        int First = 0;
-        std::vector<float> Values;
-        void reset(int first, int last)
-        {
-            First = first;
-            Values.assign(last >= first ? std::size_t(last - first + 1) : 0, 0.0f);
-        }
-    };
-    SweepLookup Swp_F1_Up, Swp_F2_Up, Swp_F1_Down, Swp_F2_Down;
-    SweepLookup Swp2_F1_Up, Swp2_F2_Up, Swp2_F1_Down, Swp2_F2_Down;
 };
 
 extern Globals G;

@@ -17,9 +17,6 @@ class QTcpSocket;
 namespace config {
 struct ConfigRecord;
 }
-namespace remote {
-struct RunExtremes;
-}
 namespace logbook {
 struct FieldReadouts;
 struct SettingsTexts;
@@ -221,9 +218,6 @@ struct Hooks {
     std::function<void()> remoteEnd;
     // frmMain.Graph_Set(view): the analyzer screen's view, installed by the analyzer screen.
     std::function<void(int view)> graphSet;
-    // The sweep's held and run extremes (Hold_Up_Max, Hold_Down_Max, Run_Up_Min, Run_Down_Min,
-    // level element) put into `extremes`, installed by the sweep.
-    std::function<void(remote::RunExtremes& extremes)> runExtremes;
 };
 
 Hooks& hooks();

@@ -200,7 +200,10 @@ RunExtremes FormTarget::extremes() const
     x.Swp_Down_Min = G.Swp_Down_Min[1];
     x.Swp_Up_Max = G.Swp_Up_Max[1];
     x.Swp_Down_Max = G.Swp_Down_Max[1];
-    hook::call(hooks().runExtremes, x);
+    x.Hold_Up_Max = G.Hold_Up_Max[1];
+    x.Hold_Down_Max = G.Hold_Down_Max[1];
+    x.Run_Up_Min = G.Run_Up_Min[1];
+    x.Run_Down_Min = G.Run_Down_Min[1];
     return x;
 }
 

@@ -7,6 +7,7 @@
 #include "core/state/Globals.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
+#include "engine/SweepPairs.h"
 #include "engine/RunError.h"
 #include "platform/VbNum.h"
 #include "platform/ui/controls/CWButton.h"
@@ -417,10 +418,9 @@ void frmMain::Form_Activate()
         f->setWindowTitle("DOV Irederev - Rudodiru Mode");
         f->window_set();
     }
-    for (auto* t : {&G.Swp_F1_Up, &G.Swp_F2_Up, &G.Swp_F1_Down, &G.Swp_F2_Down})
-        t->reset(G.Rx_Start, G.Rx_Stop);
-    for (auto* t : {&G.Swp2_F1_Up, &G.Swp2_F2_Up, &G.Swp2_F1_Down, &G.Swp2_F2_Down})
-        t->reset(G.Rx2_Start, G.Rx2_Stop);
+    // The sweep's carrier-pair tables of both receive bands, all zero.
+    G.Swp_Pairs = std::make_shared<engine::SweepPairs>(G.Rx_Start, G.Rx_Stop);
+    G.Swp2_Pairs = std::make_shared<engine::SweepPairs>(G.Rx2_Start, G.Rx2_Stop);
 }
 
 // Which result graphs the mode shows.

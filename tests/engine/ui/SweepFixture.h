@@ -22,6 +22,10 @@ protected:
         setStarts(1930, 1990);
         analyzer->Sweep_IM_Setup();
         useAnalyzer(2);
+        // Entering sweep mode re-arms the sweep, so the run's first step would discard its
+        // reading; the cycle tests start from a step that keeps it.
+        modeEntrySkipRead = G.Sweep_Skip_Read;
+        G.Sweep_Skip_Read = 0;
         port.measureData = [this](int, int n) {
             ++measures;
             if (onMeasure)
@@ -104,6 +108,7 @@ protected:
     CWPlot& trace(int n) { return analyzer->CWGraph3->Plots(n); }
 
     int imWord = -1101;  // -110.0 dBm
+    short modeEntrySkipRead = 0;  // Sweep_Skip_Read as sweep mode's entry left it
     int measures = 0;
     std::function<void(int count)> onMeasure;
     qint64 startMs = 0;

@@ -127,3 +127,28 @@ TEST_F(SweepRunTest, IMFrequencyOutsideTheTablesTakesTheErrorPath)
     EXPECT_FALSE(analyzer->CWbtngen->Value());
     EXPECT_EQ(trace(1).PointCount(), 21);  // carrier 1 at 1930..1950: IM 1870..1910
 }
+
+// The re-arm of entering sweep mode: the first step's reading is discarded (nothing plotted) and
+// the same carrier pair is measured again before the sweep moves on.
+TEST_F(SweepRunTest, EnteringSweepModeDiscardsTheFirstReading)
+{
+    EXPECT_EQ(modeEntrySkipRead, -1);
+    G.Sweep_Skip_Read = modeEntrySkipRead;
+    setEnds(1935, 1985);
+    std::vector<int> pointsAt;
+    onMeasure = [&](int count) {
+        pointsAt.push_back(trace(1).PointCount());
+        if (count == 3)
+            analyzer->CWbtngen->setValue(false);
+    };
+    runUntilOver();
+    const std::vector<Step> s = steps();
+    ASSERT_GE(s.size(), 3u);
+    EXPECT_EQ(std::pair(s[0].f1, s[0].f2), std::pair(1930, 1990));
+    EXPECT_EQ(std::pair(s[1].f1, s[1].f2), std::pair(1930, 1990));
+    EXPECT_EQ(std::pair(s[2].f1, s[2].f2), std::pair(1931, 1990));
+    ASSERT_GE(pointsAt.size(), 3u);
+    EXPECT_EQ(pointsAt[1], 0);
+    EXPECT_EQ(pointsAt[2], 1);
+    EXPECT_EQ(G.Sweep_Skip_Read, 0);
+}
