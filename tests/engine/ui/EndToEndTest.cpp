@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/VbLabel.h"
 #include "platform/ui/controls/VbTextBox.h"
@@ -174,6 +175,64 @@ TEST_F(EndToEndTest, RfOnFromTheMainFieldScreenShowsTheLevelAndRfOffSendsTheOffF
         EXPECT_EQ(off[i].index, std::get<1>(want[i])) << i;
         EXPECT_EQ(off[i].data, std::get<2>(want[i])) << i;
     }
+    EXPECT_EQ(G.Rf_On, 0);
+    EXPECT_TRUE(box.responder.seen.isEmpty()) << box.responder.messageTexts().join(" | ").toStdString();
+}
+
+// A sweep over the pty: the analyzer screen from the main field screen's button, sweep mode, RF
+// on. Each step sends carrier 1 and its level, carrier 2 and its level, then the measure command;
+// points reach the sweep graph; RF off sends the off frames.
+TEST_F(EndToEndTest, SweepOverThePtyStepsTheCarriersAndPlotsThePoints)
+{
+    frmMDI::Start();
+    clk::waitWithEvents(3000);
+    ASSERT_EQ(G.Unit_Band, "WCDMA");
+    ASSERT_EQ(G.Comm_Fail, 0);
+    G.Tx_Level = {43.0f, 43.0f};
+    G.Spu_Time = 0;
+
+    frmMainTop* field = forms::get<frmMainTop>();
+    field->CWbtnselect(1).setValue(true);  // ANALYZER
+    clk::waitWithEvents(500);
+    ASSERT_EQ(G.Analyzer_On, 1);
+    frmMain* analyzer = forms::get<frmMain>();
+    analyzer->CWbtnmode(2).setValue(true);
+    clk::waitWithEvents(300);
+    ASSERT_EQ(G.Meas_Mode, 2);
+    ASSERT_GT(G.Sweep_Order[0], 0) << "no IM order of the sweep starts falls in the receive band";
+
+    int points = 0;
+    std::size_t offFrom = 0;
+    QTimer::singleShot(4000, [&] {
+        points = analyzer->CWGraph3->Plots(1).PointCount() + analyzer->CWGraph3->Plots(2).PointCount();
+        offFrom = frames().size();
+        analyzer->CWbtngen->setValue(false);
+    });
+    analyzer->CWbtngen->setValue(true);
+    clk::waitWithEvents(800);
+
+    EXPECT_GT(points, 3);
+    const std::vector<Frame> all = frames();
+    // The steps' frames: 01 (carrier 1), 03, 01 (carrier 2), 03, 09; the carrier-1 frequency
+    // changes from one step to the next.
+    QStringList f1s;
+    int measures = 0;
+    for (std::size_t i = 0; i + 4 < offFrom && i + 4 < all.size(); ++i) {
+        if (all[i].command == 0x01 && all[i].index == 1 && all[i + 1].command == 0x03 &&
+            all[i + 2].command == 0x01 && all[i + 2].index == 2 && all[i + 3].command == 0x03 &&
+            all[i + 4].command == 0x09) {
+            ++measures;
+            f1s << all[i].data.join(QString());
+        }
+    }
+    EXPECT_GT(measures, 3);
+    f1s.removeDuplicates();
+    EXPECT_GT(f1s.size(), 2) << f1s.join(' ').toStdString();
+    // RF off: the off frames follow the run (after the end of its cycle).
+    bool offSent = false;
+    for (std::size_t i = offFrom; i + 1 < all.size(); ++i)
+        offSent = offSent || (all[i].command == 0x0C && all[i + 1].command == 0x71);
+    EXPECT_TRUE(offSent);
     EXPECT_EQ(G.Rf_On, 0);
     EXPECT_TRUE(box.responder.seen.isEmpty()) << box.responder.messageTexts().join(" | ").toStdString();
 }
