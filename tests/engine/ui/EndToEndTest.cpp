@@ -27,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
@@ -201,17 +202,27 @@ TEST_F(EndToEndTest, SweepOverThePtyStepsTheCarriersAndPlotsThePoints)
     ASSERT_EQ(G.Meas_Mode, 2);
     ASSERT_GT(G.Sweep_Order[0], 0) << "no IM order of the sweep starts falls in the receive band";
 
+    // RF goes off once a few points are drawn (or after 30 s: a loaded machine is slow).
     int points = 0;
     std::size_t offFrom = 0;
-    QTimer::singleShot(4000, [&] {
+    QElapsedTimer since;
+    since.start();
+    QTimer watch;
+    watch.setInterval(100);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         points = analyzer->CWGraph3->Plots(1).PointCount() + analyzer->CWGraph3->Plots(2).PointCount();
+        if (points < 6 && since.elapsed() < 30000)
+            return;
+        watch.stop();
         offFrom = frames().size();
         analyzer->CWbtngen->setValue(false);
     });
+    watch.start();
     analyzer->CWbtngen->setValue(true);
+    watch.stop();
     clk::waitWithEvents(800);
 
-    EXPECT_GT(points, 3);
+    EXPECT_GE(points, 6);
     const std::vector<Frame> all = frames();
     // The steps' frames: 01 (carrier 1), 03, 01 (carrier 2), 03, 09; the carrier-1 frequency
     // changes from one step to the next.
