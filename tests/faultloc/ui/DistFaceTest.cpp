@@ -2,7 +2,7 @@
 // inside its panel, no two siblings overlapping, every text fitting its control. Pictures of the
 // screen after a measurement (metres and feet, the band button shown) go to the build folder.
 #include "DistFixture.h"
-#include "FaceCheck.h"
+#include "common/FaceCheck.h"
 #include "core/band/BandPlan.h"
 #include "faultloc/ui/CablePanel.h"
 #include "platform/ui/controls/CWButton.h"

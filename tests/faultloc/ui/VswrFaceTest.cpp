@@ -3,7 +3,7 @@
 // lies exactly where the report's capture copies the main window. Pictures of the screen after a
 // measurement go to the build folder.
 #include "DistFixture.h"
-#include "FaceCheck.h"
+#include "common/FaceCheck.h"
 #include "core/band/BandPlan.h"
 #include "core/ui/Capture.h"
 #include "core/util/FrameLayout.h"

@@ -1,6 +1,7 @@
 // The analyzer screen's face at 1024 x 600 in views 0, 1 and 2, in frequency and time mode,
 // during a run against the simulated unit: every shown control inside the document area, none
 // overlapping another, every caption fitting. Pictures of each view go to the build folder.
+#include "common/FaceCheck.h"
 #include "engine/ui/RfFixture.h"
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/VbFrame.h"
@@ -20,17 +21,6 @@ QList<QWidget*> shownControls(QWidget* form)
         if (w->isVisibleTo(form))
             out << w;
     return out;
-}
-
-QString shownText(QWidget* w)
-{
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text();
-    if (auto* b = qobject_cast<CWButton*>(w))
-        return b->Caption();
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
-    return {};
 }
 
 QString nameOf(QWidget* w)
@@ -64,7 +54,7 @@ protected:
         for (QWidget* w : analyzer->findChildren<QWidget*>()) {
             if (!w->isVisibleTo(analyzer))
                 continue;
-            const QString text = shownText(w);
+            const QString text = facecheck::shownText(w);
             if (text.isEmpty())
                 continue;
             const QFontMetrics fm(w->font());
@@ -117,7 +107,6 @@ TEST_F(AnalyzerFace, ViewsFitTheScreenDuringARun)
     analyzer->Show();
     const QSize area = frame->mdi()->viewport()->size();
     ASSERT_GE(area.width(), 1000);
-    const QString dir = QStringLiteral("/tmp");
     G.Rx2_Start = 2180;
     G.Rx2_Stop = 2240;
     G.Dual_Tx = 0;
@@ -139,7 +128,7 @@ TEST_F(AnalyzerFace, ViewsFitTheScreenDuringARun)
             analyzer->CWGraph6->Refresh();
             analyzer->CWGraph7->Refresh();
             check(c.name, area);
-            analyzer->grab().save(dir + "/" + c.name + ".png");
+            facecheck::save(analyzer, c.name);
         });
     }
     // Sweep mode (RF off): the sweep graph, slider and panel in the graphs' and frames' room.
@@ -148,7 +137,7 @@ TEST_F(AnalyzerFace, ViewsFitTheScreenDuringARun)
     EXPECT_FALSE(analyzer->Frame5(0).isVisibleTo(analyzer));
     check("sweep", area);
     EXPECT_TRUE(overlaps(analyzer->frmswp).isEmpty()) << overlaps(analyzer->frmswp).join("\n").toStdString();
-    analyzer->grab().save(dir + "/analyzer-sweep.png");
+    facecheck::save(analyzer, "analyzer-sweep");
     analyzer->CWbtnmode(0).setValue(true);
     EXPECT_TRUE(analyzer->Frame5(0).isVisibleTo(analyzer));
 }

@@ -2,6 +2,7 @@
 // area, no two overlapping, every caption fitting its control. The test also leaves pictures
 // of the screen (RF off, RF on with a measurement, dBm big, remote panel) in the build folder.
 #include "FieldFixture.h"
+#include "common/FaceCheck.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWSlide.h"
 #include "screens/ui/frmMain.h"
@@ -21,25 +22,6 @@ QList<QWidget*> shownControls(QWidget* form)
         if (w->isVisibleTo(form))
             out << w;
     return out;
-}
-
-// The text a control shows, and whether it must fit on one line.
-QString shownText(QWidget* w)
-{
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text();
-    if (auto* b = qobject_cast<CWButton*>(w))
-        return b->Caption();
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
-    return {};
-}
-
-void save(QWidget* w, const QString& name)
-{
-    const QString dir = QStringLiteral(PIM_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    w->grab().save(dir + "/" + name + ".png");
 }
 
 } // namespace
@@ -65,7 +47,7 @@ protected:
                     QWidget* small = big == a ? b : a;
                     const QFontMetrics fm(big->font());
                     const int top = big->y() + (big->height() - fm.height()) / 2 + fm.ascent() +
-                                    fm.tightBoundingRect(shownText(big)).top();
+                                    fm.tightBoundingRect(facecheck::shownText(big)).top();
                     if (top > small->geometry().bottom())
                         continue;
                 }
@@ -81,7 +63,7 @@ protected:
         QList<QWidget*> all = shownControls(field());
         all += shownControls(field()->Pic_remote);
         for (QWidget* w : all) {
-            const QString text = shownText(w);
+            const QString text = facecheck::shownText(w);
             if (text.isEmpty())
                 continue;
             // The width the text advances, the height of its ink.
@@ -126,7 +108,7 @@ TEST_F(FieldFace, EveryControlShownFitsTheScreenWithoutOverlap)
     frmMainTop* f = field();
     quiet();
     check("start");
-    save(frame(), "field-start");
+    facecheck::save(frame(), "field-start");
     // A selected carrier and site.
     G.Car_List = {
         {"car", "Carrier A", " 2112.0", " 43", " 2122.0", " 43", " 2102.0", "True", "C1", "0"}};
@@ -137,7 +119,7 @@ TEST_F(FieldFace, EveryControlShownFitsTheScreenWithoutOverlap)
     f->Timer_rssi->setEnabled(false);
     f->lblrssi->setCaption("-118.4");
     check("RF off");
-    save(frame(), "field-rf-off");
+    facecheck::save(frame(), "field-rf-off");
 
     // RF on with a measurement shown.
     f->CWbtnRF_Click();
@@ -153,18 +135,18 @@ TEST_F(FieldFace, EveryControlShownFitsTheScreenWithoutOverlap)
     f->CWbtnselect(7).setEnabled(true);
     f->lblRFOn->show();
     check("RF on");
-    save(frame(), "field-rf-on");
+    facecheck::save(frame(), "field-rf-on");
 
     short unit = 0;
     f->Unit_Toggle(unit);
     check("dBm big");
-    save(frame(), "field-dbm");
+    facecheck::save(frame(), "field-dbm");
     f->Unit_Toggle(unit);
     f->CWbtngen->setValue(false);
 
     f->showRemotePanel(true);
     EXPECT_TRUE(clipped().isEmpty()) << clipped().join("\n").toStdString();
-    save(frame(), "field-remote");
+    facecheck::save(frame(), "field-remote");
 }
 
 // Every control and timer of the screen carries its program name ("CWbtnselect(7)" for an
