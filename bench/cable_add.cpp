@@ -1,8 +1,8 @@
 // The cable editor's Save on a Cable.dat of 10,000 cables, far beyond an operator's table, in no
 // order in the file. The goal: Cable_Add (read the file afresh, add the typed cable, sort, write
 // it atomically) under 50 ms.
-//  - cable_add: frmParameter.Cable_Add, the file set back to its 10,000 cables before each run
-//  - table_load: frmParameter.Cable_Table_Load, the read of the editor's activation
+//  - cable_add: the cable editor's Cable_Add, the file set back to its 10,000 cables before each run
+//  - table_load: the cable editor's Cable_Table_Load, the read of the editor's activation
 #include "BenchSupport.h"
 #include "app/FormWiring.h"
 #include "core/state/ProgramState.h"
@@ -12,6 +12,7 @@
 #include "platform/ui/Form.h"
 #include "screens/ui/frmParameter.h"
 #include "sites/CableFile.h"
+#include "sites/ui/CableFace.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -69,12 +70,12 @@ void BM_CableAdd(benchmark::State& state)
         e.restore();
         QElapsedTimer t;
         t.start();
-        ok = e.par->Cable_Add() && ok;
+        ok = CableFace::of(*e.par)->Cable_Add() && ok;
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
     }
     if (!ok)
         state.SkipWithError("the add failed");
-    state.counters["cables"] = e.par->Cable_Last + 1;
+    state.counters["cables"] = CableFace::of(*e.par)->Cable_Last + 1;
 }
 
 void BM_TableLoad(benchmark::State& state)
@@ -83,10 +84,10 @@ void BM_TableLoad(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        e.par->Cable_Table_Load();
+        CableFace::of(*e.par)->Cable_Table_Load();
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
     }
-    state.counters["cables"] = e.par->Cable_Last + 1;
+    state.counters["cables"] = CableFace::of(*e.par)->Cable_Last + 1;
 }
 
 } // namespace

@@ -210,11 +210,6 @@ int loadPositionOf(const QString& name)
     return position;
 }
 
-std::span<const DualBand> dualBands()
-{
-    return kDualBands;
-}
-
 std::optional<short> dualBandCode(const QString& partName)
 {
     for (const DualBand& d : kDualBands)

@@ -81,8 +81,6 @@ struct DualBand {
     const char* range;
 };
 constexpr short kSingleBand = 99;
-// The eight dual band names in code order.
-std::span<const DualBand> dualBands();
 // The code of a part name that equals one of the eight exactly, or nullopt.
 std::optional<short> dualBandCode(const QString& partName);
 // The range text of a dual band code, or nullopt outside 0 to 7.

@@ -13,6 +13,7 @@
 #include <utility>
 
 class EquipmentList;
+class frmParameter;
 class QTcpSocket;
 namespace config {
 struct ConfigRecord;
@@ -80,8 +81,6 @@ struct Hooks {
     std::function<void(bool on)> setAnalyzerRfEnabled;
     // The alarm labels lbl_Reverse of both screens visible or hidden.
     std::function<void(bool visible)> reverseLabelsVisible;
-    // frmParameter.CWButton1 := on (the ALC switch, restored at the end of a power ramp).
-    std::function<void(bool on)> setAlcButton;
     // frmMDI.Timer_spu: one step of the main field screen's power ramp; true when it ended
     // (the frame then stops the timer).
     std::function<bool()> powerRampTick;
@@ -116,13 +115,11 @@ struct Hooks {
     std::function<void()> showDistance;
     // The connected remote client (the socket frmMDI.SendData writes to); null when none.
     std::function<QTcpSocket*()> remoteClient;
-    // The PC beep (the alarm sound of the measurement result display).
+    // The PC beep (the alarm sound of the measurement result display). The program leaves it
+    // unset (QApplication::beep sounds); it is the tests' window on the rate-limited beep.
     std::function<void()> beep;
 
     // ---- Main field screen: screens and routines of other subsystems ----
-    // Show_IM_Freq (band 1) or Show_IM_Freq2 (band 2): the IM calculation and the order labels
-    // of the active measurement screen; the number of orders found.
-    std::function<short(int band)> showImFreq;
     // Write_Data_Log: one data-log record of the current measurement.
     std::function<void()> writeDataLog;
     // frmMain.Aging_RF_Switch: true starts the aging run, false stops it.
@@ -134,6 +131,17 @@ struct Hooks {
     std::function<void()> showHistory;
     std::function<void()> showDataCopy;
     std::function<void()> showVswrMonitor;
+    // The Data Mng page the carrier/site list returns to: 1 the history copy page frmDatacpy,
+    // 2 the history delete page frmDatadel, 3 the carrier/site delete page frmCardel.
+    std::function<void(int page)> showDataMngPage;
+    // frmsysinfo.Show (the settings screen), and frmsysinfo loaded and hidden (the field
+    // screen's load). Installed by the sites subsystem.
+    std::function<void()> showSettings;
+    std::function<void()> loadSettings;
+    // The settings screen's pass/fail limit frmsysinfo.CWNum_gp (dBc) and alarm volume
+    // frmsysinfo.Slidesnd (0 off to 10), as the measurement reads them.
+    std::function<double()> passFailLimit;
+    std::function<int()> alarmVolume;
     // frmMainTop.Vswr_Table_Check (VSWR.dat matches the unit's correction table) and
     // frmMainTop.Vswr_Table_Download (the unit's table into VSWR.dat).
     std::function<bool()> vswrTableCheck;
@@ -170,6 +178,14 @@ struct Hooks {
     std::function<void()> showCableEditor;
     // frmParameter's frames Picture6(2), (5) and (3) visible again (a fault-location screen left).
     std::function<void()> restoreParameterPanels;
+
+    // ---- Parameter editor: the faces the sites subsystem gives it ----
+    // Builds the carrier/site faces and the cable face into frmParameter as it is built (their
+    // controls are the editor's members). Installed by the sites subsystem.
+    std::function<void(frmParameter& editor)> buildParameterFaces;
+    // frmParameter.Form_Activate: the faces back in their places; the cable face reads Cable.dat
+    // when a fault-location screen opened the editor.
+    std::function<void(frmParameter& editor)> activateParameterFaces;
 
     // ---- Settings screen: the analyzer screen's part of the aging function ----
     // frmMain.CWBtAging shown (on) or hidden, and the RF button frmMain.CWbtngen made narrower

@@ -74,7 +74,6 @@ void frmMDI::buildTimers()
     Timer_Reverse_vis = make(700, nullptr);
     Timer_Reverse_vis->onTimer = [] { Timer_Reverse_vis_Timer(); };
     Timer_capture = make(500, &frmMDI::Timer_capture_Timer);
-    Timer_remote = make(1000, nullptr);
     Timer_rf_on = make(1500, nullptr);
     Timer_rf_on->onTimer = [this] {
         hook::call(hooks().remoteTimerRfOn);
@@ -178,7 +177,6 @@ void frmMDI::Remote_on()
 void frmMDI::Remote_off()
 {
     hook::call(hooks().remotePanelVisible, false);
-    Timer_remote->setEnabled(false);
     m_panels[1]->clear();
 }
 

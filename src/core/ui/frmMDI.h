@@ -102,7 +102,6 @@ public:
     PTimer* Timer_Reverse = nullptr;      // 1000 ms: reverse-alarm seconds
     PTimer* Timer_Reverse_vis = nullptr;  // 700 ms: reverse-alarm label blink
     PTimer* Timer_capture = nullptr;      // 500 ms one-shot: one screen capture
-    PTimer* Timer_remote = nullptr;       // 1000 ms: unused (the remote server polls its client)
     PTimer* Timer_rf_on = nullptr;        // 1500 ms: deferred RF-on reply of a single sweep
 
     void Timer_beep_Timer();

@@ -74,7 +74,6 @@ void frmmsg::Form_Load()
     }
 }
 
-bool frmmsg::okVisible() const { return !cmd_ok->isHidden(); }
 
 void frmmsg::setContent(const QString& text, int style, const QString& title)
 {

@@ -23,7 +23,6 @@ public:
     // Shows the dialog modally; returns when a button or the close box closed it.
     void showModal();
     bool isOpen() const { return m_open; }
-    bool okVisible() const;
     int iconIndex() const { return m_icon; }  // 1 warning, 2 question, 3 information, 4 error
 
     void cmb_yes_Click();

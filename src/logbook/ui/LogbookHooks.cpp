@@ -28,6 +28,8 @@ void installLogbookHooks()
     h.showHistory = [] { showHistoryViewer(); };
     // The main field screen's Data button: the history copy page, over the field screen.
     h.showDataCopy = [] { showDataMngPage(1); };
+    // The carrier/site list's return to the Data Mng page it was opened from.
+    h.showDataMngPage = [](int page) { showDataMngPage(page); };
 }
 
 void showHistoryViewer()

@@ -22,6 +22,19 @@ void setEditor(QWidget* editor);
 QWidget* editor();
 // The object name of a control ("txtname") or of an element of a control array ("TxtOff(1)").
 QString controlName(const QString& name, int index = -1);
+// A control of the editor's faces named as controlName gives it, and placed (twips).
+template <class T>
+T* named(T* control, const char* name, int index = -1)
+{
+    control->setObjectName(controlName(QString::fromLatin1(name), index));
+    return control;
+}
+template <class T>
+T* placed(T* control, int left, int top, int width, int height)
+{
+    control->Move(left, top, width, height);
+    return control;
+}
 // A field's background: its BackColor property when it has one, else the palette's base colour.
 void setBackColor(QWidget* field, const QColor& colour);
 // One key of the keyboard (an Img_* name) shown and enabled, or hidden and disabled.

@@ -2,7 +2,7 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
-#include "logbook/Readings.h"
+#include "core/state/Readouts.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWSlide.h"
 #include "platform/ui/controls/VbLabel.h"
@@ -68,7 +68,6 @@ void installScreenHooks()
         forms::get<frmMain>()->lbl_Reverse->setVisible(visible);
         forms::get<frmMainTop>()->lbl_Reverse->setVisible(visible);
     };
-    h.setAlcButton = [](bool on) { forms::frmParameter_()->CWButton1->setValue(on); };
     h.powerRampTick = [] { return powerRampTick(); };
     h.showFieldScreen = [] { forms::get<frmMainTop>()->Show(); };
     h.setFieldScreenEnabled = [](bool on) { forms::get<frmMainTop>()->setFormEnabled(on); };
@@ -139,10 +138,6 @@ void installScreenHooks()
         return std::pair<double, double>(s->Minimum(), s->Maximum());
     };
     // The analyzer screen's display.
-    h.showImFreq = [](int band) {
-        frmMain* a = forms::get<frmMain>();
-        return band == 2 ? a->Show_IM_Freq2() : a->Show_IM_Freq();
-    };
     h.graphColorSet = [](int mode) {
         if (forms::loaded<frmMain>())
             forms::get<frmMain>()->Graph_Color_Set(static_cast<short>(mode));

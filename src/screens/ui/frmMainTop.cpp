@@ -11,10 +11,6 @@
 #include "platform/ui/controls/CWButton.h"
 
 #include <QKeyEvent>
-#include <QLoggingCategory>
-
-// Debug lines are off unless QT_LOGGING_RULES="pim.field.debug=true".
-Q_LOGGING_CATEGORY(lcField, "pim.field", QtInfoMsg)
 
 frmMainTop::frmMainTop()
 {
@@ -121,11 +117,6 @@ void frmMainTop::Form_KeyDown(int keyCode, int shift)
 
 void frmMainTop::Form_KeyUp(int, int) { G.Alt_F4_Held = 0; }
 
-void frmMainTop::notBuilt(const char* what)
-{
-    qCDebug(lcField) << "main field screen:" << what << "is not part of this build yet";
-}
-
 void frmMainTop::Vswr_Probe()
 {
     G.Cmd_Probe = 1;
@@ -135,18 +126,10 @@ void frmMainTop::Vswr_Probe()
 
 bool frmMainTop::Vswr_Table_Check()
 {
-    if (!hooks().vswrTableCheck) {
-        notBuilt("the correction-table check");
-        return false;
-    }
-    return hooks().vswrTableCheck();
+    return hook::read(hooks().vswrTableCheck, false);
 }
 
 void frmMainTop::Vswr_Table_Download()
 {
-    if (!hooks().vswrTableDownload) {
-        notBuilt("the correction-table download");
-        return;
-    }
-    hooks().vswrTableDownload();
+    hook::call(hooks().vswrTableDownload);
 }

@@ -179,9 +179,6 @@ private:
     // The level bar's scale, markers and pointers for the unit shown big.
     void placeBar(bool dBm);
 
-    // One debug line for a screen or routine another part of the program has not built yet.
-    static void notBuilt(const char* what);
-
     void enter() { ++m_depth; }
     void leave();
 

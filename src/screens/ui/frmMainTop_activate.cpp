@@ -222,22 +222,8 @@ void frmMainTop::setUpperBandSwitch(bool upper)
 
 short frmMainTop::showImFreq(int band)
 {
-    if (hooks().showImFreq)
-        return hooks().showImFreq(band);
-    // The engine's labels routine is not part of this build: this screen's own half of it.
-    frmParameter* par = forms::frmParameter_();
-    const auto f1 = static_cast<float>(par->CWeditfreq(1).Value());
-    const auto f2 = static_cast<float>(par->CWeditfreq(2).Value());
-    const auto screen = imfreq::activeScreen();
-    const short result = band == 2 ? Calc_IM_Freq2(f1, f2, screen) : Calc_IM_Freq(f1, f2, screen);
-    const std::array<float, 31>& im = band == 2 ? G.Im_Freq2 : G.Im_Freq;
-    if (im[0] > 0) {
-        const short order = static_cast<short>(im[1]);
-        lblimfreq(2).setCaption(QString::number(order) + ":");
-        lblimfreq(0).setCaption(vb::Format(im[static_cast<std::size_t>(order)], "####0.0"));
-    }
-    lblimdbc(0).setCaption("_ _ _._");
-    return result;
+    frmMain* a = forms::get<frmMain>();
+    return band == 2 ? a->Show_IM_Freq2() : a->Show_IM_Freq();
 }
 
 // Back to the start of a run: the bar in dBc from -200 to -60, all marks at its low end.

@@ -13,21 +13,10 @@
 #include "platform/ui/controls/CWButton.h"
 #include "screens/FieldRules.h"
 #include "screens/ui/frmMain.h"
-#include "sites/ui/frmsysinfo.h"
 
 namespace {
 
 const QColor kGrey(192, 192, 192);
-
-// Runs a hook that opens a screen of another part of the program; false when that screen is
-// not part of this build.
-bool open(const std::function<void()>& showScreen)
-{
-    if (!showScreen)
-        return false;
-    showScreen();
-    return true;
-}
 
 } // namespace
 
@@ -56,15 +45,11 @@ void frmMainTop::CWbtnselect_ValueChanged(int index, bool value)
     frmMDI* mdi = forms::frmMDI_();
     switch (index) {
     case 0:
-        if (!hooks().showSelectList) {
-            notBuilt("the carrier list");
-            return;
-        }
         mdi->setWindowTitle("DOV Irederev - Carrier Select");
         mdi->window_set();
         G.Select_Kind = 0;
         G.Select_Return = 0;
-        hooks().showSelectList(false);
+        hook::call(hooks().showSelectList, false);
         Hide();
         return;
     case 1:
@@ -89,26 +74,19 @@ void frmMainTop::CWbtnselect_ValueChanged(int index, bool value)
         }
         return;
     case 4:
-        if (!hooks().showSelectList) {
-            notBuilt("the site list");
-            return;
-        }
         G.Select_Return = 0;
-        hooks().showSelectList(true);
+        hook::call(hooks().showSelectList, true);
         mdi->setWindowTitle("DOV Irederev - Site Select");
         mdi->window_set();
         G.Select_Kind = 4;
         Hide();
         return;
     case 5:
-        forms::get<frmsysinfo>()->Show();
+        hook::call(hooks().showSettings);
         Hide();
         return;
     case 6:
-        if (!open(hooks().showHistory)) {
-            notBuilt("the history viewer");
-            return;
-        }
+        hook::call(hooks().showHistory);
         Hide();
         return;
     case 7:
@@ -139,10 +117,7 @@ void frmMainTop::recPress()
     if (G.Rec_Interval == 0) {
         Delay_Sec(0.2f);
         CWbtnselect(7).setValue(false);
-        if (hooks().writeDataLog)
-            hooks().writeDataLog();
-        else
-            notBuilt("the data log");
+        hook::call(hooks().writeDataLog);
         return;
     }
     Timer1->setEnabled(true);
@@ -167,8 +142,7 @@ void frmMainTop::CWbtdata_ValueChanged(bool value)
         Remote_Exit_Ask();
         return;
     }
-    if (!open(hooks().showDataCopy))
-        notBuilt("the data pages");
+    hook::call(hooks().showDataCopy);
 }
 
 void frmMainTop::CWbtCaputure_ValueChanged(int, bool value)
@@ -192,10 +166,7 @@ void frmMainTop::CWbtpfd_ValueChanged(bool value)
         Remote_Exit_Ask();
         return;
     }
-    if (!open(hooks().showDistance)) {
-        notBuilt("the distance-to-PIM screen");
-        return;
-    }
+    hook::call(hooks().showDistance);
     Hide();
 }
 
@@ -208,12 +179,8 @@ void frmMainTop::CWButton2_ValueChanged(bool value)
         Remote_Exit_Ask();
         return;
     }
-    if (!hooks().showVswrMonitor) {
-        notBuilt("the VSWR line monitor");
-        return;
-    }
     Hide();
-    hooks().showVswrMonitor();
+    hook::call(hooks().showVswrMonitor);
 }
 
 void frmMainTop::CWBtAging_ValueChanged(bool value)
@@ -231,8 +198,5 @@ void frmMainTop::CWBtAging_ValueChanged(bool value)
         return;
     }
     G.Remote_Btn_Token = 0;
-    if (hooks().agingRfSwitch)
-        hooks().agingRfSwitch(value);
-    else
-        notBuilt("the aging run");
+    hook::call(hooks().agingRfSwitch, value);
 }

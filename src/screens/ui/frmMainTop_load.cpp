@@ -2,6 +2,7 @@
 #include "screens/ui/frmMainTop.h"
 
 #include "core/state/Globals.h"
+#include "core/state/Hooks.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/Folders.h"
 #include "platform/Paths.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/controls/CWSlide.h"
 #include "platform/ui/controls/Twips.h"
 #include "screens/LevelBar.h"
-#include "sites/ui/frmsysinfo.h"
 
 #include <QFile>
 
@@ -31,7 +31,7 @@ void frmMainTop::Form_Load()
     if (forms::loaded<frmMDI>())
         forms::frmMDI_()->window_set();
     setGeometry(0, 0, twips::toPx(15390), twips::toPx(10980));
-    forms::get<frmsysinfo>()->Hide();
+    hook::call(hooks().loadSettings);
     Make_Path(paths::join(paths::documentsDir(), "PIM"));
     Make_Path(paths::join(paths::documentsDir(), "PIM/Report"));
     touch(paths::inProgramDir("Cable.dat"));

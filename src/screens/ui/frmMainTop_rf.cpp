@@ -101,10 +101,7 @@ void frmMainTop::rfOffBranch()
     // A recorded measurement ends with one record taken at RF off.
     if (CWbtnselect(7).Value()) {
         Timer1->setEnabled(false);
-        if (hooks().writeDataLog)
-            hooks().writeDataLog();
-        else
-            notBuilt("the data log");
+        hook::call(hooks().writeDataLog);
         Rec_time_reset();
         CWbtnselect(7).setValue(false);
     }

@@ -33,10 +33,7 @@ void frmMainTop::Timer1_Timer()
     recClock.tick();
     if (!recClock.recordDue(G.Rec_Interval))
         return;
-    if (hooks().writeDataLog)
-        hooks().writeDataLog();
-    else
-        notBuilt("the data log");
+    hook::call(hooks().writeDataLog);
     Rec_time_reset();
 }
 

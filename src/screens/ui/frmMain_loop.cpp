@@ -13,7 +13,6 @@
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/VbComboBox.h"
-#include "sites/ui/frmsysinfo.h"
 
 #include <QPointer>
 #include <QSlider>
@@ -31,14 +30,14 @@ float frmMain::Reference_Level() const
 {
     if (G.Analyzer_On == 1)
         return static_cast<float>(CWeditref->Value());
-    return static_cast<float>(forms::get<frmsysinfo>()->CWNum_gp->Value());
+    return static_cast<float>(hook::read(hooks().passFailLimit, 0.0));
 }
 
 // The alarm sound of the unit at the phase start: on at the settings' volume when one receive
 // band is shown, off otherwise and while a carrier is off.
 void frmMain::Send_Phase_Sound()
 {
-    const short volume = static_cast<short>(forms::get<frmsysinfo>()->Slidesnd->value());
+    const short volume = static_cast<short>(hook::read(hooks().alarmVolume, 0));
     const bool oneBand = G.Dual_Rx != 1 || G.Analyzer_On == 0 || G.Screen_Mode != 0;
     if (G.Sound_Set == 0 && volume > 0 && oneBand)
         Send_Sound_Level(volume, 1);

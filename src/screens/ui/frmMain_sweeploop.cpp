@@ -11,7 +11,6 @@
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "screens/ui/frmswppara.h"
-#include "sites/ui/frmsysinfo.h"
 
 #include <QPointer>
 #include <QSlider>
@@ -44,7 +43,7 @@ engine::Trap frmMain::Sweep_Loop()
         const float ref = Reference_Level();
         Send_Ref_Level(ref);
         Ref_Level_Sent = ref;
-        const short volume = static_cast<short>(forms::get<frmsysinfo>()->Slidesnd->value());
+        const short volume = static_cast<short>(hook::read(hooks().alarmVolume, 0));
         if (volume > 0 && G.Sound_Set == 0)
             Send_Sound_Level(volume, 1);
         else

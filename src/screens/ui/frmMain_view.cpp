@@ -5,6 +5,7 @@
 #include "screens/ui/frmMain.h"
 
 #include "core/state/Globals.h"
+#include "core/state/Hooks.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "engine/SweepPairs.h"
@@ -24,7 +25,6 @@
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
 #include "screens/ui/frmswppara.h"
-#include "sites/ui/frmEQPmanager.h"
 
 #include <QLabel>
 
@@ -579,16 +579,8 @@ void frmMain::CWbtnselect_ValueChanged(int index, bool value)
         }
         par->Frame1->show();
         Hide();
-    } else if (index == 1 && forms::loaded<frmEQPmanager>()) {
-        frmEQPmanager* eqp = forms::get<frmEQPmanager>();
-        eqp->Show();
-        eqp->setCaption("Self Test");
-        if (frmMDI* f = frame())
-            f->window_set();
-        eqp->Frame1->hide();
-        eqp->Frame2->show();
-        eqp->Frame2->Move(60, 120);
-        eqp->CWbtnselftest->show();
+    } else if (index == 1 && G.Eqp_Form_Open == 1) {
+        hook::call(hooks().showEquipmentManager, 1);
     }
 }
 

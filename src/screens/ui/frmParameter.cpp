@@ -24,19 +24,8 @@ namespace {
 const QColor kFaceColour(226, 231, 238);
 
 // Names a control as the program knows it: "CWeditfreq", or "CWeditfreq(1)" in a control array.
-template <class T>
-T* named(T* control, const char* name, int index = -1)
-{
-    control->setObjectName(keypad::controlName(QString::fromLatin1(name), index));
-    return control;
-}
-
-template <class T>
-T* placed(T* control, int left, int top, int width, int height)
-{
-    control->Move(left, top, width, height);
-    return control;
-}
+using keypad::named;
+using keypad::placed;
 
 VbLabel* caption(const QString& text, QWidget* parent, int pointSize = 12, bool bold = false)
 {
@@ -71,11 +60,10 @@ frmParameter::frmParameter()
     buildCarrierPanel(2, 4440);
     buildSwitchPanel();
     buildImPanel();
-    buildRecordFaces();
-    buildCableFace();
+    // The carrier/site and cable faces of the sites subsystem, hosted here.
+    hook::call(hooks().buildParameterFaces, *this);
     keyboard = named(new ParamKeyboard(this), "ParamKeyboard");
     wireHandlers();
-    wireRecordHandlers();
     setTabOrder();
 
     // The command senders read the offset and the ALC switch here.
@@ -224,21 +212,6 @@ void frmParameter::wireHandlers()
     CWBtn_power_Inc.on(&CWButton::onValueChanged, [this](int i, bool v) { CWBtn_power_Inc_ValueChanged(i, v); });
     CWBtn_power_Dec.on(&CWButton::onValueChanged, [this](int i, bool v) { CWBtn_power_Dec_ValueChanged(i, v); });
 
-    // The record and cable faces' fields: amber with the letter layout (digits for the cable's
-    // two numbers), white again when left.
-    struct TextField {
-        VbTextBox* box;
-        bool digits;
-    };
-    const TextField fields[] = {{txtname, false},      {txt_site_name, false},     {txt_site, false},
-                                {txt_feed, false},     {&txt_sector(0), false},    {&txt_user(1), false},
-                                {&txt_Cable_data(0), false}, {&txt_Cable_data(1), true},
-                                {&txt_Cable_data(2), true}};
-    for (const TextField& f : fields) {
-        f.box->onGotFocus = [this, f] { textFieldFocused(f.box, f.digits); };
-        f.box->onLostFocus = [] { Param_Color_Reset(); };
-    }
-
     // The focus reason tells a touch or Tab from a focus that code or the window system gives;
     // a touch of a field that has the focus already counts as the user's focus.
     for (int i = 1; i <= 2; ++i) {
@@ -274,17 +247,15 @@ void frmParameter::Form_Activate()
 {
     Search.Im_Search_Lock = 1;
     if (G.Cable_Edit_From == 1 || G.Cable_Edit_From == 2) {
-        Cable_Table_Load();
         if (forms::loaded<frmMDI>()) {
             forms::frmMDI_()->setWindowTitle("DOV Irederev - Cable Add");
             forms::frmMDI_()->window_set();
         }
     }
+    // The hosted faces back in their places; the cable face reads Cable.dat for the cable editor.
+    hook::call(hooks().activateParameterFaces, *this);
     IM_Layout();
-    Picture1(1).Move(120, 1560);
-    Frame_cable(0).Move(-120, 0);
     Frame1->Move(120, 120);
-    Picture1(0).Move(120, 120);
 
     QString band = vb::Trim(G.Eqp_Band);
     QString rx = QStringLiteral("RX %1 - %2 MHz").arg(G.Rx_Start).arg(G.Rx_Stop);

@@ -8,9 +8,11 @@
 // frmParameter_freq.cpp (frequency handling, read-outs, IM values and lists),
 // frmParameter_levels.cpp (levels, OFF boxes, carrier-2 switch, offset, ALC, receive band,
 // Auto IM), frmParameter_buttons.cpp (up/down buttons and their hold repeat),
-// frmParameter_focus.cpp (field colours, keyboard layout, key filters, typed levels),
-// sites/ui/frmParameter_record.cpp (the carrier and site faces and the Back button),
-// sites/ui/frmParameter_cable.cpp (the cable face: the cable editor of the fault-location screens).
+// frmParameter_focus.cpp (field colours, keyboard layout, key filters, typed levels).
+// It hosts the sites subsystem's record editor (sites/ui/RecordFaces: the carrier and site faces
+// and the Back button) and cable editor (sites/ui/CableFace: the cable face of the fault-location
+// screens): they build their controls into the editor as members of it, through the hooks
+// buildParameterFaces and activateParameterFaces.
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/ControlArray.h"
 #include "platform/ui/controls/CWButton.h"
@@ -21,7 +23,6 @@
 #include "platform/ui/controls/VbTextArea.h"
 #include "platform/ui/controls/VbTextBox.h"
 #include "screens/FreqHandling.h"
-#include "sites/CableFile.h"
 
 #include <functional>
 #include <vector>
@@ -62,7 +63,7 @@ public:
     ControlArray<VbLabel> Label1;     // 0 F1, 1 P1, 3 F2, 4 P2, 2 and 5 "IM", 6 "Cable Loss", 7 "(P1, P2)"
     CWButton* CWbtnclose = nullptr;   // "Back": the close-and-apply step of the record editor
 
-    // ---- record and cable faces (filled and handled by the carrier/site and cable editors) ----
+    // ---- record and cable faces (built, filled and handled by the sites subsystem's editors) ----
     VbTextBox* txtname = nullptr;          // carrier name (carrier face)
     ControlArray<VbFrame> Picture1;        // 0 site header, 1 site fields (site face)
     VbTextBox* txt_site_name = nullptr;    // in Picture1(0)
@@ -116,38 +117,9 @@ public:
     void CWBtn_power_Inc_ValueChanged(int index, bool value);
     void CWBtn_power_Dec_ValueChanged(int index, bool value);
 
-    // ---- the record editor (sites/ui/frmParameter_record.cpp) ----
-    // True when a required field is empty: mode 1 txtname; mode 3 txt_site, txt_feed,
-    // txt_sector(0) or txt_user(1); any other mode false.
-    bool emptytxt(short mode) const;
-    void CAR_EDIT();
-    void SITE_EDIT();
-    void CAR_SAVE();
-    void SITE_SAVE();
-    void CWbtnclose_ValueChanged(bool value);
-    void CWbtcomment_ValueChanged(bool value);
-    void txt_site_KeyPress(int& keyAscii);
-
-    // ---- the cable editor (sites/ui/frmParameter_cable.cpp) ----
-    // Cable.dat as read at the editor's activation, for the duplicate test: rows 0 to
-    // Cable_Last, then one spare empty row.
-    std::vector<CableFile::Row> Cable_Table;
-    int Cable_Last = -1;
-    void Cable_Table_Load();
-    // True when no row 0 .. Cable_Last has the typed name (both trimmed, case counting).
-    bool Cable_Name_Free() const;
-    // Reads Cable.dat afresh, adds the typed cable, sorts and writes. False with the reason
-    // when the file could not be read or written; the file then stays as it was.
-    bool Cable_Add(QString* error = nullptr);
-    // Rewrites Cable.dat from Cable_Table.
-    bool Cable_Table_Write(QString* error = nullptr);
-    void CWbtsave_ValueChanged(bool value);
-    void CWBtCancel_ValueChanged(bool value);
-    // A fault-location screen opens the cable face (Cable_Edit_From set): caret to the start of
-    // the name, the face shown over the other panels, the editor shown in front.
-    void openCableEditor();
-    // The carrier-1, carrier-2 and switch panels visible again (a fault-location screen left).
-    void restorePanelsAfterCable();
+    // A field of a hosted face focused: amber, with the keyboard's digit layout (digits) or its
+    // letter layout.
+    void textFieldFocused(QWidget* field, bool digits);
 
     // A level edit set as the user's own change (typed, stepped, or from its OFF box): while
     // ChkEqu is checked the other level follows. Writes from code never move the other level.
@@ -162,13 +134,6 @@ private:
     void buildCarrierPanel(int carrier, int left);
     void buildSwitchPanel();
     void buildImPanel();
-    void buildRecordFaces();
-    void wireRecordHandlers();
-    // Saves the lists; a failure is shown. True when saved.
-    bool saveRecords();
-    void buildCableFace();
-    // Shows the screen that opened the cable editor (Cable_Edit_From 1 frmDist, 2 frmPFD_VSWR).
-    void showCableOpener();
     void wireHandlers();
     void setTabOrder();
 
@@ -196,7 +161,6 @@ private:
 
     // Focus: amber field, digit keyboard without its letter-layout key.
     void numberFieldFocused(QWidget* field, bool lockDigits);
-    void textFieldFocused(QWidget* field, bool digits);
     void commitTypedLevel(int index);
 
     bool m_stepping = false;          // a search step writes a frequency edit

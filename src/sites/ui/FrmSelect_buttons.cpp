@@ -5,13 +5,13 @@
 #include "sites/ui/FrmSelect.h"
 
 #include "core/state/Globals.h"
+#include "core/state/Hooks.h"
 #include "platform/VbNum.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
 #include "sites/CarSiteDb.h"
 #include "sites/RecordEdits.h"
 #include "sites/RxBandChoice.h"
-#include "sites/ui/OtherScreens.h"
 
 #include <algorithm>
 
@@ -186,7 +186,7 @@ void FrmSelect::CWbtnclose_ValueChanged(bool value)
         forms::frmParameter_()->CWButton1->setValue(carrier[cardb::kCarAlc] == QLatin1String("True"));
     }
     if (G.Select_Return >= 1 && G.Select_Return <= 3)
-        otherscreens::showDataMngPage(G.Select_Return);
+        hook::call(hooks().showDataMngPage, G.Select_Return);
     else
         forms::get<frmMainTop>()->Show();
     frmParameter* par = forms::frmParameter_();

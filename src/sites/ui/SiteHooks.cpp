@@ -1,16 +1,20 @@
 #include "sites/ui/SiteHooks.h"
 
 #include "core/state/Hooks.h"
-#include "logbook/Readings.h"
+#include "core/state/Readouts.h"
 #include "platform/VbNum.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbFrame.h"
 #include "screens/ui/frmParameter.h"
 #include "sites/CarSiteDb.h"
+#include "sites/ui/CableFace.h"
 #include "sites/ui/FrmSelect.h"
+#include "sites/ui/RecordFaces.h"
 #include "sites/ui/frmEQPmanager.h"
 #include "sites/ui/frmsysinfo.h"
+
+#include <QSlider>
 
 namespace {
 
@@ -68,11 +72,25 @@ void installSiteHooks()
     h.selectedCarrier = [] { return cardb::selectedCarrier(); };
     h.selectedSite = [] { return cardb::selectedSite(); };
     h.settingsTexts = [](logbook::SettingsTexts& t) { readSettingsTexts(t); };
+    // The settings screen as the field screen opens it and the measurement reads it.
+    h.showSettings = [] { forms::get<frmsysinfo>()->Show(); };
+    h.loadSettings = [] { forms::get<frmsysinfo>()->Hide(); };
+    h.passFailLimit = [] { return forms::get<frmsysinfo>()->CWNum_gp->Value(); };
+    h.alarmVolume = [] { return forms::get<frmsysinfo>()->Slidesnd->value(); };
     // The fault-location screens' cable add: the parameter editor's cable face, and the
     // editor's panels back when such a screen is left.
-    h.showCableEditor = [] { forms::frmParameter_()->openCableEditor(); };
+    h.showCableEditor = [] { CableFace::of(*forms::frmParameter_())->openCableEditor(); };
     h.restoreParameterPanels = [] {
         if (forms::loaded<frmParameter>())
-            forms::frmParameter_()->restorePanelsAfterCable();
+            CableFace::of(*forms::frmParameter_())->restorePanelsAfterCable();
+    };
+    // The parameter editor hosts the record editor's carrier and site faces and the cable face.
+    h.buildParameterFaces = [](frmParameter& editor) {
+        new RecordFaces(editor);
+        new CableFace(editor);
+    };
+    h.activateParameterFaces = [](frmParameter& editor) {
+        editor.findChild<RecordFaces*>(QString(), Qt::FindDirectChildrenOnly)->activate();
+        CableFace::of(editor)->activate();
     };
 }

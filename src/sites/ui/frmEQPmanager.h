@@ -38,10 +38,9 @@ public:
     void setListIndex(int position) override;
     bool Band1Chosen() const override;
 
-    // Selections made by code that run the list's handler even when the index stays: the entry
-    // of cmbTime (0 to 6), and the equipment entry of a name (false when no entry has it).
+    // A selection made by code that runs the list's handler even when the index stays: the entry
+    // of cmbTime (0 to 6).
     void Select_Time_Axis(int index);
-    bool Select_Equipment(const QString& name);
 
     // ---- Settings face ----
     VbFrame* Frame1 = nullptr;

@@ -85,15 +85,6 @@ bool frmEQPmanager::Band1Chosen() const { return optband(0).Value(); }
 
 void frmEQPmanager::Select_Time_Axis(int index) { select(cmbTime, index, [this] { cmbTime_Click(); }); }
 
-bool frmEQPmanager::Select_Equipment(const QString& name)
-{
-    const int position = bandcatalog::positionOf(name);
-    if (position < 0)
-        return false;
-    setListIndex(position);
-    return true;
-}
-
 void frmEQPmanager::showDualChoice(bool dual)
 {
     for (int k = 0; k < 2; ++k) {

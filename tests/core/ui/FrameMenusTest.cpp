@@ -48,7 +48,7 @@ TEST_F(FrameFixture, MenuTreeAsShown)
     // Timers: intervals and all disabled at start.
     const std::pair<PTimer*, int> timers[] = {
         {frame->Timer_beep, 500},     {frame->Timer_spu, 1000},   {frame->Timer_Reverse, 1000},
-        {frame->Timer_Reverse_vis, 700}, {frame->Timer_capture, 500}, {frame->Timer_remote, 1000},
+        {frame->Timer_Reverse_vis, 700}, {frame->Timer_capture, 500},
         {frame->Timer_rf_on, 1500}};
     for (const auto& [t, interval] : timers) {
         EXPECT_EQ(t->Interval(), interval);

@@ -276,22 +276,10 @@ TEST_F(FieldButtons, AnalyzerAndSettingsScreens)
     EXPECT_FALSE(f->isVisible());
 }
 
-// The lists open through their screens' hooks; a screen not in the build leaves this one shown.
+// The lists open through their screens' hooks.
 TEST_F(FieldButtons, ListsAndOtherScreens)
 {
     frmMainTop* f = field();
-    // As in a build without the list, history and fault-location screens.
-    for (std::function<void()>* h : {&hooks().showHistory, &hooks().showDataCopy, &hooks().showDistance,
-                                     &hooks().showVswrMonitor})
-        *h = nullptr;
-    hooks().showSelectList = nullptr;
-    for (int i : {0, 4, 6})
-        push(f->CWbtnselect(i));
-    push(*f->CWbtpfd);
-    push(*f->CWButton2);
-    EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(frame()->windowTitle(), "DOV Irederev - Field Measurement Mode");
-
     std::vector<bool> lists;
     hooks().showSelectList = [&lists](bool sites) { lists.push_back(sites); };
     push(f->CWbtnselect(4));

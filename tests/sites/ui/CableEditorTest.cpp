@@ -7,6 +7,7 @@
 #include "core/state/Hooks.h"
 #include "screens/ui/ParamKeyboard.h"
 #include "screens/ui/ParamKeypad.h"
+#include "sites/ui/CableFace.h"
 
 #include <QFile>
 
@@ -73,10 +74,10 @@ TEST_F(CableEditorTest, OpensAsTheCableFaceWithTheTableOfTheFile)
     for (QWidget* w : hidden)
         EXPECT_FALSE(w->isVisibleTo(par)) << w->objectName().toStdString();
     // The activation read the file: three cables and the spare row.
-    EXPECT_EQ(par->Cable_Last, 2);
-    ASSERT_EQ(par->Cable_Table.size(), 4u);
-    EXPECT_EQ(par->Cable_Table[1].name, "RG 58");
-    EXPECT_TRUE(par->Cable_Table[3].name.isEmpty());
+    EXPECT_EQ(CableFace::of(*par)->Cable_Last, 2);
+    ASSERT_EQ(CableFace::of(*par)->Cable_Table.size(), 4u);
+    EXPECT_EQ(CableFace::of(*par)->Cable_Table[1].name, "RG 58");
+    EXPECT_TRUE(CableFace::of(*par)->Cable_Table[3].name.isEmpty());
 
     // Leaving the fault-location screen brings the carrier and switch panels back.
     hooks().restoreParameterPanels();
@@ -125,7 +126,7 @@ TEST_F(CableEditorTest, FirstCableIntoAMissingOrEmptyFile)
         if (exists)
             writeCables("");
         open(1);
-        EXPECT_EQ(par->Cable_Last, -1);
+        EXPECT_EQ(CableFace::of(*par)->Cable_Last, -1);
         type("Flex141", "85", "0.0721");
         push(*par->CWbtsave);
         EXPECT_EQ(cables(), QByteArray("Flex141\t0.85\t0.0721\r\n")) << exists;

@@ -6,6 +6,7 @@
 #include "faultloc/ui/CablePanel.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "screens/ui/frmParameter.h"
+#include "sites/ui/CableFace.h"
 #include "sites/ui/SiteHooks.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST_F(CableRoundTripTest, AddFromTheDistanceScreenAndBack)
     EXPECT_TRUE(par->isVisible());
     EXPECT_TRUE(par->Frame_cable(0).isVisible());
     EXPECT_EQ(frame()->windowTitle(), "DOV Irederev - Cable Add");
-    EXPECT_EQ(par->Cable_Last, 2);
+    EXPECT_EQ(CableFace::of(*par)->Cable_Last, 2);
 
     par->txt_Cable_data(0).setText("Heliax");
     par->txt_Cable_data(1).setText("88");

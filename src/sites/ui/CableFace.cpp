@@ -1,8 +1,8 @@
-// The parameter editor as the cable editor: the cable face that the fault-location screens open
+// The cable editor the parameter editor hosts: the cable face that the fault-location screens open
 // to add a cable to Cable.dat (name, velocity of propagation in percent, attenuation), its Save
 // and Cancel buttons and the return to the opener. Cable.dat is read and written only through
 // CableFile.
-#include "screens/ui/frmParameter.h"
+#include "sites/ui/CableFace.h"
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
@@ -10,24 +10,14 @@
 #include "platform/VbNum.h"
 #include "platform/ui/controls/ControlStyle.h"
 #include "screens/ui/ParamKeypad.h"
+#include "screens/ui/frmParameter.h"
 
 #include <algorithm>
 
 namespace {
 
-template <class T>
-T* named(T* control, const char* name, int index = -1)
-{
-    control->setObjectName(keypad::controlName(QString::fromLatin1(name), index));
-    return control;
-}
-
-template <class T>
-T* placed(T* control, int left, int top, int width, int height)
-{
-    control->Move(left, top, width, height);
-    return control;
-}
+using keypad::named;
+using keypad::placed;
 
 CWButton* faceButton(const QString& caption, QWidget* parent)
 {
@@ -42,13 +32,23 @@ CWButton* faceButton(const QString& caption, QWidget* parent)
 
 // Frame_cable(0) covers the upper part of the editor (the measurement and record faces) down to
 // the keyboard; it paints its own background over the panels it lies on.
-void frmParameter::buildCableFace()
+CableFace::CableFace(frmParameter& editor) : QObject(&editor), par(editor)
+{
+    buildCableFace();
+}
+
+CableFace* CableFace::of(frmParameter& editor)
+{
+    return editor.findChild<CableFace*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void CableFace::buildCableFace()
 {
     // The frame's left edge lies off the screen, where the activation places it: its title is a
     // label inside.
-    VbFrame* cable = new VbFrame(this);
+    VbFrame* cable = new VbFrame(&par);
     cable->setAutoFillBackground(true);
-    Frame_cable.add(0, placed(named(cable, "Frame_cable", 0), -120, 0, 15480, 4440));
+    par.Frame_cable.add(0, placed(named(cable, "Frame_cable", 0), -120, 0, 15480, 4440));
     auto* title = new VbLabel("Cable Add", cable);
     title->setFont(controlstyle::controlFont(14, true));
     title->setWordWrap(false);
@@ -64,39 +64,52 @@ void frmParameter::buildCableFace()
         placed(named(l, "lblCable", k), lefts[k], 840, widths[k], 360);
         auto* t = placed(named(new VbTextBox(cable), "txt_Cable_data", k), lefts[k], 1260, widths[k], 720);
         t->setFont(controlstyle::controlFont(16));
-        txt_Cable_data.add(k, t);
+        par.txt_Cable_data.add(k, t);
     }
-    QWidget::setTabOrder(&txt_Cable_data(0), &txt_Cable_data(1));
-    QWidget::setTabOrder(&txt_Cable_data(1), &txt_Cable_data(2));
+    QWidget::setTabOrder(&par.txt_Cable_data(0), &par.txt_Cable_data(1));
+    QWidget::setTabOrder(&par.txt_Cable_data(1), &par.txt_Cable_data(2));
 
-    CWbtsave = placed(named(faceButton("Save", cable), "CWbtsave"), 8760, 2880, 2700, 900);
-    CWBtCancel = placed(named(faceButton("Cancel", cable), "CWBtCancel"), 12180, 2880, 2700, 900);
-    CWbtsave->onValueChanged = [this](bool v) { CWbtsave_ValueChanged(v); };
-    CWBtCancel->onValueChanged = [this](bool v) { CWBtCancel_ValueChanged(v); };
+    par.CWbtsave = placed(named(faceButton("Save", cable), "CWbtsave"), 8760, 2880, 2700, 900);
+    par.CWBtCancel = placed(named(faceButton("Cancel", cable), "CWBtCancel"), 12180, 2880, 2700, 900);
+    par.CWbtsave->onValueChanged = [this](bool v) { CWbtsave_ValueChanged(v); };
+    par.CWBtCancel->onValueChanged = [this](bool v) { CWBtCancel_ValueChanged(v); };
     cable->hide();
+    // The fields: amber with the letter layout (digits for the two numbers), white again when left.
+    for (int k = 0; k <= 2; ++k) {
+        VbTextBox* box = &par.txt_Cable_data(k);
+        box->onGotFocus = [this, box, k] { par.textFieldFocused(box, k != 0); };
+        box->onLostFocus = [] { Param_Color_Reset(); };
+    }
 }
 
-void frmParameter::openCableEditor()
+void CableFace::openCableEditor()
 {
-    txt_Cable_data(0).setSelStart(0);
-    Frame_cable(0).show();
-    Frame_cable(0).raise();
-    QWidget* const others[] = {&Picture1(0), &Picture1(1), Picture2,  txtname,
-                               &CWeditfreq(1), &CWeditfreq(2), &CWeditpower(1), &CWeditpower(2),
-                               CWeditimfreq, &Picture6(2), &Picture6(3), &Picture6(5)};
+    par.txt_Cable_data(0).setSelStart(0);
+    par.Frame_cable(0).show();
+    par.Frame_cable(0).raise();
+    QWidget* const others[] = {&par.Picture1(0), &par.Picture1(1), par.Picture2,  par.txtname,
+                               &par.CWeditfreq(1), &par.CWeditfreq(2), &par.CWeditpower(1), &par.CWeditpower(2),
+                               par.CWeditimfreq, &par.Picture6(2), &par.Picture6(3), &par.Picture6(5)};
     for (QWidget* w : others)
         w->hide();
-    Show();
-    raise();
+    par.Show();
+    par.raise();
 }
 
-void frmParameter::restorePanelsAfterCable()
+void CableFace::activate()
+{
+    if (G.Cable_Edit_From == 1 || G.Cable_Edit_From == 2)
+        Cable_Table_Load();
+    par.Frame_cable(0).Move(-120, 0);
+}
+
+void CableFace::restorePanelsAfterCable()
 {
     for (int k : {2, 5, 3})
-        Picture6(k).show();
+        par.Picture6(k).show();
 }
 
-void frmParameter::Cable_Table_Load()
+void CableFace::Cable_Table_Load()
 {
     std::vector<CableFile::Row> rows;
     // An unreadable file leaves nothing to compare with; the save then reports the file.
@@ -107,21 +120,21 @@ void frmParameter::Cable_Table_Load()
     Cable_Table = std::move(rows);
 }
 
-bool frmParameter::Cable_Name_Free() const
+bool CableFace::Cable_Name_Free() const
 {
     const std::size_t rows = static_cast<std::size_t>(std::clamp<int>(Cable_Last + 1, 0, int(Cable_Table.size())));
     // The name as the row would store it, so a typed TAB compares as the blank it becomes.
     return CableFile::nameFree(std::span<const CableFile::Row>(Cable_Table.data(), rows),
-                               CableFile::fieldText(txt_Cable_data(0).Text()));
+                               CableFile::fieldText(par.txt_Cable_data(0).Text()));
 }
 
-bool frmParameter::Cable_Add(QString* error)
+bool CableFace::Cable_Add(QString* error)
 {
     std::vector<CableFile::Row> rows;
     if (!CableFile::programFile().read(rows, error))
         return false;
-    rows.push_back(CableFile::fromTyped(txt_Cable_data(0).Text(), txt_Cable_data(1).Text(),
-                                        txt_Cable_data(2).Text()));
+    rows.push_back(CableFile::fromTyped(par.txt_Cable_data(0).Text(), par.txt_Cable_data(1).Text(),
+                                        par.txt_Cable_data(2).Text()));
     CableFile::sortByName(rows);
     Cable_Last = static_cast<int>(rows.size()) - 1;
     rows.emplace_back();
@@ -129,13 +142,13 @@ bool frmParameter::Cable_Add(QString* error)
     return Cable_Table_Write(error);
 }
 
-bool frmParameter::Cable_Table_Write(QString* error)
+bool CableFace::Cable_Table_Write(QString* error)
 {
     // The writer stops at the spare row (its name is empty).
     return CableFile::programFile().write(Cable_Table, error);
 }
 
-void frmParameter::showCableOpener()
+void CableFace::showCableOpener()
 {
     if (G.Cable_Edit_From == 1)
         hook::call(hooks().showDistance);
@@ -143,7 +156,7 @@ void frmParameter::showCableOpener()
         hook::call(hooks().showVswrMonitor);
 }
 
-void frmParameter::CWbtsave_ValueChanged(bool value)
+void CableFace::CWbtsave_ValueChanged(bool value)
 {
     if (!value)
         return;
@@ -152,7 +165,7 @@ void frmParameter::CWbtsave_ValueChanged(bool value)
         return;
     }
     for (int k = 0; k <= 2; ++k) {
-        if (vb::Trim(CableFile::fieldText(txt_Cable_data(k).Text())).isEmpty()) {
+        if (vb::Trim(CableFile::fieldText(par.txt_Cable_data(k).Text())).isEmpty()) {
             Message_Box("Cable name invalid or empty. Check data value.", 48, CableFile::saveFailedTitle());
             return;
         }
@@ -164,20 +177,20 @@ void frmParameter::CWbtsave_ValueChanged(bool value)
                     CableFile::saveFailedTitle());
         return;
     }
-    Frame_cable(0).hide();
+    par.Frame_cable(0).hide();
     for (int k = 0; k <= 2; ++k)
-        txt_Cable_data(k).setText(QString());
+        par.txt_Cable_data(k).setText(QString());
     showCableOpener();
-    Hide();
+    par.Hide();
     G.Cable_Edit_From = 0;
 }
 
-void frmParameter::CWBtCancel_ValueChanged(bool value)
+void CableFace::CWBtCancel_ValueChanged(bool value)
 {
     if (!value)
         return;
-    Frame_cable(0).hide();
-    Hide();
+    par.Frame_cable(0).hide();
+    par.Hide();
     showCableOpener();
     G.Cable_Edit_From = 0;
 }

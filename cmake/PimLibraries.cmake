@@ -1,0 +1,90 @@
+# How the program's libraries are made and kept in order (docs/architecture.md).
+
+# pim_platform_includes(<target>): the platform's own headers as "platform/..." for the programs
+# that link only the platform (the simulated unit, the splash program, the platform's tests): the
+# target exports a folder of the build holding one link to src/platform, never the whole of src/.
+# The platform's own files compile against src/ like the rest of the program.
+function(pim_platform_includes target)
+  set(_root ${PROJECT_BINARY_DIR}/include/platform)
+  if(NOT EXISTS ${_root}/platform)
+    file(MAKE_DIRECTORY ${_root})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/platform ${_root}/platform SYMBOLIC)
+  endif()
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src INTERFACE ${_root})
+endfunction()
+
+# pim_subsystem_sources(<folder> <logic var> <forms var>): the subsystem's files, sorted by the
+# folder rule: a file under a ui/ folder is a form, every other file logic. Nobody lists files.
+function(pim_subsystem_sources folder logic_var forms_var)
+  file(GLOB_RECURSE _s CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp
+       ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
+  set(_logic ${_s})
+  list(FILTER _logic EXCLUDE REGEX "/src/${folder}/(.*/)?ui/")
+  set(_forms ${_s})
+  list(FILTER _forms INCLUDE REGEX "/src/${folder}/(.*/)?ui/")
+  set(${logic_var} ${_logic} PARENT_SCOPE)
+  set(${forms_var} ${_forms} PARENT_SCOPE)
+endfunction()
+
+# pim_check_order(<subsystems in order, lowest first>): every library pim_<s> and pim_<s>_ui
+# links only the libraries of its own or a lower subsystem (a logic library no form library at
+# all), and every file of src/<s>/ includes only headers of its own or a lower subsystem (a file
+# outside ui/ no header under a ui/ folder); configuring stops at the first that does otherwise.
+function(pim_check_order)
+  set(_order ${ARGN})
+  string(REPLACE ";" " " _shown "${_order}")
+  foreach(s ${_order})
+    list(FIND _order ${s} _rank)
+    foreach(t pim_${s} pim_${s}_ui)
+      if(NOT TARGET ${t})
+        continue()
+      endif()
+      get_target_property(_libs ${t} INTERFACE_LINK_LIBRARIES)
+      if(NOT _libs)
+        continue()
+      endif()
+      foreach(l ${_libs})
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" l "${l}")
+        if(NOT l MATCHES "^pim_([a-z]+)(_ui)?$")
+          continue()
+        endif()
+        set(_other ${CMAKE_MATCH_1})
+        set(_other_ui ${CMAKE_MATCH_2})
+        list(FIND _order ${_other} _other_rank)
+        if(_other_rank LESS 0)
+          continue()
+        endif()
+        if(_other_rank GREATER _rank)
+          message(FATAL_ERROR "${t} links ${l}, which lies above it; the subsystems' order is: "
+                  "${_shown} (a library links only its own and lower subsystems)")
+        endif()
+        if(_other_ui AND t STREQUAL "pim_${s}")
+          message(FATAL_ERROR "${t} links ${l}: logic links no forms")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  foreach(s ${_order})
+    list(FIND _order ${s} _rank)
+    file(GLOB_RECURSE _files ${PROJECT_SOURCE_DIR}/src/${s}/*.cpp ${PROJECT_SOURCE_DIR}/src/${s}/*.h)
+    foreach(f ${_files})
+      file(STRINGS ${f} _includes REGEX "^#include \"[a-z]+/")
+      foreach(line ${_includes})
+        if(NOT line MATCHES "^#include \"([a-z]+)/(ui/)?")
+          continue()
+        endif()
+        set(_other ${CMAKE_MATCH_1})
+        set(_other_ui ${CMAKE_MATCH_2})
+        list(FIND _order ${_other} _other_rank)
+        file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${f})
+        if(_other_rank GREATER _rank)
+          message(FATAL_ERROR "${_rel}: ${line}: a header of a subsystem above ${s}; the "
+                  "subsystems' order is: ${_shown} (reach above through core/state/Hooks.h)")
+        endif()
+        if(_other_ui AND NOT _rel MATCHES "/ui/" AND _other_rank GREATER_EQUAL 0)
+          message(FATAL_ERROR "${_rel}: ${line}: logic includes no form header")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endfunction()
