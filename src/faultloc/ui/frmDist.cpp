@@ -8,7 +8,9 @@
 #include "core/ui/frmMDI.h"
 #include "faultloc/DistanceBand.h"
 #include "faultloc/ui/CablePanel.h"
+#include "faultloc/ui/FaultScreen.h"
 #include "platform/VbNum.h"
+#include "platform/ui/FormKit.h"
 #include "platform/ui/controls/CWSlide.h"
 #include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/Twips.h"
@@ -20,37 +22,11 @@
 
 namespace {
 
-const QColor kBackground(0xDA, 0xED, 0xEF);
-const QColor kReadout(47, 47, 151);
+using faultscreen::kReadout;
+using faultscreen::label;
 const QColor kTitleBlue(0, 0, 192);
 
-VbLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-               int width, int height, const QFont& font,
-               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* l = new VbLabel(caption, parent);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    l->setWordWrap(false);
-    l->setFont(font);
-    l->setAlignment(align);
-    l->Move(left, top, width, height);
-    return l;
-}
-
-CWButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-                 int width, int height)
-{
-    auto* b = new CWButton(parent);
-    b->setObjectName(name);
-    b->setCaption(caption);
-    b->setMode(CWButton::Mode::Momentary);
-    b->setFont(controlstyle::controlFont(13, true));
-    b->Move(left, top, width, height);
-    return b;
-}
-
-frmMDI* frame() { return forms::loaded<frmMDI>() ? forms::frmMDI_() : nullptr; }
+constexpr formkit::ButtonKit button{13};
 
 } // namespace
 
@@ -62,13 +38,7 @@ frmDist::frmDist()
 
 void frmDist::buildFace()
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kBackground);
-    setPalette(pal);
-    setAutoFillBackground(true);
-
-    cable = new CablePanel(this, CWbtnmode, 0, 1, [this] { Hide(); });
-    cable->Move(120, 45, 15120, 1620);
+    faultscreen::buildTop(this, 0, 1);
     CWbtnmode.on(&CWButton::onValueChanged,
                  [this](int index, bool value) { CWbtnmode_ValueChanged(index, value); });
     Chk_pdf = new VbCheckBox(cable);
@@ -109,14 +79,7 @@ void frmDist::buildSweepPanel()
         label(panel, QStringLiteral("lblMHz(%1)").arg(i), "MHz", 4380, top, 1050, 570,
               controlstyle::controlFont(12));
     }
-    CWSlide1 = new CWSlide(panel);
-    CWSlide1->setObjectName("CWSlide1");
-    CWSlide1->SetMinMax(0, 1);
-    CWSlide1->setScaleVisible(false);
-    CWSlide1->setTrackColor(QColor(230, 233, 238));
-    CWSlide1->Pointers(1).setFillMode(2);
-    CWSlide1->setValue(0);
-    CWSlide1->Move(240, 2820, 4800, 540);
+    CWSlide1 = faultscreen::progressSlide(panel, 240, 2820, 4800);
     lbl_per = label(panel, "lbl_per", "0%", 5100, 2820, 1260, 540, controlstyle::controlFont(13, true),
                     Qt::AlignRight | Qt::AlignVCenter);
     lb_count = label(panel, "lb_count", "1 of 1", 240, 3390, 3600, 480,
@@ -170,13 +133,7 @@ void frmDist::buildButtons()
     CWbtBand->setOnText("AWS");
     CWbtBand->setOffText("PCS");
     CWbtnclose = button(this, "CWbtnclose", "Back", next(), top, width, height);
-    CWBtstop->setEnabled(false);
-
-    CWBtstart->onValueChanged = [this](bool v) { CWBtstart_ValueChanged(v); };
-    CWBtstop->onValueChanged = [this](bool v) { CWBtstop_ValueChanged(v); };
-    CWbtCapture->onValueChanged = [this](bool v) { CWbtCapture_ValueChanged(v); };
-    CWbtBand->onValueChanged = [this](bool v) { CWbtBand_ValueChanged(v); };
-    CWbtnclose->onValueChanged = [this](bool v) { CWbtnclose_ValueChanged(v); };
+    faultscreen::wireButtons(this);
 }
 
 void frmDist::buildHidden()
@@ -224,14 +181,7 @@ void frmDist::Form_Load()
 
 void frmDist::Form_Activate()
 {
-    if (frmMDI* f = frame()) {
-        f->setWindowTitle("DOV Irederev - Measure Distance to PIM in RF Path");
-        f->window_set();
-        for (QAction* a : {f->mnuconnection, f->mnuselftest, f->mnuproginformation, f->mnuinitial,
-                           f->mnuhistorystart, f->mnuhistorystop, f->mnuktrnconfig})
-            a->setEnabled(false);
-    }
-    hook::call(hooks().setRssiTimerEnabled, false);
+    faultscreen::enterScreen("DOV Irederev - Measure Distance to PIM in RF Path");
     cable->List_Fill();
     CWBtUD->setValue(G.Rx_Upper == 0);
     DistCalcByUnit();
@@ -276,38 +226,25 @@ void frmDist::CWbtBand_ValueChanged(bool) { Band_Init(); }
 
 void frmDist::DistCalcByUnit()
 {
-    lbl_dist->setCaption(distresult::distanceText(lbl_delay->Caption(), cable->Velocity_Factor, G.Dtp_Unit));
-    lbl_unit->setCaption(distresult::unitText(G.Dtp_Unit));
+    faultscreen::showDistance(this, lbl_unit);
 }
 
 void frmDist::lbl_dist_Click()
 {
-    G.Dtp_Unit = G.Dtp_Unit == 1 ? 0 : 1;
+    faultscreen::toggleDistanceUnit();
     DistCalcByUnit();
 }
 
 void frmDist::CWbtCapture_ValueChanged(bool value)
 {
-    if (!value)
-        return;
-    if (G.Remote_Mode == 1) {
-        Remote_Exit_Ask();
-        return;
-    }
-    if (frmMDI* f = frame())
-        f->Timer_capture->setEnabled(true);
+    if (value)
+        faultscreen::capture();
 }
 
 void frmDist::CWbtnclose_ValueChanged(bool value)
 {
-    if (!value)
-        return;
-    if (frmMDI* f = frame())
-        for (QAction* a : {f->mnuselftest, f->mnuconnection, f->mnuproginformation})
-            a->setEnabled(true);
-    hook::call(hooks().restoreParameterPanels);
-    forms::unload<frmDist>();
-    hook::call(hooks().showFieldScreen);
+    if (value)
+        faultscreen::leaveScreen([] { forms::unload<frmDist>(); });
 }
 
 void frmDist::CWbtnmode_ValueChanged(int index, bool value) { cable->buttonChanged(index, value); }

@@ -70,6 +70,9 @@ public:
     void CWbtnclose_ValueChanged(bool value);
     void CWbtnmode_ValueChanged(int index, bool value);
     void lbl_dist_Click();
+    // Start, Back, the lists, the cable buttons, "PDF Output" and the band button locked while
+    // a measurement runs; Stop and the frequency boxes only then enabled.
+    void setMeasuring(bool on);
 
     // DistanceFace.
     void setFreqText(int index, const QString& text) override;
@@ -89,8 +92,5 @@ private:
     void buildResultPanel();
     void buildButtons();
     void buildHidden();
-    // Start, Back, the lists, the cable buttons, "PDF Output" and the band button locked while
-    // a measurement runs; Stop and the frequency boxes only then enabled.
-    void setMeasuring(bool on);
     DistanceSetup setup() const;
 };

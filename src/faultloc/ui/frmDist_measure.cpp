@@ -4,6 +4,7 @@
 #include "core/state/Hooks.h"
 #include "core/util/Folders.h"
 #include "faultloc/ui/CablePanel.h"
+#include "faultloc/ui/FaultScreen.h"
 #include "platform/ui/controls/CWSlide.h"
 #include "platform/ui/controls/VbCheckBox.h"
 #include "platform/ui/controls/VbComboBox.h"
@@ -12,14 +13,7 @@ void frmDist::CWBtstart_ValueChanged(bool value)
 {
     if (!value)
         return;
-    Make_Path("C:\\Distance\\");
-    hook::call(hooks().setRssiTimerEnabled, false);
-    setMeasuring(true);
-    lbl_delay->setCaption("-");
-    lbl_dist->setCaption("-");
-    measurement.ADC_meas(setup());
-    Stop_Request = 0;
-    setMeasuring(false);
+    faultscreen::runMeasurement(this, "C:\\Distance\\", [this] { measurement.ADC_meas(setup()); });
 }
 
 void frmDist::CWBtstop_ValueChanged(bool value)

@@ -5,17 +5,14 @@
 #include "core/state/Globals.h"
 #include "faultloc/FaultReports.h"
 #include "faultloc/ui/CablePanel.h"
+#include "faultloc/ui/FaultScreen.h"
 #include "platform/Clock.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/controls/VbComboBox.h"
 
 void frmDist::PDF_Export()
 {
-    faultreports::ScreenTexts t;
-    t.cableName = cable->Cmb_cable->Text();
-    t.velocity = cable->txt_Cable_data(0).Text();
-    t.delay = lbl_delay->Caption();
-    t.distance = lbl_dist->Caption();
+    const faultreports::ScreenTexts t = faultscreen::screenTexts(this);
 
     logbook::ReportJob job;
     job.templateName = faultreports::kDistanceTemplate;

@@ -11,7 +11,9 @@
 #include "core/util/Delay.h"
 #include "faultloc/DistanceMeasurement.h"
 #include "faultloc/ui/CablePanel.h"
+#include "faultloc/ui/FaultScreen.h"
 #include "platform/VbNum.h"
+#include "platform/ui/FormKit.h"
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWSlide.h"
 #include "platform/ui/controls/ControlStyle.h"
@@ -24,42 +26,18 @@
 
 namespace {
 
-const QColor kBackground(0xDA, 0xED, 0xEF);
-const QColor kReadout(47, 47, 151);
+using faultscreen::kReadout;
+using faultscreen::label;
 const QColor kReturnLoss(230, 30, 30);
 const QColor kVswr(255, 150, 0);
 
-VbLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-               int width, int height, const QFont& font,
-               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* l = new VbLabel(caption, parent);
-    l->setObjectName(name);
-    l->setWordWrap(false);
-    l->setFont(font);
-    l->setAlignment(align);
-    l->Move(left, top, width, height);
-    return l;
-}
-
-CWButton* button(QWidget* parent, const QString& caption, int left, int top, int width, int height,
-                 CWButton::Mode mode = CWButton::Mode::Momentary)
-{
-    auto* b = new CWButton(parent);
-    b->setCaption(caption);
-    b->setMode(mode);
-    b->setFont(controlstyle::controlFont(13, true));
-    b->Move(left, top, width, height);
-    return b;
-}
+constexpr formkit::ButtonKit button{13};
 
 CWButton* named(CWButton* b, const QString& name)
 {
     b->setObjectName(name);
     return b;
 }
-
-frmMDI* frame() { return forms::loaded<frmMDI>() ? forms::frmMDI_() : nullptr; }
 
 } // namespace
 
@@ -71,13 +49,7 @@ frmPFD_VSWR::frmPFD_VSWR()
 
 void frmPFD_VSWR::buildFace()
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kBackground);
-    setPalette(pal);
-    setAutoFillBackground(true);
-
-    cable = new CablePanel(this, CWbtnmode, 3, 2, [this] { Hide(); });
-    cable->Move(120, 45, 15120, 1620);
+    faultscreen::buildTop(this, 3, 2);
     CWbtPDF = named(button(cable, "PDF Output", 10860, 150, 2700, 660), "CWbtPDF");
     CWbtPDF->setFont(controlstyle::controlFont(12, true));
     CWbtPDF->onValueChanged = [this](bool v) { CWbtPDF_ValueChanged(v); };
@@ -113,14 +85,7 @@ void frmPFD_VSWR::buildResultPanels()
     panel->setFont(controlstyle::controlFont(12, true));
     panel->Move(4620, 1770, 10620, 5010);
 
-    CWSlide1 = new CWSlide(panel);
-    CWSlide1->setObjectName("CWSlide1");
-    CWSlide1->SetMinMax(0, 1);
-    CWSlide1->setScaleVisible(false);
-    CWSlide1->setTrackColor(QColor(230, 233, 238));
-    CWSlide1->Pointers(1).setFillMode(2);
-    CWSlide1->setValue(0);
-    CWSlide1->Move(240, 600, 6780, 540);
+    CWSlide1 = faultscreen::progressSlide(panel, 240, 600, 6780);
     lbl_per = label(panel, "lbl_per", "0%", 7080, 600, 1260, 540, controlstyle::controlFont(13, true),
                     Qt::AlignRight | Qt::AlignVCenter);
     lb_count = label(panel, "lb_count", "1 of 1", 8520, 600, 1920, 540, controlstyle::controlFont(12),
@@ -159,13 +124,7 @@ void frmPFD_VSWR::buildButtons()
     CWBtstart = named(button(this, "Start", next(1800), top, 1800, height), "CWBtstart");
     CWBtstop = named(button(this, "Stop", next(1800), top, 1800, height), "CWBtstop");
     CWbtnclose = named(button(this, "Back", next(1800), top, 1800, height), "CWbtnclose");
-    CWBtstop->setEnabled(false);
-
-    CWBtstart->onValueChanged = [this](bool v) { CWBtstart_ValueChanged(v); };
-    CWBtstop->onValueChanged = [this](bool v) { CWBtstop_ValueChanged(v); };
-    CWbtCapture->onValueChanged = [this](bool v) { CWbtCapture_ValueChanged(v); };
-    CWbtBand->onValueChanged = [this](bool v) { CWbtBand_ValueChanged(v); };
-    CWbtnclose->onValueChanged = [this](bool v) { CWbtnclose_ValueChanged(v); };
+    faultscreen::wireButtons(this);
 }
 
 void frmPFD_VSWR::buildGraphView()
@@ -302,14 +261,7 @@ void frmPFD_VSWR::Form_Load()
 
 void frmPFD_VSWR::Form_Activate()
 {
-    if (frmMDI* f = frame()) {
-        f->setWindowTitle("DOV Irederev - VSWR Line Monitor");
-        f->window_set();
-        for (QAction* a : {f->mnuconnection, f->mnuselftest, f->mnuproginformation, f->mnuinitial,
-                           f->mnuhistorystart, f->mnuhistorystop, f->mnuktrnconfig})
-            a->setEnabled(false);
-    }
-    hook::call(hooks().setRssiTimerEnabled, false);
+    faultscreen::enterScreen("DOV Irederev - VSWR Line Monitor");
     cable->List_Fill();
     DistCalcByUnit();
     CWbtnmode(0).setValue(true);
@@ -327,14 +279,8 @@ void frmPFD_VSWR::Form_Activate()
 
 void frmPFD_VSWR::CWbtnclose_ValueChanged(bool value)
 {
-    if (!value)
-        return;
-    if (frmMDI* f = frame())
-        for (QAction* a : {f->mnuselftest, f->mnuconnection, f->mnuproginformation})
-            a->setEnabled(true);
-    hook::call(hooks().restoreParameterPanels);
-    forms::unload<frmPFD_VSWR>();
-    hook::call(hooks().showFieldScreen);
+    if (value)
+        faultscreen::leaveScreen([] { forms::unload<frmPFD_VSWR>(); });
 }
 
 void frmPFD_VSWR::Band_Init()
@@ -362,14 +308,8 @@ void frmPFD_VSWR::CWbtBand_ValueChanged(bool) { Band_Init(); }
 
 void frmPFD_VSWR::CWbtCapture_ValueChanged(bool value)
 {
-    if (!value)
-        return;
-    if (G.Remote_Mode == 1) {
-        Remote_Exit_Ask();
-        return;
-    }
-    if (frmMDI* f = frame())
-        f->Timer_capture->setEnabled(true);
+    if (value)
+        faultscreen::capture();
 }
 
 void frmPFD_VSWR::CWbtnmode_ValueChanged(int index, bool value)
@@ -393,12 +333,11 @@ void frmPFD_VSWR::CWbtnmode_ValueChanged(int index, bool value)
 
 void frmPFD_VSWR::DistCalcByUnit()
 {
-    lbl_dist->setCaption(distresult::distanceText(lbl_delay->Caption(), cable->Velocity_Factor, G.Dtp_Unit));
-    lbl_dist_type->setCaption(distresult::unitText(G.Dtp_Unit));
+    faultscreen::showDistance(this, lbl_dist_type);
 }
 
 void frmPFD_VSWR::lbl_dist_Click()
 {
-    G.Dtp_Unit = G.Dtp_Unit == 1 ? 0 : 1;
+    faultscreen::toggleDistanceUnit();
     DistCalcByUnit();
 }

@@ -85,6 +85,9 @@ public:
     void CWbtnclose_ValueChanged(bool value);
     void CWbtPDF_ValueChanged(bool value);
     void lbl_dist_Click();
+    // Start, Back, the lists, the cable buttons, "PDF Output" and the band button locked while
+    // a measurement runs; Stop only then enabled.
+    void setMeasuring(bool on);
     void CWBtmkr0_ValueChanged(int index, bool value);
     void CWBtnMK_ValueChanged(bool value);
     void CWGraph0_CursorMoved(int cursor);
@@ -118,9 +121,6 @@ private:
     void buildGraphView();
     void buildGraph();
     void buildHidden();
-    // Start, Back, the lists, the cable buttons, "PDF Output" and the band button locked while
-    // a measurement runs; Stop only then enabled.
-    void setMeasuring(bool on);
     VswrSetup setup() const;
     // The current marker mode: the VSWR trace when the mode button is on.
     bool vswrMode() const;

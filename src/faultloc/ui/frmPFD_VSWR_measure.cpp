@@ -4,6 +4,7 @@
 #include "core/state/Hooks.h"
 #include "core/util/Folders.h"
 #include "faultloc/ui/CablePanel.h"
+#include "faultloc/ui/FaultScreen.h"
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWSlide.h"
 #include "platform/ui/controls/VbComboBox.h"
@@ -17,14 +18,7 @@ void frmPFD_VSWR::CWBtstart_ValueChanged(bool value)
     CWGraph0->ClearData();
     CWBtmkr0(0).setValue(false);
     CWBtmkr0(1).setValue(false);
-    Make_Path("C:\\Distance\\VSWR\\");
-    hook::call(hooks().setRssiTimerEnabled, false);
-    setMeasuring(true);
-    lbl_delay->setCaption("-");
-    lbl_dist->setCaption("-");
-    measurement.ADC_meas(setup());
-    Stop_Request = 0;
-    setMeasuring(false);
+    faultscreen::runMeasurement(this, "C:\\Distance\\VSWR\\", [this] { measurement.ADC_meas(setup()); });
 }
 
 void frmPFD_VSWR::CWBtstop_ValueChanged(bool value)

@@ -10,6 +10,7 @@
 #include "core/util/MessageBox.h"
 #include "faultloc/FaultReports.h"
 #include "faultloc/ui/CablePanel.h"
+#include "faultloc/ui/FaultScreen.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/ui/FileDialogs.h"
@@ -53,11 +54,7 @@ void frmPFD_VSWR::CWbtPDF_ValueChanged(bool value)
 void frmPFD_VSWR::PDF_Export()
 {
     const QString picture = graphPicturePath();
-    faultreports::ScreenTexts t;
-    t.cableName = cable->Cmb_cable->Text();
-    t.velocity = cable->txt_Cable_data(0).Text();
-    t.delay = lbl_delay->Caption();
-    t.distance = lbl_dist->Caption();
+    const faultreports::ScreenTexts t = faultscreen::screenTexts(this);
 
     logbook::ReportJob job;
     job.templateName = faultreports::kVswrTemplate;

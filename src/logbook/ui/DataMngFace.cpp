@@ -11,7 +11,10 @@
 #include "platform/ui/controls/VbFrame.h"
 #include "platform/ui/controls/VbLabel.h"
 #include "platform/ui/controls/VbTextBox.h"
+#include "sites/CarSiteDb.h"
 #include "sites/ui/FrmSelect.h"
+
+#include <utility>
 
 namespace datamng {
 
@@ -91,6 +94,62 @@ CWButton* barButton(QWidget* page, const QString& name, const QString& caption, 
     CWButton* b = logbookstyle::button(page, caption, left, kBarTop, 146, kBarHeight);
     b->setObjectName(name);
     return b;
+}
+
+CWButton* barButton(QWidget* page, const QString& name, const QString& caption, int left,
+                    std::function<void(bool)> handler)
+{
+    CWButton* b = barButton(page, name, caption, left);
+    b->onValueChanged = std::move(handler);
+    return b;
+}
+
+SelectButtons carrierSitePanels(QWidget* page, OptionGroup& carrierGroup, OptionGroup& siteGroup,
+                                CarrierReadouts& car, SiteReadouts& site,
+                                std::function<void(int group, short option)> select)
+{
+    const int row = kFirstRow;
+    // One panel with its Select button and the squares None, Specific, All of option group `k`.
+    auto noneSpecificAll = [&](const QString& name, const QString& caption, int left, int width,
+                               const QString& buttonName, OptionGroup& group, int k) {
+        VbFrame* p = panel(page, name, caption, left, 60, width, 236);
+        CWButton* b = optionPanel(p, buttonName, group,
+                                  {{1, "None:", 108, row, 66}, {2, "Specific:", 218, row, 86}, {3, "All:", 348, row, 46}},
+                                  [select, k](short option) { select(k, option); });
+        return std::pair<VbFrame*, CWButton*>(p, b);
+    };
+    const auto [carPanel, carrierButton] =
+        noneSpecificAll("Frame_carrier", "Carrier", 8, 500, "CWButton6", carrierGroup, 1);
+    car.build(carPanel, 12, row + 66, 476);
+    const auto [sitePanel, siteButton] = noneSpecificAll("Frame_site", "Site", 516, 496, "CWButton8", siteGroup, 2);
+    site.build(sitePanel, 12, row + 66, 472);
+    return {carrierButton, siteButton};
+}
+
+CWButton* historyPanel(QWidget* page, const QString& selectName, OptionGroup& group, int left, int top,
+                       int width, std::function<void(short)> select)
+{
+    const int row = kFirstRow;
+    VbFrame* histPanel = panel(page, "Frame_history", "History", left, top, width, 150);
+    return optionPanel(histPanel, selectName, group,
+                       {{1, "Today:", 110, row, 86}, {2, "All:", 110, row + kRowPitch, 86},
+                        {3, "Date:", 250, row, 86}, {4, "Period:", 250, row + kRowPitch, 86}},
+                       std::move(select));
+}
+
+void selectOption(OptionGroup* carrier, OptionGroup* site, OptionGroup* history, int group, short option)
+{
+    OptionGroup* const groups[] = {carrier, site, history};
+    if (group >= 1 && group <= 3 && groups[group - 1])
+        groups[group - 1]->select(option);
+}
+
+void showSelection(CarrierReadouts& car, SiteReadouts& site, CWButton* siteButton)
+{
+    const QStringList carrier = cardb::selectedCarrier();
+    car.show(carrier);
+    siteButton->setEnabled(!carrier.isEmpty());
+    site.show(cardb::selectedSite());
 }
 
 VbLabel* caption(QWidget* parent, const QString& name, const QString& text, int left, int top,

@@ -48,6 +48,9 @@ CWButton* optionPanel(VbFrame* panel, const QString& selectName, OptionGroup& gr
                       std::initializer_list<OptionSquare> squares, std::function<void(short)> select);
 // A button of the bottom row.
 CWButton* barButton(QWidget* page, const QString& name, const QString& caption, int left);
+// The same, running `handler` with its value when pressed or released.
+CWButton* barButton(QWidget* page, const QString& name, const QString& caption, int left,
+                    std::function<void(bool)> handler);
 // A caption ("Feeder:") and a white read-out.
 VbLabel* caption(QWidget* parent, const QString& name, const QString& text, int left, int top,
                  int width);
@@ -101,6 +104,26 @@ struct DateBoxes {
     QString fromText() const;
     QString toText() const;
 };
+
+// The carrier and site panels of the delete pages: each with its "Select" button (CWButton6,
+// CWButton8), its squares None, Specific, All of `carrierGroup` and `siteGroup`, and its
+// read-outs. `select(group, option)` is the page's Option_Select. Returns the two buttons.
+struct SelectButtons {
+    CWButton* carrier;
+    CWButton* site;
+};
+SelectButtons carrierSitePanels(QWidget* page, OptionGroup& carrierGroup, OptionGroup& siteGroup,
+                                CarrierReadouts& car, SiteReadouts& site,
+                                std::function<void(int group, short option)> select);
+// The history panel of the copy and the delete pages: its "Select" button (named `selectName`)
+// and the squares Today, All, Date, Period of `group`; `select(option)` chooses.
+CWButton* historyPanel(QWidget* page, const QString& selectName, OptionGroup& group, int left, int top,
+                       int width, std::function<void(short)> select);
+// Option_Select of a page: option `option` of group 1 (carrier), 2 (site) or 3 (history or erase)
+// chosen, 0 the next one; a group the page has not (null) stays as it is.
+void selectOption(OptionGroup* carrier, OptionGroup* site, OptionGroup* history, int group, short option);
+// A delete page's read-outs of the selection, its Site button enabled while a carrier is selected.
+void showSelection(CarrierReadouts& car, SiteReadouts& site, CWButton* siteButton);
 
 // Opens the carrier list (sites false) or the site list of the selected carrier for a page:
 // without New and Edit, returning to the page Select_Return names; the page hides.

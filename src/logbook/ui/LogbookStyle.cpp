@@ -63,14 +63,4 @@ VbLabel* heading(QWidget* parent, const QString& text, int left, int top, int wi
 
 void styleCell(QWidget* c) { c->setFont(controlstyle::controlFont(12)); }
 
-CWButton* button(QWidget* parent, const QString& caption, int left, int top, int width, int height)
-{
-    auto* b = new CWButton(parent);
-    b->setCaption(caption);
-    b->setMode(CWButton::Mode::Momentary);
-    b->setFont(controlstyle::controlFont(12, true));
-    b->Move(left * 15, top * 15, width * 15, height * 15);
-    return b;
-}
-
 } // namespace logbookstyle

@@ -1,6 +1,8 @@
 #pragma once
 // The face of the history subsystem's forms: background, titles, captions, value boxes, table
 // headings and cells, buttons; positions in pixels of the 1024 x 600 screen.
+#include "platform/ui/FormKit.h"
+
 #include <QColor>
 #include <QString>
 
@@ -26,9 +28,8 @@ VbLabel* heading(QWidget* parent, const QString& text, int left, int top, int wi
 template <class Cell>
 void cell(Cell* c, int left, int top, int width, int height);
 void styleCell(QWidget* c);
-// A push button (on while held).
-CWButton* button(QWidget* parent, const QString& caption, int left, int top, int width,
-                 int height);
+// A push button (on while held), placed in pixels.
+constexpr formkit::ButtonKit button{12, 15};
 
 template <class Cell>
 void cell(Cell* c, int left, int top, int width, int height)

@@ -75,11 +75,8 @@ void frmDatacpy::buildOptionPanels()
                                      [this](short k) { Option_Select(2, k); });
     site.build(sitePanel, 12, row + 66, 476);
 
-    VbFrame* histPanel = datamng::panel(this, "Frame_history", "History", 516, 202, 496, 150);
-    CWButton9 = datamng::optionPanel(histPanel, "CWButton9", Pic_chk3,
-                                     {{1, "Today:", 110, row, 86}, {2, "All:", 110, row + datamng::kRowPitch, 86},
-                                      {3, "Date:", 250, row, 86}, {4, "Period:", 250, row + datamng::kRowPitch, 86}},
-                                     [this](short k) { Option_Select(3, k); });
+    CWButton9 = datamng::historyPanel(this, "CWButton9", Pic_chk3, 516, 202, 496,
+                                      [this](short k) { Option_Select(3, k); });
 
     VbFrame* datePanel = datamng::panel(this, "Frame_date", "Date", 516, 362, 496, 92);
     dates.build(datePanel);
@@ -87,17 +84,12 @@ void frmDatacpy::buildOptionPanels()
 
 void frmDatacpy::buildBottomRow()
 {
-    CWbtcopy = datamng::barButton(this, "CWbtcopy", "Copy", 8);
-    CWbtcopy->onValueChanged = [this](bool v) { CWbtcopy_ValueChanged(v); };
+    CWbtcopy = datamng::barButton(this, "CWbtcopy", "Copy", 8, [this](bool v) { CWbtcopy_ValueChanged(v); });
     CWButton1 = datamng::barButton(this, "CWButton1", "Carrier", 162);
-    CWButton2 = datamng::barButton(this, "CWButton2", "Site", 316);
-    CWButton2->onValueChanged = [this](bool v) { CWButton2_ValueChanged(v); };
-    CWButton5 = datamng::barButton(this, "CWButton5", "Advanced", 470);
-    CWButton5->onValueChanged = [this](bool v) { CWButton5_ValueChanged(v); };
-    CWButton3 = datamng::barButton(this, "CWButton3", "Default", 712);
-    CWButton3->onValueChanged = [this](bool v) { CWButton3_ValueChanged(v); };
-    CWButton4 = datamng::barButton(this, "CWButton4", "Back", 866);
-    CWButton4->onValueChanged = [this](bool v) { CWButton4_ValueChanged(v); };
+    CWButton2 = datamng::barButton(this, "CWButton2", "Site", 316, [this](bool v) { CWButton2_ValueChanged(v); });
+    CWButton5 = datamng::barButton(this, "CWButton5", "Advanced", 470, [this](bool v) { CWButton5_ValueChanged(v); });
+    CWButton3 = datamng::barButton(this, "CWButton3", "Default", 712, [this](bool v) { CWButton3_ValueChanged(v); });
+    CWButton4 = datamng::barButton(this, "CWButton4", "Back", 866, [this](bool v) { CWButton4_ValueChanged(v); });
 }
 
 void frmDatacpy::Form_Load()
@@ -117,10 +109,7 @@ void frmDatacpy::Form_Activate()
 
 void frmDatacpy::Option_Select(int group, short option)
 {
-    if (group == 2)
-        Pic_chk2.select(option);
-    else if (group == 3)
-        Pic_chk3.select(option);
+    datamng::selectOption(nullptr, &Pic_chk2, &Pic_chk3, group, option);
     Option_Fields_Enable(group);
 }
 

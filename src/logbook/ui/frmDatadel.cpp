@@ -23,26 +23,13 @@ frmDatadel::frmDatadel()
 
 void frmDatadel::buildPanels()
 {
-    const int row = datamng::kFirstRow;
-    VbFrame* carPanel = datamng::panel(this, "Frame_carrier", "Carrier", 8, 60, 500, 236);
-    CWButton6 = datamng::optionPanel(carPanel, "CWButton6", Pic_chk1,
-                                     {{1, "None:", 108, row, 66}, {2, "Specific:", 218, row, 86},
-                                      {3, "All:", 348, row, 46}},
-                                     [this](short k) { Option_Select(1, k); });
-    car.build(carPanel, 12, row + 66, 476);
+    const datamng::SelectButtons select = datamng::carrierSitePanels(
+        this, Pic_chk1, Pic_chk2, car, site, [this](int group, short k) { Option_Select(group, k); });
+    CWButton6 = select.carrier;
+    CWButton8 = select.site;
 
-    VbFrame* sitePanel = datamng::panel(this, "Frame_site", "Site", 516, 60, 496, 236);
-    CWButton8 = datamng::optionPanel(sitePanel, "CWButton8", Pic_chk2,
-                                     {{1, "None:", 108, row, 66}, {2, "Specific:", 218, row, 86},
-                                      {3, "All:", 348, row, 46}},
-                                     [this](short k) { Option_Select(2, k); });
-    site.build(sitePanel, 12, row + 66, 472);
-
-    VbFrame* histPanel = datamng::panel(this, "Frame_history", "History", 8, 304, 500, 150);
-    CWButton9 = datamng::optionPanel(histPanel, "CWButton9(0)", Pic_chk3,
-                                     {{1, "Today:", 110, row, 86}, {2, "All:", 110, row + datamng::kRowPitch, 86},
-                                      {3, "Date:", 250, row, 86}, {4, "Period:", 250, row + datamng::kRowPitch, 86}},
-                                     [this](short k) { Option_Select(3, k); });
+    CWButton9 = datamng::historyPanel(this, "CWButton9(0)", Pic_chk3, 8, 304, 500,
+                                      [this](short k) { Option_Select(3, k); });
 
     VbFrame* datePanel = datamng::panel(this, "Frame_date", "Date", 516, 304, 496, 150);
     dates.build(datePanel);
@@ -50,18 +37,12 @@ void frmDatadel::buildPanels()
 
 void frmDatadel::buildBottomRow()
 {
-    CWbtdel = datamng::barButton(this, "CWbtdel", "Delete", 8);
-    CWbtdel->onValueChanged = [this](bool v) { CWbtdel_ValueChanged(v); };
-    CWButton1 = datamng::barButton(this, "CWButton1", "Carrier", 162);
-    CWButton1->onValueChanged = [this](bool v) { CWButton1_ValueChanged(v); };
-    CWButton2 = datamng::barButton(this, "CWButton2", "Site", 316);
-    CWButton2->onValueChanged = [this](bool v) { CWButton2_ValueChanged(v); };
-    CWButton5 = datamng::barButton(this, "CWButton5", "Advanced", 470);
-    CWButton5->onValueChanged = [this](bool v) { CWButton5_ValueChanged(v); };
-    CWButton3 = datamng::barButton(this, "CWButton3", "Default", 712);
-    CWButton3->onValueChanged = [this](bool v) { CWButton3_ValueChanged(v); };
-    CWButton4 = datamng::barButton(this, "CWButton4", "Back", 866);
-    CWButton4->onValueChanged = [this](bool v) { CWButton4_ValueChanged(v); };
+    CWbtdel = datamng::barButton(this, "CWbtdel", "Delete", 8, [this](bool v) { CWbtdel_ValueChanged(v); });
+    CWButton1 = datamng::barButton(this, "CWButton1", "Carrier", 162, [this](bool v) { CWButton1_ValueChanged(v); });
+    CWButton2 = datamng::barButton(this, "CWButton2", "Site", 316, [this](bool v) { CWButton2_ValueChanged(v); });
+    CWButton5 = datamng::barButton(this, "CWButton5", "Advanced", 470, [this](bool v) { CWButton5_ValueChanged(v); });
+    CWButton3 = datamng::barButton(this, "CWButton3", "Default", 712, [this](bool v) { CWButton3_ValueChanged(v); });
+    CWButton4 = datamng::barButton(this, "CWButton4", "Back", 866, [this](bool v) { CWButton4_ValueChanged(v); });
 }
 
 void frmDatadel::Form_Load()
@@ -77,29 +58,11 @@ void frmDatadel::Form_Activate()
     showSelection();
 }
 
-void frmDatadel::showSelection()
-{
-    const QStringList carrier = cardb::selectedCarrier();
-    car.show(carrier);
-    CWButton2->setEnabled(!carrier.isEmpty());
-    site.show(cardb::selectedSite());
-}
+void frmDatadel::showSelection() { datamng::showSelection(car, site, CWButton2); }
 
 void frmDatadel::Option_Select(int group, short option)
 {
-    switch (group) {
-    case 1:
-        Pic_chk1.select(option);
-        break;
-    case 2:
-        Pic_chk2.select(option);
-        break;
-    case 3:
-        Pic_chk3.select(option);
-        break;
-    default:
-        break;
-    }
+    datamng::selectOption(&Pic_chk1, &Pic_chk2, &Pic_chk3, group, option);
     Option_Fields_Enable(group);
 }
 

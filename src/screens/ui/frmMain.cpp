@@ -3,6 +3,7 @@
 #include "core/config/Config.h"
 #include "core/state/Globals.h"
 #include "core/ui/frmMDI.h"
+#include "platform/ui/FormKit.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
@@ -46,14 +47,7 @@ VbLabel* readout(QWidget* parent, const QString& caption, double points, const Q
     return l;
 }
 
-CWButton* button(QWidget* parent, const char* name, const QString& off, const QString& on = {})
-{
-    auto* b = new CWButton(parent);
-    b->setObjectName(name);
-    b->setOffText(off);
-    b->setOnText(on.isEmpty() ? off : on);
-    return b;
-}
+constexpr formkit::ButtonKit button;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // element of a control array).
 #include "screens/ui/frmMainTop.h"
 
+#include "platform/ui/FormKit.h"
 #include "platform/ui/controls/Accessibility.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWSlide.h"
@@ -59,16 +60,7 @@ void addTo(ControlArray<T>& array, const QString& name, int index, T* c)
     array.add(index, c);
 }
 
-CWButton* button(QWidget* parent, const QString& caption, int left, int top, int width, int height,
-                 CWButton::Mode mode = CWButton::Mode::Momentary)
-{
-    auto* b = new CWButton(parent);
-    b->setCaption(caption);
-    b->setMode(mode);
-    b->setFont(controlstyle::controlFont(12, true));
-    b->Move(left, top, width, height);
-    return b;
-}
+constexpr formkit::ButtonKit button{12};
 
 // The warning shown while RF is on: a yellow triangle with a lightning bolt.
 QPixmap rfWarning(int size)

@@ -11,6 +11,7 @@
 #include "engine/SweepPairs.h"
 #include "engine/RunError.h"
 #include "platform/VbNum.h"
+#include "platform/ui/FormKit.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
@@ -68,14 +69,7 @@ VbLabel* label(QWidget* parent, const QString& text, double points, const QColor
     return l;
 }
 
-CWButton* button(QWidget* parent, const char* name, const QString& off, const QString& on = {})
-{
-    auto* b = new CWButton(parent);
-    b->setObjectName(name);
-    b->setOffText(off);
-    b->setOnText(on.isEmpty() ? off : on);
-    return b;
-}
+constexpr formkit::ButtonKit button;
 
 void setupResultGraph(CWGraph* g, bool timeGraph)
 {

@@ -8,6 +8,7 @@
 #include "core/state/Hooks.h"
 #include "core/util/MessageBox.h"
 #include "platform/VbNum.h"
+#include "platform/ui/FormKit.h"
 #include "platform/ui/controls/ControlStyle.h"
 #include "screens/ui/ParamKeypad.h"
 #include "screens/ui/frmParameter.h"
@@ -19,14 +20,7 @@ namespace {
 using keypad::named;
 using keypad::placed;
 
-CWButton* faceButton(const QString& caption, QWidget* parent)
-{
-    auto* b = new CWButton(parent);
-    b->setMode(CWButton::Mode::Momentary);
-    b->setCaption(caption);
-    b->setFont(controlstyle::controlFont(14, true));
-    return b;
-}
+constexpr formkit::ButtonKit faceButton{14};
 
 } // namespace
 
@@ -69,8 +63,8 @@ void CableFace::buildCableFace()
     QWidget::setTabOrder(&par.txt_Cable_data(0), &par.txt_Cable_data(1));
     QWidget::setTabOrder(&par.txt_Cable_data(1), &par.txt_Cable_data(2));
 
-    par.CWbtsave = placed(named(faceButton("Save", cable), "CWbtsave"), 8760, 2880, 2700, 900);
-    par.CWBtCancel = placed(named(faceButton("Cancel", cable), "CWBtCancel"), 12180, 2880, 2700, 900);
+    par.CWbtsave = named(faceButton(cable, "Save", 8760, 2880, 2700, 900), "CWbtsave");
+    par.CWBtCancel = named(faceButton(cable, "Cancel", 12180, 2880, 2700, 900), "CWBtCancel");
     par.CWbtsave->onValueChanged = [this](bool v) { CWbtsave_ValueChanged(v); };
     par.CWBtCancel->onValueChanged = [this](bool v) { CWBtCancel_ValueChanged(v); };
     cable->hide();

@@ -1,6 +1,7 @@
 // The program's start-up against the simulated unit, the restart after a band change and the
 // band query's failures, through the real main window and screens.
 #include "SimPort.h"
+#include "common/ProgramFixture.h"
 #include "common/TestSupport.h"
 #include "core/util/AppExit.h"
 #include "core/config/Config.h"
@@ -30,38 +31,12 @@
 // Blocks of the simulated unit's correction table: 601 points, 32 to a block.
 constexpr int kTableBlocks = (601 + 31) / 32;
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public ProgramFixture<> {
 protected:
-    void SetUp() override
-    {
-        resetProgramState();
-        installFormHooks();
-        seriallink::setPort(&port);
-        appexit::setHook([this](int code) { exitCodes.push_back(code); });
-        unit.setBandCode(0);  // WCDMA
-        QFile::copy(QStringLiteral(PIM_TESTS_DIR "/core/data") + "/ktrn_wcdma.cfg", box.file("KTRN.CFG"));
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure())
-            std::cout << "Frame log of the link:\n"
-                      << seriallink::frameLog().dump().toStdString() << std::flush;
-        forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        port.onDataReceived = nullptr;
-        resetProgramState();
-        appexit::setHook(nullptr);
-    }
-
-    frmMDI* frame() const { return forms::loaded<frmMDI>() ? forms::get<frmMDI>() : nullptr; }
+    StartupTest() : ProgramFixture(3) {}
 
     // Lets the queued work (activation, restart) run, a second of program time at a time.
-    void settle(int seconds = 5)
-    {
-        for (int i = 0; i < seconds; ++i)
-            clk::advance(1000);
-    }
+    void settle(int seconds = 5) { ProgramFixture::settle(seconds); }
 
     // Command codes the unit received since the log was cleared, with the first data byte.
     std::vector<std::pair<int, int>> commands() const
@@ -90,11 +65,6 @@ protected:
     }
 
     QStringList messages() const { return box.responder.messageTexts(); }
-
-    testsupport::Sandbox box;
-    RfUnitSim unit{3};
-    SimPort port{unit};
-    std::vector<int> exitCodes;
 };
 
 TEST_F(StartupTest, FramesInOrderAndTheTitlesOfTheBandAndTheFieldScreen)

@@ -5,6 +5,7 @@
 // clock as a real one does.
 //
 // The main field screen's controls that the engine writes through hooks are recorded here.
+#include "common/ProgramFixture.h"
 #include "core/LinkFixture.h"
 #include "platform/VbNum.h"
 
@@ -60,8 +61,10 @@ struct SentFrame {
     int len = 0;
 };
 
-class RfFixture : public ::testing::Test {
+class RfFixture : public ProgramFixture<ScriptedPort> {
 protected:
+    RfFixture() : ProgramFixture(7) {}
+
     static constexpr int kExchangeMs = 2;
 
     void SetUp() override
@@ -118,17 +121,6 @@ protected:
         unit.clearLog();
         box.responder.seen.clear();
         clk::advance(10);
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure())
-            std::cout << "Frame log of the link:\n"
-                      << seriallink::frameLog().dump().toStdString() << std::flush;
-        forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        port.onDataReceived = nullptr;
-        resetProgramState();
     }
 
     void setCarriers(double f1, double f2)
@@ -280,9 +272,6 @@ protected:
 
     QStringList logRows() const { return G.Log_Rows ? G.Log_Rows->rows() : QStringList(); }
 
-    testsupport::Sandbox box;
-    RfUnitSim unit{7};
-    ScriptedPort port{unit};
     frmMDI* frame = nullptr;
     frmMain* analyzer = nullptr;
     frmMainTop* field = nullptr;

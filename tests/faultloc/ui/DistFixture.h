@@ -5,6 +5,7 @@
 // The hooks the fault-location screens call on other screens are recorded.
 #include "SimPort.h"
 #include "app/FormWiring.h"
+#include "common/ProgramFixture.h"
 #include "common/TestSupport.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
@@ -22,37 +23,22 @@
 #include <gtest/gtest.h>
 #include <iostream>
 
-class DistFixture : public ::testing::Test {
+class DistFixture : public ProgramFixture<> {
 protected:
+    DistFixture() : ProgramFixture(5) {}
+
     static constexpr const char* kCables = "Flex141\t0.85\t0.0721\r\n"
                                            "LDF4-50A\t0.88\t0.07210\r\n"
                                            "RG 58 \t0.66\t0.5\r\n";
 
     void SetUp() override
     {
-        resetProgramState();
-        installFormHooks();
-        seriallink::setPort(&port);
-        appexit::setHook([](int) {});
-        unit.setBandCode(0);  // WCDMA
-        QFile::copy(QStringLiteral(PIM_TESTS_DIR "/core/data/ktrn_wcdma.cfg"), box.file("KTRN.CFG"));
+        ProgramFixture::SetUp();
         testsupport::writeAll(cableFile(), kCables);
         frmMDI::Start();
         settle(3);
         recordHooks();
         G.Tx_Level = {43.0f, 43.0f};
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure())
-            std::cout << "Frame log of the link:\n"
-                      << seriallink::frameLog().dump().toStdString() << std::flush;
-        forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        port.onDataReceived = nullptr;
-        resetProgramState();
-        appexit::setHook(nullptr);
     }
 
     // The hooks that other screens install, recorded here.
@@ -63,14 +49,6 @@ protected:
         hooks().restoreParameterPanels = [this] { ++panelsRestored; };
         hooks().showFieldScreen = [this] { ++fieldShown; };
     }
-
-    void settle(int seconds = 1)
-    {
-        for (int i = 0; i < seconds; ++i)
-            clk::advance(1000);
-    }
-
-    frmMDI* frame() const { return forms::loaded<frmMDI>() ? forms::get<frmMDI>() : nullptr; }
 
     // Shows the screen as the field screen's button and the Tool menu do; its activation runs.
     frmDist* openDist()
@@ -110,9 +88,6 @@ protected:
         unit.setLine(line);
     }
 
-    testsupport::Sandbox box;
-    RfUnitSim unit{5};
-    SimPort port{unit};
     std::vector<bool> rssiPoll;
     int cableEditorShown = 0;
     int panelsRestored = 0;

@@ -4,6 +4,7 @@
 // of data-log records. The link's frame log is printed when a test fails.
 #include "SimPort.h"
 #include "app/FormWiring.h"
+#include "common/ProgramFixture.h"
 #include "common/TestSupport.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
@@ -45,18 +46,14 @@ public:
     }
 };
 
-class FieldFixture : public ::testing::Test {
+class FieldFixture : public ProgramFixture<ReplyEditPort> {
 protected:
+    FieldFixture() : ProgramFixture(5) {}
+
     void SetUp() override
     {
-        resetProgramState();
-        installFormHooks();
+        ProgramFixture::SetUp();
         hooks().writeDataLog = [this] { ++records; };
-        seriallink::setPort(&port);
-        appexit::setHook([this](int code) { exitCodes.push_back(code); });
-        unit.setBandCode(0);  // WCDMA
-        QFile::copy(QStringLiteral(PIM_TESTS_DIR "/core/data/ktrn_wcdma.cfg"),
-                    box.file("KTRN.CFG"));
         if (startProgram()) {
             frmMDI::Start();
             settle(2);
@@ -72,31 +69,10 @@ protected:
             forms::get<frmMain>()->CWbtngen->onValueChanged = nullptr;
     }
 
-    void TearDown() override
-    {
-        if (HasFailure())
-            std::cout << "Frame log of the link:\n"
-                      << seriallink::frameLog().dump().toStdString() << std::flush;
-        forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        port.onDataReceived = nullptr;
-        resetProgramState();
-        appexit::setHook(nullptr);
-    }
-
     // False: the test starts the program itself (after changing the unit, say).
     virtual bool startProgram() const { return true; }
 
     frmMainTop* field() const { return forms::get<frmMainTop>(); }
-    frmMDI* frame() const { return forms::loaded<frmMDI>() ? forms::get<frmMDI>() : nullptr; }
-
-    // Program time passes a second at a time: queued work and timers run.
-    void settle(int seconds = 1)
-    {
-        for (int i = 0; i < seconds; ++i)
-            clk::advance(1000);
-    }
-
     // The main field screen's RSSI poll off, so that only the frames a test asks for are sent.
     void quiet()
     {
@@ -137,9 +113,5 @@ protected:
         G.Site_Index = site ? 1 : 0;
     }
 
-    testsupport::Sandbox box;
-    RfUnitSim unit{5};
-    ReplyEditPort port{unit};
-    std::vector<int> exitCodes;
     int records = 0;
 };

@@ -3,6 +3,7 @@
 #include "FakePorts.h"
 #include "SimPort.h"
 #include "app/FormWiring.h"
+#include "common/ProgramFixture.h"
 #include "common/TestSupport.h"
 #include "core/config/Config.h"
 #include "core/link/SerialLink.h"
@@ -35,15 +36,14 @@ QString valueOf(const QStringList& lines, const QString& key)
 
 } // namespace
 
-class EqpBandChange : public ::testing::Test {
+class EqpBandChange : public ProgramFixture<> {
 protected:
+    EqpBandChange() : ProgramFixture(7) {}
+
     void SetUp() override
     {
-        resetProgramState();
-        installFormHooks();
-        seriallink::setPort(&port);
+        ProgramFixture::SetUp();
         seriallink::setPortFactory([this] { return ports.make(); });
-        appexit::setHook([this](int code) { exitCodes.push_back(code); });
         hooks().rssiTimerEnabled = [this] { return rssiOn; };
         hooks().setRssiTimerEnabled = [this](bool on) { rssiOn = on; };
         // A dual-band GSM/DCS unit configured for its Band 2.
@@ -61,25 +61,7 @@ protected:
         textfile::writeLines(box.file("KTRN.CFG"), lines);
     }
 
-    void TearDown() override
-    {
-        if (HasFailure())
-            std::cout << "Frame log of the link:\n"
-                      << seriallink::frameLog().dump().toStdString() << std::flush;
-        forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        port.onDataReceived = nullptr;
-        resetProgramState();
-        appexit::setHook(nullptr);
-    }
-
-    frmMDI* frame() const { return forms::loaded<frmMDI>() ? forms::get<frmMDI>() : nullptr; }
-
-    void settle(int seconds = 5)
-    {
-        for (int i = 0; i < seconds; ++i)
-            clk::advance(1000);
-    }
+    void settle(int seconds = 5) { ProgramFixture::settle(seconds); }
 
     // Starts the program, opens the manager's settings face and presses SET with Band 1 chosen.
     frmEQPmanager* startAndChooseBand1()
@@ -107,11 +89,7 @@ protected:
         return out;
     }
 
-    testsupport::Sandbox box;
-    RfUnitSim unit{7};
-    SimPort port{unit};
     FakePorts ports{{1}};
-    std::vector<int> exitCodes;
     bool rssiOn = false;
 };
 

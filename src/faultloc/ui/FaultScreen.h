@@ -1,0 +1,113 @@
+#pragma once
+// The part the two fault-location screens share, the distance-to-PIM screen (frmDist) and the
+// VSWR line monitor (frmPFD_VSWR): the face's colour, captions and cable panel, the progress slide,
+// the bottom buttons' handlers, Start's run, the frame's menus while a screen is shown, Capture,
+// Back, and the distance read-out in metres or feet. The templates take either screen: both name
+// their controls and handlers alike.
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/util/Folders.h"
+#include "faultloc/DistanceMeasurement.h"
+#include "faultloc/FaultReports.h"
+#include "faultloc/ui/CablePanel.h"
+#include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/VbComboBox.h"
+#include "platform/ui/controls/VbLabel.h"
+#include "platform/ui/controls/VbTextBox.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+#include <functional>
+
+class CWSlide;
+class QWidget;
+
+namespace faultscreen {
+
+inline const QColor kBackground(0xDA, 0xED, 0xEF);
+inline const QColor kReadout(47, 47, 151);
+
+// A caption placed in twips; named unless `name` is empty.
+VbLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+               int height, const QFont& font, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+// The run's progress CWSlide1: 0 to 1, no scale, placed in twips.
+CWSlide* progressSlide(QWidget* panel, int left, int top, int width);
+
+// The face's background, and the cable panel across its top with its Add and Del buttons
+// (elements `addIndex` and `deleteIndex` of the screen's CWbtnmode).
+template <class Screen>
+void buildTop(Screen* s, int addIndex, int deleteIndex)
+{
+    QPalette pal = s->palette();
+    pal.setColor(QPalette::Window, kBackground);
+    s->setPalette(pal);
+    s->setAutoFillBackground(true);
+
+    s->cable = new CablePanel(s, s->CWbtnmode, addIndex, deleteIndex, [s] { s->Hide(); });
+    s->cable->Move(120, 45, 15120, 1620);
+}
+
+// The bottom buttons' handlers; Stop disabled until a run starts.
+template <class Screen>
+void wireButtons(Screen* s)
+{
+    s->CWBtstop->setEnabled(false);
+
+    s->CWBtstart->onValueChanged = [s](bool v) { s->CWBtstart_ValueChanged(v); };
+    s->CWBtstop->onValueChanged = [s](bool v) { s->CWBtstop_ValueChanged(v); };
+    s->CWbtCapture->onValueChanged = [s](bool v) { s->CWbtCapture_ValueChanged(v); };
+    s->CWbtBand->onValueChanged = [s](bool v) { s->CWbtBand_ValueChanged(v); };
+    s->CWbtnclose->onValueChanged = [s](bool v) { s->CWbtnclose_ValueChanged(v); };
+}
+
+// Start's run: the reports' folder made, the main field screen's RSSI poll off, the face locked,
+// the read-outs "-", the measurement (`measure`), then Stop's request cleared and the face free.
+template <class Screen>
+void runMeasurement(Screen* s, const QString& folder, const std::function<void()>& measure)
+{
+    Make_Path(folder);
+    hook::call(hooks().setRssiTimerEnabled, false);
+    s->setMeasuring(true);
+    s->lbl_delay->setCaption("-");
+    s->lbl_dist->setCaption("-");
+    measure();
+    s->Stop_Request = 0;
+    s->setMeasuring(false);
+}
+
+// The distance read-out from the delay and the cable's velocity, and its unit label, in the
+// unit G.Dtp_Unit names.
+template <class Screen>
+void showDistance(Screen* s, VbLabel* unit)
+{
+    s->lbl_dist->setCaption(distresult::distanceText(s->lbl_delay->Caption(), s->cable->Velocity_Factor, G.Dtp_Unit));
+    unit->setCaption(distresult::unitText(G.Dtp_Unit));
+}
+
+// What the PDF reports take of the screen: the cable's name and velocity, the delay and the
+// distance as shown.
+template <class Screen>
+faultreports::ScreenTexts screenTexts(Screen* s)
+{
+    faultreports::ScreenTexts t;
+    t.cableName = s->cable->Cmb_cable->Text();
+    t.velocity = s->cable->txt_Cable_data(0).Text();
+    t.delay = s->lbl_delay->Caption();
+    t.distance = s->lbl_dist->Caption();
+    return t;
+}
+
+// A touch of the distance: metres and feet in turn.
+void toggleDistanceUnit();
+// The activation: the frame's title and style, the frame's menus that must not run meanwhile
+// locked, the main field screen's RSSI poll off.
+void enterScreen(const QString& title);
+// Capture: during remote control the question to leave it, else the frame's capture.
+void capture();
+// Back: the frame's menus free again, the parameter editor's panels back, the screen unloaded
+// (`unload`), the main field screen shown.
+void leaveScreen(const std::function<void()>& unload);
+
+} // namespace faultscreen
