@@ -83,6 +83,8 @@ void DistanceMeasurement::startSequence(float f1, float f2)
 
 void DistanceMeasurement::closingSequence(float f1, float f2, float im0)
 {
+    // A link message on the way waits until the last frame is out.
+    messagebox::Hold hold;
     // After a link failure the closing frames are tried once more; each HPA-off frame is tried
     // even when an earlier frame failed, so no carrier is left transmitting.
     G.Comm_Fail = 0;
@@ -115,8 +117,8 @@ float DistanceMeasurement::ADC_Avg()
         if (G.Comm_Fail == 1)
             return 0;
         if (G.Rx_Buf[8] != 0) {
-            m_face.message("ERROR! HPA Reverse! RF POWER OFF!, TURN OFF the Power Switch!", 16,
-                           "HPA ERROR");
+            m_alarmText = "ERROR! HPA Reverse! RF POWER OFF!, TURN OFF the Power Switch!";
+            m_alarmTitle = "HPA ERROR";
             return -1;
         }
         v = static_cast<float>(word(6) / 1000.0);
@@ -138,8 +140,8 @@ DistanceMeasurement::Point DistanceMeasurement::phaseReading(int n, float& u)
         if (G.Comm_Fail == 1)
             return Point::LinkFailure;
         if (G.Rx_Buf[8] != 0) {
-            m_face.message("Detect HPA Reverse Alarm!\r\nRF output power is automatically turned off.",
-                           16, "Reverse Alarm!");
+            m_alarmText = "Detect HPA Reverse Alarm!\r\nRF output power is automatically turned off.";
+            m_alarmTitle = "Reverse Alarm!";
             return Point::Reverse;
         }
         u = static_cast<float>(word(6) / 1000.0);
@@ -241,6 +243,8 @@ void DistanceMeasurement::ADC_meas(const DistanceSetup& s)
             m_face.setProgress(0, "0%");
             closingSequence(f1, f2, im0);
             m_end = End::ReverseAlarm;
+            // The carriers are off before the message waits for a person.
+            m_face.message(m_alarmText, 16, m_alarmTitle);
             return;
         }
         if (end == Point::LinkFailure) {

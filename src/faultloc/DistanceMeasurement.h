@@ -82,6 +82,8 @@ private:
     QString m_freqText[3];
     float m_im = 0;  // IM3 of the texts shown
     float m_pointWaitMs = 10;
+    // The reverse alarm's message, shown once the closing sequence has switched the carriers off.
+    QString m_alarmText, m_alarmTitle;
 };
 
 namespace distresult {

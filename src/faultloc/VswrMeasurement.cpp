@@ -66,6 +66,8 @@ void VswrMeasurement::startSequence(double start)
 
 void VswrMeasurement::offSteps()
 {
+    // A link message on the way waits until the last frame is out.
+    messagebox::Hold hold;
     // Each HPA-off frame is tried even when an earlier frame failed, so no carrier is left on.
     for (int k = 1; k <= 2; ++k) {
         sendWord(rfcmd::Level, k, 160);

@@ -2,6 +2,7 @@
 
 #include "core/util/AppExit.h"
 #include "core/util/Delay.h"
+#include "core/util/MessageBox.h"
 #include "core/state/Globals.h"
 #include "core/util/TextRoutines.h"
 #include "core/link/SerialLink.h"
@@ -45,15 +46,18 @@ QString hpaTemperature(int raw)
     return two.endsWith('0') ? vb::Format(v, "0.0") : two;
 }
 
-// Waits, processing events, until an exchange has completed; false after kSelfTestWaitMs from t0.
-bool waitReplyOk(qint64 t0)
+// A one-byte command: data byte at Tx_Data 6.
+void sendByte(int command, int index, int data)
 {
-    while (G.Reply_Ok != 1) {
-        if (clk::elapsedMs() - t0 > kSelfTestWaitMs)
-            return false;
-        clk::waitWithEvents(10);
-    }
-    return true;
+    G.Tx_Data[6] = static_cast<uint8_t>(data);
+    Send_Command(6, 0, command, index);
+}
+
+// One HPA-off frame: tried even when the link reported a failure before it.
+void sendOff(int command, int k)
+{
+    G.Comm_Fail = 0;
+    sendByte(command, k, command == rfcmd::Hpa ? 0 : 1);
 }
 
 } // namespace
@@ -99,7 +103,7 @@ void Self_Test_Read()
     // The report is asked for twice, each time once the link is free; the second reply is the
     // one shown. Both waits share the one second from t0.
     for (int ask = 0; ask < 2; ++ask) {
-        if (!waitReplyOk(t0)) {
+        if (!Wait_Reply(kSelfTestWaitMs - (clk::elapsedMs() - t0))) {
             if (h.selfTestButtonEnabled)
                 h.selfTestButtonEnabled(true);
             return;
@@ -165,24 +169,89 @@ void Send_Alc()
     G.Alc_Dirty = 0;
 }
 
+std::optional<StartRefusal> Link_Start_Refusal()
+{
+    if (G.Reply_Ok == 0 || G.Comm_Fail == 1)
+        return StartRefusal{"RS-232C communication error\r\nResponse timeout (" + G.Cmd_Hex + ")", 48,
+                            "RS-232C Error"};
+    if (vb::Trim(G.Unit_Band) != vb::Trim(G.Eqp_Band))
+        return StartRefusal{"Input is " + vb::Trim(G.Eqp_Band) +
+                                " and not matched! Current bandwidth of KTRN Rudodiru is set " +
+                                G.Unit_Band,
+                            16, "BANDWIDTH MISSMATCHED! "};
+    return std::nullopt;
+}
+
+bool Wait_Reply(qint64 limitMs)
+{
+    const qint64 t0 = clk::elapsedMs();
+    while (G.Reply_Ok != 1) {
+        if (clk::elapsedMs() - t0 > limitMs)
+            return false;
+        clk::waitWithEvents(10);
+    }
+    return true;
+}
+
 void Send_Hpa_Off_Pairs()
 {
     // Every frame is attempted, also after an earlier one failed: while Comm_Fail is 1
     // Send_Command writes nothing, and a failed HPA 1 must never leave HPA 2 transmitting. Only a
     // second signal during the close ends the sequence, after the frame under way.
+    messagebox::Hold hold;
     for (int k = 1; k <= 2; ++k) {
         if (appexit::abortRequested())
             return;
-        G.Comm_Fail = 0;
-        G.Tx_Data[6] = 0;
-        Send_Command(6, 0, rfcmd::Hpa, k);
+        sendOff(rfcmd::Hpa, k);
         if (appexit::abortRequested())
             return;
         Delay_Sec(0.3f);
         if (appexit::abortRequested())
             return;
+        sendOff(rfcmd::Path, k);
+    }
+}
+
+void Send_Rf_Off_Frames()
+{
+    messagebox::Hold hold;
+    bool failed = false;
+    // The frames besides the HPA-off ones go on while the link works and the close has time.
+    auto stepsGoOn = [&failed] {
+        failed = failed || G.Comm_Fail == 1;
+        return !failed && !seriallink::replyDeadlinePassed();
+    };
+    // After a reported frame error the link would refuse every frame: the off frames are tried.
+    G.Comm_Fail = 0;
+    failed = !Wait_Reply();
+    if (stepsGoOn())
+        sendByte(rfcmd::Alc, 0, 0);
+    if (stepsGoOn())
+        failed = !Wait_Reply();
+    if (stepsGoOn())
+        Send_Sound_Level(0, 0);
+    for (int k = 1; k <= 2; ++k) {
+        if (stepsGoOn()) {
+            seriallink::putWord(6, 160);  // 16.0 dBm, no offset
+            Send_Command(7, 0, rfcmd::Level, k);
+            failed = G.Comm_Fail == 1;
+        }
+        // A second signal during the close ends it after the frame under way.
+        if (appexit::abortRequested())
+            return;
+        sendOff(rfcmd::Hpa, k);
+        failed = failed || G.Comm_Fail == 1;
+        Delay_Sec(0.03f);
+        if (appexit::abortRequested())
+            return;
+        sendOff(rfcmd::Path, k);
+        failed = failed || G.Comm_Fail == 1;
+    }
+    if (failed) {
+        if (PTimer* t = seriallink::Timer3())
+            t->setInterval(0);
+        if (PTimer* t = seriallink::Timer4())
+            t->setInterval(0);
         G.Comm_Fail = 0;
-        G.Tx_Data[6] = 1;
-        Send_Command(6, 0, rfcmd::Path, k);
     }
 }

@@ -45,9 +45,31 @@ void Send_Carrier_Levels();
 // Sends the ALC switch (0x0C) as the parameter editor's ALC button stands; clears Alc_Dirty.
 void Send_Alc();
 
-// The HPA-off pair for both carriers: per HPA off, 0.3 s, path off (shutdown with RF off and
-// the idle state of the field screen). Every frame is attempted even after one failed.
+// Why the link allows no start of the carriers: no reply to its last exchange or a reported
+// failure (it would send nothing), or a unit of another band than the equipment's. The message
+// as text, style and title; nullopt when a start may go on.
+struct StartRefusal {
+    QString text;
+    int style = 0;
+    QString title;
+};
+std::optional<StartRefusal> Link_Start_Refusal();
+
+// Waits, processing window events, until the previous exchange is complete (Reply_Ok 1); false
+// when more than limitMs passed first.
+bool Wait_Reply(qint64 limitMs = 1000);
+
+// The HPA-off pair for both carriers: per HPA off, 0.3 s, path off (every close of the program,
+// and the idle state of the field screen). Every frame is attempted even after one failed.
 void Send_Hpa_Off_Pairs();
+
+// The carriers off, for the RF switch and the aging run's stop: ALC off, alarm sound off, and
+// per carrier its level back to 16.0 dBm, HPA off, 30 ms, path off. A failed exchange, or the
+// close's deadline, skips the ALC, sound and level frames still to come; every HPA-off and
+// path-off frame is attempted whatever happened before it. A link that failed on the way is
+// left cleared (Comm_Fail 0, indicators stopped). Messages raised on the way are shown once the
+// last frame is out.
+void Send_Rf_Off_Frames();
 
 namespace rfcommands {
 

@@ -25,6 +25,7 @@ struct LinkState {
     QPointer<PTimer> timer3;
     QPointer<PTimer> timer4;
     seriallink::PortFactory portFactory;
+    qint64 replyDeadline = -1;  // -1: none
 };
 
 LinkState& state()
@@ -170,15 +171,19 @@ bool frameError(const QString& reason)
     return false;
 }
 
-// First reply byte within kReplyWaitMs, without processing events.
+// First reply byte within kReplyWaitMs (and before the close's deadline), without processing
+// events.
 bool waitFirstByte(SerialPortBase& p)
 {
     const qint64 t0 = clk::elapsedMs();
+    qint64 limit = seriallink::kReplyWaitMs;
+    if (state().replyDeadline >= 0)
+        limit = std::min(limit, state().replyDeadline - t0);
     while (p.bytesAvailable() < 1) {
         const qint64 passed = clk::elapsedMs() - t0;
-        if (passed > seriallink::kReplyWaitMs)
+        if (passed > limit)
             return false;
-        p.waitForData(static_cast<int>(std::min<qint64>(seriallink::kReplyWaitMs - passed + 1, 50)));
+        p.waitForData(static_cast<int>(std::clamp<qint64>(limit - passed + 1, 1, 50)));
     }
     return true;
 }
@@ -188,18 +193,24 @@ void timeoutPath()
     seriallink::setLinkImage(1);
     stopIndicator(seriallink::Timer3());
     stopIndicator(seriallink::Timer4());
-    if (G.Comm_Err_Shown == 0)
-        rs232Message("Response timeout");
     if (G.Flush_Rx == 1)
         seriallink::port().discardInput();
+    // RF goes off before the message: its dialog may wait long for a person. The message is this
+    // exchange's, not one of the RF-off frames'.
+    const bool message = G.Comm_Err_Shown == 0;
+    const QString failed = G.Cmd_Hex;
+    G.Comm_Err_Shown = 1;
     if (G.Rf_On == 1) {
         if (G.Remote_Mode == 1)
             G.Remote_Btn_Token = 1;
         if (hooks().rfButtonOff)
             hooks().rfButtonOff();
     }
+    if (message) {
+        G.Cmd_Hex = failed;
+        rs232Message("Response timeout");
+    }
     G.Comm_Fail = 1;
-    G.Comm_Err_Shown = 1;
 }
 
 } // namespace
@@ -263,6 +274,7 @@ void resetState()
     s.exchangeDepth = 0;
     s.messageDepth = 0;
     s.portFactory = nullptr;
+    s.replyDeadline = -1;
     stopIndicator(s.timer3.data());
     stopIndicator(s.timer4.data());
 }
@@ -278,6 +290,14 @@ bool openInstrumentPort()
 
 bool exchangeActive() { return state().exchangeDepth > 0; }
 bool linkMessageOpen() { return state().messageDepth > 0; }
+
+void setReplyDeadline(qint64 atMs) { state().replyDeadline = atMs; }
+
+bool replyDeadlinePassed()
+{
+    const qint64 d = state().replyDeadline;
+    return d >= 0 && clk::elapsedMs() >= d;
+}
 
 void putWord(int pos, double value)
 {
@@ -333,13 +353,18 @@ void Send_Command(int len, int mode, int command, int index)
                            written ? QString() : QStringLiteral("not written"));
         G.Cmd_Hex = Hex_Str(command & 0xFF, 2);
         G.Reply_Ok = 0;
+        // Past the close's deadline the frame is only written: nobody waits for its reply.
+        if (written && seriallink::replyDeadlinePassed()) {
+            stopIndicator(seriallink::Timer3());
+            return;
+        }
         if (!written || !waitFirstByte(p))
             break;
         if (!Read_Reply()) {
             G.Reply_Ok = 0;
             break;
         }
-        if (G.Retry_Req != 1)
+        if (G.Retry_Req != 1 || seriallink::replyDeadlinePassed())
             break;
         if (G.Retry_Count >= 5) {
             p.discardInput();

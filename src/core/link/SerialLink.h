@@ -73,6 +73,11 @@ bool exchangeActive();
 // nothing then.
 bool linkMessageOpen();
 
+// The close's deadline on the program's clock (clk::elapsedMs). No reply wait reaches past it;
+// from then on Send_Command writes its frame and waits for no reply (nor reports its absence).
+void setReplyDeadline(qint64 atMs);
+bool replyDeadlinePassed();
+
 // Puts a 16-bit value into G.Tx_Data at pos (high byte) and pos + 1 (low byte), split with
 // Hex_Str and Hex_Val as the senders do (negative values in two's complement).
 void putWord(int pos, double value);

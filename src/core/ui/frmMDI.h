@@ -125,7 +125,8 @@ private:
     void wireLink();
     void readConfigHead();
     void placeFrame();
-    // Quit step 2 or 3: RF off through the active screen's RF button, or both HPAs off.
+    // The close's RF off: RF off through the active screen's RF button when it is on, then in
+    // every case both HPA-off pairs, against the close's deadline.
     void switchRfOff(bool askFirst);
     void unloadChildren();
     void saveLocalCapture(const QImage& image);

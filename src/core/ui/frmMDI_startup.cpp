@@ -14,6 +14,7 @@
 #include "core/util/SingleInstance.h"
 #include "core/util/Taskbar.h"
 #include "core/ui/frminit.h"
+#include "platform/Clock.h"
 #include "platform/ui/Form.h"
 #include "platform/SerialPortBase.h"
 #include "platform/TextFile.h"
@@ -25,6 +26,15 @@
 #include <QMdiSubWindow>
 #include <QTcpServer>
 #include <QTimer>
+
+namespace {
+
+// Time the close gives the RF-off frames and their replies, ms: past it the RF-off steps still
+// to come are skipped and the HPA-off frames are written without waiting for replies, so the
+// whole close (a reply under way at its start, these frames, the save) ends within 15 s.
+constexpr qint64 kCloseDeadlineMs = 8000;
+
+} // namespace
 
 void frmMDI::Start()
 {
@@ -150,10 +160,11 @@ void frmMDI::unloadChildren()
 
 void frmMDI::switchRfOff(bool askFirst)
 {
+    if (G.Rf_On == 1 && askFirst)
+        Message_Box("ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.", 304,
+                    "ALERT! Signal Will be OFF");
+    seriallink::setReplyDeadline(clk::elapsedMs() + kCloseDeadlineMs);
     if (G.Rf_On == 1) {
-        if (askFirst)
-            Message_Box("ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.",
-                        304, "ALERT! Signal Will be OFF");
         // A program-made change while a client is connected is not a local touch.
         if (G.Remote_Mode == 1)
             G.Remote_Btn_Token = 1;
@@ -161,8 +172,9 @@ void frmMDI::switchRfOff(bool askFirst)
             hook::call(hooks().rfButtonOff);
         else
             hook::call(hooks().fieldRfButtonOff);
-        return;
     }
+    // Whatever the RF switch managed on a failing link, every close ends with all four HPA-off
+    // frames attempted.
     Send_Hpa_Off_Pairs();
 }
 

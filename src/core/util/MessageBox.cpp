@@ -27,6 +27,8 @@ std::deque<Pending>& pending()
 
 bool dialogOpen() { return hook::read(hooks().messageDialogOpen, false); }
 
+int holdDepth = 0;
+
 void showNextPending()
 {
     if (pending().empty())
@@ -72,6 +74,10 @@ QString Message_Box(const QString& text, int style, const QString& title)
     // A message raised by a timer, serial or socket event while the dialog waits for its answer
     // returns at once. The open dialog keeps its own question, so the operator's answer goes to
     // the question it was asked; an information message is shown after the open one closes.
+    if (holdDepth > 0 && style != 4) {
+        pending().push_back({text, style, title});
+        return QString();
+    }
     if (dialogOpen()) {
         if (G.Remote_Mode == 1 && G.Local_Msg != 1) {
             G.Remote_Msg_Flag = 1;
@@ -102,6 +108,18 @@ QString Message_Box(const QString& text, int style, const QString& title)
 
 namespace messagebox {
 
-void clearPending() { pending().clear(); }
+void clearPending()
+{
+    pending().clear();
+    holdDepth = 0;
+}
+
+Hold::Hold() { ++holdDepth; }
+
+Hold::~Hold()
+{
+    if (holdDepth > 0 && --holdDepth == 0)
+        showNextPending();
+}
 
 } // namespace messagebox

@@ -11,4 +11,15 @@ QString Message_Box(const QString& text, int style = 0, const QString& title = Q
 namespace messagebox {
 // Drops the messages waiting for the open dialog to close (a fresh program state).
 void clearPending();
-}
+
+// While a Hold lives, a message (a question apart) is not shown: it waits, and the last Hold to
+// end shows what waited. Frames that must go out, the carriers off, are never held up by a
+// dialog waiting for a person.
+class Hold {
+public:
+    Hold();
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+};
+} // namespace messagebox

@@ -99,6 +99,9 @@ public:
     // ---- Measurement step (frmMain_step.cpp) ----
     engine::Trap Measure_IM_Step();
     void HPA_Temp_Check();
+    // The HPA temperature check of a run's loop, once more than 30 s passed since `checkedAt`
+    // (then restarted); false when the screen was unloaded meanwhile.
+    bool HPA_Check_Due(qint64& checkedAt);
 
     // ---- aging run ----
     // Both carriers at 35.0 dBm for the aging time, the screens locked (frmMain_aging.cpp).

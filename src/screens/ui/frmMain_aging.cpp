@@ -33,12 +33,9 @@
 
 namespace {
 
-// The fixed carrier level of a run, dBm x 10 (no level offset), and the level the stop leaves.
+// The fixed carrier level of a run, dBm x 10 (no level offset).
 constexpr int kAgingLevel = 350;
-constexpr int kStopLevel = 160;
 constexpr int kAgingBandwidth = 2;
-// Longest wait for a completed exchange, ms.
-constexpr qint64 kReplyWaitMs = 1000;
 
 const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
@@ -46,19 +43,6 @@ const QColor kLightGrey(192, 192, 192);
 
 frmMainTop* fieldScreen() { return forms::get<frmMainTop>(); }
 frmMDI* frame() { return forms::loaded<frmMDI>() ? forms::frmMDI_() : nullptr; }
-
-// Waits until the previous exchange is complete (Reply_Ok 1), processing window events; false
-// when more than a second passed first.
-bool waitReply()
-{
-    const qint64 t0 = clk::elapsedMs();
-    while (G.Reply_Ok != 1) {
-        if (clk::elapsedMs() - t0 > kReplyWaitMs)
-            return false;
-        clk::waitWithEvents(10);
-    }
-    return true;
-}
 
 void sendByte(int command, int index, int data)
 {
@@ -140,20 +124,11 @@ void agingStart(frmMain& m)
             t->setEnabled(true);
 
     // A link with no reply to its last exchange, or one that reported a failure and would send
-    // nothing: no start on it.
-    if (G.Reply_Ok == 0 || G.Comm_Fail == 1) {
-        Message_Box("RS-232C communication error\r\nResponse timeout (" + G.Cmd_Hex + ")", 48,
-                    "RS-232C Error");
-        if (self)
-            m.Aging_Release();
-        return;
-    }
-    if (G.Comm_Fail == 0 && vb::Trim(G.Unit_Band) != vb::Trim(G.Eqp_Band)) {
-        Message_Box("Input is " + vb::Trim(G.Eqp_Band) +
-                        " and not matched! Current bandwidth of KTRN Rudodiru is set " + G.Unit_Band,
-                    16, "BANDWIDTH MISSMATCHED! ");
-        if (self)
-            m.Aging_Release();
+    // nothing: no start on it. The nested start may have switched the carriers on: the run ends
+    // (its stop sends the off frames) before the message waits for a person.
+    if (const std::optional<StartRefusal> r = Link_Start_Refusal()) {
+        m.Aging_Release();
+        Message_Box(r->text, r->style, r->title);
         return;
     }
 
@@ -173,7 +148,7 @@ void agingStart(frmMain& m)
     auto replied = [&] {
         if (!stillOn())
             return false;
-        if (waitReply() && stillOn())
+        if (Wait_Reply() && stillOn())
             return true;
         if (stillOn())
             m.Aging_Release();
@@ -214,8 +189,9 @@ void agingStart(frmMain& m)
     hook::call(hooks().fieldAgingEnabled, true);
 }
 
-// The stop. A link that fails on the way ends the frames early; the screens come back in every
-// case. When RF is being switched on, the RF handler takes over and nothing is sent.
+// The stop. A link that fails on the way skips the frames still to come but the HPA-off ones
+// (Send_Rf_Off_Frames); the screens come back in every case. When RF is being switched on, the
+// RF handler takes over and nothing is sent.
 void agingStop(frmMain& m)
 {
     QPointer<frmMain> self(&m);
@@ -238,30 +214,7 @@ void agingStop(frmMain& m)
         return;
     }
 
-    // After a reported frame error the link would refuse every frame: the off frames are tried.
-    G.Comm_Fail = 0;
-    [&] {
-        sendByte(rfcmd::Alc, 0, 0);
-        if (!waitReply() || !self)
-            return;
-        Send_Sound_Level(0, 0);
-        for (int k = 1; k <= 2; ++k) {
-            sendWord(rfcmd::Level, k, kStopLevel);
-            sendByte(rfcmd::Hpa, k, 0);
-            Delay_Sec(0.03f);
-            if (!self)
-                return;
-            sendByte(rfcmd::Path, k, 1);
-            if (G.Comm_Fail == 1) {
-                if (PTimer* t = seriallink::Timer3())
-                    t->setInterval(0);
-                if (PTimer* t = seriallink::Timer4())
-                    t->setInterval(0);
-                G.Comm_Fail = 0;
-                return;
-            }
-        }
-    }();
+    Send_Rf_Off_Frames();
     if (!self || !f)
         return;
 

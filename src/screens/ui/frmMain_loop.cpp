@@ -88,12 +88,8 @@ engine::Trap frmMain::Measure_Phase()
             return e;
         if (!self)
             return std::nullopt;
-        if (clk::elapsedMs() - hpaChecked > engine::kHpaCheckMs) {
-            HPA_Temp_Check();
-            if (!self)
-                return std::nullopt;
-            hpaChecked = clk::elapsedMs();
-        }
+        if (!HPA_Check_Due(hpaChecked))
+            return std::nullopt;
         if (G.Level_Dirty == 1)
             Send_Carrier_Levels();
         if (G.Alc_Dirty == 1)

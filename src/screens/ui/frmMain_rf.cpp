@@ -29,25 +29,9 @@
 
 namespace {
 
-// Longest wait for a completed exchange in the RF-on and RF-off sequences, ms.
-constexpr qint64 kReplyWaitMs = 1000;
-
 const QColor kLightGrey(192, 192, 192);
 
 frmMainTop* fieldScreen() { return forms::get<frmMainTop>(); }
-
-// Waits until the previous exchange is complete (Reply_Ok 1), processing window events; false
-// when more than a second passed first.
-bool waitReply()
-{
-    const qint64 t0 = clk::elapsedMs();
-    while (G.Reply_Ok != 1) {
-        if (clk::elapsedMs() - t0 > kReplyWaitMs)
-            return false;
-        clk::waitWithEvents(10);
-    }
-    return true;
-}
 
 // A 16-bit data word at Tx_Data 6 and 7; Overflow when the value does not fit.
 engine::Trap putWord(double value)
@@ -254,13 +238,8 @@ bool frmMain::Start_Checks()
         return false;
     };
     // A link that reported a failure sends nothing until it is cleared: no start on it.
-    if (G.Reply_Ok == 0 || G.Comm_Fail == 1)
-        return refuse("RS-232C communication error\r\nResponse timeout (" + G.Cmd_Hex + ")", 48,
-                      "RS-232C Error");
-    if (G.Comm_Fail == 0 && vb::Trim(G.Unit_Band) != vb::Trim(G.Eqp_Band))
-        return refuse("Input is " + vb::Trim(G.Eqp_Band) +
-                          " and not matched! Current bandwidth of KTRN Rudodiru is set " + G.Unit_Band,
-                      16, "BANDWIDTH MISSMATCHED! ");
+    if (const std::optional<StartRefusal> r = Link_Start_Refusal())
+        return refuse(r->text, r->style, r->title);
     frmParameter* par = forms::frmParameter_();
     if (par->CWeditfreq(1).Value() == par->CWeditfreq(2).Value())
         return refuse("CHECK! Set Frequencies, Carrier1 and Carrier2!", 16, "Frequency ERROR");
@@ -371,7 +350,7 @@ engine::Checked<bool> frmMain::Rf_On_Sequence()
         }
     }
 
-    if (!waitReply())
+    if (!Wait_Reply())
         return abandoned();
     sendByte(rfcmd::Start, 0, 0);
     if (sweepMode()) {
@@ -384,10 +363,10 @@ engine::Checked<bool> frmMain::Rf_On_Sequence()
         for (CWGraph* g : {CWGraph2, CWGraph7})
             g->Axes(1).SetMinMax(0, G.Time_Axis);
     }
-    if (!waitReply())
+    if (!Wait_Reply())
         return abandoned();
     sendByte(rfcmd::Alc, 0, par->CWButton1->Value() ? 1 : 0);
-    if (!waitReply())
+    if (!Wait_Reply())
         return abandoned();
     sendByte(rfcmd::Bandwidth, 0, G.Band_Width);
 
@@ -418,14 +397,13 @@ engine::Checked<bool> frmMain::Rf_On_Sequence()
     return {true, std::nullopt};
 }
 
-// Off-1 to Off-15: the carriers off. A link that fails on the way ends the commands early; the
-// buttons, the reverse alarm, the RSSI poll and the end step follow in every case.
+// Off-1 to Off-15: the carriers off. A link that fails on the way skips the frames still to
+// come but the HPA-off ones (Send_Rf_Off_Frames); the buttons, the reverse alarm, the RSSI poll
+// and the end step follow in every case.
 void frmMain::Rf_Off_Sequence()
 {
     QPointer<frmMain> self(this);
     hook::call(hooks().fieldRfEnabled, false);
-    // After a reported frame error the link would refuse every frame: the off frames are tried.
-    G.Comm_Fail = 0;
     G.Sweep_State = 0;
     G.Rf_On = 0;
     hook::call(hooks().fieldRecEnabled, false);
@@ -439,31 +417,7 @@ void frmMain::Rf_Off_Sequence()
         CWbtnmode(2).setEnabled(true);
     }
 
-    [&] {
-        if (!waitReply() || !self)
-            return;
-        sendByte(rfcmd::Alc, 0, 0);
-        if (!waitReply() || !self)
-            return;
-        Send_Sound_Level(0, 0);
-        for (int k = 1; k <= 2; ++k) {
-            seriallink::putWord(6, 160);  // 16.0 dBm, no offset
-            Send_Command(7, 0, rfcmd::Level, k);
-            sendByte(rfcmd::Hpa, k, 0);
-            Delay_Sec(0.03f);
-            if (!self)
-                return;
-            sendByte(rfcmd::Path, k, 1);
-            if (G.Comm_Fail == 1) {
-                if (PTimer* t = seriallink::Timer3())
-                    t->setInterval(0);
-                if (PTimer* t = seriallink::Timer4())
-                    t->setInterval(0);
-                G.Comm_Fail = 0;
-                return;
-            }
-        }
-    }();
+    Send_Rf_Off_Frames();
     if (!self)
         return;
 
@@ -491,24 +445,21 @@ void frmMain::Abandon_Start()
         hook::call(hooks().fieldRfButtonOff);
 }
 
-// A run-time error ended the handler's work: the alert, then RF off through the RF button of
-// the active screen (the main field screen's forwards to this one; should it not, this one is
-// switched here).
+// A run-time error ended the handler's work: RF off through the RF button of the active screen
+// (the main field screen's forwards to this one; should it not, this one is switched here), then
+// the alert. RF is off before the alert waits for a person.
 void frmMain::Error_Handler(const engine::RunError& e)
 {
     m_sweepRunning = false;
     QPointer<frmMain> self(this);
-    Message_Box(engine::alertText(e), engine::kAlertStyle, engine::kAlertTitle);
-    if (!self)
-        return;
     if (G.Analyzer_On == 0) {
         if (G.Remote_Mode == 1)
             G.Remote_Btn_Token = 1;
         hook::call(hooks().fieldRfButtonOff);
-        if (!self)
-            return;
     }
-    Rf_Button_Off();
+    if (self)
+        Rf_Button_Off();
+    Message_Box(engine::alertText(e), engine::kAlertStyle, engine::kAlertTitle);
 }
 
 // Alt+F4 while RF may be on: per HPA off, 0.3 s, path off, and nothing else.

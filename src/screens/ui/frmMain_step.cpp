@@ -174,17 +174,23 @@ engine::Checked<bool> frmMain::Measure_Band(int band)
     return {true, std::nullopt};
 }
 
+bool frmMain::HPA_Check_Due(qint64& checkedAt)
+{
+    if (clk::elapsedMs() - checkedAt <= engine::kHpaCheckMs)
+        return true;
+    QPointer<frmMain> self(this);
+    HPA_Temp_Check();
+    if (!self)
+        return false;
+    checkedAt = clk::elapsedMs();
+    return true;
+}
+
 void frmMain::HPA_Temp_Check()
 {
     QPointer<frmMain> self(this);
-    const qint64 t0 = clk::elapsedMs();
-    while (G.Reply_Ok != 1) {
-        if (clk::elapsedMs() - t0 > kReplyWaitMs)
-            return;
-        clk::waitWithEvents(kWaitStepMs);
-        if (!self)
-            return;
-    }
+    if (!Wait_Reply(kReplyWaitMs) || !self)
+        return;
     G.Tx_Data[6] = 0;
     Send_Command(6, 1, rfcmd::StatusReport, 0);
     if (G.Comm_Fail != 0)

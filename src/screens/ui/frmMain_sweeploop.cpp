@@ -79,12 +79,8 @@ engine::Trap frmMain::Sweep_Loop()
         }
         if (!self)
             return std::nullopt;
-        if (clk::elapsedMs() - hpaChecked > engine::kHpaCheckMs) {
-            HPA_Temp_Check();
-            if (!self)
-                return std::nullopt;
-            hpaChecked = clk::elapsedMs();
-        }
+        if (!HPA_Check_Due(hpaChecked))
+            return std::nullopt;
         Self_Test_Service();
         while (G.Sweep_State == 2 && G.Sweep_Stop_Req != 1) {
             clk::waitWithEvents(kPollMs);

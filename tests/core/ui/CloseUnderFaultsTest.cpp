@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@ struct Frame {
     qint64 ms = 0;
     int command = -1;
     int index = -1;
+    int data = -1;  // first data byte
     QString hex;
 };
 
@@ -44,7 +47,8 @@ public:
     }
 
     // Starts the unit and the program, and waits until the program's start-up traffic is over.
-    bool start()
+    // With a remote port the program listens there for a client.
+    bool start(quint16 remotePort = 0)
     {
         sim.start(kSim, {"--log"});
         if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
@@ -55,8 +59,10 @@ public:
             return false;
         // The port of line 3 of the configuration (1 in the fixtures); both numbers map to the pty.
         const QString pty = m.captured(1);
-        testsupport::writeAll(m_dir + "/PIM.ini",
-                              ("[Ports]\r\nCOM1=" + pty + "\r\nCOM2=" + pty + "\r\n").toLatin1());
+        QString ini = "[Ports]\r\nCOM1=" + pty + "\r\nCOM2=" + pty + "\r\n";
+        if (remotePort != 0)
+            ini += "[Remote]\r\nPort=" + QString::number(remotePort) + "\r\n";
+        testsupport::writeAll(m_dir + "/PIM.ini", ini.toLatin1());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("HOME", m_dir);
@@ -119,6 +125,7 @@ public:
             fr.ms = f[0].toLongLong();
             fr.command = f[5].toInt(nullptr, 16);
             fr.index = f[6].toInt(nullptr, 16);
+            fr.data = f.size() > 9 ? f[7].toInt(nullptr, 16) : -1;
             fr.hex = QString::fromLatin1(l.trimmed().mid(f[0].size() + 4));
             m_frames.push_back(fr);
         }
@@ -219,6 +226,189 @@ TEST(CloseUnderFaults, TermSendsEveryHpaOffFrameSavesAndEndsWhateverTheLinkDoes)
             EXPECT_TRUE(err.contains("PIM: RS-232C Error: RS-232C communication error Response timeout (02)"))
                 << err.toStdString();
     }
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// A remote client of the program: one command line, one reply line.
+class RemoteClient {
+public:
+    bool connectTo(quint16 port)
+    {
+        for (int i = 0; i < 100; ++i) {
+            m_socket.connectToHost(QHostAddress::LocalHost, port);
+            if (m_socket.waitForConnected(1000))
+                return readLine(5000).startsWith("Connection Complete.") && !readLine(5000).isEmpty();
+            m_socket.abort();
+            QThread::msleep(100);
+        }
+        return false;
+    }
+    QByteArray command(const QByteArray& line, int replyMs = 20000)
+    {
+        m_socket.write(line + "\r\n");
+        m_socket.waitForBytesWritten(1000);
+        return readLine(replyMs);
+    }
+
+private:
+    QByteArray readLine(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!m_socket.canReadLine() && t.elapsed() < ms)
+            m_socket.waitForReadyRead(100);
+        return m_socket.readLine().trimmed();
+    }
+    QTcpSocket m_socket;
+};
+
+// The program with RF on, frequency mode of the analyzer screen or the main field screen,
+// switched on by a remote client, and measuring.
+struct RfOnRun {
+    QTemporaryDir dir;
+    std::unique_ptr<ProgramRun> run;
+    RemoteClient client;
+
+    bool start(bool analyzer)
+    {
+        QFile::copy(kGoodConfig, dir.filePath("KTRN.CFG"));
+        run = std::make_unique<ProgramRun>(dir.path());
+        const quint16 port = freePort();
+        if (!run->start(port) || !client.connectTo(port))
+            return false;
+        if (analyzer && (client.command("SET SCREEN 1") != "1" || client.command("SET MODE 0") != "1"))
+            return false;
+        if (!analyzer && client.command("SET SCREEN 0") != "1")
+            return false;
+        if (client.command("SET RF ON") != "1")
+            return false;
+        // Measuring: measure frames come in.
+        const std::size_t on = run->frames().size();
+        for (int i = 0; i < 200; ++i) {
+            QThread::msleep(50);
+            qsizetype measures = 0;
+            const auto& all = run->frames();
+            for (std::size_t k = on; k < all.size(); ++k)
+                measures += all[k].command == 0x09;
+            if (measures >= 3)
+                return true;
+        }
+        return false;
+    }
+};
+
+// The last four HPA-off and path-off frames, each with its off data byte.
+std::vector<std::pair<int, int>> lastHpaOff(ProgramRun& run, std::size_t from)
+{
+    std::vector<std::pair<int, int>> offs = run.hpaOffFrom(from);
+    if (offs.size() > 4)
+        offs.erase(offs.begin(), offs.end() - 4);
+    const auto& all = run.frames();
+    for (std::size_t i = from; i < all.size(); ++i) {
+        const Frame& f = all[i];
+        if (f.command == 0x02)
+            EXPECT_EQ(f.data, 0) << "an HPA switched on during the close";
+        if (f.command == 0x05)
+            EXPECT_EQ(f.data, 1) << "a path switched on during the close";
+    }
+    return offs;
+}
+
+// Screen and fault of a close with RF on.
+struct RfOnCase {
+    const char* what;
+    bool analyzer;
+    std::vector<std::string> faults;  // setting lines for the unit
+};
+
+void PrintTo(const RfOnCase& c, std::ostream* os) { *os << c.what << (c.analyzer ? ", analyzer" : ", main field"); }
+
+class CloseWithRfOn : public ::testing::TestWithParam<RfOnCase> {};
+
+// Every close with RF on ends with all four HPA-off frames attempted, whatever the link did to
+// the RF-off sequence before them; then the settings are saved and the program ends.
+TEST_P(CloseWithRfOn, TermSendsEveryHpaOffFrameSavesAndEnds)
+{
+    ASSERT_TRUE(programsBuilt());
+    const RfOnCase& c = GetParam();
+    RfOnRun r;
+    ASSERT_TRUE(r.start(c.analyzer));
+    ProgramRun& run = *r.run;
+    QFile::remove(r.dir.filePath("KTRN.CFG"));  // what is there after the close is the save
+    for (const std::string& f : c.faults)
+        run.unitSetting(QString::fromStdString(f));
+    const std::size_t before = run.frames().size();
+
+    run.signal(SIGTERM);
+    ASSERT_TRUE(run.pim.waitForFinished(30000)) << "the close hung";
+    EXPECT_EQ(run.pim.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.pim.exitCode(), 0);
+    EXPECT_EQ(lastHpaOff(run, before), kAllHpaOff);
+    EXPECT_EQ(statusLine(r.dir.filePath("KTRN.CFG")), "Status : 3");
+}
+
+// Every frame of the RF-off sequence and of the HPA-off pairs: ALC, sound, level, HPA, path.
+std::vector<std::string> everyReply(const std::string& kind)
+{
+    std::vector<std::string> out;
+    for (const char* command : {"0C", "71", "03", "02", "05"})
+        out.push_back("fault " + kind + ":-1:" + command);
+    return out;
+}
+
+std::vector<RfOnCase> rfOnCases()
+{
+    std::vector<RfOnCase> out;
+    for (const bool analyzer : {true, false}) {
+        out.push_back({"ReplyLostFirstHpaOff", analyzer, {"fault silence:1:02"}});
+        out.push_back({"EveryReplyBadChecksum", analyzer, everyReply("bad-checksum")});
+        out.push_back({"EveryReplyStatus5", analyzer, everyReply("status5")});
+        out.push_back({"Status3OnHpaOff", analyzer, {"fault status3:-1:02"}});
+        out.push_back({"ReplyLostFirstPathOff", analyzer, {"fault silence:1:05"}});
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CloseWithRfOn, ::testing::ValuesIn(rfOnCases()),
+                         [](const ::testing::TestParamInfo<RfOnCase>& i) {
+                             return std::string(i.param.what) +
+                                    (i.param.analyzer ? "_Analyzer" : "_MainField");
+                         });
+
+// Every reply 2.4 s late: the close's deadline skips the rest of the RF-off sequence, still
+// writes the HPA-off frames and saves. The RF-off sequence alone would take eight exchanges of
+// 2.4 s; past the deadline (8 s) the second carrier's level frame is never sent. The bound on the
+// whole close is the deadline plus the reply under way and the 0.6 s of the pairs; the wait here
+// is wider only so that a loaded machine cannot fail it.
+TEST(CloseWithRfOnDeadline, LateRepliesSkipTheRestOfTheRfOffSequence)
+{
+    ASSERT_TRUE(programsBuilt());
+    RfOnRun r;
+    ASSERT_TRUE(r.start(true));
+    ProgramRun& run = *r.run;
+    QFile::remove(r.dir.filePath("KTRN.CFG"));
+    run.unitSetting("delay-ms 2400");
+    const std::size_t before = run.frames().size();
+
+    run.signal(SIGTERM);
+    ASSERT_TRUE(run.pim.waitForFinished(60000)) << "the close hung";
+    EXPECT_EQ(run.pim.exitCode(), 0);
+    EXPECT_EQ(lastHpaOff(run, before), kAllHpaOff);
+    EXPECT_EQ(statusLine(r.dir.filePath("KTRN.CFG")), "Status : 3");
+    const auto& all = run.frames();
+    bool alcOff = false, level2 = false;
+    for (std::size_t i = before; i < all.size(); ++i) {
+        alcOff = alcOff || all[i].command == 0x0C;
+        level2 = level2 || (all[i].command == 0x03 && all[i].index == 2);
+    }
+    EXPECT_TRUE(alcOff) << "the RF-off sequence began";
+    EXPECT_FALSE(level2) << "the steps past the deadline were skipped";
 }
 
 TEST(CloseUnderFaults, SecondTermEndsTheCloseAfterTheFrameUnderWay)

@@ -86,7 +86,7 @@ TEST_F(ShutdownTest, QuitAnsweredNoTouchesNothing)
     }
 }
 
-TEST_F(ShutdownTest, QuitWithRfOnSwitchesTheActiveScreensRfButtonOff)
+TEST_F(ShutdownTest, QuitWithRfOnSwitchesTheActiveScreensRfButtonOffThenBothHpasOff)
 {
     struct Case {
         short analyzerOn;
@@ -116,7 +116,9 @@ TEST_F(ShutdownTest, QuitWithRfOnSwitchesTheActiveScreensRfButtonOff)
                   "ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.");
         EXPECT_EQ(box.responder.seen[1].style, 304);
         EXPECT_EQ(box.responder.seen[1].title, "ALERT! Signal Will be OFF");
-        EXPECT_TRUE(unit.log().empty());  // the RF handler sends the stop sequence itself
+        // The RF handler sends its stop sequence itself; the close then attempts both HPA-off
+        // pairs, whatever that sequence managed.
+        expectHpaOffPairs();
         EXPECT_EQ(status(), "3");
         EXPECT_EQ(exitCodes, std::vector<int>{0});
     }

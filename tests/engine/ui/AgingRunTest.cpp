@@ -44,6 +44,10 @@ const std::vector<Expect> kStopFrames = {
     {0x0C, 0, {0}}, {0x71, 0, {0}}, {0x03, 1, {0x00, 0xA0}}, {0x02, 1, {0}},
     {0x05, 1, {1}}, {0x03, 2, {0x00, 0xA0}}, {0x02, 2, {0}}, {0x05, 2, {1}},
 };
+// The stop on a link with no reply to its last exchange: the HPA-off frames alone.
+const std::vector<Expect> kHpaOffFrames = {
+    {0x02, 1, {0}}, {0x05, 1, {1}}, {0x02, 2, {0}}, {0x05, 2, {1}},
+};
 
 } // namespace
 
@@ -232,7 +236,8 @@ TEST_F(AgingRunTest, ClockCountsOnAcrossRuns)
     EXPECT_EQ(off.front().ms - started, 6 * 60000);
 }
 
-// Every failure ends with the stop sequence: its frames attempted, the screens given back.
+// Every failure ends with the stop sequence: its frames attempted (on a link that left its last
+// exchange unanswered, the HPA-off frames alone), the screens given back.
 TEST_F(AgingRunTest, FailuresEndUnlockedWithTheStopFrames)
 {
     struct Case {
@@ -240,15 +245,16 @@ TEST_F(AgingRunTest, FailuresEndUnlockedWithTheStopFrames)
         std::function<void()> arrange;
         QString message;  // the first message shown; empty = none
         int startFrames;  // start frames before the stop (the start command included)
+        bool linkAnswered;  // the link answered its last exchange: the whole stop sequence
     };
     const QString timeout07 = "RS-232C communication error\r\nResponse timeout (07)";
     const Case cases[] = {
         {"no reply to the last exchange", [&] { G.Reply_Ok = 0; G.Cmd_Hex = "0C"; },
-         "RS-232C communication error\r\nResponse timeout (0C)", 0},
+         "RS-232C communication error\r\nResponse timeout (0C)", 0, false},
         {"a link that reported a failure", [&] { G.Comm_Fail = 1; G.Cmd_Hex = "09"; },
-         "RS-232C communication error\r\nResponse timeout (09)", 0},
+         "RS-232C communication error\r\nResponse timeout (09)", 0, true},
         {"another band", [&] { G.Unit_Band = "PCS"; },
-         "Input is WCDMA and not matched! Current bandwidth of KTRN Rudodiru is set PCS", 0},
+         "Input is WCDMA and not matched! Current bandwidth of KTRN Rudodiru is set PCS", 0, true},
         {"an exchange still open before the start command", [&] {
              useField();
              auto poll = hooks().fieldRssiPoll;
@@ -258,12 +264,12 @@ TEST_F(AgingRunTest, FailuresEndUnlockedWithTheStopFrames)
                  poll(on);
              };
          },
-         QString(), 0},
+         QString(), 0, false},
         {"no reply to the start command",
-         [&] { unit.injectFault({SimFault::Kind::Silence, 1, 0x07}); }, timeout07, 1},
+         [&] { unit.injectFault({SimFault::Kind::Silence, 1, 0x07}); }, timeout07, 1, false},
         {"no reply to the ALC command",
          [&] { unit.injectFault({SimFault::Kind::Silence, 1, 0x0C}); },
-         "RS-232C communication error\r\nResponse timeout (0C)", 2},
+         "RS-232C communication error\r\nResponse timeout (0C)", 2, false},
     };
     for (const bool fromAnalyzer : {false, true}) {
         for (const Case& c : cases) {
@@ -281,7 +287,8 @@ TEST_F(AgingRunTest, FailuresEndUnlockedWithTheStopFrames)
                 EXPECT_EQ(box.responder.seen.size(), 1) << "one message for one failure";
             }
             // From the analyzer screen's button the stop runs nested too: its frames twice.
-            std::vector<Expect> stop = kStopFrames;
+            // The first stop's HPA-off frames are answered: the nested one has a link that works.
+            std::vector<Expect> stop = c.linkAnswered ? kStopFrames : kHpaOffFrames;
             if (fromAnalyzer)
                 stop.insert(stop.end(), kStopFrames.begin(), kStopFrames.end());
             const auto all = frames();
@@ -293,20 +300,21 @@ TEST_F(AgingRunTest, FailuresEndUnlockedWithTheStopFrames)
     }
 }
 
-// A stop whose frames fail still gives the screens back.
+// A stop whose frames fail still switches both HPAs off and gives the screens back.
 TEST_F(AgingRunTest, FailedStopStillUnlocks)
 {
     struct Case {
         const char* name;
         SimFault fault;
-        std::vector<int> sent;  // the stop's commands that went out
+        std::vector<int> sent;  // the stop's commands that went out: after a failure, the
+                                // HPA-off frames alone
         QString message;
     };
     const Case cases[] = {
-        {"no reply to the ALC command", {SimFault::Kind::Silence, -1, 0x0C}, {0x0C},
+        {"no reply to the ALC command", {SimFault::Kind::Silence, -1, 0x0C}, {0x0C, 0x02, 0x05, 0x02, 0x05},
          "RS-232C communication error\r\nResponse timeout (0C)"},
         {"a frame error on carrier 1's level", {SimFault::Kind::BadChecksum, -1, 0x03},
-         {0x0C, 0x71, 0x03}, "RS-232C communication error\r\nChecksum error (03)"},
+         {0x0C, 0x71, 0x03, 0x02, 0x05, 0x02, 0x05}, "RS-232C communication error\r\nChecksum error (03)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -288,19 +288,21 @@ TEST_F(RfSequenceTest, RfOffAfterAFrameErrorSendsTheOffFrames)
     EXPECT_TRUE(fieldRec.rfEnabled.back());
 }
 
-// A link that times out during the off frames: the commands end early, the screens do not.
-TEST_F(RfSequenceTest, RfOffWithADeadLinkStillUnlocks)
+// A link that times out during the off frames: the RF-off steps end early, the HPA-off frames
+// and the screens do not.
+TEST_F(RfSequenceTest, RfOffWithADeadLinkStillSwitchesBothHpasOffAndUnlocks)
 {
     useField();
     runFor(2500, [&] {
         unit.injectFault({SimFault::Kind::Silence, -1, 0x03});
     });
-    const auto off = frames(offFrom);
-    // ALC off, sound off, then the level of carrier 1 gets no answer: nothing more is sent.
-    ASSERT_GE(off.size(), 3u);
-    EXPECT_EQ(off[2].command, 0x03);
-    for (std::size_t i = 3; i < off.size(); ++i)
-        EXPECT_EQ(off[i].command, 0x03) << "only resends of the level";
+    // ALC off, sound off, then the level of carrier 1 gets no answer: the level still to come is
+    // skipped; every HPA-off and path-off frame is still sent.
+    std::vector<std::pair<int, int>> off;
+    for (const SentFrame& f : frames(offFrom))
+        off.emplace_back(f.command, f.index);
+    EXPECT_EQ(off, (std::vector<std::pair<int, int>>{
+                       {0x0C, 0}, {0x71, 0}, {0x03, 1}, {0x02, 1}, {0x05, 1}, {0x02, 2}, {0x05, 2}}));
     EXPECT_EQ(G.Rf_On, 0);
     EXPECT_TRUE(analyzer->CWbtngen->isEnabled());
     ASSERT_FALSE(fieldRec.rfEnabled.empty());
