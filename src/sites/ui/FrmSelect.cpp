@@ -175,6 +175,7 @@ void FrmSelect::Form_Load()
 
 void FrmSelect::Open(bool sitePanel, bool newAndEdit)
 {
+    G.Select_Kind = sitePanel ? 4 : 0;
     Picture1->setVisible(sitePanel);
     if (sitePanel)
         Picture1->Move(kTableLeft, kTableTop);
@@ -220,4 +221,11 @@ void FrmSelect::Form_Activate()
         showPage(Site_Page, Site_Page_Count);
         focusSiteRow(selectpages::rowOf(index));
     }
+    m_activated = true;
+}
+
+void FrmSelect::hideEvent(QHideEvent* e)
+{
+    Form::hideEvent(e);
+    m_activated = false;
 }

@@ -31,8 +31,9 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
 
-    // Shows the list for an opener: the site panel Picture1 shown at 60, 30 (site list) or hidden
-    // (carrier list), New and Edit shown or hidden.
+    // Shows the list for an opener: Select_Kind 4 with the site panel Picture1 shown at 60, 30
+    // (site list) or 0 with it hidden (carrier list), New and Edit shown or hidden. The kind is
+    // set before the list appears.
     void Open(bool sitePanel, bool newAndEdit);
 
     // frmParameter.dupli := -1 when frmParameter.txtname holds a stored carrier's name exactly.
@@ -81,6 +82,9 @@ public:
     void siteRow_GotFocus(int row);
     void siteRow_LostFocus(int row);
 
+protected:
+    void hideEvent(QHideEvent* e) override;
+
 private:
     void buildCarrierTable();
     void buildSitePanel();
@@ -98,6 +102,11 @@ private:
     void selectSiteRow(int row);
     void paintCarrierRow(int row, bool highlight);
     void paintSiteRow(int row, bool highlight);
+
+    // False from the list's hiding until its next activation has run: a row that gets the focus
+    // as the list appears (the focus given back to the row that last held it) selects nothing;
+    // the activation selects the row of the selection.
+    bool m_activated = false;
 
     // The editor's faces and fills.
     void showCarrierFace(frmParameter* par);

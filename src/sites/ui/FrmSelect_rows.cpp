@@ -145,10 +145,18 @@ void FrmSelect::selectSiteRow(int row)
         G.Site_Index = filled ? indexOfCode(G.Car_Site_List, G.Car_Site_Count, cardb::kSiteCode, s_key[row]) : 0;
 }
 
-void FrmSelect::carrierRow_GotFocus(int row) { selectCarrierRow(row); }
+void FrmSelect::carrierRow_GotFocus(int row)
+{
+    if (m_activated)
+        selectCarrierRow(row);
+}
 
 void FrmSelect::carrierRow_LostFocus(int row) { paintCarrierRow(row, false); }
 
-void FrmSelect::siteRow_GotFocus(int row) { selectSiteRow(row); }
+void FrmSelect::siteRow_GotFocus(int row)
+{
+    if (m_activated)
+        selectSiteRow(row);
+}
 
 void FrmSelect::siteRow_LostFocus(int row) { paintSiteRow(row, false); }

@@ -200,4 +200,8 @@ void frmEQPmanager::CWbtnclose_ValueChanged(bool value)
         return;
     G.Self_Test_Busy = 0;
     Hide();
+    // A hidden manager is no longer the active screen: showing it again, even with no other
+    // screen between, is a new activation.
+    if (forms::activeForm() == this)
+        forms::setActive(nullptr);
 }

@@ -13,6 +13,7 @@
 #include "sites/HoldRepeat.h"
 #include "sites/SysSettings.h"
 
+#include <QSignalBlocker>
 #include <QSlider>
 #include <tuple>
 #include <utility>
@@ -280,6 +281,40 @@ void frmsysinfo::buildLists()
 void frmsysinfo::Form_Load()
 {
     setGeometry(0, 0, twips::toPx(15390), twips::toPx(10980));
+    // The data log and the reports read these fields while the screen is still hidden: from the
+    // load on they show the settings, and the ALC switch follows the program-wide ALC button.
+    showSettings(false);
+    connect(forms::frmParameter_()->CWButton1, &CWButton::ValueChanged, this,
+            [this](bool on) { CWbtalc2->setValue(on); });
+}
+
+// The settings fields from the shared settings and the program-wide ALC button. With `caution`
+// (the activation) the bandwidth caution follows the bandwidth text, and shows once also when
+// the text was that already unless it is the start one.
+void frmsysinfo::showSettings(bool caution)
+{
+    buildLists();
+    CWNum_time->setValue(G.Spu_Time);
+    Rf_Index = G.Rf_On_Time;
+    CWNum_gp->setValue(G.Bar_Ref);
+
+    auto entry = [](const QStringList& list, int index) { return list.value(index); };
+    txt_inter->setText(entry(Intv_List, G.Rec_Interval));
+    const QString bw = entry(Bw_List, G.Band_Width);
+    if (caution) {
+        const bool bwChanges = txt_bw->Text() != bw;
+        txt_bw->setText(bw);
+        if (!bwChanges)
+            txt_bw_Change();
+    } else {
+        const QSignalBlocker quiet(txt_bw);
+        txt_bw->setText(bw);
+    }
+    txt_rf->setText(entry(Rf_List, Rf_Index));
+    Intv_Index = G.Rec_Interval;
+    Bw_Index = G.Band_Width;
+
+    CWbtalc2->setValue(forms::frmParameter_()->CWButton1->Value());
 }
 
 void frmsysinfo::Form_Activate()
@@ -288,25 +323,7 @@ void frmsysinfo::Form_Activate()
         forms::frmMDI_()->setWindowTitle("DOV Irederev - System");
         forms::frmMDI_()->window_set();
     }
-    buildLists();
-    CWNum_time->setValue(G.Spu_Time);
-    Rf_Index = G.Rf_On_Time;
-    CWNum_gp->setValue(G.Bar_Ref);
-
-    auto entry = [](const QStringList& list, int index) { return list.value(index); };
-    txt_inter->setText(entry(Intv_List, G.Rec_Interval));
-    // The caution follows every change of the text, and each activation with a bandwidth other
-    // than the start one shows it once, also when the text was that already.
-    const QString bw = entry(Bw_List, G.Band_Width);
-    const bool bwChanges = txt_bw->Text() != bw;
-    txt_bw->setText(bw);
-    if (!bwChanges)
-        txt_bw_Change();
-    txt_rf->setText(entry(Rf_List, Rf_Index));
-    Intv_Index = G.Rec_Interval;
-    Bw_Index = G.Band_Width;
-
-    CWbtalc2->setValue(forms::frmParameter_()->CWButton1->Value());
+    showSettings(true);
 
     if (diskQuery)
         diskQuery();

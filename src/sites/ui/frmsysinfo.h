@@ -137,6 +137,7 @@ private:
     // A settings panel in a colour (its frame line and background), also while disabled.
     static void paintPanel(VbFrame* panel, const QColor& colour);
     void showInfoPanel();
+    void showSettings(bool caution);
     // One press of a press-and-hold button: its step now, the hold repeat after.
     void holdPress(CWNumEdit* field, double step, double holdStep);
     // The aging buttons of both measurement screens shown or hidden, the neighbours moved.

@@ -1,5 +1,6 @@
 // A band change on the equipment manager through the real program against the simulated unit:
 // SET, the question, the configuration file and the restart in the same process.
+#include "DualBandConfig.h"
 #include "FakePorts.h"
 #include "SimPort.h"
 #include "app/FormWiring.h"
@@ -50,14 +51,7 @@ protected:
         unit.setBandCode(8);
         QStringList lines =
             *textfile::readLines(QStringLiteral(PIM_TESTS_DIR "/core/data/ktrn_wcdma.cfg"));
-        for (QString& l : lines) {
-            if (l.startsWith("Equipment :"))
-                l = "Equipment : Dual:GSM-DCS";
-            else if (l.startsWith("Dual Mode :"))
-                l = "Dual Mode :DUAL";
-            else if (l.startsWith("BAND Set :"))
-                l = "BAND Set :BAND2";
-        }
+        useDualGsmDcsBand2(lines);
         textfile::writeLines(box.file("KTRN.CFG"), lines);
     }
 

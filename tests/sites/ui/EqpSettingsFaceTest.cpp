@@ -4,7 +4,9 @@
 #include "core/band/BandCatalog.h"
 #include "core/band/BandPlan.h"
 
+#include <QAction>
 #include <QFile>
+#include <QTest>
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "screens/ui/frmMain.h"
@@ -225,4 +227,30 @@ TEST_F(EqpFixture, CloseHidesAndTheUnloadClearsTheOffset)
     forms::unload<frmEQPmanager>();
     EXPECT_EQ(G.Level_Offset, 0.0f);
     EXPECT_EQ(G.Eqp_Form_Open, 0);
+}
+
+// CLOSE and the menu straight after, with no other screen between: the manager activates again,
+// so a list the operator changed without SET shows the shared setting again.
+TEST_F(EqpFixture, ReopenedRightAfterCloseActivatesAgain)
+{
+    G.Sound_Set = 0;
+    frame->show();
+    frame->mnuktrnconfig->trigger();
+    clk::advance(10);
+    frmEQPmanager* eqp = forms::get<frmEQPmanager>();
+    ASSERT_TRUE(eqp->isVisible());
+    EXPECT_EQ(eqp->cmbsound->Text(), "ON");
+
+    eqp->cmbsound->setFocus();
+    QTest::keyClick(eqp->cmbsound, Qt::Key_Down);
+    EXPECT_EQ(eqp->cmbsound->Text(), "OFF");
+    QTest::mouseClick(eqp->CWbtnclose, Qt::LeftButton);
+    clk::advance(10);
+    ASSERT_FALSE(eqp->isVisible());
+
+    frame->mnuktrnconfig->trigger();
+    clk::advance(10);
+    ASSERT_TRUE(eqp->isVisible());
+    EXPECT_EQ(eqp->cmbsound->Text(), "ON") << "the activation set the list back to the shared setting";
+    EXPECT_EQ(G.Sound_Set, 0);
 }

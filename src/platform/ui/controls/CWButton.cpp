@@ -128,7 +128,14 @@ void CWButton::beginPress()
     emit Press();
     if (!self || !m_down)
         return;
+    m_pressing = true;
+    m_blockedInPress = false;
     setValue(m_mode == Mode::Latching ? !m_value : true);
+    if (!self)
+        return;
+    m_pressing = false;
+    if (m_blockedInPress && m_down)
+        endPress(false);
 }
 
 void CWButton::endPress(bool overButton)
@@ -159,6 +166,21 @@ void CWButton::changeEvent(QEvent* e)
     // handler waiting for the Release (a hold repeat) does not wait for ever.
     if (e->type() == QEvent::EnabledChange && !isEnabled() && m_down)
         endPress(false);
+}
+
+bool CWButton::event(QEvent* e)
+{
+    // A dialog that opens while the button is held takes the pointer: the release goes to the
+    // dialog or is blocked, so the press ends here and the button is up again once the dialog
+    // has closed. The next touch is a press of its own.
+    // A dialog raised by the press's own handler ends the press once that handler has returned.
+    if (e->type() == QEvent::WindowBlocked && m_down) {
+        if (m_pressing)
+            m_blockedInPress = true;
+        else
+            endPress(false);
+    }
+    return VbControl<QWidget>::event(e);
 }
 
 void CWButton::hideEvent(QHideEvent* e)

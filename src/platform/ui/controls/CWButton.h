@@ -7,7 +7,9 @@
 // while held and goes off at the release (push buttons, up/down buttons). A touch raises, in
 // this order: Press, the value change of the press; at the release: Release, the value change of
 // a momentary button, Click (when released over the button). Auto-repeat is the handlers' own:
-// they loop on Press/Release, processing window events.
+// they loop on Press/Release, processing window events. A modal dialog that opens during a press
+// ends it (Release, the value change of a momentary button, no Click): the finger's release
+// goes to the dialog.
 #include "platform/ui/controls/VbControl.h"
 
 #include <QString>
@@ -61,6 +63,7 @@ signals:
     void Release();
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -74,6 +77,8 @@ private:
 
     bool m_value = false;
     bool m_down = false;
+    bool m_pressing = false;        // the press's value change is running
+    bool m_blockedInPress = false;  // a modal dialog opened during it
     Mode m_mode = Mode::Latching;
     QString m_onText, m_offText;
     QColor m_onColor, m_offColor;

@@ -7,10 +7,12 @@
 // The control's object name is the name the program knows it by ("CWbtnRF", "CWbtnselect(7)");
 // its accessible description follows it.
 #include "platform/ui/controls/Accessibility.h"
+#include "platform/ui/controls/FormFocus.h"
 #include "platform/ui/controls/Twips.h"
 
 #include <QColor>
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QRect>
 #include <QWidget>
@@ -88,15 +90,26 @@ public:
     void SetFocus() { this->setFocus(Qt::OtherFocusReason); }
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        // The window system makes a touched window active after the touch has arrived.
+        m_touchedInactive = !this->isActiveWindow();
+        Base::mousePressEvent(e);
+    }
     void focusInEvent(QFocusEvent* e) override
     {
         Base::focusInEvent(e);
-        if (isFormFocusChange(e) && onGotFocus)
+        const bool touched = m_touchedInactive && e->reason() == Qt::ActiveWindowFocusReason;
+        m_touchedInactive = false;
+        if ((isFormFocusChange(e) || (touched && formfocus::touchArrived(this))) && onGotFocus)
             onGotFocus();
     }
     void focusOutEvent(QFocusEvent* e) override
     {
         Base::focusOutEvent(e);
+        m_touchedInactive = false;
+        if (e->reason() == Qt::ActiveWindowFocusReason)
+            formfocus::windowLeft(this);
         if (isFormFocusChange(e) && onLostFocus)
             onLostFocus();
     }
@@ -110,6 +123,7 @@ private:
     {
         return (m_twSet && twips::toPx(m_tw[i]) == px) ? m_tw[i] : twips::fromPx(px);
     }
+    bool m_touchedInactive = false;  // touched while its window was not active yet
     int m_index = -1;
     bool m_twSet = false;
     int m_tw[4] = {0, 0, 0, 0};
