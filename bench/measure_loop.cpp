@@ -40,6 +40,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -93,10 +94,13 @@ bool startUnit(QProcess& sim, const QString& programDir, int replyDelayMs, quint
         QRegularExpression("(/dev/\\S+)").match(QString::fromLatin1(sim.readLine()));
     if (!m.hasMatch())
         return false;
-    QFile ini(programDir + "/PIM.ini");
-    if (!ini.open(QIODevice::WriteOnly))
+    // The ports in PIM.ini; the remote port in the program's own INI file, named as the program.
+    QFile ports(programDir + "/PIM.ini");
+    QFile own(programDir + "/" + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".ini");
+    if (!ports.open(QIODevice::WriteOnly) || !own.open(QIODevice::WriteOnly))
         return false;
-    ini.write(QString("[Ports]\r\nCOM1=%1\r\n[Remote]\r\nPort=%2\r\n").arg(m.captured(1)).arg(remotePort).toLatin1());
+    ports.write(("[Ports]\r\nCOM1=" + m.captured(1) + "\r\n").toLatin1());
+    own.write(QString("[Remote]\r\nPort=%1\r\n").arg(remotePort).toLatin1());
     return true;
 }
 
