@@ -1,17 +1,21 @@
-// The measurement loop's own cost per step. The program starts as it does for real (main window,
-// configuration, band query, the main field screen's activation) with its instrument port on a
-// pseudo-terminal served by rfunit-sim, a program of its own; the analyzer screen is shown
-// (offscreen) in time mode measuring one IM order, so each step is one 9-byte command and its
-// 16-byte reply, with the read-outs, the result labels and a log row written. RF goes on with the
-// analyzer screen's RF button and the loop runs at its own pace.
+// The measurement loop's own cost per step, as a whole process at the wire's pace. The program
+// starts as it does for real (main window, configuration, band query, the main field screen's
+// activation) with its instrument port on a pseudo-terminal served by rfunit-sim, a program of
+// its own, answering with a noisy level. Three screens (offscreen): the analyzer in frequency
+// mode and in time mode, one IM order, so each step is one 9-byte command and its 16-byte reply
+// with the read-outs, the result labels and a log row written; and the main field screen, whose
+// steps pause 300 ms each. RF goes on with the screen's RF button and the loop runs at its own
+// pace for a minute.
 //
 // Counted: the CPU time (user + system, every thread) of this whole process over the measured
 // span, divided by the steps done in it. At 115200 baud the exchange alone takes 2.2 ms on the
-// wire; the goal is a loop that costs under 5 % of that (0.11 ms per step). `replyDelay_ms` is
-// how late the unit answers: 0 = as fast as the pseudo-terminal carries the bytes, 2 = about the
-// wire time.
+// wire; the goal is a loop that costs under 5 % of that (0.11 ms per step), and a field-screen
+// step under 1 ms. `replyDelay_ms` is how late the unit answers: 0 = as fast as the
+// pseudo-terminal carries the bytes, 2 = about the wire time.
 //
-// Also: the memory a million log rows take (the remote client's log of a day-long run).
+// Also: the remote client's GET LOG of a million rows during a run (frequency mode, 2 ms reply
+// delay): how long its first byte takes, how long the whole reply takes, and the longest time
+// the loop went without a step meanwhile; and the memory a million log rows take.
 #include "BenchSupport.h"
 #include "app/FormWiring.h"
 #include "core/state/Globals.h"
@@ -28,6 +32,7 @@
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "screens/ui/frmMain.h"
+#include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
 #include "screens/ui/frmswppara.h"
 
@@ -35,20 +40,31 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <thread>
 
 #include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
 
-constexpr double kWireMs = 2.2;  // 9 + 16 bytes, 10 bits each, at 115200 baud
-constexpr int kWarmUpMs = 1000;  // after the phase start, before counting
-constexpr int kMeasureMs = 10000;
+constexpr double kWireMs = 2.2;   // 9 + 16 bytes, 10 bits each, at 115200 baud
+constexpr int kSettleMs = 2000;   // 1.3 s of carrier settling after the press, and more
+constexpr int kWarmUpMs = 1000;   // after that, before counting
+constexpr int kMeasureMs = 60000;
+constexpr qsizetype kLogRows = 1000000;
+
+enum Screen { FrequencyMode = 0, TimeMode = 1, FieldScreen = 2 };
 
 double cpuSeconds()
 {
@@ -58,67 +74,117 @@ double cpuSeconds()
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// rfunit-sim on a pseudo-terminal; the program's COM1 is mapped to it.
-bool startUnit(QProcess& sim, const QString& programDir, int replyDelayMs)
+quint16 freeTcpPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// rfunit-sim on a pseudo-terminal with a noisy level; the program's COM1 is mapped to it and
+// its remote server listens on `remotePort`.
+bool startUnit(QProcess& sim, const QString& programDir, int replyDelayMs, quint16 remotePort)
 {
     sim.start(QStringLiteral(PIM_BINARY_DIR) + "/sim/rfunit-sim",
-              {"--band", "0", "--pim-dbm", "-110", "--delay-ms", QString::number(replyDelayMs)});
+              {"--band", "0", "--pim-dbm", "-110", "--noise", "3", "--delay-ms",
+               QString::number(replyDelayMs)});
     if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
         return false;
     const QRegularExpressionMatch m =
         QRegularExpression("(/dev/\\S+)").match(QString::fromLatin1(sim.readLine()));
     if (!m.hasMatch())
         return false;
-    QFile ini(programDir + "/PIM.ini");
-    if (!ini.open(QIODevice::WriteOnly))
+    // The ports in PIM.ini; the remote port in the program's own INI file, named as the program.
+    QFile ports(programDir + "/PIM.ini");
+    QFile own(programDir + "/" + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".ini");
+    if (!ports.open(QIODevice::WriteOnly) || !own.open(QIODevice::WriteOnly))
         return false;
-    ini.write(("[Ports]\r\nCOM1=" + m.captured(1) + "\r\n").toLatin1());
+    ports.write(("[Ports]\r\nCOM1=" + m.captured(1) + "\r\n").toLatin1());
+    own.write(QString("[Remote]\r\nPort=%1\r\n").arg(remotePort).toLatin1());
     return true;
 }
 
-void BM_MeasureLoopTimeMode(benchmark::State& state)
-{
-    const int replyDelayMs = static_cast<int>(state.range(0));
-    QTemporaryDir dir;
-    const QString program = dir.path() + "/program";
-    QDir().mkpath(program);
-    paths::setProgramDir(program);
-    paths::setDocumentsDir(dir.path() + "/documents");
-    QFile::copy(QStringLiteral(PIM_SOURCE_DIR) + "/tests/core/data/ktrn_wcdma.cfg", program + "/KTRN.CFG");
-    dialogs::setResponder([](const dialogs::Request&) { return QString("1"); });
-    appexit::setHook([](int) {});
-    clk::setReal();
+// The program against rfunit-sim, started in a folder of its own, up to the main field screen.
+class Program {
+public:
+    Program(int replyDelayMs)
+    {
+        const QString program = m_dir.path() + "/program";
+        QDir().mkpath(program);
+        paths::setProgramDir(program);
+        paths::setDocumentsDir(m_dir.path() + "/documents");
+        QFile::copy(QStringLiteral(PIM_SOURCE_DIR) + "/tests/core/data/ktrn_wcdma.cfg", program + "/KTRN.CFG");
+        dialogs::setResponder([](const dialogs::Request&) { return QString("1"); });
+        appexit::setHook([](int) {});
+        clk::setReal();
+        remotePort = freeTcpPort();
+        if (!startUnit(m_sim, program, replyDelayMs, remotePort))
+            return;
+        resetProgramState();
+        installFormHooks();
+        frmMDI::Start();
+        clk::waitWithEvents(3000);
+        started = true;
+    }
+    ~Program()
+    {
+        forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_sim.kill();
+        m_sim.waitForFinished(3000);
+        dialogs::clearResponder();
+        appexit::setHook(nullptr);
+    }
 
-    QProcess sim;
-    if (!startUnit(sim, program, replyDelayMs)) {
+    // The analyzer screen in frequency or time mode, one IM order (3 at 2050 MHz) of carriers
+    // 2110 / 2170 MHz.
+    static frmMain* showAnalyzer(int mode)
+    {
+        frmParameter* par = forms::frmParameter_();
+        G.Cfg_Applying = 1;
+        par->CWeditfreq(1).setValue(2110);
+        par->CWeditfreq(2).setValue(2170);
+        forms::frmswppara_()->CWeditswpfreq(1).setValue(2110);
+        forms::frmswppara_()->CWeditswpfreq(2).setValue(2170);
+        G.Cfg_Applying = 0;
+        G.Tx_Level = {43.0f, 43.0f};
+        par->CWeditpower(1).setValue(43);
+        par->CWeditpower(2).setValue(43);
+        frmMain* analyzer = forms::get<frmMain>();
+        analyzer->Show();
+        G.Analyzer_On = 1;
+        G.Screen_Mode = 1;
+        Calc_IM_Freq(2110.0f, 2170.0f, imfreq::Screen::Analyzer);
+        analyzer->Cmbim->AddItem("IM 3");
+        analyzer->Cmbim->setListIndex(analyzer->Cmbim->ListCount() - 1);
+        for (int i = 0; i <= 2; ++i)
+            analyzer->CWbtnmode(i).setValue(i == mode);
+        return analyzer;
+    }
+
+    // The RF button of the screen.
+    static CWButton* rfButton(int screen)
+    {
+        return screen == FieldScreen ? forms::get<frmMainTop>()->CWbtngen : showAnalyzer(screen)->CWbtngen;
+    }
+
+    bool started = false;
+    quint16 remotePort = 0;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_sim;
+};
+
+void BM_MeasureLoop(benchmark::State& state)
+{
+    const int screen = static_cast<int>(state.range(0));
+    Program program(static_cast<int>(state.range(1)));
+    if (!program.started) {
         state.SkipWithError("rfunit-sim did not start");
         return;
     }
-    resetProgramState();
-    installFormHooks();
-    frmMDI::Start();
-    clk::waitWithEvents(3000);
-
-    // The analyzer screen in time mode, one IM order (3 at 2050 MHz) of carriers 2110 / 2170 MHz.
-    frmParameter* par = forms::frmParameter_();
-    G.Cfg_Applying = 1;
-    par->CWeditfreq(1).setValue(2110);
-    par->CWeditfreq(2).setValue(2170);
-    forms::frmswppara_()->CWeditswpfreq(1).setValue(2110);
-    forms::frmswppara_()->CWeditswpfreq(2).setValue(2170);
-    G.Cfg_Applying = 0;
-    G.Tx_Level = {43.0f, 43.0f};
-    par->CWeditpower(1).setValue(43);
-    par->CWeditpower(2).setValue(43);
-    frmMain* analyzer = forms::get<frmMain>();
-    analyzer->Show();
-    G.Analyzer_On = 1;
-    G.Screen_Mode = 1;
-    Calc_IM_Freq(2110.0f, 2170.0f, imfreq::Screen::Analyzer);
-    analyzer->Cmbim->AddItem("IM 3");
-    analyzer->Cmbim->setListIndex(analyzer->Cmbim->ListCount() - 1);
-    for (int i = 0; i <= 2; ++i)
-        analyzer->CWbtnmode(i).setValue(i == 1);
+    CWButton* rf = Program::rfButton(screen);
 
     double cpu = 0, wall = 0;
     qsizetype steps = 0;
@@ -126,38 +192,142 @@ void BM_MeasureLoopTimeMode(benchmark::State& state)
         double cpu0 = 0;
         qsizetype rows0 = 0;
         QElapsedTimer span;
-        // 1.3 s of carrier settling after the press, then the warm-up, then the measured span.
-        QTimer::singleShot(2000 + kWarmUpMs, [&] {
+        QTimer::singleShot(kSettleMs + kWarmUpMs, [&] {
             rows0 = G.Log_Rows->size();
             cpu0 = cpuSeconds();
             span.start();
         });
-        QTimer::singleShot(2000 + kWarmUpMs + kMeasureMs, [&] {
+        QTimer::singleShot(kSettleMs + kWarmUpMs + kMeasureMs, [&] {
             cpu = cpuSeconds() - cpu0;
             wall = static_cast<double>(span.nsecsElapsed()) / 1e9;
             steps = G.Log_Rows->size() - rows0;
-            analyzer->CWbtngen->setValue(false);
+            rf->setValue(false);
         });
-        analyzer->CWbtngen->setValue(true);
+        rf->setValue(true);  // returns when RF is off again
         state.SetIterationTime(wall);
     }
     if (steps <= 0) {
         state.SkipWithError("no steps");
-    } else {
-        const double msPerStep = cpu * 1000.0 / static_cast<double>(steps);
-        state.counters["steps"] = static_cast<double>(steps);
-        state.counters["steps_per_s"] = static_cast<double>(steps) / wall;
-        state.counters["cpu_ms_per_step"] = msPerStep;
-        state.counters["wire_ms"] = kWireMs;
-        state.counters["cpu_pct_of_wire"] = 100.0 * msPerStep / kWireMs;
+        return;
     }
+    const double msPerStep = cpu * 1000.0 / static_cast<double>(steps);
+    state.counters["steps"] = static_cast<double>(steps);
+    state.counters["steps_per_s"] = static_cast<double>(steps) / wall;
+    state.counters["cpu_ms_per_step"] = msPerStep;
+    state.counters["cpu_pct_of_wire"] = 100.0 * msPerStep / kWireMs;
+}
 
-    forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    sim.kill();
-    sim.waitForFinished(3000);
-    dialogs::clearResponder();
-    appexit::setHook(nullptr);
+// The time of day of a log row, in ms ("yyyy-mm-dd,hh:mm:ss.mmm,...").
+qint64 rowMs(const QString& row)
+{
+    return QTime::fromString(row.section(QLatin1Char(','), 1, 1), "hh:mm:ss.zzz").msecsSinceStartOfDay();
+}
+
+// The remote client, on a thread of its own: connects, starts the run, asks for the log once
+// the rows are there, and ends the run.
+struct LogClient {
+    std::atomic<bool> rfOn{false}, rowsReady{false}, done{false};
+    qint64 sentNs = 0, firstByteNs = 0, lastByteNs = 0;
+    qint64 bytes = 0;
+    bool ok = false;
+    QElapsedTimer clock;  // shared with the main thread: started before the thread
+
+    void run(quint16 port)
+    {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port);
+        if (s.waitForConnected(5000) && readLines(s, 2, 5000) && command(s, "SET RF ON\r\n", 30000)) {
+            rfOn = true;
+            while (!rowsReady)
+                QThread::msleep(10);
+            sentNs = clock.nsecsElapsed();
+            s.write("GET LOG LOW\r\n");
+            s.flush();
+            QByteArray tail;
+            while (!tail.endsWith("End of Data\r\n") && s.waitForReadyRead(30000)) {
+                const QByteArray got = s.readAll();
+                if (firstByteNs == 0)
+                    firstByteNs = clock.nsecsElapsed();
+                lastByteNs = clock.nsecsElapsed();
+                bytes += got.size();
+                tail = (tail + got).right(32);
+            }
+            ok = tail.endsWith("End of Data\r\n");
+            command(s, "SET RF OFF\r\n", 10000);
+        }
+        done = true;
+    }
+    static bool readLines(QTcpSocket& s, int n, int ms)
+    {
+        QByteArray in;
+        while (in.count('\n') < n && s.waitForReadyRead(ms))
+            in += s.readAll();
+        return in.count('\n') >= n;
+    }
+    static bool command(QTcpSocket& s, const QByteArray& line, int ms)
+    {
+        s.write(line);
+        s.flush();
+        return readLines(s, 1, ms);
+    }
+};
+
+void BM_GetLogDuringRun(benchmark::State& state)
+{
+    Program program(2);
+    if (!program.started) {
+        state.SkipWithError("rfunit-sim did not start");
+        return;
+    }
+    Program::showAnalyzer(FrequencyMode);
+    double firstByteMs = 0, transferMs = 0, stallMs = 0, mb = 0;
+    for (auto _ : state) {
+        LogClient client;
+        client.clock.start();
+        std::thread thread([&] { client.run(program.remotePort); });
+        qsizetype filledTo = 0;
+        // Inside the run: a million rows as a long run leaves them, then the client asks.
+        PTimer fill;
+        fill.setInterval(100);
+        fill.onTimer = [&] {
+            if (!client.rfOn || client.rowsReady || !G.Log_Rows)
+                return;
+            clk::waitWithEvents(kSettleMs);
+            const engine::LogRows::Captions c = {"2110.0", "2170.0", "43.0", "43.0"};
+            const QDateTime at = clk::Now();
+            while (G.Log_Rows->size() < kLogRows)
+                G.Log_Rows->append(at, c, 3, "2050.0", "-110.00", 43.0f);
+            filledTo = G.Log_Rows->size();
+            client.rowsReady = true;
+        };
+        while (!client.done)
+            clk::waitWithEvents(50);
+        thread.join();
+        fill.setEnabled(false);
+        if (!client.ok) {
+            state.SkipWithError("no whole GET LOG reply");
+            return;
+        }
+        // The longest gap between two steps after the rows were filled in, the reply's time
+        // included (each step's row carries its time).
+        qint64 prev = -1, longest = 0;
+        for (qsizetype i = filledTo; i < G.Log_Rows->size(); ++i) {
+            const qint64 t = rowMs(G.Log_Rows->row(i));
+            if (prev >= 0)
+                longest = std::max(longest, t - prev);
+            prev = t;
+        }
+        firstByteMs = double(client.firstByteNs - client.sentNs) / 1e6;
+        transferMs = double(client.lastByteNs - client.sentNs) / 1e6;
+        stallMs = double(longest);
+        mb = double(client.bytes) / 1e6;
+        state.SetIterationTime(transferMs / 1000.0);
+    }
+    state.counters["rows"] = double(kLogRows);
+    state.counters["reply_MB"] = mb;
+    state.counters["first_byte_ms"] = firstByteMs;
+    state.counters["transfer_ms"] = transferMs;
+    state.counters["longest_step_gap_ms"] = stallMs;
 }
 
 // A million rows as a day-long run writes them: four orders a step, carrier read-outs moving by
@@ -185,8 +355,10 @@ void BM_LogRowsMemory(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_MeasureLoopTimeMode)->Arg(0)->Arg(2)->ArgName("replyDelay_ms")->UseManualTime()
-    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MeasureLoop)->ArgNames({"screen", "replyDelay_ms"})
+    ->Args({TimeMode, 0})->Args({FrequencyMode, 2})->Args({TimeMode, 2})->Args({FieldScreen, 2})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GetLogDuringRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LogRowsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)

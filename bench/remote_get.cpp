@@ -1,6 +1,8 @@
 // Remote-control GET round trips over loopback to the running program: PIM started offscreen
 // against rfunit-sim on a pseudo-terminal, a client that sends one GET and waits for its reply
 // line before the next. Counters: the median round trip in microseconds and GETs per second.
+// With RF on: the analyzer screen measuring in frequency or time mode (the client's own SET RF ON),
+// the unit answering at about the wire's pace (2 ms late).
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
@@ -31,7 +33,7 @@ struct Program {
 
     Program()
     {
-        sim.start(QStringLiteral(PIM_BINARY_DIR "/sim/rfunit-sim"), {});
+        sim.start(QStringLiteral(PIM_BINARY_DIR "/sim/rfunit-sim"), {"--noise", "3", "--delay-ms", "2"});
         if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
             return;
         const auto m = QRegularExpression("(/dev/\\S+)").match(QString::fromLatin1(sim.readLine()));
@@ -96,15 +98,17 @@ struct Program {
     }
 
     // One command and its reply line.
-    bool roundTrip(const QByteArray& line)
+    bool roundTrip(const QByteArray& line, QByteArray* answer = nullptr, int ms = 2000)
     {
         client.write(line);
         QByteArray reply;
         while (!reply.endsWith("\r\n")) {
-            if (client.bytesAvailable() == 0 && !client.waitForReadyRead(2000))
+            if (client.bytesAvailable() == 0 && !client.waitForReadyRead(ms))
                 return false;
             reply += client.readAll();
         }
+        if (answer)
+            *answer = reply;
         return true;
     }
 };
@@ -140,10 +144,28 @@ void getRoundTrips(benchmark::State& state, const QByteArray& line)
     state.counters["GETs_per_s"] = double(us.size()) / seconds;
 }
 
+// The analyzer screen in mode 0 (frequency) or 1 (time) with RF on, while the round trips run.
+void BM_RemoteGetBwRfOn(benchmark::State& state)
+{
+    Program& p = program();
+    QByteArray answer;
+    if (!p.ready || !p.roundTrip("SET SCREEN 1\r\n") ||
+        !p.roundTrip("SET MODE " + QByteArray::number(state.range(0)) + "\r\n") ||
+        !p.roundTrip("SET RF ON\r\n", &answer, 30000) || answer != "1\r\n") {
+        state.SkipWithError("RF did not go on");
+        return;
+    }
+    QThread::msleep(2000);
+    getRoundTrips(state, "GET BW\r\n");
+    p.roundTrip("SET RF OFF\r\n", nullptr, 10000);
+}
+
 void BM_RemoteGetBw(benchmark::State& state) { getRoundTrips(state, "GET BW\r\n"); }
 void BM_RemoteGetStatus(benchmark::State& state) { getRoundTrips(state, "GET STATUS\r\n"); }
 BENCHMARK(BM_RemoteGetBw)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemoteGetStatus)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RemoteGetBwRfOn)->ArgName("mode")->Arg(0)->Arg(1)
+    ->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -105,7 +105,7 @@ void Vswr_Table_Download()
     G.Dtp_Cal_Offset = h.dtpOffset;
     G.Vswr_Cal_Gain = h.vswrGain;
     G.Vswr_Cal_Offset = h.vswrOffset;
-    textfile::writeLines(paths::inProgramDir("VSWR.dat"), fileLines(h, values));
+    textfile::writeLinesIfChanged(paths::inProgramDir("VSWR.dat"), fileLines(h, values));
 }
 
 bool Vswr_Table_Check()

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -129,12 +130,22 @@ void waitWithEvents(qint64 ms)
     }
     QElapsedTimer t;
     t.start();
-    do {
-        processQtEvents();
-        if (t.elapsed() >= ms)
-            break;
-        QThread::msleep(1);
-    } while (t.elapsed() < ms);
+    processQtEvents();
+    if (!QCoreApplication::instance()) {
+        QThread::msleep(static_cast<unsigned long>(std::max<qint64>(ms - t.elapsed(), 0)));
+        return;
+    }
+    // Sleeps in the event loop's own wait: every event (a timer, a button, serial or socket
+    // data) wakes it and is handled at once; the timer wakes it at its end.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    for (qint64 left = ms - t.elapsed(); left > 0; left = ms - t.elapsed()) {
+        // A handler run inside may have waited past this timer's end.
+        if (!wake.isActive())
+            wake.start(static_cast<int>(std::min<qint64>(left, std::numeric_limits<int>::max())));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
 }
 
 void waitForEvent(qint64 ms)

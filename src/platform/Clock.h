@@ -16,7 +16,9 @@ QDateTime Now();
 // timers that are due at the current virtual time.
 void Do_Events();
 
-// Waits ms milliseconds while processing window events and timers.
+// Waits ms milliseconds while processing window events and timers; processes the events
+// waiting at once, also for ms <= 0. It sleeps between events: each event wakes it and is
+// handled when it comes, and a timer wakes it at its end.
 void waitWithEvents(qint64 ms);
 // Waits until the next event has been handled or ms milliseconds have passed, whichever comes
 // first: a wait for a reply that sleeps until the port has data instead of polling. In virtual

@@ -114,6 +114,15 @@ bool writeLines(const QString& path, const QStringList& lines, QString* error)
     return writeBytes(path, linesToBytes(lines), error);
 }
 
+bool writeLinesIfChanged(const QString& path, const QStringList& lines, QString* error)
+{
+    const QByteArray bytes = linesToBytes(lines);
+    QFile old(path);
+    if (old.size() == bytes.size() && old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
+        return true;
+    return writeBytes(path, bytes, error);
+}
+
 bool appendLines(const QString& path, const QStringList& lines, QString* error)
 {
     QFile file(path);

@@ -22,6 +22,9 @@ std::optional<QStringList> readLines(const QString& path);
 // Replaces the file with the lines, each followed by CR LF, atomically. On failure the old file
 // stays as it was and *error (if given) says why.
 bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+// As writeLines, but a file that holds these very bytes already is left as it is (no rewrite and
+// no wait for the disk): for a file rewritten at every start with what it mostly holds.
+bool writeLinesIfChanged(const QString& path, const QStringList& lines, QString* error = nullptr);
 // Replaces the file with the bytes, atomically.
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // Adds the lines, each followed by CR LF, to the end of the file (created when missing). The

@@ -3,20 +3,34 @@
 #include "platform/TextFile.h"
 #include "remote/RemoteCommands.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QTimer>
 
 namespace remote {
 
+// A list of rows on its way to the client, then its closing line. What else is written to the
+// client meanwhile (a run's deferred "1") follows the closing line, as it would have followed a
+// reply sent at once.
+struct Dispatcher::Transfer {
+    RowSnapshot rows;
+    qsizetype next = 0;  // the first row not sent yet
+    QByteArray closing;
+    QByteArray after;
+    bool queued = false;  // a piece is queued in the event loop
+};
+
 struct Dispatcher::Session {
     Sink sink;
+    Backlog backlog;
     LineSplitter split;
     bool closed = false;
     bool running = false;       // a command runs and its reply is not written yet
     bool waitCapture = false;   // the reply is a capture transfer still to come
     Run* waitRun = nullptr;     // SET RF OFF: the reply is this run's closing "1"
     bool scheduled = false;
-    bool blocked() const { return closed || running || waitCapture || waitRun; }
+    std::unique_ptr<Transfer> transfer;  // rows still being sent
+    bool blocked() const { return closed || running || waitCapture || waitRun || transfer; }
 };
 
 // One SET RF ON command while its run lasts.
@@ -75,6 +89,14 @@ public:
             }
         });
     }
+    void replyRows(const RowSnapshot& rows, const QString& closing) override
+    {
+        auto x = std::make_unique<Transfer>();
+        x->rows = rows;
+        x->closing = textfile::toCp1252(closing) + "\r\n";
+        m_s->transfer = std::move(x);
+        m_d.queuePiece(m_s);
+    }
     // Finish_RF_On already let the next command start.
     bool released() const { return m_run.firstSent; }
 
@@ -89,11 +111,12 @@ Dispatcher::Dispatcher(RemoteTarget& target) : m_target(target), m_ctx(std::make
 
 Dispatcher::~Dispatcher() { close(); }
 
-void Dispatcher::open(Sink sink)
+void Dispatcher::open(Sink sink, Backlog backlog)
 {
     close();
     m_cur = std::make_shared<Session>();
     m_cur->sink = std::move(sink);
+    m_cur->backlog = std::move(backlog);
 }
 
 void Dispatcher::close()
@@ -102,14 +125,71 @@ void Dispatcher::close()
         return;
     m_cur->closed = true;
     m_cur->sink = nullptr;
+    m_cur->backlog = nullptr;
+    m_cur->transfer.reset();
     m_cur->split.clear();
     m_cur.reset();
 }
 
 void Dispatcher::write(Session& s, const QByteArray& bytes)
 {
-    if (!s.closed && s.sink)
+    if (s.transfer)
+        s.transfer->after += bytes;
+    else if (!s.closed && s.sink)
         s.sink(bytes);
+}
+
+void Dispatcher::written()
+{
+    if (m_cur && m_cur->transfer)
+        queuePiece(m_cur);
+}
+
+void Dispatcher::queuePiece(const std::shared_ptr<Session>& s)
+{
+    if (s->transfer->queued)
+        return;
+    s->transfer->queued = true;
+    std::weak_ptr<Session> w = s;
+    QMetaObject::invokeMethod(
+        m_ctx.get(),
+        [this, w] {
+            if (auto s = w.lock(); s && s->transfer) {
+                s->transfer->queued = false;
+                sendPiece(s);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+// One piece of the rows. The next one is queued behind whatever else the event loop has to do,
+// or, with the client's send buffer full, waits until the sink has sent bytes on.
+void Dispatcher::sendPiece(const std::shared_ptr<Session>& s)
+{
+    if (s->closed)
+        return;
+    if (s->backlog && s->backlog() >= kSendAheadBytes)
+        return;
+    Transfer& x = *s->transfer;
+    QByteArray piece;
+    piece.reserve(kPieceBytes + 256);
+    QElapsedTimer took;
+    took.start();
+    while (x.next < x.rows.count && piece.size() < kPieceBytes && !took.hasExpired(kPieceMs)) {
+        piece += textfile::toCp1252(x.rows.row(x.next++));
+        piece += "\r\n";
+    }
+    if (x.next < x.rows.count) {
+        s->sink(piece);
+        if (!s->closed && s->transfer)
+            queuePiece(s);
+        return;
+    }
+    piece += x.closing + x.after;
+    s->transfer.reset();
+    s->sink(piece);
+    if (!s->closed && s->split.hasLine())
+        schedule(s);
 }
 
 void Dispatcher::send(const QByteArray& bytes)

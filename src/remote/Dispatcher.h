@@ -2,7 +2,9 @@
 // One client's command stream: received bytes are cut into lines and queued; the lines run one
 // at a time from the event loop, the next once the previous reply is written. Replies and the
 // deferred "1"s of an RF run go only to the client that sent the command; a client that has gone
-// gets nothing more, and the next one starts with an empty buffer.
+// gets nothing more, and the next one starts with an empty buffer. A long list of rows goes out
+// in pieces from the event loop, each when the client's send buffer has room, so the loop (and
+// a measurement running in it) carries on during the transfer.
 #include "remote/LineSplitter.h"
 
 #include <QByteArray>
@@ -17,16 +19,26 @@ class RemoteTarget;
 class Dispatcher {
 public:
     using Sink = std::function<void(const QByteArray&)>;
+    // The bytes given to the sink and not yet sent on.
+    using Backlog = std::function<qint64()>;
     // Lines waiting beyond this leave further input with the socket.
     static constexpr int kMaxQueued = 64;
+    // A row transfer adds a piece while the backlog is below this.
+    static constexpr qint64 kSendAheadBytes = 1024 * 1024;
+    // One piece of a row transfer: about this many bytes, or what this many ms make.
+    static constexpr qsizetype kPieceBytes = 64 * 1024;
+    static constexpr int kPieceMs = 4;
 
     explicit Dispatcher(RemoteTarget& target);
     ~Dispatcher();
     Dispatcher(const Dispatcher&) = delete;
     Dispatcher& operator=(const Dispatcher&) = delete;
 
-    // A new client whose replies go to `sink`; an earlier one is closed first.
-    void open(Sink sink);
+    // A new client whose replies go to `sink`; an earlier one is closed first. Without a backlog
+    // the sink takes every piece at once.
+    void open(Sink sink, Backlog backlog = nullptr);
+    // The sink has sent bytes on: a row transfer waiting for room goes on.
+    void written();
     // The client is gone: its queued lines and every reply still owed to it are dropped.
     void close();
     bool connected() const { return bool(m_cur); }
@@ -58,9 +70,12 @@ public:
 private:
     struct Session;
     struct Run;
+    struct Transfer;
     class Io;
     void schedule(const std::shared_ptr<Session>& s);
     void dispatch(const std::shared_ptr<Session>& s);
+    void queuePiece(const std::shared_ptr<Session>& s);
+    void sendPiece(const std::shared_ptr<Session>& s);
     static void write(Session& s, const QByteArray& bytes);
 
     RemoteTarget& m_target;

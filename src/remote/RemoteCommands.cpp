@@ -518,13 +518,11 @@ void getIma(const Cmd& c)
     c.io.reply(text);
 }
 
-void sendRows(const Cmd& c, const QStringList& rows, bool emptyIsNotFound)
+void sendRows(const Cmd& c, const RowSnapshot& rows, bool emptyIsNotFound)
 {
-    if (emptyIsNotFound && rows.isEmpty())
+    if (emptyIsNotFound && rows.count == 0)
         return c.io.reply(QStringLiteral("Data not found"));
-    for (const QString& r : rows)
-        c.io.reply(r);
-    c.io.reply(QStringLiteral("End of Data"));
+    c.io.replyRows(rows, QStringLiteral("End of Data"));
 }
 
 void getLog(const Cmd& c)
@@ -653,6 +651,13 @@ const Row* find(const std::array<Row, N>& rows, const QString& keyword)
 }
 
 } // namespace
+
+void CommandIo::replyRows(const RowSnapshot& rows, const QString& closing)
+{
+    for (qsizetype i = 0; i < rows.count; ++i)
+        reply(rows.row(i));
+    reply(closing);
+}
 
 QString numText(double value) { return vb::Str(value).trimmed(); }
 QString numText(int value) { return vb::Str(value).trimmed(); }

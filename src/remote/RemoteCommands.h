@@ -3,12 +3,12 @@
 // Remote_Set, "GET" lines to Remote_Get, every other first word to Remote_Other_Cmd ("*IDN?",
 // "*RST", else "Unknown Command."). Each command's keywords are a table: keyword, short form,
 // the checks in order with their failure texts, the action.
+#include "remote/RemoteTarget.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace remote {
-
-class RemoteTarget;
 
 // How a command answers and waits. The session that runs the command implements it.
 class CommandIo {
@@ -26,6 +26,9 @@ public:
     virtual bool awaitRunEnd() = 0;
     // The reply is the capture transfer; the next command waits for it.
     virtual void awaitCapture() = 0;
+    // A reply line per row, in order, then `closing`. Here all at once; a client's session
+    // sends them in pieces from the event loop, and its next command waits for the last line.
+    virtual void replyRows(const RowSnapshot& rows, const QString& closing);
 };
 
 // The line as the interpreters see it: CR LF removed, upper case (one character each).

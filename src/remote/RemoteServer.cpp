@@ -52,11 +52,14 @@ void RemoteServer::onNewConnection()
     // Each reply goes out at once: the client waits for it before its next command.
     s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     QPointer<QTcpSocket> ps(s);
-    m_dispatch.open([ps](const QByteArray& bytes) {
-        if (ps && ps->state() == QAbstractSocket::ConnectedState)
-            ps->write(bytes);
-    });
+    m_dispatch.open(
+        [ps](const QByteArray& bytes) {
+            if (ps && ps->state() == QAbstractSocket::ConnectedState)
+                ps->write(bytes);
+        },
+        [ps] { return ps ? ps->bytesToWrite() : qint64(0); });
     connect(s, &QTcpSocket::readyRead, this, &RemoteServer::pump);
+    connect(s, &QTcpSocket::bytesWritten, this, [this] { m_dispatch.written(); });
     // Noticed from the event loop, never inside the socket's own signal.
     connect(s, &QTcpSocket::disconnected, this, &RemoteServer::pollLostClient, Qt::QueuedConnection);
     connect(s, &QTcpSocket::errorOccurred, this, [this] { pollLostClient(); }, Qt::QueuedConnection);

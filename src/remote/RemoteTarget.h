@@ -5,6 +5,7 @@
 // read and written directly by the interpreter.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace remote {
 
@@ -13,6 +14,19 @@ enum class ImList { Sweep, Band1, Band2 };  // frmswppara.CmbSWPIM, frmMain.Cmbi
 
 // The result lists of the run.
 enum class Rows { Band1, Band2, SweepSummary };  // Log_Rows, Log_Rows2, Swp_Summary_Rows
+
+// A result list as a reply reads it: the rows there were when the command ran, each row's text
+// by its index (0 = the first). `row` keeps the list alive, so a transfer may read it after a new
+// RF-on period has started another; rows appended later are not part of it.
+struct RowSnapshot {
+    qsizetype count = 0;
+    std::function<QString(qsizetype)> row;
+    // A list of texts (shared, not copied).
+    static RowSnapshot of(const QStringList& rows)
+    {
+        return {rows.size(), [rows](qsizetype i) { return rows.at(i); }};
+    }
+};
 
 // Extremes of the run in dBc, as the measurement engine keeps them (slots 1 to 4; the sweep
 // pairs' level element).
@@ -90,7 +104,7 @@ public:
     virtual QString timeAxisText() const = 0;
 
     // ---- Results of the run ----
-    virtual QStringList rows(Rows list) const = 0;
+    virtual RowSnapshot rows(Rows list) const = 0;
     virtual RunExtremes extremes() const = 0;
 
     // ---- Main window ----

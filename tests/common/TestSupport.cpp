@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFile>
 
@@ -75,5 +76,13 @@ void writeAll(const QString& path, const QByteArray& bytes)
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
 }
+
+WakeCounter::WakeCounter()
+    : m_connection(QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                                    [this] { ++wakes; }))
+{
+}
+
+WakeCounter::~WakeCounter() { QObject::disconnect(m_connection); }
 
 } // namespace testsupport

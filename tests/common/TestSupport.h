@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -41,6 +42,20 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// Counts the event loop's wake-ups from its blocking wait while it lives (a wait that polls
+// wakes once a millisecond; one that sleeps, once an event).
+class WakeCounter {
+public:
+    WakeCounter();
+    ~WakeCounter();
+    WakeCounter(const WakeCounter&) = delete;
+    WakeCounter& operator=(const WakeCounter&) = delete;
+    int wakes = 0;
+
+private:
+    QMetaObject::Connection m_connection;
 };
 
 QByteArray readAll(const QString& path);

@@ -286,6 +286,24 @@ TEST(UtilitiesDelay, WaitsRunEventsAndTimersAndMayBeReentered)
     EXPECT_EQ(ticks, 4);
 }
 
+TEST(UtilitiesDelay, OnTheRealClockAPauseSleepsBetweenItsEvents)
+{
+    testsupport::Sandbox box(false);
+    PTimer timer;
+    int ticks = 0;
+    timer.onTimer = [&] { ++ticks; };
+    timer.setInterval(100);
+    testsupport::WakeCounter counter;
+    const qint64 t0 = clk::elapsedMs();
+    Delay_Sec(0.3f);
+    Delay_ms(300);
+    timer.setEnabled(false);
+    EXPECT_GT(clk::elapsedMs() - t0, 600);
+    EXPECT_GE(ticks, 1);  // the timer ran inside the pauses
+    // A wake-up per timer tick and per pause end, not one per millisecond.
+    EXPECT_LT(counter.wakes, 60);
+}
+
 // ---- system version ----
 
 TEST_F(UtilitiesTest, DocumentsFolderNameByWindowsVersion)

@@ -1,6 +1,8 @@
 #include "common/TestSupport.h"
 #include "platform/Clock.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(VirtualClock, TimersFireInDueOrderAndWaitsAdvanceTime)
@@ -49,4 +51,53 @@ TEST(VirtualClock, HandlerThatWaitsDoesNotReenterItsOwnTimer)
     clk::advance(1000);
     EXPECT_EQ(maxDepth, 1);
     EXPECT_EQ(ticks, 4);  // at 100, 350, 600 and 850 ms: each tick waits 250 ms
+}
+
+// ---- waits on the real clock ----
+
+TEST(RealClockWait, SleepsUntilTheNextEventAndHandlesItThere)
+{
+    testsupport::Sandbox box(false);
+    QStringList seen;
+    QTimer::singleShot(20, [&] {
+        seen << "timer";
+        QMetaObject::invokeMethod(qApp, [&] { seen << "posted"; }, Qt::QueuedConnection);
+    });
+    testsupport::WakeCounter counter;
+    const qint64 t0 = clk::elapsedMs();
+    clk::waitWithEvents(300);
+    seen << "end";
+    EXPECT_GE(clk::elapsedMs() - t0, 300);
+    EXPECT_EQ(seen, QStringList({"timer", "posted", "end"}));
+    // A wake-up for the timer, the posted call and the end: not one per millisecond.
+    EXPECT_LT(counter.wakes, 30);
+}
+
+TEST(RealClockWait, NestedWaitsRunInOrderAndEachEndsAfterItsOwnTime)
+{
+    testsupport::Sandbox box(false);
+    QStringList seen;
+    qint64 innerTook = 0;
+    // A handler that waits longer than the wait it runs in: the outer wait ends with it.
+    QTimer::singleShot(5, [&] {
+        seen << "handler+";
+        QTimer::singleShot(10, [&] { seen << "inner event"; });
+        const qint64 t = clk::elapsedMs();
+        clk::waitWithEvents(80);
+        innerTook = clk::elapsedMs() - t;
+        seen << "handler-";
+    });
+    QTimer::singleShot(40, [&] { seen << "later event"; });
+    const qint64 t0 = clk::elapsedMs();
+    clk::waitWithEvents(20);
+    seen << "outer end";
+    EXPECT_GE(innerTook, 80);
+    EXPECT_GE(clk::elapsedMs() - t0, 85);
+    EXPECT_EQ(seen, QStringList({"handler+", "inner event", "later event", "handler-", "outer end"}));
+
+    // A zero wait runs what is queued, once, and returns.
+    int queued = 0;
+    QMetaObject::invokeMethod(qApp, [&] { ++queued; }, Qt::QueuedConnection);
+    clk::waitWithEvents(0);
+    EXPECT_EQ(queued, 1);
 }

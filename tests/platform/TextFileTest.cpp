@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -210,4 +211,23 @@ TEST(TextFile, FailedWriteKeepsTheOldFileWhole)
     }
     ASSERT_TRUE(textfile::writeLines(path, {"new"}));
     EXPECT_EQ(readAll(path), QByteArray("new\r\n"));
+}
+
+TEST(TextFile, AFileThatHoldsTheLinesAlreadyIsNotRewritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("table.dat");
+    ASSERT_TRUE(textfile::writeLines(path, {"a\t1", "b\t2"}));
+    const QDateTime old(QDate(2020, 1, 1), QTime(0, 0));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(textfile::writeLinesIfChanged(path, {"a\t1", "b\t2"}));
+    EXPECT_EQ(QFileInfo(path).lastModified(), old) << "the same bytes: left as it was";
+    EXPECT_TRUE(textfile::writeLinesIfChanged(path, {"a\t1", "b\t3"}));
+    EXPECT_EQ(testsupport::readAll(path), "a\t1\r\nb\t3\r\n");
+    EXPECT_TRUE(textfile::writeLinesIfChanged(dir.filePath("new.dat"), {"x"}));
+    EXPECT_EQ(testsupport::readAll(dir.filePath("new.dat")), "x\r\n");
 }

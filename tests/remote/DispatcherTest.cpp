@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 namespace remotetest {
 namespace {
@@ -160,6 +161,106 @@ TEST_F(DispatcherTest, DeferredOnesGoToTheClientOfTheRfOnCommand)
     d->Timer_rf_on();
     d->Finish_RF_On();
     EXPECT_EQ(second, "");
+}
+
+// ---- a long log in pieces ----
+
+class LogTransferTest : public DispatcherTest {
+protected:
+    void SetUp() override
+    {
+        DispatcherTest::SetUp();
+        for (int i = 0; i < kRows; ++i)
+            t.rowLists[0] << QString("2026-03-14,10:%1,2110.0,2170.0,43.0,43.0,3,2050.0,-120.%2,-77.0")
+                                 .arg(i, 6, 10, QLatin1Char('0'))
+                                 .arg(i % 100, 2, 10, QLatin1Char('0'));
+        d->open([this](const QByteArray& b) {
+            out += b;
+            pieces << ticks;
+            sizes << b.size();
+            if (onPiece)
+                onPiece();
+        }, [this] { return backlog; });
+        // Stands for the rest of the event loop: a call that runs on every pass.
+        loop.setInterval(0);
+        QObject::connect(&loop, &QTimer::timeout, [this] { ++ticks; });
+        loop.start();
+    }
+    // The reply sent all at once.
+    QByteArray whole() const
+    {
+        RecordingIo io;
+        remote::runLine("GET LOG LOW", const_cast<FakeTarget&>(t), io);
+        return io.out;
+    }
+
+    static constexpr int kRows = 30000;  // about 2 MB of rows
+    QTimer loop;
+    int ticks = 0;
+    QList<int> pieces;  // the loop's pass count at each piece
+    QList<qsizetype> sizes;
+    qint64 backlog = 0;
+    std::function<void()> onPiece;
+};
+
+TEST_F(LogTransferTest, RowsGoOutInPiecesWithTheLoopRunningBetweenThemAndTheNextCommandAfter)
+{
+    const QByteArray all = whole();
+    ASSERT_TRUE(all.endsWith("-77.0\r\nEnd of Data\r\n"));
+    d->receive("GET LOG LOW\r\nGET BW\r\n");
+    settle(20000);
+    EXPECT_TRUE(out == all + "2\r\n") << "bytes and order as sent at once, the next reply after";
+    ASSERT_GE(pieces.size(), 3);
+    for (qsizetype i = 1; i < pieces.size(); ++i)
+        EXPECT_GT(pieces[i], pieces[i - 1]) << "the loop ran before piece " << i;
+    for (qsizetype n : sizes)
+        EXPECT_LE(n, remote::Dispatcher::kPieceBytes + 256);
+}
+
+TEST_F(LogTransferTest, AFullSendBufferHoldsTheRowsAndWhatElseIsOwedFollowsTheEnd)
+{
+    // A single sweep's run of this client: its deferred "1" comes in the middle of the rows.
+    d->receive("SET RF ON\r\n");
+    settle();
+    ASSERT_EQ(out, "1\r\n1\r\n");
+    out.clear();
+    pieces.clear();
+    onPiece = [this] {
+        if (pieces.size() == 1) {
+            backlog = remote::Dispatcher::kSendAheadBytes;
+            d->Timer_rf_on();
+        }
+    };
+    d->receive("GET LOG LOW\r\n");
+    for (int i = 0; i < 200; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(pieces.size(), 1) << "nothing more while the send buffer is full";
+    EXPECT_FALSE(d->idle());
+    backlog = 0;
+    d->written();
+    settle(20000);
+    EXPECT_TRUE(out == whole() + "1\r\n");
+}
+
+TEST_F(LogTransferTest, AClientLeavingMidTransferGetsNothingMoreAndTheNextStartsClean)
+{
+    QByteArray second;
+    onPiece = [&] {
+        if (pieces.size() == 1)
+            QMetaObject::invokeMethod(qApp, [&] {
+                d->close();
+                d->open([&](const QByteArray& b) { second += b; });
+                d->receive("GET BW\r\n");
+            }, Qt::QueuedConnection);
+    };
+    d->receive("GET LOG LOW\r\n");
+    settle();
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(pieces.size(), 1);
+    EXPECT_FALSE(out.contains("End of Data"));
+    EXPECT_TRUE(whole().startsWith(out));
+    EXPECT_EQ(second, "2\r\n");
 }
 
 } // namespace

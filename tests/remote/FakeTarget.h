@@ -152,7 +152,7 @@ public:
         timeAxis = index;
     }
     QString timeAxisText() const override { return timeAxes[timeAxis]; }
-    QStringList rows(remote::Rows l) const override { return rowLists[int(l)]; }
+    remote::RowSnapshot rows(remote::Rows l) const override { return remote::RowSnapshot::of(rowLists[int(l)]); }
     remote::RunExtremes extremes() const override { return x; }
     void setCaptureKind(int kind) override { calls << QString("capture kind %1").arg(kind); }
     void startCapture() override

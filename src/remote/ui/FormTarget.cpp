@@ -174,17 +174,14 @@ void FormTarget::selectTimeAxis(int index) { forms::get<frmEQPmanager>()->Select
 QString FormTarget::timeAxisText() const { return forms::get<frmEQPmanager>()->cmbTime->Text(); }
 
 // The run's lists do not exist before the first RF on: empty then.
-QStringList FormTarget::rows(Rows list) const
+RowSnapshot FormTarget::rows(Rows list) const
 {
-    switch (list) {
-    case Rows::Band1:
-        return G.Log_Rows ? G.Log_Rows->rows() : QStringList();
-    case Rows::Band2:
-        return G.Log_Rows2 ? G.Log_Rows2->rows() : QStringList();
-    case Rows::SweepSummary:
-        return G.Swp_Summary_Rows ? *G.Swp_Summary_Rows : QStringList();
-    }
-    return {};
+    if (list == Rows::SweepSummary)
+        return RowSnapshot::of(G.Swp_Summary_Rows ? *G.Swp_Summary_Rows : QStringList());
+    std::shared_ptr<const engine::LogRows> log = list == Rows::Band1 ? G.Log_Rows : G.Log_Rows2;
+    if (!log)
+        return {};
+    return {log->size(), [log](qsizetype i) { return log->row(i); }};
 }
 
 RunExtremes FormTarget::extremes() const

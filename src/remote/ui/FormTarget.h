@@ -51,7 +51,7 @@ public:
     void selectTimeAxis(int index) override;
     QString timeAxisText() const override;
 
-    QStringList rows(Rows list) const override;
+    RowSnapshot rows(Rows list) const override;
     RunExtremes extremes() const override;
 
     void setCaptureKind(int kind) override;
