@@ -95,9 +95,10 @@ TEST_F(FaultReportTest, TemplatesHoldExactlyTheFieldsAndOpenOnlyWithThePassword)
         EXPECT_EQ(sorted(doc.fieldNames()), sorted(t.fields)) << t.name;
         PdfForm wrong;
         EXPECT_FALSE(wrong.openFile(path, "mobrasq")) << t.name;
-        if (pdftools::available())
+        if (pdftools::available()) {
             EXPECT_TRUE(pdftools::info(path, "mobrask").contains(QRegularExpression("Encrypted:\\s+yes")))
                 << t.name;
+        }
     }
     // The field lists the screens fill name the same fields, in this order.
     QStringList filled3, filled4;
@@ -143,8 +144,9 @@ TEST_F(FaultReportTest, EveryFieldOfBothReportsReadsBack)
         if (pdftools::available()) {
             const QString text = pdftools::text(target());
             for (const auto& [name, value] : c.expected)
-                if (value != "image")
+                if (value != "image") {
                     EXPECT_TRUE(text.contains(value)) << c.what << ": " << name.toStdString();
+                }
         }
     }
 }

@@ -72,9 +72,10 @@ TEST(HistoryRange, AnyDateTextGivesARangeOrNothing)
                                "99999999999999999999/1/1", QString(400, '9') + "/1/1", "\t/\r/\n"}) {
         SCOPED_TRACE(text.toStdString());
         const auto range = logbook::historyRange(3, kToday, text, text);
-        if (range)
+        if (range) {
             EXPECT_FALSE(range->contains(logbook::timeKey("Mast_A_20240101_000000.log")) &&
                          range->contains(logbook::timeKey("Mast_A_20260101_000000.log")));
+        }
     }
     // A bound of more digits than a number holds is above every key, not 0.
     const auto huge = logbook::historyRange(3, kToday, QString(400, '9') + "/1/1", "");

@@ -114,8 +114,9 @@ TEST_F(PdfFormTest, TheTemplatesOpenOnlyWithTheirPasswordAndCarryTheirFields)
         names.sort();
         want.sort();
         EXPECT_EQ(names, want);
-        if (pdftools::available())
+        if (pdftools::available()) {
             EXPECT_TRUE(pdftools::info(form(n)).isEmpty());  // needs the password
+        }
     }
 }
 

@@ -148,9 +148,11 @@ TEST_F(PdfReportTest, TheRecordReportShowsItsValuesInPoppler)
     ASSERT_EQ(logbook::runReport(j), ReportOutcome::Saved);
     EXPECT_FALSE(pdftools::info(target()).isEmpty());
     const QString text = pdftools::text(target());
-    for (const char* shown : {"FAIL", "V1.75", "-100.0", "North", "12345678", "KT Mobile"})
-        if (QString(shown) != "KT Mobile")  // the carrier is not part of the record report
+    for (const char* shown : {"FAIL", "V1.75", "-100.0", "North", "12345678", "KT Mobile"}) {
+        if (QString(shown) != "KT Mobile") {  // the carrier is not part of the record report
             EXPECT_TRUE(text.contains(shown)) << shown << "\n" << text.toStdString();
+        }
+    }
     // The address lines of the shipped Zip.ini.
     EXPECT_TRUE(text.contains("Corvalen Instruments"));
     EXPECT_FALSE(text.contains("[Report Address]"));

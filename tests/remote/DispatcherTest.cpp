@@ -26,8 +26,9 @@ protected:
         d.reset();
         RemoteFixture::TearDown();
     }
-    // Runs the event loop until the dispatcher is idle (or a second passed).
-    void settle(int ms = 2000)
+    // Runs the event loop until the dispatcher is idle (or `ms` passed: only a dispatcher that
+    // never gets idle waits the 30 s).
+    void settle(int ms = 30000)
     {
         QElapsedTimer timer;
         timer.start();
@@ -35,6 +36,15 @@ protected:
             QCoreApplication::processEvents();
         while (!d->idle() && timer.elapsed() < ms);
         QCoreApplication::processEvents();
+    }
+    // Runs the event loop until `done` holds (bounded against a hang only); true when it held.
+    bool waitUntil(const std::function<bool()>& done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
     }
 
     std::unique_ptr<remote::Dispatcher> d;
@@ -95,6 +105,7 @@ TEST_F(DispatcherTest, OneSegmentWithRfRunAndCaptureRepliesInOrder)
 {
     t.loopingRun = true;
     d->receive("SET RF ON\r\nGET RF\r\nSET RF OFF\r\nGET PNG\r\n*IDN?\r\n");
+    EXPECT_TRUE(waitUntil([this] { return out.size() >= 9; }));
     settle(100);
     EXPECT_EQ(out, "1\r\n1\r\n1\r\n") << "*IDN? waits for the transfer";
     const QByteArray transfer = "00000004\x89PNG";
@@ -107,9 +118,13 @@ TEST_F(DispatcherTest, OneSegmentWithRfRunAndCaptureRepliesInOrder)
 TEST_F(DispatcherTest, ACaptureThatNeverReportsBackHoldsTheStreamOnlySoLong)
 {
     d->setCaptureLimitMs(50);
+    QElapsedTimer held;
+    held.start();
     d->receive("GET PNG\r\nGET BW\r\n");
-    settle(20);
-    EXPECT_EQ(out, "");
+    // The reply comes once the limit has passed, never before it (a loaded machine only makes
+    // the wait longer).
+    EXPECT_TRUE(waitUntil([this] { return !out.isEmpty(); }));
+    EXPECT_GE(held.elapsed(), 50);
     settle();
     EXPECT_EQ(out, "2\r\n");
 }

@@ -19,8 +19,9 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-// Runs the event loop until `done` holds or `ms` passed; true when it held.
-bool waitFor(const std::function<bool()>& done, int ms = 3000)
+// Runs the event loop until `done` holds or `ms` passed; true when it held. The bound is only
+// reached when the awaited event never comes, so it is wide enough for a loaded machine.
+bool waitFor(const std::function<bool()>& done, int ms = 30000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -76,7 +77,7 @@ TEST_F(LoopbackTest, OneClientIsServedASecondIsRefused)
 
     QTcpSocket second;
     second.connectToHost(QHostAddress::LocalHost, server->port());
-    const bool refused = waitFor([&] { return second.state() == QAbstractSocket::UnconnectedState; }, 2000);
+    const bool refused = waitFor([&] { return second.state() == QAbstractSocket::UnconnectedState; });
     EXPECT_TRUE(refused) << "nothing listens while a client is held";
 
     in.clear();
@@ -119,11 +120,14 @@ TEST_P(LoopbackDrop, EndsRemoteControlAndTheNextClientStartsClean)
         dropAtPoint();
         return sinceDrop.isValid();
     })) << c.name << ": " << in.constData();
-    EXPECT_TRUE(waitFor([&] { return server->isListening() && G.Remote_Mode == 0 && !t.rf; }, 1500))
+    // The run goes on for 20 s (runLimitMs) unless the drop ends it: ending well before that
+    // shows the drop ended it, however slow the machine.
+    EXPECT_TRUE(waitFor([&] { return server->isListening() && G.Remote_Mode == 0 && !t.rf; }, 15000))
         << c.name;
-    EXPECT_LT(sinceDrop.elapsed(), 1500);
+    EXPECT_LT(sinceDrop.elapsed(), 15000);
     client.reset();
-    waitFor([] { return false; }, 100);  // the run unwinds
+    // The run unwinds.
+    EXPECT_TRUE(waitFor([&] { return !t.rf && G.Remote_Btn_Token == 0 && t.calls.contains("display 0"); }));
     EXPECT_FALSE(t.rf);
     EXPECT_EQ(G.Remote_Btn_Token, 0);
     EXPECT_TRUE(t.calls.contains("display 0")) << c.name;

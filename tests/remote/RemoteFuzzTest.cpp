@@ -166,7 +166,8 @@ TEST_F(RemoteFuzz, OverARealSocketWithDropsMidLine)
         QElapsedTimer timer;
         timer.start();
         c.connectToHost(QHostAddress::LocalHost, server.port());
-        while (c.state() != QAbstractSocket::ConnectedState && timer.elapsed() < 3000) {
+        // Bounds for events that come at once on an idle machine; only a hang reaches them.
+        while (c.state() != QAbstractSocket::ConnectedState && timer.elapsed() < 30000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             if (c.state() == QAbstractSocket::UnconnectedState)  // the last drop not seen yet
                 c.connectToHost(QHostAddress::LocalHost, server.port());
@@ -186,7 +187,7 @@ TEST_F(RemoteFuzz, OverARealSocketWithDropsMidLine)
             continue;
         }
         c.write("*IDN?\r\n");
-        while (!in.endsWith(kIdn) && timer.elapsed() < 5000)
+        while (!in.endsWith(kIdn) && timer.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         ASSERT_TRUE(in.endsWith(kIdn)) << "seed " << seed << " case " << k << ": " << in.right(200).toStdString();
         c.abort();

@@ -159,8 +159,9 @@ TEST(AnalyzerRules, ListClickStateMachine)
         SCOPED_TRACE(testing::Message() << int(c.mode) << " rf " << c.rf << " new " << c.listNew
                                         << " index " << c.index);
         EXPECT_EQ(out.freqCleared, c.freqCleared);
-        if (c.freqCleared)
+        if (c.freqCleared) {
             EXPECT_EQ(out.markerArg, c.marker);
+        }
         EXPECT_EQ(out.selectAll, c.selectAll);
         EXPECT_EQ(out.timeRestarts, c.restarts);
         EXPECT_EQ(out.imSel, c.imSel == -1 ? 7 : c.imSel);

@@ -107,8 +107,8 @@ TEST_F(PtyLink, RfunitSimProgramServesThePort)
     const QString link = box.file("rfunit");
     QProcess sim;
     sim.start(exe, {"--band", "7", "--link", link, "--fault", "bad-checksum:1", "--pim-dbm", "-100"});
-    ASSERT_TRUE(sim.waitForStarted(5000));
-    ASSERT_TRUE(sim.waitForReadyRead(5000));
+    ASSERT_TRUE(sim.waitForStarted(30000));
+    ASSERT_TRUE(sim.waitForReadyRead(30000));
     const QString first = QString::fromLatin1(sim.readLine()).trimmed();
     EXPECT_TRUE(first.startsWith("rfunit-sim: /dev/pts/")) << first.toStdString();
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), first.mid(12));
@@ -128,7 +128,7 @@ TEST_F(PtyLink, RfunitSimProgramServesThePort)
     sim.write("band 9\n");
     QElapsedTimer t;
     t.start();
-    while (G.Rx_Buf[6] != 9 && t.elapsed() < 3000) {
+    while (G.Rx_Buf[6] != 9 && t.elapsed() < 30000) {  // only a setting never taken waits that long
         clk::waitWithEvents(20);
         Send_Command(6, 0, 0x00, 0);
     }
@@ -136,6 +136,6 @@ TEST_F(PtyLink, RfunitSimProgramServesThePort)
 
     port.close();
     sim.terminate();
-    EXPECT_TRUE(sim.waitForFinished(5000));
+    EXPECT_TRUE(sim.waitForFinished(30000));
     EXPECT_FALSE(QFileInfo(link).isSymLink());
 }

@@ -89,8 +89,8 @@ TEST(StatusReportBytes, RfunitSimTakesThemOnItsCommandLine)
     const QString link = box.file("rfunit");
     QProcess sim;
     sim.start(exe, {"--link", link, "--status-byte", "6:0x03,7:0x16", "--status-byte=13:0x03"});
-    ASSERT_TRUE(sim.waitForStarted(5000));
-    ASSERT_TRUE(sim.waitForReadyRead(5000));
+    ASSERT_TRUE(sim.waitForStarted(30000));
+    ASSERT_TRUE(sim.waitForReadyRead(30000));
 
     testsupport::writeAll(box.file("PIM.ini"), ("[Ports]\r\nCOM2=" + link + "\r\n").toLatin1());
     G.Com_Port = 2;
@@ -105,6 +105,6 @@ TEST(StatusReportBytes, RfunitSimTakesThemOnItsCommandLine)
 
     port.close();
     sim.terminate();
-    EXPECT_TRUE(sim.waitForFinished(5000));
+    EXPECT_TRUE(sim.waitForFinished(30000));
     resetProgramState();
 }

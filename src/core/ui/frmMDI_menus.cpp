@@ -12,6 +12,7 @@
 #include "core/util/TextRoutines.h"
 #include "core/ui/frminit.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/controls/Accessibility.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/VbFrame.h"
 
@@ -22,43 +23,52 @@
 
 void frmMDI::buildMenus()
 {
-    auto item = [this](QMenu* menu, const QString& caption, void (frmMDI::*handler)()) {
+    // Every menu and item carries its program name as object name (its accessible description).
+    auto item = [this](QMenu* menu, const char* name, const QString& caption, void (frmMDI::*handler)()) {
         QAction* a = menu->addAction(controlstyle::shownAsText(caption));
+        a->setObjectName(name);
         if (handler)
             connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
-    auto top = [this](const QString& caption, void (frmMDI::*handler)()) {
+    auto menu = [this](const char* name, const QString& caption) {
         QMenu* m = menuBar()->addMenu(controlstyle::shownAsText(caption));
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        accessibility::attach(m);
+        return m;
+    };
+    auto top = [this, menu](const char* name, const QString& caption, void (frmMDI::*handler)()) {
+        QMenu* m = menu(name, caption);
         connect(m, &QMenu::aboutToShow, this, [this, handler] { (this->*handler)(); });
         return m;
     };
 
-    mnufile = top("File", &frmMDI::mnufile_Click);
-    mnuhistorystart = item(mnufile, "Start History Save", &frmMDI::mnuhistorystart_Click);
-    mnuhistorystop = item(mnufile, "Stop History Save", &frmMDI::mnuhistorystop_Click);
+    mnufile = top("mnufile", "File", &frmMDI::mnufile_Click);
+    mnuhistorystart = item(mnufile, "mnuhistorystart", "Start History Save", &frmMDI::mnuhistorystart_Click);
+    mnuhistorystop = item(mnufile, "mnuhistorystop", "Stop History Save", &frmMDI::mnuhistorystop_Click);
     mnufile->addSeparator();
-    mnuprint = item(mnufile, "Screen Capture & Print", &frmMDI::mnuprint_Click);
+    mnuprint = item(mnufile, "mnuprint", "Screen Capture & Print", &frmMDI::mnuprint_Click);
     mnufile->addSeparator();
-    mnuinitial = item(mnufile, "Initialize Program", &frmMDI::mnuinitial_Click);
+    mnuinitial = item(mnufile, "mnuinitial", "Initialize Program", &frmMDI::mnuinitial_Click);
     mnufile->addSeparator();
-    mnuquit = item(mnufile, "Quit", &frmMDI::mnuquit_Click);
+    mnuquit = item(mnufile, "mnuquit", "Quit", &frmMDI::mnuquit_Click);
 
-    mnusystemconfig = top("System Management", &frmMDI::mnusystemconfig_Click);
-    mnuselftest = item(mnusystemconfig, "SELF TEST", &frmMDI::mnuselftest_Click);
-    mnuktrnconfig = item(mnusystemconfig, "KTRN Management", &frmMDI::mnuktrnconfig_Click);
+    mnusystemconfig = top("mnusystemconfig", "System Management", &frmMDI::mnusystemconfig_Click);
+    mnuselftest = item(mnusystemconfig, "mnuselftest", "SELF TEST", &frmMDI::mnuselftest_Click);
+    mnuktrnconfig = item(mnusystemconfig, "mnuktrnconfig", "KTRN Management", &frmMDI::mnuktrnconfig_Click);
     mnusystemconfig->addSeparator();
-    mnuconnection = item(mnusystemconfig, "Connection Check", &frmMDI::mnuconnection_Click);
+    mnuconnection = item(mnusystemconfig, "mnuconnection", "Connection Check", &frmMDI::mnuconnection_Click);
 
-    mnutool = menuBar()->addMenu("Tool");
-    mnudistance = item(mnutool, "Measure Poor PIM Distance in RF Path", &frmMDI::mnudistance_Click);
+    mnutool = menu("mnutool", "Tool");
+    mnudistance = item(mnutool, "mnudistance", "Measure Poor PIM Distance in RF Path", &frmMDI::mnudistance_Click);
     mnutool->menuAction()->setVisible(false);
 
-    mnuhelp = top("Help", &frmMDI::mnuhelp_Click);
-    mnutipindicate = item(mnuhelp, "Tip Check", nullptr);
+    mnuhelp = top("mnuhelp", "Help", &frmMDI::mnuhelp_Click);
+    mnutipindicate = item(mnuhelp, "mnutipindicate", "Tip Check", nullptr);
     mnutipindicate->setCheckable(true);
     mnutipindicate->setChecked(true);
-    mnuproginformation = item(mnuhelp, "Program Information", &frmMDI::mnuproginformation_Click);
+    mnuproginformation = item(mnuhelp, "mnuproginformation", "Program Information", &frmMDI::mnuproginformation_Click);
 }
 
 // Opening a top-level menu while a client is in control asks whether to leave remote control.

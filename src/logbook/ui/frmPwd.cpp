@@ -2,6 +2,7 @@
 
 #include "core/state/Globals.h"
 #include "logbook/ui/LogbookStyle.h"
+#include "platform/ui/controls/Accessibility.h"
 #include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/Twips.h"
 #include "platform/ui/controls/VbLabel.h"
@@ -44,6 +45,7 @@ QPixmap keyFace(const QString& text, int widthPx, int heightPx)
 
 KeyPicture::KeyPicture(const QString& face, QWidget* parent) : QLabel(parent)
 {
+    accessibility::attachTouch(this);  // described by its name, pressed as a touch
     setAccessibleName(face);
     setFocusPolicy(Qt::NoFocus);  // the box keeps the keyboard focus
     setScaledContents(true);

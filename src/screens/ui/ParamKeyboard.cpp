@@ -1,6 +1,7 @@
 #include "screens/ui/ParamKeyboard.h"
 
 #include "core/ui/Keys.h"
+#include "platform/ui/controls/Accessibility.h"
 #include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/Twips.h"
 #include "screens/ui/ParamKeypad.h"
@@ -34,6 +35,7 @@ KeyImage::KeyImage(const QString& name, QWidget* parent) : QLabel(parent)
     setObjectName(name);
     setFocusPolicy(Qt::NoFocus);
     setFont(controlstyle::controlFont(16, true));
+    accessibility::attachTouch(this);  // described by its name, pressed as a touch
 }
 
 void KeyImage::setBorderStyle(int style)

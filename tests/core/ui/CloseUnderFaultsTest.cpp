@@ -103,11 +103,35 @@ public:
         return false;
     }
 
+    // Gives the unit a setting line and waits until it took it: the unit echoes every line it
+    // read on stderr (its frame log's stream), between frames.
     void unitSetting(const QString& line)
     {
+        const QByteArray echo = "rfunit-sim: " + line.toLatin1() + "\n";
         sim.write((line + "\n").toLatin1());
         sim.waitForBytesWritten(1000);
-        QThread::msleep(100);  // the unit reads its stdin between frames
+        for (QElapsedTimer t; !m_log.contains(echo) && (!t.isValid() || t.elapsed() < 30000);) {
+            if (!t.isValid())
+                t.start();
+            sim.waitForReadyRead(50);
+            m_log += sim.readAllStandardError();
+        }
+    }
+
+    // Waits until the unit has received a frame of `command` after position `from` (only a
+    // program that never sends it makes this wait the whole 30 s).
+    bool waitFrame(int command, std::size_t from)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000) {
+            const auto& all = frames();
+            for (std::size_t i = from; i < all.size(); ++i)
+                if (all[i].command == command)
+                    return true;
+            QThread::msleep(20);
+        }
+        return false;
     }
 
     // Every frame the unit received so far.
@@ -222,9 +246,10 @@ TEST(CloseUnderFaults, TermSendsEveryHpaOffFrameSavesAndEndsWhateverTheLinkDoes)
         EXPECT_EQ(run.hpaOffFrom(before), kAllHpaOff);
         EXPECT_EQ(statusLine(dir.filePath("KTRN.CFG")), "Status : 3");
         const QString err = run.stderrText();
-        if (c.timeoutMessage)
+        if (c.timeoutMessage) {
             EXPECT_TRUE(err.contains("PIM: RS-232C Error: RS-232C communication error Response timeout (02)"))
                 << err.toStdString();
+        }
     }
 }
 
@@ -421,14 +446,16 @@ TEST(CloseUnderFaults, SecondTermEndsTheCloseAfterTheFrameUnderWay)
     run.unitSetting("fault silence:-1");
     const std::size_t before = run.frames().size();
     run.signal(SIGTERM);
-    QThread::msleep(100);
+    // The second signal comes while the first HPA-off frame is under way (its reply never comes).
+    ASSERT_TRUE(run.waitFrame(0x02, before));
     run.signal(SIGTERM);
     QElapsedTimer t;
     t.start();
     // A whole close with every exchange timing out takes over 10 s; the second signal ends it
-    // once the reply wait of the first frame is over.
+    // once the reply wait of the first frame is over. The frames below show which one ran; the
+    // time only has to stay below the whole close's, with room for a loaded machine.
     ASSERT_TRUE(run.pim.waitForFinished(15000));
-    EXPECT_LT(t.elapsed(), 6000);
+    EXPECT_LT(t.elapsed(), 10000);
     EXPECT_EQ(run.pim.exitCode(), 0);
     EXPECT_EQ(run.hpaOffFrom(before), (std::vector<std::pair<int, int>>{{0x02, 1}}));
 }

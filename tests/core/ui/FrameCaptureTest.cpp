@@ -169,22 +169,29 @@ protected:
         CaptureTest::SetUp();
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
         client.connectToHost(QHostAddress::LocalHost, server.serverPort());
-        ASSERT_TRUE(client.waitForConnected(3000));
-        ASSERT_TRUE(server.waitForNewConnection(3000));
+        ASSERT_TRUE(client.waitForConnected(30000));
+        ASSERT_TRUE(server.waitForNewConnection(30000));
         serverSide = server.nextPendingConnection();
         hooks().remoteClient = [this] { return serverSide; };
         G.Remote_Mode = 1;
         G.Remote_Capture_Path = paths::inProgramDir("temp");
     }
 
-    // What the client received: the 8-digit hex length and the bytes after it.
-    std::pair<QByteArray, QByteArray> receive()
+    // What the client received: the 8-digit hex length and the bytes after it. With `expected`
+    // false nothing should come: then a short quiet ends the wait.
+    std::pair<QByteArray, QByteArray> receive(bool expected = true)
     {
         serverSide->flush();
-        while (serverSide->bytesToWrite() > 0 && serverSide->waitForBytesWritten(2000)) {
+        while (serverSide->bytesToWrite() > 0 && serverSide->waitForBytesWritten(30000)) {
         }
-        QByteArray all;
-        while (client.waitForReadyRead(300))
+        // Everything the 8-digit length announces (a pause of the sender is no end).
+        QByteArray all = client.readAll();
+        auto complete = [&all] {
+            bool ok = false;
+            const qsizetype n = all.left(8).toLongLong(&ok, 16);
+            return all.size() >= 8 && (!ok || all.size() >= 8 + n);
+        };
+        while (!complete() && client.waitForReadyRead(expected ? 30000 : 300))
             all += client.readAll();
         all += client.readAll();
         return {all.left(8), all.mid(8)};
@@ -228,7 +235,7 @@ TEST_F(RemoteCaptureTest, SaveOnlyKeepsTheFileAtTheClientsPath)
     capture();
     const QImage image(box.driveC() + "/shots/pic.bmp", "BMP");
     EXPECT_EQ(image.size(), QSize(1024, 600));
-    EXPECT_TRUE(receive().second.isEmpty());
+    EXPECT_TRUE(receive(false).second.isEmpty());
 
     G.Remote_Capture_Path = box.driveC() + "/shots/upper.BMP";
     capture();

@@ -87,7 +87,7 @@ TEST(SignalCloser, TermAndIntReachTheEventLoopAsCalls)
     EXPECT_TRUE(got.empty());  // nothing runs inside the handler
     QElapsedTimer t;
     t.start();
-    while (got.size() < 2 && t.elapsed() < 3000)
+    while (got.size() < 2 && t.elapsed() < 30000)  // only a lost signal waits that long
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(got, (std::vector<int>{SIGTERM, SIGINT}));
     delete closer;
@@ -114,7 +114,7 @@ TEST(ProgramProcess, SecondStartEndsAtOnceAndTermClosesTheFirst)
     QProcess first;
     first.setProcessEnvironment(env);
     first.start(pim, args);
-    ASSERT_TRUE(first.waitForStarted(5000));
+    ASSERT_TRUE(first.waitForStarted(30000));
     // The first copy holds the lock once it is up (it then waits in its first message). The
     // test only reads the lock file: taking the lock itself would make the copy a second one.
     const QString lock = SingleInstance::lockPathFor(dir.path());
@@ -140,7 +140,7 @@ TEST(ProgramProcess, SecondStartEndsAtOnceAndTermClosesTheFirst)
     // SIGTERM closes the first copy as closing the window does. It had not read KTRN.CFG yet,
     // so it must not overwrite the file with start values.
     ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
-    ASSERT_TRUE(first.waitForFinished(15000));
+    ASSERT_TRUE(first.waitForFinished(30000));  // its close ends in 15 s of its own time
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_EQ(testsupport::readAll(dir.filePath("KTRN.CFG")), goodConfig);

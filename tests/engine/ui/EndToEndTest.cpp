@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -53,8 +54,8 @@ protected:
         installFormHooks();
         appexit::setHook([](int) {});
         sim.start(kSim, {"--log", "--band", "0", "--pim-dbm", "-110", "--noise", "0"});
-        ASSERT_TRUE(sim.waitForStarted(5000));
-        ASSERT_TRUE(sim.waitForReadyRead(5000));
+        ASSERT_TRUE(sim.waitForStarted(30000));
+        ASSERT_TRUE(sim.waitForReadyRead(30000));
         const QRegularExpressionMatch m =
             QRegularExpression("(/dev/\\S+)").match(QString::fromLatin1(sim.readLine()));
         ASSERT_TRUE(m.hasMatch());
@@ -69,7 +70,33 @@ protected:
         resetProgramState();
         appexit::setHook(nullptr);
         sim.kill();
-        sim.waitForFinished(3000);
+        sim.waitForFinished(30000);
+    }
+
+    // Runs the program (real clock) until `done` holds; the bound only stops a hang.
+    static bool waitUntil(const std::function<bool()>& done)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 60000)
+            clk::waitWithEvents(50);
+        return done();
+    }
+
+    // The start-up is over: the main field screen is active and polls the RSSI.
+    static bool started()
+    {
+        return forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->Timer_rssi->Enabled();
+    }
+
+    // The unit has received carrier 2's path-off frame after position `from`: the off frames are in.
+    bool offFramesIn(std::size_t from)
+    {
+        const std::vector<Frame> all = frames();
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (all[i].command == 0x05 && all[i].index == 2)
+                return true;
+        return false;
     }
 
     // The frames the unit logged so far.
@@ -101,7 +128,7 @@ protected:
 TEST_F(EndToEndTest, RfOnFromTheMainFieldScreenShowsTheLevelAndRfOffSendsTheOffFrames)
 {
     frmMDI::Start();
-    clk::waitWithEvents(3000);  // the start-up and the main field screen's activation
+    ASSERT_TRUE(waitUntil(started));  // the start-up and the main field screen's activation
     ASSERT_EQ(G.Analyzer_On, 0);
     ASSERT_EQ(G.Unit_Band, "WCDMA");
     ASSERT_EQ(G.Comm_Fail, 0);
@@ -131,7 +158,16 @@ TEST_F(EndToEndTest, RfOnFromTheMainFieldScreenShowsTheLevelAndRfOffSendsTheOffF
     QString shown, row, power1, maxText, minText, delta;
     float dbc = 0;
     std::size_t offFrom = 0;
-    QTimer::singleShot(4000, [&] {
+    // RF on for 4 s and at least one logged measurement (a loaded machine takes longer).
+    QElapsedTimer since;
+    since.start();
+    QTimer watch;
+    watch.setInterval(100);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const bool measured = G.Log_Rows && !G.Log_Rows->isEmpty();
+        if ((since.elapsed() < 4000 || !measured) && since.elapsed() < 60000)
+            return;
+        watch.stop();
         shown = field->lblimdbc(0).Caption();
         power1 = field->lblpower(1).Caption();
         maxText = field->txt_max->Text();
@@ -143,8 +179,10 @@ TEST_F(EndToEndTest, RfOnFromTheMainFieldScreenShowsTheLevelAndRfOffSendsTheOffF
         offFrom = frames().size();
         field->CWbtnRF_Click();
     });
+    watch.start();
     field->CWbtnRF_Click();
-    clk::waitWithEvents(800);
+    watch.stop();
+    EXPECT_TRUE(waitUntil([&] { return offFramesIn(offFrom); }));
 
     // -110 dBm against carriers of 43.00 dBm (each within a few hundredths).
     EXPECT_NEAR(dbc, -153.0f, 0.1f);
@@ -186,7 +224,7 @@ TEST_F(EndToEndTest, RfOnFromTheMainFieldScreenShowsTheLevelAndRfOffSendsTheOffF
 TEST_F(EndToEndTest, SweepOverThePtyStepsTheCarriersAndPlotsThePoints)
 {
     frmMDI::Start();
-    clk::waitWithEvents(3000);
+    ASSERT_TRUE(waitUntil(started));
     ASSERT_EQ(G.Unit_Band, "WCDMA");
     ASSERT_EQ(G.Comm_Fail, 0);
     G.Tx_Level = {43.0f, 43.0f};
@@ -194,12 +232,10 @@ TEST_F(EndToEndTest, SweepOverThePtyStepsTheCarriersAndPlotsThePoints)
 
     frmMainTop* field = forms::get<frmMainTop>();
     field->CWbtnselect(1).setValue(true);  // ANALYZER
-    clk::waitWithEvents(500);
-    ASSERT_EQ(G.Analyzer_On, 1);
+    ASSERT_TRUE(waitUntil([] { return G.Analyzer_On == 1; }));
     frmMain* analyzer = forms::get<frmMain>();
     analyzer->CWbtnmode(2).setValue(true);
-    clk::waitWithEvents(300);
-    ASSERT_EQ(G.Meas_Mode, 2);
+    ASSERT_TRUE(waitUntil([] { return G.Meas_Mode == 2; }));
     ASSERT_GT(G.Sweep_Order[0], 0) << "no IM order of the sweep starts falls in the receive band";
 
     // RF goes off once a few points are drawn (or after 30 s: a loaded machine is slow).
@@ -220,7 +256,7 @@ TEST_F(EndToEndTest, SweepOverThePtyStepsTheCarriersAndPlotsThePoints)
     watch.start();
     analyzer->CWbtngen->setValue(true);
     watch.stop();
-    clk::waitWithEvents(800);
+    EXPECT_TRUE(waitUntil([&] { return offFramesIn(offFrom); }));
 
     EXPECT_GE(points, 6);
     const std::vector<Frame> all = frames();

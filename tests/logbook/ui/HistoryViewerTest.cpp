@@ -118,8 +118,9 @@ TEST_F(HistoryViewerTest, EdgeCountsOfOnePage)
         for (int d = 0; d < 10; ++d)
             shown += v->CWNum_date(d).isVisibleTo(v) ? 1 : 0;
         EXPECT_EQ(shown, c.shown) << c.records;
-        if (c.records == 9)
+        if (c.records == 9) {
             EXPECT_FALSE(v->CWNum_date(9).isVisibleTo(v));
+        }
     }
     EXPECT_TRUE(messages().isEmpty());
 }
@@ -192,8 +193,9 @@ TEST_F(HistoryViewerTest, ThePickedRecordsReportKeepsItsFolder)
     EXPECT_EQ(asked[0].fileName, "Mast A 3 2024-12-31  23.59.58.pdf");
     EXPECT_EQ(messages(), QStringList{"PDF File Save Complete!"});
     EXPECT_TRUE(QFileInfo::exists(box.documentsDir() + "/reports/r12.pdf"));
-    if (pdftools::available())
+    if (pdftools::available()) {
         EXPECT_TRUE(pdftools::text(box.documentsDir() + "/reports/r12.pdf").contains("-112.0"));
+    }
 
     // The next report starts where the last one went, also after the viewer was shown again.
     v->Hide();

@@ -72,8 +72,9 @@ TEST_F(KeypadTest, KeySequences)
             act(f, s);
         EXPECT_EQ(G.Pwd_Entry, c.entry);
         EXPECT_EQ(forms::loaded<frmPwd>(), c.loaded);
-        if (c.loaded)
+        if (c.loaded) {
             EXPECT_EQ(f->txtPwd->Text(), c.box);
+        }
         forms::unload<frmPwd>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -118,8 +119,9 @@ TEST_F(KeypadTest, LayoutOfTheKeys)
         for (int c = 0; c < 3; ++c) {
             const QRect g = f->Img_digit.at(order[r][c])->geometry();
             EXPECT_EQ(g.size(), QSize(67, 58));
-            if (c > 0)
+            if (c > 0) {
                 EXPECT_GT(g.left(), f->Img_digit.at(order[r][c - 1])->geometry().right());
+            }
         }
         EXPECT_EQ(fourth[r]->size(), QSize(107, 58));
         EXPECT_EQ(fourth[r]->y(), f->Img_digit.at(order[r][0])->y());

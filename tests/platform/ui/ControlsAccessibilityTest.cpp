@@ -24,12 +24,13 @@ namespace {
 
 QAccessibleInterface* iface(QWidget* w) { return QAccessible::queryAccessibleInterface(w); }
 
-// Runs the event loop until done() holds or a second has passed.
+// Runs the event loop until done() holds (or 30 s have passed: only a lost event waits that
+// long, a loaded machine only takes longer than an idle one).
 bool settle(const std::function<bool()>& done)
 {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < 1000)
+    while (!done() && t.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
 }
@@ -269,7 +270,7 @@ TEST(ControlsAccessibility, PressEndsAHoldRepeatLoop)
     b->onPress = [&] {
         QElapsedTimer t;
         t.start();
-        while (b->isDown() && t.elapsed() < 2000) {
+        while (b->isDown() && t.elapsed() < 30000) {  // bounded only against a lost release
             ++steps;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }

@@ -202,7 +202,8 @@ TEST_F(FormRemoteTest, AnRfRunAnswersInsideItAndEndsWithItsOwnOne)
     EXPECT_EQ(rows.count("\r\n"), G.Log_Rows->size() + 1);
 }
 
-bool waitFor(const std::function<bool()>& done, int ms = 3000)
+// Runs the event loop until `done` holds; the bound is only reached when the event never comes.
+bool waitFor(const std::function<bool()>& done, int ms = 30000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -243,7 +244,7 @@ TEST_F(FormRemoteTest, AClientConnectsAndLeavesOverLoopback)
 
     client.write("GET R");
     client.abort();
-    ASSERT_TRUE(waitFor([&] { return G.Remote_Mode == 0 && server.isListening(); }, 1500));
+    ASSERT_TRUE(waitFor([&] { return G.Remote_Mode == 0 && server.isListening(); }));
     EXPECT_EQ(frame->panel(2)->text(), "");
     EXPECT_FALSE(field->Pic_remote->isVisibleTo(field));
     EXPECT_EQ(G.Remote_Btn_Token, 0);

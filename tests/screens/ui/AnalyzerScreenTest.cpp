@@ -73,8 +73,9 @@ TEST_F(AnalyzerScreen, ViewsOnEachKindOfPlan)
         EXPECT_EQ(view, c.written);
         EXPECT_EQ(G.Screen_Mode, c.screenMode);
         EXPECT_EQ(frameTops(analyzer), c.tops);
-        if (c.dualRx == 1)
+        if (c.dualRx == 1) {
             EXPECT_EQ(analyzer->CWBtUL->Value(), c.ul);
+        }
         EXPECT_EQ(shown(analyzer, analyzer->Cmbim), c.cmb);
         if (c.dualRx == 1) {
             EXPECT_EQ(shown(analyzer, analyzer->Cmbim2), c.cmb2);
@@ -133,11 +134,13 @@ TEST_F(AnalyzerScreen, ModeButtonsAndStatus)
     EXPECT_TRUE(analyzer->CWbtnmode(0).isEnabled());
     EXPECT_FALSE(analyzer->CWbtnmode(0).Value());
     EXPECT_EQ(G.Meas_Mode, 1);
-    if (frame)
+    if (frame) {
         EXPECT_EQ(frame->panel(2)->text(), "Measurement mode of Time reference");
+    }
     analyzer->CWbtnmode(0).setValue(true);
-    if (frame)
+    if (frame) {
         EXPECT_EQ(frame->panel(2)->text(), "Measurement mode of Frquency reference");
+    }
     EXPECT_DOUBLE_EQ(analyzer->CWGraph1->Axes(1).Minimum(), G.Rx_Start - 10);
     EXPECT_DOUBLE_EQ(analyzer->CWGraph1->Axes(1).Maximum(), G.Rx_Stop + 10);
 }
@@ -172,8 +175,9 @@ TEST_F(AnalyzerScreen, OrderLabelsAndEmptySlots)
         EXPECT_EQ(analyzer->Show_IM_Freq(), c.count);
         for (int k = 0; k <= 3; ++k) {
             EXPECT_EQ(analyzer->lblimfreq(k).Caption(), c.captions[std::size_t(k)]) << k;
-            if (c.captions[std::size_t(k)] == "No Detect")
+            if (c.captions[std::size_t(k)] == "No Detect") {
                 EXPECT_EQ(analyzer->lblimdbc(k).Caption(), "");
+            }
         }
     }
     // The main field screen with no order in the band.

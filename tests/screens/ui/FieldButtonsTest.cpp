@@ -126,8 +126,9 @@ TEST_F(FieldButtons, RecordingDiskCheck)
         f->CWbtnselect(7).setEnabled(true);
         f->CWbtnselect(7).setValue(true);
         EXPECT_EQ(messages(), c.message ? QStringList{c.message} : QStringList{});
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(box.responder.seen.back().style, c.recording ? 48 : 16);
+        }
         EXPECT_EQ(f->CWbtnselect(7).Value(), c.recording);
         EXPECT_EQ(f->Timer1->Enabled(), c.recording);
         EXPECT_EQ(f->lbrec->ForeColor(), c.recording ? QColor(255, 0, 0) : QColor(192, 192, 192));

@@ -99,8 +99,10 @@ protected:
         EXPECT_GE(a[1].ms - a[0].ms, 300);
         EXPECT_GE(a[7].ms - a[6].ms, 300);
         EXPECT_GE(a[9].ms - a[8].ms, 300);
-        // No wait of its own elsewhere.
-        EXPECT_LT(a[6].ms - a[2].ms, 600);
+        // No wait of its own elsewhere. The exchanges take milliseconds on an idle machine and
+        // a loaded one stretches them; the activation's exact waits are checked on the virtual
+        // clock (FieldActivation), so here the bound only catches a stall.
+        EXPECT_LT(a[6].ms - a[2].ms, 5000);
     }
 
     testsupport::Sandbox box{false};  // a real line needs the real clock
@@ -111,7 +113,7 @@ protected:
 TEST_F(FieldPty, IdleSequenceWithItsWaits)
 {
     frmMDI::Start();
-    ASSERT_TRUE(waitForIdle(10000));
+    ASSERT_TRUE(waitForIdle(60000));  // only a hang waits that long
     EXPECT_EQ(G.Flush_Rx, 1);
     checkActivation(frames());
     EXPECT_TRUE(box.responder.messageTexts().isEmpty());

@@ -153,8 +153,9 @@ TEST_F(EqpFixture, SelfTestFaceStartsWithNoneAndTheRowCaptions)
     for (const auto& [index, text] : captions)
         EXPECT_EQ(eqp->Label1(index).Caption(), text) << index;
     for (int k = 0; k <= 24; ++k)
-        if (k != 11)
+        if (k != 11) {
             EXPECT_EQ(eqp->lblrequest(k).Caption(), "NONE") << k;
+        }
     EXPECT_FALSE(eqp->lblrequest.contains(11));
     QStringList unitTexts;
     for (int i : eqp->lblunit.indexes())

@@ -4,12 +4,33 @@
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/CWSlide.h"
+#include "platform/ui/controls/MenuItemAccessible.h"
+#include "platform/ui/controls/VbLabel.h"
 #include "platform/ui/controls/VbOptionButton.h"
 
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QAction>
+#include <QCoreApplication>
+#include <QMouseEvent>
 
 namespace {
+
+// A touch at `point` of w, posted to the widget under the finger there: a control's own inner
+// widget (a graph's plot) where it has one.
+void touchAt(QWidget* w, QPoint point)
+{
+    if (QWidget* inner = w->childAt(point)) {
+        point = inner->mapFrom(w, point);
+        w = inner;
+    }
+    const QPointF local(point);
+    const QPointF global = w->mapToGlobal(local);
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
+                                                   Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                                   Qt::NoButton, Qt::NoModifier));
+}
 
 // A CWButton: a push button, or a toggle (check) button when it latches. Pressing it through
 // accessibility is a tap: the same press and release, and so the same handlers, as a finger's.
@@ -146,15 +167,6 @@ private:
     CWNumEdit* edit() const { return static_cast<CWNumEdit*>(widget()); }
 };
 
-// A CWGraph: one picture; the plot widget inside it is not shown as a control of its own.
-class GraphAccessible : public QAccessibleWidget {
-public:
-    explicit GraphAccessible(CWGraph* g) : QAccessibleWidget(g, QAccessible::Graphic) {}
-
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-};
 
 // A VbOptionButton: an option (radio) button. Qt would call it a check box, as it keeps the
 // group rule itself instead of Qt's auto-exclusion.
@@ -197,6 +209,65 @@ private:
     VbOptionButton* option() const { return static_cast<VbOptionButton*>(widget()); }
 };
 
+// The dynamic property that marks a picture acting on a touch (attachTouch).
+const char* const kTouchProperty = "pimTouch";
+
+// A widget that acts on a touch without being a painted control: a key image (a push button),
+// or a label (static text) while it has a click handler. Its press action is the touch.
+class TouchAccessible : public QAccessibleWidget {
+public:
+    TouchAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            if (auto* l = qobject_cast<QLabel*>(widget()))
+                return l->text();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled() && actsOnTouch())
+            names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction()) {
+            if (widget()->isEnabled() && actsOnTouch()) {
+                if (auto* g = qobject_cast<CWGraph*>(widget()))
+                    touchAt(g, g->clickPoint());
+                else
+                    accessibility::postTouch(widget());
+            }
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+
+private:
+    bool actsOnTouch() const
+    {
+        if (auto* l = qobject_cast<VbLabel*>(widget()))
+            return l->actsOnClick();
+        if (auto* g = qobject_cast<CWGraph*>(widget()))
+            return g->actsOnClick();
+        return true;
+    }
+};
+
+// A CWGraph: one picture; the plot widget inside it is not shown as a control of its own. A graph
+// with a click handler is pressed as a touch on its middle.
+class GraphAccessible : public TouchAccessible {
+public:
+    explicit GraphAccessible(CWGraph* g) : TouchAccessible(g, QAccessible::Graphic) {}
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
 QAccessibleInterface* controlFactory(const QString&, QObject* o)
 {
     if (auto* b = qobject_cast<CWButton*>(o))
@@ -209,6 +280,12 @@ QAccessibleInterface* controlFactory(const QString&, QObject* o)
         return new GraphAccessible(g);
     if (auto* r = qobject_cast<VbOptionButton*>(o))
         return new OptionAccessible(r);
+    if (auto* l = qobject_cast<VbLabel*>(o))
+        return new TouchAccessible(l, QAccessible::StaticText);
+    if (o->isWidgetType() && o->property(kTouchProperty).toBool())
+        return new TouchAccessible(static_cast<QWidget*>(o), QAccessible::Button);
+    if (auto* a = qobject_cast<QAction*>(o); a && MenuItemAccessible::ownerOf(a))
+        return new MenuItemAccessible(a);
     return nullptr;
 }
 
@@ -225,6 +302,14 @@ void attach(QWidget* w)
     if (!w->objectName().isEmpty())
         w->setAccessibleDescription(w->objectName());
 }
+
+void attachTouch(QWidget* w)
+{
+    w->setProperty(kTouchProperty, true);
+    attach(w);
+}
+
+void postTouch(QWidget* w) { touchAt(w, w->rect().center()); }
 
 void valueChanged(QWidget* w, const QVariant& value)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/controls/GraphView.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -195,6 +196,23 @@ void CWGraph::released(QMouseEvent* e)
         onClick();
     if (self)
         emit Click();
+}
+
+bool CWGraph::actsOnClick() const
+{
+    return onClick || isSignalConnected(QMetaMethod::fromSignal(&CWGraph::Click));
+}
+
+QPoint CWGraph::clickPoint()
+{
+    const QRect r = m_view->rect();
+    for (const double fy : {0.5, 0.25, 0.75})
+        for (const double fx : {0.5, 0.25, 0.75, 0.1, 0.9}) {
+            const QPoint p(r.left() + int(r.width() * fx), r.top() + int(r.height() * fy));
+            if (cursorAt(p) == 0)
+                return m_view->mapTo(this, p);
+        }
+    return m_view->mapTo(this, r.center());
 }
 
 void CWGraph::doubleClicked(QMouseEvent* e)

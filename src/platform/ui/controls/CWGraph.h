@@ -56,6 +56,11 @@ public:
     std::function<void(int index, double x, double y, bool tracking)> onCursorMove;
     std::function<void(int index)> onCursorMoved;
     std::function<void()> onClick;
+    // A click does something: onClick is set or Click is connected.
+    bool actsOnClick() const;
+    // A place of the plot (in this widget's pixels) where a touch is a click: no draggable cursor
+    // within reach, the middle when it is free.
+    QPoint clickPoint();
     std::function<void()> onDoubleClick;
     std::function<void(int button, int shift, double x, double y)> onMouseMove;
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/controls/ControlStyle.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -23,6 +24,11 @@ void VbLabel::setCaption(const QString& c)
         onChange();
     if (self)
         emit Change();
+}
+
+bool VbLabel::actsOnClick() const
+{
+    return onClick || isSignalConnected(QMetaMethod::fromSignal(&VbLabel::Click));
 }
 
 void VbLabel::mousePressEvent(QMouseEvent* e)

@@ -19,6 +19,8 @@ public:
 
     std::function<void()> onChange;
     std::function<void()> onClick;
+    // A click does something: onClick is set or Click is connected.
+    bool actsOnClick() const;
 
 signals:
     void Change();

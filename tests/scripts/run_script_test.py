@@ -1,0 +1,228 @@
+#!/usr/bin/python3
+"""scripts/run as a user runs it, on the programs of a build folder (PIM_BUILD_DIR: no set-up,
+no build), with no display (so under its own Xvfb) and a scratch home and program folder.
+
+Usage: run_script_test.py <case> <build folder> <KTRN.CFG to start with>
+Cases:
+  sigint       Ctrl+C (SIGINT to the script's process group) with RF on (a carrier and a site
+               chosen and RF pressed with xdotool): the program closes first (the four
+               HPA-off frames reach the unit, KTRN.CFG is saved), and the script ends with it.
+  usage        --help prints the usage and the unit's options; a bad unit option ends with the
+               unit's own error and exit code 1.
+  second       a second run on the same program folder stops before it touches the folder.
+  display      the virtual display is 1024 x 600 and the script says which display it took.
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SCRIPT = os.path.join(ROOT, "scripts", "run")
+HPA_OFF = [(0x02, 1), (0x05, 1), (0x02, 2), (0x05, 2)]
+# Bounds for events that come within seconds on an idle machine; only a hang reaches them.
+START_LIMIT = 120
+CLOSE_LIMIT = 60
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+class Run:
+    """scripts/run in a session of its own, its output collected as it comes."""
+
+    def __init__(self, build, home, args=()):
+        self.home = home
+        self.folder = os.path.join(home, "prog")
+        os.makedirs(self.folder, exist_ok=True)
+        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        env.update(HOME=home, PIM_PROGRAM_DIR=self.folder, PIM_BUILD_DIR=build)
+        self.proc = subprocess.Popen([SCRIPT] + list(args), env=env, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, text=True, start_new_session=True)
+        self.out = []
+        self.err = []
+        self.threads = [threading.Thread(target=self._collect, args=(s, l), daemon=True)
+                        for s, l in ((self.proc.stdout, self.out), (self.proc.stderr, self.err))]
+        for t in self.threads:
+            t.start()
+
+    @staticmethod
+    def _collect(stream, lines):
+        for line in stream:
+            lines.append(line)
+
+    def text(self):
+        return "".join(self.out), "".join(self.err)
+
+    def wait_output(self, pattern, limit=START_LIMIT):
+        end = time.time() + limit
+        while time.time() < end:
+            m = re.search(pattern, "".join(self.out))
+            if m:
+                return m
+            if self.proc.poll() is not None:
+                break
+            time.sleep(0.1)
+        out, err = self.text()
+        fail("no %r in the script's output:\n%s\n%s" % (pattern, out, err))
+
+    def finish(self, limit=CLOSE_LIMIT):
+        try:
+            code = self.proc.wait(limit)
+        except subprocess.TimeoutExpired:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+            fail("the script did not end within %d s" % limit)
+        for t in self.threads:
+            t.join(10)
+        return code
+
+    def kill(self):
+        if self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+            try:
+                self.proc.wait(30)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+
+
+def frames(err):
+    """(command, index, first data byte) of every frame in the unit's frame log."""
+    out = []
+    for line in err.splitlines():
+        f = line.split()
+        if len(f) >= 8 and f[1] == "RX":
+            out.append((int(f[5], 16), int(f[6], 16), int(f[7], 16)))
+    return out
+
+
+def hpa_off_frames(all_frames):
+    """The HPA-off (0x02, data 0) and path-off (0x05, data 1) frames, resends folded."""
+    out = []
+    for cmd, index, data in all_frames:
+        frame = (cmd, index)
+        if (cmd, data) in ((0x02, 0), (0x05, 1)) and (not out or out[-1] != frame):
+            out.append(frame)
+    return out
+
+
+# A carrier (WCDMA, IM3 at 2050 MHz) and a site, as the record editor stores them.
+CARSEL = (b"car\tTest1\t 2110\t 43\t 2170\t 43\t 2050\tTrue\tT1\t0\r\n"
+          b"site\tSite1\tFeed1\tSec1\tMe\tT1_S1\t\t\t\t\r\n")
+# Places on the 1024 x 600 screen: the field screen's CARRIER, SITE and RF buttons, the first
+# row and the Back button of the carrier and site list.
+CARRIER, SITE, RF, FIRST_ROW, LIST_BACK = (146, 504), (270, 504), (950, 138), (188, 89), (943, 468)
+
+
+def wait_until(what, test, limit=START_LIMIT):
+    end = time.time() + limit
+    while not test():
+        if time.time() > end:
+            fail(what)
+        time.sleep(0.2)
+
+
+def case_sigint(build, config, home):
+    os.makedirs(os.path.join(home, "prog"))
+    shutil.copy(config, os.path.join(home, "prog", "KTRN.CFG"))
+    with open(os.path.join(home, "prog", "CARSEL.INI"), "wb") as f:
+        f.write(CARSEL)
+    run = Run(build, home, ["--log", "--band", "0"])
+    try:
+        display = run.wait_output(r"virtual display (:\d+)").group(1)
+        # The field screen polls the RSSI once it is idle.
+        wait_until("the field screen never came up",
+                   lambda: any(c == 0x09 for c, _, _ in frames(run.text()[1])))
+
+        def touch(place):
+            subprocess.run(["xdotool", "mousemove", str(place[0]), str(place[1]), "click", "1"],
+                           env=dict(os.environ, DISPLAY=display), check=True)
+            time.sleep(2)  # the next screen shows
+
+        # The carrier and the site chosen from their lists, then RF on.
+        for place in (CARRIER, FIRST_ROW, LIST_BACK, SITE, FIRST_ROW, LIST_BACK, RF):
+            touch(place)
+        wait_until("RF did not go on", lambda: {(c, i) for c, i, d in frames(run.text()[1])
+                                                if c == 0x02 and d == 1} == {(0x02, 1), (0x02, 2)})
+        os.remove(os.path.join(run.folder, "KTRN.CFG"))  # what is there after the close is the save
+        before = len(frames(run.text()[1]))
+        os.killpg(run.proc.pid, signal.SIGINT)
+        code = run.finish()
+    finally:
+        run.kill()
+    out, err = run.text()
+    off = hpa_off_frames(frames(err)[before:])
+    if off[-4:] != HPA_OFF:
+        fail("HPA-off frames after Ctrl+C: %s\n%s" % (off, err))
+    if not os.path.isfile(os.path.join(run.folder, "KTRN.CFG")):
+        fail("KTRN.CFG not saved\n" + err)
+    if "X11 connection" in err or "connection broke" in err.lower():
+        fail("the display went first:\n" + err)
+    if code != 0:
+        fail("script exit code %d\n%s" % (code, err))
+
+
+def case_usage(build, config, home):
+    run = Run(build, home, ["--help"])
+    code = run.finish()
+    out, err = run.text()
+    if code != 0 or "usage: scripts/run" not in out or "--band" not in out:
+        fail("--help: exit code %d\n%s\n%s" % (code, out, err))
+    run = Run(build, home, ["--no-such-setting", "1"])
+    code = run.finish()
+    out, err = run.text()
+    if code != 1 or "rfunit-sim:" not in err or "did not start" not in err:
+        fail("bad option: exit code %d\n%s\n%s" % (code, out, err))
+
+
+def case_second(build, config, home):
+    first = Run(build, home)
+    try:
+        first.wait_output(r"Program folder")
+        # The program runs on the folder (its process is there) before the second run starts.
+        end = time.time() + START_LIMIT
+        while subprocess.run(["pgrep", "-f", "--", "PIM --program-dir " + first.folder],
+                             stdout=subprocess.DEVNULL).returncode != 0:
+            if time.time() > end:
+                fail("the first program never started")
+            time.sleep(0.1)
+        ini = os.path.join(first.folder, "PIM.ini")
+        before = open(ini, "rb").read()
+        second = Run(build, home)
+        code = second.finish()
+        out, err = second.text()
+        if code != 1 or "already runs" not in err:
+            fail("second run: exit code %d\n%s\n%s" % (code, out, err))
+        if open(ini, "rb").read() != before:
+            fail("the second run changed PIM.ini")
+    finally:
+        first.kill()
+
+
+def case_display(build, config, home):
+    run = Run(build, home)
+    try:
+        m = run.wait_output(r"virtual display (:\d+)")
+        info = subprocess.run(["xdpyinfo", "-display", m.group(1)], capture_output=True,
+                              text=True).stdout
+        if "dimensions:    1024x600 pixels" not in info:
+            fail("display %s: %s" % (m.group(1), re.findall(r"dimensions:.*", info)))
+    finally:
+        run.kill()
+
+
+def main():
+    case, build, config = sys.argv[1], sys.argv[2], sys.argv[3]
+    with tempfile.TemporaryDirectory(prefix="run-script-") as home:
+        globals()["case_" + case](build, config, home)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
