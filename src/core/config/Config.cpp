@@ -143,9 +143,10 @@ void recordToGlobals(const ConfigRecord& r)
 
 } // namespace config
 
-void Save_Config(int mode, int status)
+namespace config {
+
+QStringList fileLines(int mode, int status)
 {
-    using namespace config;
     ConfigRecord r = recordFromGlobals();
     r.Status = static_cast<short>(status);
     // The carrier block (mode 1) and the receive-band switch come from the screens' controls.
@@ -160,7 +161,47 @@ void Save_Config(int mode, int status)
     }
     if (trailerOf(r.Eqp_Band) != Trailer::None)
         r.upperBand = controls.upperBand;
+    return writeLines(r, mode);
+}
 
+namespace {
+
+// Reads the lines by position into the shared variables; r holds what was read.
+ReadResult readToGlobals(const QStringList& lines, ConfigRecord& r)
+{
+    r = recordFromGlobals();
+    const ReadResult read = readLines(lines, r);
+    recordToGlobals(r);
+    return read;
+}
+
+// What was read into the screens: the receive-band switch once its line was read, and the
+// apply step for a file read whole.
+void applyRead(const ConfigRecord& r, const ReadResult& read, int mode)
+{
+    const int upperLine = trailerRow(r.Eqp_Band).upperBandLine;
+    if (upperLine > 0 && read.linesRead >= upperLine)
+        hook::call(hooks().setUpperBandSwitch, r.upperBand);
+    if (read.complete)
+        hook::call(hooks().applyConfig, r, mode);
+}
+
+} // namespace
+
+void startWithInitialValues()
+{
+    Save_Config(0, 3);
+    G.Cfg_Missing = 0;
+    ConfigRecord r;
+    const ReadResult read = readToGlobals(fileLines(0, 3), r);
+    applyRead(r, read, 1);
+}
+
+} // namespace config
+
+void Save_Config(int mode, int status)
+{
+    using namespace config;
     const QString path = filePath();
     QString error;
     // A file the reader could not read whole still holds the operator's settings: it is kept
@@ -171,7 +212,7 @@ void Save_Config(int mode, int status)
         if (kept)
             damagedBytes().reset();
     }
-    if (!kept || !textfile::writeLines(path, writeLines(r, mode), &error)) {
+    if (!kept || !textfile::writeLines(path, fileLines(mode, status), &error)) {
         Message_Box(QStringLiteral("The configuration file could not be saved.") + "\r\n" + path + "\r\n" +
                         error + "\r\n" + "The previous configuration file is kept unchanged.",
                     48, "Configuration");
@@ -189,18 +230,12 @@ void Load_Config(int mode)
     G.Cfg_Read = 1;
     if (!lines)
         return;
-    ConfigRecord r = recordFromGlobals();
-    const ReadResult read = readLines(*lines, r);
-    recordToGlobals(r);
+    ConfigRecord r;
+    const ReadResult read = readToGlobals(*lines, r);
     if (!read.complete) {
         QFile f(filePath());
         if (f.open(QIODevice::ReadOnly))
             damagedBytes() = f.readAll();
     }
-    const int upperLine = trailerRow(r.Eqp_Band).upperBandLine;
-    if (upperLine > 0 && read.linesRead >= upperLine)
-        hook::call(hooks().setUpperBandSwitch, r.upperBand);
-    if (!read.complete)
-        return;
-    hook::call(hooks().applyConfig, r, mode);
+    applyRead(r, read, mode);
 }

@@ -41,4 +41,12 @@ void applyBandTable(const QString& band);
 ConfigRecord recordFromGlobals();
 void recordToGlobals(const ConfigRecord& r);
 
+// The lines Save_Config writes: the shared variables, and the screens' controls for the
+// carrier block (mode 1) and the receive-band switch.
+QStringList fileLines(int mode, int status);
+
+// A start without KTRN.CFG, once the band plan is known: the band's initial values are saved
+// and applied as the next start reads them (field limits, carriers, sweep range, read-outs).
+void startWithInitialValues();
+
 } // namespace config

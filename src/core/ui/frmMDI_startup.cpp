@@ -21,6 +21,7 @@
 #include "platform/VbNum.h"
 #include "platform/ui/controls/CWButton.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -41,6 +42,10 @@ void frmMDI::Start()
     frmMDI* frame = forms::get<frmMDI>();
     if (!frame || frame->m_unloaded)
         return;
+    // Without a configuration file the start-up applied nothing: the band's start values are,
+    // now that the band is known, as the next start applies them from the file.
+    if (!QFileInfo::exists(config::filePath()))
+        config::startWithInitialValues();
     frame->show();
     // The main field screen is the one child shown; it activates once the start-up is over.
     hook::call(hooks().showFieldScreen);

@@ -6,6 +6,7 @@
 #include "platform/ui/controls/Twips.h"
 #include "screens/ui/ParamKeypad.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -92,6 +93,7 @@ void KeyImage::paintEvent(QPaintEvent*)
 ParamKeyboard::ParamKeyboard(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { followFocus(now); });
     setGeometry(0, twips::toPx(kTop), twips::toPx(kWideLeft + kWideWidth + 240), twips::toPx(7740 - kTop));
 
     for (int c = 0; kTopRow[c]; ++c)
@@ -194,6 +196,16 @@ void ParamKeyboard::addLayoutKeys()
     };
     up->onMouseUp = [up] { up->setBorderStyle(0); };
     upon->onMouseUp = [up] { up->setBorderStyle(0); };
+}
+
+// A press on a key makes Qt look from the key up to its window for a widget that takes a click's
+// focus; the editor's child window in the main window does, and would take it from the field
+// being typed into, which then takes its half-typed number. The search stops at a widget whose
+// focus proxy has the focus: the keyboard's proxy is the widget of its window that has it.
+void ParamKeyboard::followFocus(QWidget* now)
+{
+    const bool ours = now && now->window() == window() && now != this && !isAncestorOf(now);
+    setFocusProxy(ours ? now : nullptr);
 }
 
 void ParamKeyboard::setShift(short on)

@@ -60,4 +60,5 @@ private:
                          const QString& plain, const QString& withShift = QString());
     void addLayoutKeys();
     void setShift(short on);
+    void followFocus(QWidget* now);
 };

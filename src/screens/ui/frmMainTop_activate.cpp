@@ -135,11 +135,13 @@ bool frmMainTop::applySelection()
     frmMain* main = forms::get<frmMain>();
     const double f1 = vb::Val(carrier.field(2));
     const double f2 = vb::Val(carrier.field(4));
-    for (int i = 1; i <= 2; ++i) {
-        const QString text = vb::Format(i == 1 ? f1 : f2, "###0.0");
+    auto showFreq = [this, main](int i, double mhz) {
+        const QString text = vb::Format(mhz, "###0.0");
         lblfreq(i).setCaption(text);
         main->lblfreq(i).setCaption(text);
-    }
+    };
+    showFreq(1, f1);
+    showFreq(2, f2);
     // Carrier 1 must stay below carrier 2 at every step, or the editor refuses the new value.
     if (fieldrules::carrier2First(f1, par->CWeditfreq(2).Value())) {
         par->CWeditfreq(2).setValue(f2);
@@ -149,11 +151,13 @@ bool frmMainTop::applySelection()
         par->CWeditfreq(2).setValue(f2);
     }
     // The read-outs show what the editor holds: a record the editor refused leaves them on the
-    // frequencies the unit will use.
+    // frequencies the unit will use. A carrier beyond the band, which the editor clamps to its
+    // limit, shows as the record holds it, and the RF button refuses it.
     for (int i = 1; i <= 2; ++i) {
-        const QString text = vb::Format(par->CWeditfreq(i).Value(), "###0.0");
-        lblfreq(i).setCaption(text);
-        main->lblfreq(i).setCaption(text);
+        const CWNumEdit& edit = par->CWeditfreq(i);
+        const double stored = i == 1 ? f1 : f2;
+        const bool beyond = stored < edit.Minimum() || stored > edit.Maximum();
+        showFreq(i, beyond ? stored : edit.Value());
     }
 
     // The receive band of the carrier's IM frequency.

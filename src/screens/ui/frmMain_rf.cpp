@@ -94,8 +94,8 @@ bool frmMain::Rf_Guards(bool value)
         frmswppara* swp = forms::frmswppara_();
         if ((sweepMode() && swp->CmbSWPIM->ListCount() == 0) ||
             swp->CWeditswpfreq(1).Value() >= swp->CWeditswpfreq(2).Value()) {
-            Message_Box("Out of range the frequency band.", 16, "Frequency ERROR");
             Abandon_Start();
+            Message_Box("Out of range the frequency band.", 16, "Frequency ERROR");
             return false;
         }
     }
@@ -232,9 +232,10 @@ bool frmMain::Rf_On_Preparation()
 // The start checks C1 to C5; false after a refusal (message shown, start abandoned).
 bool frmMain::Start_Checks()
 {
+    // The screens show RF off before the message waits for the operator.
     auto refuse = [this](const QString& text, int style, const QString& title) {
-        Message_Box(text, style, title);
         Abandon_Start();
+        Message_Box(text, style, title);
         return false;
     };
     // A link that reported a failure sends nothing until it is cleared: no start on it.

@@ -19,6 +19,9 @@
 #include "screens/ui/frmMain.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
+#include "screens/ui/frmswppara.h"
+#include "platform/ui/controls/CWSlide.h"
+#include "platform/ui/controls/VbLabel.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -235,4 +238,81 @@ TEST_F(StartupTest, FieldScreenActivationStartsOverAfterALinkFailure)
                               {0x02, 0}, {0x05, 1}, {0x02, 0}, {0x05, 1}, {0x03, 0}, {0x03, 0}}));
     EXPECT_EQ(G.Comm_Fail, 0);
     EXPECT_TRUE(exitCodes.empty());
+}
+
+// What the screens show of the configuration: carrier read-outs, the editor's carriers and their
+// limits, the sweep dialog's range, the analyzer screen's sweep slider and ALC indicator, the
+// levels.
+struct ConfigFace {
+    QStringList readouts;
+    std::vector<double> editor;
+    std::vector<double> sweep;
+    std::vector<double> slider;
+    QString alc;
+    std::array<float, 2> levels{};
+    bool operator==(const ConfigFace&) const = default;
+};
+
+void PrintTo(const ConfigFace& f, std::ostream* os)
+{
+    auto list = [os](const auto& v) {
+        for (const auto& x : v)
+            *os << x << ' ';
+        *os << "| ";
+    };
+    *os << f.readouts.join(' ').toStdString() << " | ";
+    list(f.editor);
+    list(f.sweep);
+    list(f.slider);
+    *os << f.alc.toStdString() << " | " << f.levels[0] << ' ' << f.levels[1];
+}
+
+ConfigFace configFace()
+{
+    ConfigFace f;
+    frmMainTop* field = forms::get<frmMainTop>();
+    frmMain* analyzer = forms::get<frmMain>();
+    for (int i = 1; i <= 2; ++i)
+        f.readouts << field->lblfreq(i).Caption() << analyzer->lblfreq(i).Caption();
+    frmParameter* par = forms::frmParameter_();
+    for (int i = 1; i <= 2; ++i)
+        f.editor.insert(f.editor.end(), {par->CWeditfreq(i).Value(), par->CWeditfreq(i).Minimum(),
+                                         par->CWeditfreq(i).Maximum()});
+    frmswppara* swp = forms::frmswppara_();
+    for (int i = 0; i <= 3; ++i)
+        f.sweep.push_back(swp->CWeditswpfreq(i).Value());
+    for (int i = 1; i <= 2; ++i)
+        f.sweep.insert(f.sweep.end(), {swp->CWeditswpfreq(i).Minimum(), swp->CWeditswpfreq(i).Maximum()});
+    f.slider = {analyzer->CWSlide1->Minimum(), analyzer->CWSlide1->Maximum()};
+    f.alc = analyzer->lblindalc->Caption();
+    f.levels = G.Tx_Level;
+    return f;
+}
+
+// A first start without KTRN.CFG shows what the next start, reading the file this one wrote,
+// shows: the band's carriers, the editor's and the sweep dialog's limits, the start levels.
+TEST_F(StartupTest, FirstStartWithoutAFileShowsWhatTheNextStartShows)
+{
+    QFile::remove(box.file("KTRN.CFG"));
+    frmMDI::Start();
+    settle();
+    EXPECT_EQ(messages(), QStringList{"Configration Data is Initialized."});
+    const ConfigFace first = configFace();
+    EXPECT_EQ(first.readouts.join(' ').toStdString(), "2110.0 2110.0 2170.0 2170.0");
+
+    box.responder.queue("6");
+    frame()->mnuquit->trigger();  // File, Quit: the file is saved
+    ASSERT_EQ(exitCodes, std::vector<int>{0});
+    forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    resetProgramState();
+    installFormHooks();
+    seriallink::setPort(&port);
+    appexit::setHook([this](int code) { exitCodes.push_back(code); });
+    box.responder.seen.clear();
+
+    frmMDI::Start();
+    settle();
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(first, configFace());
 }
