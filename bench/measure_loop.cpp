@@ -14,8 +14,9 @@
 // pseudo-terminal carries the bytes, 2 = about the wire time.
 //
 // Also: the remote client's GET LOG of a million rows during a run (frequency mode, 2 ms reply
-// delay): how long its first byte takes, how long the whole reply takes, and the longest time
-// the loop went without a step meanwhile; and the memory a million log rows take.
+// delay): how long its first byte takes, how long the whole reply takes, the longest time the
+// loop went without a step meanwhile, and how far the process's peak memory rose during the
+// transfer; and the memory a million log rows take.
 #include "BenchSupport.h"
 #include "app/FormWiring.h"
 #include "core/state/Globals.h"
@@ -65,6 +66,14 @@ constexpr int kMeasureMs = 60000;
 constexpr qsizetype kLogRows = 1000000;
 
 enum Screen { FrequencyMode = 0, TimeMode = 1, FieldScreen = 2 };
+
+// The process's peak resident memory so far, in MB.
+double peakMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
 
 double cpuSeconds()
 {
@@ -228,6 +237,7 @@ qint64 rowMs(const QString& row)
 struct LogClient {
     std::atomic<bool> rfOn{false}, rowsReady{false}, done{false};
     qint64 sentNs = 0, firstByteNs = 0, lastByteNs = 0;
+    qint64 sentTod = 0, lastTod = 0;  // the same two moments as times of day (ms), as rows carry
     qint64 bytes = 0;
     bool ok = false;
     QElapsedTimer clock;  // shared with the main thread: started before the thread
@@ -241,6 +251,7 @@ struct LogClient {
             while (!rowsReady)
                 QThread::msleep(10);
             sentNs = clock.nsecsElapsed();
+            sentTod = QTime::currentTime().msecsSinceStartOfDay();
             s.write("GET LOG LOW\r\n");
             s.flush();
             QByteArray tail;
@@ -253,6 +264,7 @@ struct LogClient {
                 tail = (tail + got).right(32);
             }
             ok = tail.endsWith("End of Data\r\n");
+            lastTod = QTime::currentTime().msecsSinceStartOfDay();
             command(s, "SET RF OFF\r\n", 10000);
         }
         done = true;
@@ -280,12 +292,13 @@ void BM_GetLogDuringRun(benchmark::State& state)
         return;
     }
     Program::showAnalyzer(FrequencyMode);
-    double firstByteMs = 0, transferMs = 0, stallMs = 0, mb = 0;
+    double firstByteMs = 0, transferMs = 0, stallMs = 0, mb = 0, peakRise = 0;
     for (auto _ : state) {
         LogClient client;
         client.clock.start();
         std::thread thread([&] { client.run(program.remotePort); });
         qsizetype filledTo = 0;
+        double peakBefore = 0;
         // Inside the run: a million rows as a long run leaves them, then the client asks.
         PTimer fill;
         fill.setInterval(100);
@@ -298,6 +311,7 @@ void BM_GetLogDuringRun(benchmark::State& state)
             while (G.Log_Rows->size() < kLogRows)
                 G.Log_Rows->append(at, c, 3, "2050.0", "-110.00", 43.0f);
             filledTo = G.Log_Rows->size();
+            peakBefore = peakMb();
             client.rowsReady = true;
         };
         while (!client.done)
@@ -308,12 +322,12 @@ void BM_GetLogDuringRun(benchmark::State& state)
             state.SkipWithError("no whole GET LOG reply");
             return;
         }
-        // The longest gap between two steps after the rows were filled in, the reply's time
-        // included (each step's row carries its time).
+        // The longest gap between two steps while the reply went out (each step's row carries
+        // its time), the step before the command and the one after the last byte included.
         qint64 prev = -1, longest = 0;
         for (qsizetype i = filledTo; i < G.Log_Rows->size(); ++i) {
             const qint64 t = rowMs(G.Log_Rows->row(i));
-            if (prev >= 0)
+            if (prev >= 0 && t >= client.sentTod && prev <= client.lastTod)
                 longest = std::max(longest, t - prev);
             prev = t;
         }
@@ -321,6 +335,7 @@ void BM_GetLogDuringRun(benchmark::State& state)
         transferMs = double(client.lastByteNs - client.sentNs) / 1e6;
         stallMs = double(longest);
         mb = double(client.bytes) / 1e6;
+        peakRise = peakMb() - peakBefore;
         state.SetIterationTime(transferMs / 1000.0);
     }
     state.counters["rows"] = double(kLogRows);
@@ -328,6 +343,7 @@ void BM_GetLogDuringRun(benchmark::State& state)
     state.counters["first_byte_ms"] = firstByteMs;
     state.counters["transfer_ms"] = transferMs;
     state.counters["longest_step_gap_ms"] = stallMs;
+    state.counters["peak_rise_MB"] = peakRise;  // the process's peak memory, over the rows' own
 }
 
 // A million rows as a day-long run writes them: four orders a step, carrier read-outs moving by

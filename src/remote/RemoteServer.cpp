@@ -54,8 +54,10 @@ void RemoteServer::onNewConnection()
     QPointer<QTcpSocket> ps(s);
     m_dispatch.open(
         [ps](const QByteArray& bytes) {
-            if (ps && ps->state() == QAbstractSocket::ConnectedState)
-                ps->write(bytes);
+            // Out at once, not at the event loop's next pass: with RF on that comes only
+            // after the next exchange with the unit.
+            if (ps && ps->state() == QAbstractSocket::ConnectedState && ps->write(bytes) > 0)
+                ps->flush();
         },
         [ps] { return ps ? ps->bytesToWrite() : qint64(0); });
     connect(s, &QTcpSocket::readyRead, this, &RemoteServer::pump);
