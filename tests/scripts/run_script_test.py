@@ -115,15 +115,17 @@ def hpa_off_frames(all_frames):
 # A carrier (WCDMA, IM3 at 2050 MHz) and a site, as the record editor stores them.
 CARSEL = (b"car\tTest1\t 2110\t 43\t 2170\t 43\t 2050\tTrue\tT1\t0\r\n"
           b"site\tSite1\tFeed1\tSec1\tMe\tT1_S1\t\t\t\t\r\n")
-# Places on the 1024 x 600 screen: the field screen's CARRIER, SITE and RF buttons, the first
-# row and the Back button of the carrier and site list.
-CARRIER, SITE, RF, FIRST_ROW, LIST_BACK = (146, 504), (270, 504), (950, 138), (188, 89), (943, 468)
+# Places on the 1024 x 600 screen: the field screen's CARRIER, SITE and RF buttons, the Back
+# button of the carrier and site list.
+CARRIER, SITE, RF, LIST_BACK = (146, 504), (270, 504), (950, 138), (943, 468)
 
 
-def wait_until(what, test, limit=START_LIMIT):
+def wait_until(what, test, limit=START_LIMIT, on_fail=None):
     end = time.time() + limit
     while not test():
         if time.time() > end:
+            if on_fail:
+                on_fail()
             fail(what)
         time.sleep(0.2)
 
@@ -140,16 +142,54 @@ def case_sigint(build, config, home):
         wait_until("the field screen never came up",
                    lambda: any(c == 0x09 for c, _, _ in frames(run.text()[1])))
 
-        def touch(place):
-            subprocess.run(["xdotool", "mousemove", str(place[0]), str(place[1]), "click", "1"],
-                           env=dict(os.environ, DISPLAY=display), check=True)
-            time.sleep(2)  # the next screen shows
+        env = dict(os.environ, DISPLAY=display)
 
-        # The carrier and the site chosen from their lists, then RF on.
-        for place in (CARRIER, FIRST_ROW, LIST_BACK, SITE, FIRST_ROW, LIST_BACK, RF):
+        def screen():
+            """The upper part of the screen (the RSSI read-out below it changes by itself)."""
+            return subprocess.run(["import", "-window", "root", "-crop", "1024x400+0+0", "rgb:-"],
+                                  env=env, capture_output=True).stdout
+
+        def touch(place):
+            """A click, then the wait until the screen it opens is drawn and stays. A click the
+            window did not take yet (a loaded machine maps and draws it late) is made again; a
+            second click on these places of the next screen does nothing."""
+            before = screen()
+            for _ in range(8):
+                subprocess.run(["xdotool", "mousemove", str(place[0]), str(place[1]), "click", "1"],
+                               env=env, check=True)
+                end = time.time() + 15
+                while screen() == before and time.time() < end:
+                    time.sleep(0.2)
+                if screen() != before:
+                    break
+            else:
+                shot = os.path.join(tempfile.gettempdir(), "run-script-test-click.png")
+                subprocess.run(["import", "-window", "root", shot], env=env)
+                fail("nothing changed after clicks at %s (the screen then: %s)\n%s"
+                     % (place, shot, "".join(l for l in run.err if " RX " not in l)))
+            last = screen()
+            end = time.time() + START_LIMIT
+            while time.time() < end:
+                time.sleep(0.5)
+                now = screen()
+                if now == last:
+                    return
+                last = now
+
+        # The carrier and the site chosen from their lists (Back takes the highlighted first
+        # row), then RF on.
+        for place in (CARRIER, LIST_BACK, SITE, LIST_BACK):
             touch(place)
-        wait_until("RF did not go on", lambda: {(c, i) for c, i, d in frames(run.text()[1])
-                                                if c == 0x02 and d == 1} == {(0x02, 1), (0x02, 2)})
+        subprocess.run(["xdotool", "mousemove", str(RF[0]), str(RF[1]), "click", "1"], env=env, check=True)
+        # What the screen shows when RF does not come, for the failure message.
+        shot = os.path.join(tempfile.gettempdir(), "run-script-test-rf.png")
+
+        def rf_on():
+            hpa_on = {(c, i) for c, i, d in frames(run.text()[1]) if c == 0x02 and d == 1}
+            return hpa_on == {(0x02, 1), (0x02, 2)}
+
+        wait_until("RF did not go on (the screen then: %s)" % shot, rf_on,
+                   on_fail=lambda: subprocess.run(["import", "-window", "root", shot], env=env))
         os.remove(os.path.join(run.folder, "KTRN.CFG"))  # what is there after the close is the save
         before = len(frames(run.text()[1]))
         os.killpg(run.proc.pid, signal.SIGINT)
