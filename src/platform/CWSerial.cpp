@@ -60,8 +60,11 @@ bool CWSerial::open()
         m_port->close();
     m_device = deviceForPort(commPort);
     // A name that is no device is refused before the port library sees it.
-    if (!isDeviceName(m_device))
+    if (!isDeviceName(m_device)) {
+        if (onError)
+            onError(QStringLiteral("Not a device: ") + m_device);
         return false;
+    }
     m_port->setPortName(m_device);
     if (!m_port->open(QIODevice::ReadWrite))
         return false;
