@@ -6,6 +6,8 @@
 #include "platform/RemovableMedia.h"
 #include "platform/VbNum.h"
 
+#include <QDir>
+
 namespace logbook {
 
 namespace {
@@ -50,8 +52,14 @@ QString exportFolderText(const QString& text) { return text.left(lastSeparator(t
 std::optional<QString> exportNativePath(const QString& text)
 {
     const bool drive = text.size() >= 2 && text[1] == ':' && text[0].unicode() < 128 && text[0].isLetter();
-    if (!drive)
-        return folders::nativePath(text);
+    if (!drive) {
+        // A path without a folder of its own lies in the documents folder, never wherever the
+        // program was started from.
+        const auto native = folders::nativePath(text);
+        if (native && QDir::isRelativePath(*native))
+            return paths::join(paths::documentsDir(), *native);
+        return native;
+    }
     const auto base = driveFolder(text[0]);
     if (!base)
         return std::nullopt;

@@ -5,7 +5,8 @@
 // A drive letter maps to a folder through key <letter> of section [Drives] of PIM.ini in the
 // program folder ("E=/media/pim/STICK"); without a key, C is the drive-C folder and any other
 // letter the first removable medium mounted (media::firstMedium), so "E:\..." reaches a USB
-// stick as it is plugged in. A path without a drive letter is taken as it is.
+// stick as it is plugged in; a letter with no folder names nothing. A path without a drive letter
+// is taken as it is when absolute, else against the documents folder.
 #include <QString>
 #include <optional>
 

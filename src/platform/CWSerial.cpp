@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSerialPort>
 
 namespace {
@@ -41,11 +42,29 @@ QString CWSerial::deviceForPort(int n)
     return QString("/dev/ttyS%1").arg(n - 1);
 }
 
+bool CWSerial::isDeviceName(const QString& name)
+{
+    if (!name.startsWith('/'))
+        return false;
+    for (const QChar ch : name)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+            return false;
+    // A link to a device (rfunit-sim --link) names the device it points to.
+    const QString target = QFileInfo(name).canonicalFilePath();
+    return target.startsWith(QLatin1String("/dev/"));
+}
+
 bool CWSerial::open()
 {
     if (m_port->isOpen())
         m_port->close();
     m_device = deviceForPort(commPort);
+    // A name that is no device is refused before the port library sees it.
+    if (!isDeviceName(m_device)) {
+        if (onError)
+            onError(QStringLiteral("Not a device: ") + m_device);
+        return false;
+    }
     m_port->setPortName(m_device);
     if (!m_port->open(QIODevice::ReadWrite))
         return false;

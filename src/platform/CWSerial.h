@@ -1,6 +1,8 @@
 #pragma once
 // The serial-port control over QSerialPort. Port number n opens the device named by key
-// "COM<n>" of section [Ports] in PIM.ini in the program folder, else /dev/ttyS<n-1>.
+// "COM<n>" of section [Ports] in PIM.ini in the program folder, else /dev/ttyS<n-1>. A name
+// that is not an absolute path to a device under /dev (directly or through a link), or that
+// holds a control character, does not open.
 // Reads and waits poll the device directly and never run the event loop.
 #include "platform/SerialPortBase.h"
 
@@ -17,6 +19,9 @@ public:
 
     // The device that port number n stands for.
     static QString deviceForPort(int n);
+    // True for a name the port may open: an absolute path without control characters that is,
+    // or links to, a file under /dev.
+    static bool isDeviceName(const QString& name);
 
     bool open() override;
     void close() override;

@@ -66,10 +66,10 @@ void RemoteServer::onNewConnection()
     connect(s, &QTcpSocket::disconnected, this, &RemoteServer::pollLostClient, Qt::QueuedConnection);
     connect(s, &QTcpSocket::errorOccurred, this, [this] { pollLostClient(); }, Qt::QueuedConnection);
     if (G.Remote_Mode == 0) {
-        // The connection arrives as a local user's action: RF off, a click at the pointer.
+        // The connection arrives as a local user's action: RF off. No click is made: a press
+        // at the pointer would work whatever control lies under it.
         if (m_target.rfOn())
             m_target.switchRfOff();
-        m_target.clickAtPointer();
         m_target.remoteDisplay(true);
         G.Remote_Mode = 1;
     }

@@ -1,8 +1,7 @@
 #pragma once
 // The remote-control server: a TCP listener that serves one client at a time. While a client is
 // held nothing listens, so a second one is refused by the network stack. Every accepted client
-// is greeted; the first one of a remote session switches RF off, clicks at the pointer and turns
-// the remote display on. A lost client is noticed at once from the socket's own signals and by a
+// is greeted; the first one of a remote session switches RF off and turns the remote display on. A lost client is noticed at once from the socket's own signals and by a
 // one-second poll; it switches RF off, ends the remote display and listens again. The server is
 // not part of any window, so a screen's restart never deletes it mid-command.
 #include "platform/Clock.h"

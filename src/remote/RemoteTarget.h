@@ -109,11 +109,9 @@ public:
 
     // ---- Main window ----
     virtual void setCaptureKind(int kind) = 0;    // frmMDI.Capture_Send_Mode
-    virtual void startCapture() = 0;              // frmMDI.Timer_capture enabled
+    virtual void startCapture() = 0;              // frmMDI.Timer_capture enabled for the client
     // Remote display state on (panel, blink, status bar) or off.
     virtual void remoteDisplay(bool on) = 0;
-    // The click a new client's connection makes at the pointer.
-    virtual void clickAtPointer() = 0;
 };
 
 } // namespace remote

@@ -162,7 +162,6 @@ public:
             onCapture();
     }
     void remoteDisplay(bool on) override { calls << QString("display %1").arg(on); }
-    void clickAtPointer() override { calls << "click"; }
 };
 
 } // namespace remotetest

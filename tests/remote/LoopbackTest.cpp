@@ -72,7 +72,7 @@ TEST_F(LoopbackTest, OneClientIsServedASecondIsRefused)
     auto first = connectClient(in);
     EXPECT_EQ(in, kGreeting);
     EXPECT_EQ(G.Remote_Mode, 1);
-    EXPECT_EQ(t.calls.join("; "), "click; display 1");
+    EXPECT_EQ(t.calls.join("; "), "display 1");
     EXPECT_FALSE(server->isListening());
 
     QTcpSocket second;

@@ -100,6 +100,57 @@ TEST_F(PtyLink, ExchangesAndFaultsOverAPseudoTerminal)
     server.stop();
 }
 
+// A port name that is no device does not open, whatever the port library would do with it: the
+// start-up's failed-port message. The pty itself and a link to it open.
+TEST_F(PtyLink, ANameThatIsNoDeviceIsAPortThatDoesNotOpen)
+{
+    RfUnitSim unit;
+    PtyServer server(unit);
+    std::string error;
+    ASSERT_TRUE(server.open(&error)) << error;
+    server.start();
+    const QByteArray pty = QByteArray::fromStdString(server.slavePath());
+    const QString link = box.file("rfunit");
+    ASSERT_TRUE(QFile::link(QString::fromLatin1(pty), link));
+    testsupport::writeAll(box.file("plain"), "not a device");
+    const QString failed = "The communication port(COM 1) of the computer was not opened.\r\n"
+                           "Change the communication port from the 'KTRN Configration File";
+    const struct {
+        const char* what;
+        QByteArray name;
+        bool opens;
+    } cases[] = {
+        {"NUL after the name", pty + QByteArray(1, '\0'), false},
+        {"NUL inside the name", pty.left(5) + QByteArray(1, '\0') + pty.mid(5), false},
+        {"a control character", pty + "\x01", false},
+        {"DEL", pty + "\x7f", false},
+        {"a relative name", pty.mid(1), false},
+        {"a file outside /dev", box.file("plain").toLatin1(), false},
+        {"out of /dev by ..", "/dev/../" + box.file("plain").toLatin1(), false},
+        {"the pty", pty, true},
+        {"a link to the pty", link.toLatin1(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        port.close();
+        box.responder.seen.clear();
+        testsupport::writeAll(box.file("PIM.ini"), "[Ports]\r\nCOM1=" + c.name + "\r\n");
+        G.Com_Port = 1;
+        G.Comm_Fail = 0;
+        Serial_Connetion();
+        EXPECT_EQ(G.Flush_Rx, c.opens ? 1 : 0);
+        EXPECT_EQ(port.isOpen(), c.opens);
+        EXPECT_EQ(box.responder.messageTexts(), c.opens ? QStringList() : QStringList{failed});
+        if (c.opens) {
+            G.Tx_Data[6] = 1;
+            Send_Command(6, 0, 0x00, 0);
+            EXPECT_EQ(G.Reply_Ok, 1);
+        }
+    }
+    port.close();
+    server.stop();
+}
+
 TEST_F(PtyLink, RfunitSimProgramServesThePort)
 {
     const QString exe = QString(PIM_BINARY_DIR) + "/sim/rfunit-sim";

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QLabel;
@@ -112,6 +113,9 @@ public:
 
     // Remote captures: 0 save only, 1 send the BMP file, 2 send it as PNG.
     short Capture_Send_Mode = 0;
+    // A capture the remote client asked for: it is made for that client only, and dropped
+    // when the client has gone before the capture timer fires.
+    void startClientCapture(QTcpSocket* client);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -131,6 +135,11 @@ private:
     void unloadChildren();
     void saveLocalCapture(const QImage& image);
     void saveRemoteCapture(const QImage& image);
+    // A pending remote capture (m_captureForClient) and the socket of its client, if it came
+    // over one: the capture is dropped once remote control has ended or that socket has gone.
+    QPointer<QTcpSocket> m_captureClient;
+    bool m_captureHadSocket = false;
+    bool m_captureForClient = false;
     // End of the power ramp on the main field screen: the "SPU" indicator stops, the IM
     // read-outs come back.
 

@@ -4,6 +4,7 @@
 
 #include "core/ui/Capture.h"
 #include "core/util/Folders.h"
+#include "core/util/StaleTemporaries.h"
 #include "core/state/Hooks.h"
 #include "core/state/Globals.h"
 #include "core/util/TextRoutines.h"
@@ -25,12 +26,12 @@ QString documentsPath(const QString& below) { return paths::join(paths::document
 
 // Saves the picture through a temporary file in the same folder renamed over the name: a link
 // of that name is replaced, never followed.
-void saveReplacing(const QImage& image, const QString& path)
+void saveReplacing(const QImage& image, const QString& path, const char* format)
 {
     const QFileInfo target(path);
-    QTemporaryFile tmp(target.absolutePath() + "/.capture-XXXXXX");
+    QTemporaryFile tmp(target.absolutePath() + "/" + tempfiles::kCapturePrefix + "XXXXXX");
     tmp.setAutoRemove(true);
-    if (!tmp.open() || !image.save(&tmp, "BMP") || !tmp.flush())
+    if (!tmp.open() || !image.save(&tmp, format) || !tmp.flush())
         return;
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(tmp.fileName().toStdString()),
@@ -53,8 +54,31 @@ void frmMDI::mnuprint_Click()
     }
 }
 
+void frmMDI::startClientCapture(QTcpSocket* client)
+{
+    m_captureClient = client;
+    m_captureHadSocket = client != nullptr;
+    m_captureForClient = true;
+    Timer_capture->setEnabled(true);
+}
+
 void frmMDI::Timer_capture_Timer()
 {
+    const bool forClient = m_captureForClient;
+    m_captureForClient = false;
+    if (forClient) {
+        // Never the local save dialog: the client that asked is served, or the capture dropped.
+        const bool hadSocket = m_captureHadSocket;
+        QTcpSocket* client = m_captureClient.data();
+        m_captureClient = nullptr;
+        const bool gone = G.Remote_Mode != 1 ||
+                          (hadSocket && (!client || client->state() != QAbstractSocket::ConnectedState ||
+                                         client != hook::read(hooks().remoteClient, static_cast<QTcpSocket*>(nullptr))));
+        if (gone) {
+            Timer_capture->setEnabled(false);
+            return;
+        }
+    }
     G.Main_hWnd = capture::foregroundWindow();
     const QImage picture = Capture_Screen();
     if (G.Remote_Mode != 1)
@@ -81,7 +105,7 @@ void frmMDI::saveRemoteCapture(const QImage& image)
     const QString bmp = capture::bmpPathFor(G.Remote_Capture_Path);
     if (const auto native = folders::nativePath(bmp)) {
         Make_Path(QFileInfo(*native).absolutePath());
-        saveReplacing(image, *native);
+        saveReplacing(image, *native, "BMP");
     }
     QTcpSocket* client = hooks().remoteClient ? hooks().remoteClient() : nullptr;
     const QString tempBmp = paths::inProgramDir("temp.bmp");
@@ -90,7 +114,7 @@ void frmMDI::saveRemoteCapture(const QImage& image)
         QFile::remove(tempBmp);
     } else if (Capture_Send_Mode == 2) {
         const QString tempPng = paths::inProgramDir("temp.png");
-        QImage(tempBmp, "BMP").save(tempPng, "PNG");
+        saveReplacing(QImage(tempBmp, "BMP"), tempPng, "PNG");
         SendData(tempPng, client);
         QFile::remove(tempBmp);
         QFile::remove(tempPng);

@@ -12,6 +12,7 @@
 #include "core/link/RfCommands.h"
 #include "core/link/SerialLink.h"
 #include "core/util/SingleInstance.h"
+#include "core/util/StaleTemporaries.h"
 #include "core/util/Taskbar.h"
 #include "core/ui/frminit.h"
 #include "platform/Clock.h"
@@ -59,6 +60,8 @@ void frmMDI::Form_Load()
         m_unloaded = true;
         return;
     }
+    // The only copy: what a save of an earlier one left when it was killed can go.
+    tempfiles::removeStale();
     taskbar::hide();
     Get_OS_Version();
 

@@ -126,9 +126,11 @@ void frmDatacpy::CWbtcopy_ValueChanged(bool value)
     if (!value || m_busy)
         return;
     m_busy = true;
-    CWbtcopy->setEnabled(false);
+    // The box is read before the button is disabled: the focus that leaves the disabled button
+    // may land in the box, whose focus clears the default path.
     logbook::CopyJob job;
     job.exportText = txt_dir->Text();
+    CWbtcopy->setEnabled(false);
     job.siteOption = Site_Option();
     job.histOption = Hist_Option();
     job.today = clk::Now().date();

@@ -14,10 +14,7 @@
 #include "screens/ui/frmswppara.h"
 #include "sites/ui/frmEQPmanager.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QMouseEvent>
-#include <QPointer>
+#include <QTcpSocket>
 
 namespace remote {
 
@@ -205,7 +202,10 @@ RunExtremes FormTarget::extremes() const
 }
 
 void FormTarget::setCaptureKind(int kind) { forms::frmMDI_()->Capture_Send_Mode = short(kind); }
-void FormTarget::startCapture() { forms::frmMDI_()->Timer_capture->setEnabled(true); }
+void FormTarget::startCapture()
+{
+    forms::frmMDI_()->startClientCapture(hook::read(hooks().remoteClient, static_cast<QTcpSocket*>(nullptr)));
+}
 
 void FormTarget::remoteDisplay(bool on)
 {
@@ -215,23 +215,6 @@ void FormTarget::remoteDisplay(bool on)
         forms::frmMDI_()->Remote_on();
     else
         forms::frmMDI_()->Remote_off();
-}
-
-// The click a connection makes where the pointer is: a press and a release, no movement.
-void FormTarget::clickAtPointer()
-{
-    const QPoint global = QCursor::pos();
-    QPointer<QWidget> w = QApplication::widgetAt(global);
-    if (!w)
-        return;
-    const QPointF local = w->mapFromGlobal(QPointF(global));
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        if (!w)
-            return;
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QCoreApplication::postEvent(
-            w, new QMouseEvent(type, local, QPointF(global), Qt::LeftButton, held, Qt::NoModifier));
-    }
 }
 
 } // namespace remote

@@ -57,7 +57,6 @@ public:
     void setCaptureKind(int kind) override;
     void startCapture() override;
     void remoteDisplay(bool on) override;
-    void clickAtPointer() override;
 };
 
 } // namespace remote

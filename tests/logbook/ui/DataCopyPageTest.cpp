@@ -6,6 +6,8 @@
 #include "platform/ui/controls/VbTextBox.h"
 #include "sites/ui/FrmSelect.h"
 
+#include <QTemporaryDir>
+
 namespace {
 
 class DataCopyPageTest : public DataMngFixture {
@@ -92,6 +94,46 @@ TEST_F(DataCopyPageTest, TheExportBoxIsCompletedAndItsDefaults)
     EXPECT_EQ(page->txt_dir->Text(), "");
     page->txt_dir->onLostFocus();
     EXPECT_EQ(page->txt_dir->Text(), logbook::kExportDefault);
+}
+
+// Without a [Drives] key and with no medium, drive E names nothing: the copy's failure and no
+// file anywhere. A name without a folder of its own lies in the documents folder, never in the
+// folder the program was started from.
+TEST_F(DataCopyPageTest, TheCopyNeverWritesIntoTheFolderTheProgramStartedFrom)
+{
+    testsupport::writeAll(box.file("PIM.ini"), "[Ports]\r\n");
+    QTemporaryDir startedIn;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(startedIn.path()));
+    frmDatacpy* page = show<frmDatacpy>();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    auto type = [page](const QString& text) {
+        QTest::mouseClick(page->txt_dir, Qt::LeftButton);
+        QTest::keyClick(page->txt_dir, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(page->txt_dir, Qt::Key_Backspace);
+        QTest::keyClicks(page->txt_dir, text);
+    };
+    type(logbook::kExportDefault);
+    EXPECT_EQ(page->txt_dir->Text(), logbook::kExportDefault);
+    QTest::mouseClick(page->CWbtcopy, Qt::LeftButton);
+    EXPECT_EQ(shown(), (QList<Shown>{{"Can not Open The Disk Drive.", 48, "Disk Driver Error!"}}));
+
+    // A bare name, and an emptied box (the name alone after the completion).
+    type("march");
+    QTest::mouseClick(page->CWbtcopy, Qt::LeftButton);
+    EXPECT_EQ(shown(), (QList<Shown>{{"2 Data Copy Complete.", 48, ""}}));
+    EXPECT_EQ(page->txt_dir->Text(), "march.log");
+    EXPECT_EQ(testsupport::readAll(box.documentsDir() + "/march.log"), "today 1\r\ntoday 2\r\n");
+    type("");
+    QTest::mouseClick(page->CWbtcopy, Qt::LeftButton);
+    EXPECT_EQ(shown(), (QList<Shown>{{"2 Data Copy Complete.", 48, ""}}));
+    EXPECT_EQ(testsupport::readAll(box.documentsDir() + "/PIM_Site_all.log"), "today 1\r\ntoday 2\r\n");
+
+    const QStringList written = QDir(startedIn.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QDir::setCurrent(before);
+    EXPECT_TRUE(written.isEmpty()) << written.join(", ").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(store->exportFile()));
 }
 
 TEST_F(DataCopyPageTest, RemovalAfterTheCopyAndEject)

@@ -24,7 +24,9 @@
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -250,6 +252,96 @@ TEST_F(FormRemoteTest, AClientConnectsAndLeavesOverLoopback)
     EXPECT_EQ(G.Remote_Btn_Token, 0);
     EXPECT_EQ(field->CWbtnRF->isEnabled(), rfEnabled);
     EXPECT_FALSE(field->CWbtngen->Value());
+}
+
+// A client asks for a capture and leaves before the capture timer fires: the capture is dropped,
+// no local save dialog opens; the next client's capture is written and its GET PNG answered.
+TEST_F(FormRemoteTest, ACaptureWhoseClientLeftIsDroppedWithoutTheSaveDialog)
+{
+    remote::RemoteServer& server = remote::server();
+    const QString folder = box.documentsDir() + "/PIM/Screen Capture";
+    QByteArray in;
+    auto connectClient = [&](QTcpSocket& client) {
+        in.clear();
+        QObject::connect(&client, &QTcpSocket::readyRead, [&] { in += client.readAll(); });
+        client.connectToHost(QHostAddress::LocalHost, server.port());
+        return waitFor([&] { return in.endsWith("Welcome DOV Irederev.\r\n"); });
+    };
+    box.responder.seen.clear();
+    {
+        QTcpSocket first;
+        ASSERT_TRUE(connectClient(first));
+        in.clear();
+        first.write("SET CAPTURE LOST\r\n");
+        ASSERT_TRUE(waitFor([&] { return in == "1\r\n"; })) << in.constData();
+        first.abort();
+        ASSERT_TRUE(waitFor([&] { return G.Remote_Mode == 0 && server.isListening(); }));
+    }
+    clk::advance(600);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box.responder.seen.isEmpty()) << box.responder.seen.value(0).title.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + "/LOST.bmp"));
+
+    QTcpSocket next;
+    ASSERT_TRUE(connectClient(next));
+    in.clear();
+    next.write("SET CAPTURE NEXT\r\n");
+    ASSERT_TRUE(waitFor([&] { return in == "1\r\n"; })) << in.constData();
+    clk::advance(600);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QImage(folder + "/NEXT.bmp", "BMP").isNull());
+    in.clear();
+    next.write("GET PNG\r\n");
+    ASSERT_TRUE(waitFor([] { return forms::frmMDI_()->Timer_capture->Enabled(); }));
+    clk::advance(600);
+    ASSERT_TRUE(waitFor([&] { return in.size() >= 8 && in.size() >= 8 + in.left(8).toLongLong(nullptr, 16); }));
+    EXPECT_TRUE(in.mid(8).startsWith("\x89PNG"));
+    EXPECT_TRUE(box.responder.seen.isEmpty());
+}
+
+// A connection presses no control: with the pointer resting on a button, no press reaches it
+// and no local question opens; the message of a refused SET RF ON waits for GET MSG, once.
+TEST_F(FormRemoteTest, AConnectionPressesNothingAndTheRefusalWaitsForGetMsg)
+{
+    remote::RemoteServer& server = remote::server();
+    frmMainTop* field = forms::get<frmMainTop>();
+    // The pointer rests on a button of the screen (one the offscreen screen holds).
+    CWButton* resting = nullptr;
+    for (CWButton* b : {field->CWbtdata, field->CWbtpfd, &field->CWbtnselect(0), field->CWbtnRF}) {
+        const QPoint at = b->mapToGlobal(b->rect().center());
+        if (!resting && b->isEnabled() && QApplication::widgetAt(at) &&
+            (QApplication::widgetAt(at) == b || b->isAncestorOf(QApplication::widgetAt(at)))) {
+            resting = b;
+            QCursor::setPos(at);
+        }
+    }
+    ASSERT_TRUE(resting);
+    // An offset that takes the carriers over the unit's 50 dBm: RF on is refused.
+    G.Cfg_Applying = 1;
+    forms::frmParameter_()->CWeditoffset(1).setValue(20);
+    G.Cfg_Applying = 0;
+    box.responder.seen.clear();
+
+    QTcpSocket client;
+    QByteArray in;
+    QObject::connect(&client, &QTcpSocket::readyRead, [&] { in += client.readAll(); });
+    client.connectToHost(QHostAddress::LocalHost, server.port());
+    ASSERT_TRUE(waitFor([&] { return in.endsWith("Welcome DOV Irederev.\r\n"); }));
+    auto query = [&](const QByteArray& line, int lines = 1) {
+        in.clear();
+        client.write(line + "\r\n");
+        waitFor([&] { return in.count("\r\n") >= lines; });
+        return in;
+    };
+    EXPECT_EQ(query("GET MSG"), "0\r\n");
+    EXPECT_TRUE(box.responder.seen.isEmpty()) << box.responder.messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(G.Remote_Mode, 1);
+
+    EXPECT_EQ(query("SET RF ON"), "0\r\n");
+    EXPECT_EQ(query("GET MSG", 2), "INPUT OFFSET Value exceeds Output Power Range (50dBm) \r\n"
+                                   "(Keep : Output Power Level + OFFSET < 50dB)\r\n");
+    EXPECT_EQ(query("GET MSG"), "0\r\n");
+    EXPECT_TRUE(box.responder.seen.isEmpty()) << box.responder.messageTexts().join(" | ").toStdString();
 }
 
 TEST_F(FormRemoteTest, ABandChangeRestartEndsRemoteControl)
