@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kLineWidth = 2;
+constexpr int kLineWidth = 1;
 
 QCPRange rangeOf(double a, double b)
 {
@@ -86,10 +86,12 @@ void GraphView::syncPlot(PlotState& st, const CWPlot& p)
     st.count = xs.size();
     if (p.LineStyle() != 0) {
         st.curve->setLineStyle(QCPCurve::lsLine);
-        // A cosmetic pen: the raster engine's fast path for lines, the same width at any scale.
+        // A cosmetic one-pixel pen without antialiasing: the raster engine's fast path for
+        // lines, which draws a column's extremes as the column's own pixels.
         QPen pen(p.LineColor(), kLineWidth);
         pen.setCosmetic(true);
         st.curve->setPen(pen);
+        st.curve->setAntialiased(false);
     } else {
         st.curve->setLineStyle(QCPCurve::lsNone);
         st.curve->setPen(Qt::NoPen);
