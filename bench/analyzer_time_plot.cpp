@@ -1,7 +1,10 @@
-// One point of the time plot on the analyzer screen with full traces: both receive bands' time
-// graphs hold 3600 points in each of four slots, and one step adds a point to each band
-// (Time_Plot_Add, Time_Plot_Add2) and draws both graphs. Counter `drawn_ms` is the part spent
-// drawing (the graphs' sync and replot, the paint events).
+// One drawing of the analyzer screen's time graphs at a given length of the run. Both receive
+// bands' time graphs show four orders ("ALL"); a unit at wire pace gives one point per band
+// about every 3 ms, so a run of `points` points has charted that many points into each trace
+// (1k: 3 s, within the 60 s axis; 1M: 50 minutes). Each iteration then adds one point to each
+// band (Time_Plot_Add, Time_Plot_Add2) and draws both graphs: the model's changes taken over,
+// the plot drawn and the repaint. The time counted is the drawing; `add_us` is the adding.
+// Counters: `kept` = points a trace holds at the end, `drawn_ms` = the mean drawing.
 #include "BenchSupport.h"
 #include "RfUnitSim.h"
 #include "SimPort.h"
@@ -27,11 +30,11 @@
 
 namespace {
 
-constexpr int kPoints = 3600;
-constexpr double kStep = 0.05;  // s between points
+constexpr double kStep = 0.003;  // s between two points of a band at wire pace
 
-void BM_TimePlotPoint(benchmark::State& state)
+void BM_TimePlotRedraw(benchmark::State& state)
 {
+    const auto points = static_cast<int>(state.range(0));
     QTemporaryDir dir;
     paths::setProgramDir(dir.path() + "/program");
     paths::setDocumentsDir(dir.path() + "/documents");
@@ -70,38 +73,44 @@ void BM_TimePlotPoint(benchmark::State& state)
     a->CWbtnmode(1).setValue(true);
     short view = 0;
     a->Graph_Set(view);
-    for (int k = 0; k < 4; ++k) {
-        G.Meas_Val[std::size_t(12 + 2 * k)] = -120.0f - 5 * k;
-        G.Meas_Val2[std::size_t(12 + 2 * k)] = -125.0f - 5 * k;
-    }
+    // A level that moves from point to point, as a noisy unit's does.
+    auto level = [](int i, int k) { return -120.0f - 5 * k - float((i * 7919) % 23); };
+    auto add = [&](int i, double t) {
+        for (int k = 0; k < 4; ++k) {
+            G.Meas_Val[std::size_t(12 + 2 * k)] = level(i, k);
+            G.Meas_Val2[std::size_t(12 + 2 * k)] = level(i, k) - 5;
+        }
+        a->Time_Plot_Add(0, t);
+        a->Time_Plot_Add2(0, t);
+    };
     for (CWGraph* g : {a->CWGraph2, a->CWGraph7})
         g->ClearData();
-    double t = 0;
-    for (int i = 0; i < kPoints; ++i, t += kStep) {
-        a->Time_Plot_Add(0, float(t));
-        a->Time_Plot_Add2(0, float(t));
-    }
+    int i = 0;
+    for (; i < points; ++i)
+        add(i, i * kStep);
     for (CWGraph* g : {a->CWGraph2, a->CWGraph7})
         g->Refresh();
     QCoreApplication::processEvents();
 
-    double drawnMs = 0;
+    double drawnMs = 0, addUs = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        a->Time_Plot_Add(0, float(t));
-        a->Time_Plot_Add2(0, float(t));
+        add(i, i * kStep);
+        ++i;
         const qint64 added = timer.nsecsElapsed();
         a->CWGraph2->Refresh();
         a->CWGraph7->Refresh();
         QCoreApplication::processEvents();
-        const double ms = timer.nsecsElapsed() / 1e6;
-        drawnMs += ms - added / 1e6;
+        const double ms = double(timer.nsecsElapsed() - added) / 1e6;
+        drawnMs += ms;
+        addUs += double(added) / 1e3;
         state.SetIterationTime(ms / 1000.0);
-        t += kStep;
     }
-    state.counters["drawn_ms"] = drawnMs / static_cast<double>(state.iterations());
-    state.counters["points"] = a->CWGraph2->Plots(1).PointCount();
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["drawn_ms"] = drawnMs / n;
+    state.counters["add_us"] = addUs / n;
+    state.counters["kept"] = a->CWGraph2->Plots(1).PointCount();
 
     forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -112,7 +121,16 @@ void BM_TimePlotPoint(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_TimePlotPoint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_TimePlotRedraw)
+    ->ArgName("points")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 int main(int argc, char** argv)
 {

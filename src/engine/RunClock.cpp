@@ -18,11 +18,11 @@ std::optional<int> rfTimeLimitMinutes(int index)
     return kMinutes[static_cast<std::size_t>(index)];
 }
 
-float nextTimePos(float timePos, float stamp, double now)
+double nextTimePos(double timePos, double stamp, double now)
 {
-    if (timePos == 0.0f)
-        return 0.01f;
-    return timePos + static_cast<float>(elapsedSince(static_cast<double>(stamp), now));
+    if (timePos == 0)
+        return 0.01;
+    return timePos + elapsedSince(stamp, now);
 }
 
 } // namespace engine

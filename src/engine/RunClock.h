@@ -18,6 +18,6 @@ std::optional<int> rfTimeLimitMinutes(int index);
 
 // The next time-axis position: 0.01 s for the first time-mode point, else the last one plus the
 // seconds since the last step.
-float nextTimePos(float timePos, float stamp, double now);
+double nextTimePos(double timePos, double stamp, double now);
 
 } // namespace engine

@@ -59,6 +59,6 @@ TEST(RunClock, ElapsedAcrossMidnightAndLimits)
         EXPECT_EQ(engine::rfTimeLimitMinutes(i), minutes[i]);
     EXPECT_FALSE(engine::rfTimeLimitMinutes(9).has_value());
     EXPECT_FALSE(engine::rfTimeLimitMinutes(-1).has_value());
-    EXPECT_FLOAT_EQ(engine::nextTimePos(0.0f, 50.0f, 80.0), 0.01f);
-    EXPECT_FLOAT_EQ(engine::nextTimePos(2.0f, 86399.5f, 0.5), 3.0f);
+    EXPECT_DOUBLE_EQ(engine::nextTimePos(0.0, 50.0, 80.0), 0.01);
+    EXPECT_DOUBLE_EQ(engine::nextTimePos(2.0, 86399.5, 0.5), 3.0);
 }

@@ -91,8 +91,11 @@ struct Globals {
     std::array<float, 5> Slot_Min{};     // band 1 running IM minimum per slot 1..4, dBc
     std::array<float, 5> Slot_Max2{};    // the same for band 2
     std::array<float, 5> Slot_Min2{};
-    float Time_Pos = 0;                  // x of the next time-graph point, s
-    float Meas_Stamp = 0;                // seconds since midnight of the last time-mode step
+    // Both at full precision: a stamp rounded to a Single can lie a few ms after a clock reading
+    // taken soon after it (which would count as a day gone by), and a Single position late in a
+    // long run can no longer grow by the few ms between two steps.
+    double Time_Pos = 0;                 // x of the next time-graph point, s
+    double Meas_Stamp = 0;               // seconds since midnight of the last time-mode step
     short Meas_Mode = 0;                 // analyzer mode: 0 frequency, 1 time, 2 sweep
     short Sweep_Stop_Req = 0;            // 1 = RF off asked for during a sweep run
     short Sweep_State = 0;               // sweep: 0 idle, 2 hold, 3 running

@@ -7,6 +7,7 @@
 //
 // To add one: a member in the group of the layer that calls it, with the form or routine it stands
 // for; the form that owns the routine sets it. resetHooks() clears all of them.
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -166,6 +167,10 @@ struct Hooks {
     // Graph_Color_Set(mode): the analyzer screen's graphs in print colours (1) or screen colours
     // (0). Installed by the measurement screens.
     std::function<void(int mode)> graphColorSet;
+    // The analyzer screen's graph area as shown (the result graphs of its mode and view), in
+    // screen pixels; an empty rectangle when the screen is not loaded or shows no graph.
+    // Installed by the measurement screens.
+    std::function<QRect()> analyzerGraphArea;
 
     // ---- Measurement engine: the history file ----
     // Write_History(order, IM frequency text, IM level in dBc): a line of the File menu's

@@ -2,6 +2,7 @@
 
 #include "core/util/FrameLayout.h"
 #include "core/state/Globals.h"
+#include "core/state/Hooks.h"
 #include "core/ui/frmMDI.h"
 #include "platform/ui/Form.h"
 
@@ -48,7 +49,19 @@ QImage Capture_Window(QWidget* window, short client, int left, int top, int widt
 }
 
 QImage Capture_Screen() { return captureMain(framelayout::CaptureArea::Screen); }
-QImage Capture_Graph() { return captureMain(framelayout::CaptureArea::Graph); }
+// The analyzer screen is laid out for the screen it runs on, so the picture follows its graph
+// area, taken from the main window that holds the screen (whichever window is in front); the
+// fixed rectangle serves only when no analyzer screen shows a graph.
+QImage Capture_Graph()
+{
+    const QRect area = hook::read(hooks().analyzerGraphArea, QRect());
+    QWidget* w = forms::loaded<frmMDI>() ? forms::get<frmMDI>() : nullptr;
+    if (!w || area.isEmpty())
+        return captureMain(framelayout::CaptureArea::Graph);
+    const QRect r = area.translated(-w->mapToGlobal(QPoint(0, 0)));
+    return Capture_Window(w, 0, r.left(), r.top(), r.width(), r.height());
+}
+
 QImage Capture_VSWR() { return captureMain(framelayout::CaptureArea::Vswr); }
 
 namespace capture {

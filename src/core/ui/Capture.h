@@ -13,7 +13,8 @@ class QWidget;
 QImage Capture_Window(QWidget* window, short client, int left, int top, int width, int height);
 
 // Capture_Window of G.Main_hWnd (whole window) with the rectangle of its kind: the whole
-// frame, the analyzer screen's graph area, the VSWR line monitor's graph area.
+// frame, the analyzer screen's graph area (where the screen shows it), the VSWR line monitor's
+// graph area.
 QImage Capture_Screen();
 QImage Capture_Graph();
 QImage Capture_VSWR();

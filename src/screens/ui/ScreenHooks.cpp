@@ -142,6 +142,9 @@ void installScreenHooks()
         if (forms::loaded<frmMain>())
             forms::get<frmMain>()->Graph_Color_Set(static_cast<short>(mode));
     };
+    h.analyzerGraphArea = [] {
+        return forms::loaded<frmMain>() ? forms::get<frmMain>()->Graph_Area() : QRect();
+    };
     h.analyzerAgingLayout = [](bool on) { forms::get<frmMain>()->Aging_Layout(on); };
     h.graphSet = [](int view) {
         short v = static_cast<short>(view);

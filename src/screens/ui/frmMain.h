@@ -131,8 +131,8 @@ public:
     void Sweep_Slide_Set();
     engine::Trap Sweep_Loop();  // the sweep branch of the measurement phase
     void Show_IM_Markers(short a, short b);
-    void Time_Plot_Add(short plot, float timePos);
-    void Time_Plot_Add2(short plot, float timePos);
+    void Time_Plot_Add(short plot, double timePos);
+    void Time_Plot_Add2(short plot, double timePos);
     void MinMaxDisp();
     void MinMaxDisp2();
     void MinMaxRepos();
@@ -184,6 +184,9 @@ public:
     void Plot_IM_Marker(short order, short plot, float level);
     void Plot_IM_Marker2(short order, short plot, float level);
     void Graph_Color_Set(short mode);  // 1 print colours, else screen colours
+    // The graph area as shown, in screen pixels: the result graphs the mode and view show (the
+    // sweep graph in sweep mode); empty while the screen is hidden.
+    QRect Graph_Area() const;
 
     // ---- frequency sweep ----
     // Preparation, stepping, buttons and run clock (frmMain_sweep.cpp); the sweep data store and
@@ -268,7 +271,7 @@ private:
     void List_Click(int band);
     void Time_Restart(int band);
     void Show_Band_Markers(int band, short placeholder);
-    void Time_Plot(int band, short placeholder, float t);
+    void Time_Plot(int band, short placeholder, double t);
     short Show_Band_Freq(int band);
     void MinMax_Band(int band);
     void Band_Graphs_Shown();

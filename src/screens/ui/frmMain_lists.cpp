@@ -59,7 +59,7 @@ void frmMain::Time_Restart(int band)
 {
     ++m_timeRestarts;
     G.Time_Pos = 0;
-    G.Meas_Stamp = static_cast<float>(clk::Timer());
+    G.Meas_Stamp = clk::Timer();
     CWGraph* g = band == 1 ? CWGraph2 : CWGraph7;
     g->ClearData();
     g->Axes(1).SetMinMax(0, G.Time_Axis);

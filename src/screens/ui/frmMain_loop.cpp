@@ -63,7 +63,7 @@ engine::Trap frmMain::Measure_Phase()
     }
     if (G.Remote_Mode == 1)
         hook::call(hooks().finishRfOn);
-    G.Meas_Stamp = static_cast<float>(clk::Timer());
+    G.Meas_Stamp = clk::Timer();
     // The HPA interval on the program's steady clock: it counts across midnight as it is.
     qint64 hpaChecked = clk::elapsedMs();
     hook::call(hooks().fieldRfEnabled, true);

@@ -167,21 +167,23 @@ void frmMain::Plot_IM_Marker2(short order, short plot, float level)
     plotMarker(CWGraph6, 2, order, plot, level);
 }
 
-void frmMain::Time_Plot_Add(short plot, float timePos) { Time_Plot(1, plot, timePos); }
+void frmMain::Time_Plot_Add(short plot, double timePos) { Time_Plot(1, plot, timePos); }
 
-void frmMain::Time_Plot_Add2(short plot, float timePos)
+void frmMain::Time_Plot_Add2(short plot, double timePos)
 {
     if (G.Dual_Rx == 0)
         return;
     Time_Plot(2, plot, timePos);
 }
 
-void frmMain::Time_Plot(int band, short placeholder, float t)
+void frmMain::Time_Plot(int band, short placeholder, double t)
 {
     VbComboBox* list = band == 1 ? Cmbim : Cmbim2;
     CWGraph* g = band == 1 ? CWGraph2 : CWGraph7;
     std::array<float, 31>& im = imOf(band);
     const short first = band == 1 ? G.Im_First_Order : G.Im_First_Order2;
+    // The traces keep what the time axis can show, however long the run.
+    g->setChartSpan(G.Time_Axis);
     for (int k = 0; k <= 3; ++k) {
         g->Plots(k + 1).setLineStyle(1);
         g->Plots(k + 5).setPointStyle(10);
@@ -191,7 +193,7 @@ void frmMain::Time_Plot(int band, short placeholder, float t)
         CWPlot& trace = g->Plots(k + 1);
         trace.ChartXY(t, shown);
         trace.setPointStyle(0);
-        g->Plots(k + 5).PlotXvsY(double(t), shown);
+        g->Plots(k + 5).PlotXvsY(t, shown);
     };
     auto window = [&] {
         if (const auto w = analyzer::timeWindow(t, G.Time_Axis))
@@ -242,6 +244,17 @@ void frmMain::Apply_Graph_Colors(CWGraph* g, bool print)
         g->Plots(p).setPointColor(print ? QColor(0, 0, 0) : QColor(176, 176, 176));
     for (int a = 1; a <= 2; ++a)
         g->Axes(a).setTickColor(print ? QColor(176, 176, 176) : QColor(255, 255, 255));
+}
+
+QRect frmMain::Graph_Area() const
+{
+    QRect area;
+    if (!isVisible())
+        return area;
+    for (CWGraph* g : {CWGraph1, CWGraph6, CWGraph2, CWGraph7, CWGraph3})
+        if (g->isVisibleTo(this))
+            area |= g->geometry();
+    return area.isEmpty() ? area : area.translated(mapToGlobal(QPoint(0, 0)));
 }
 
 void frmMain::Graph_Color_Set(short mode)

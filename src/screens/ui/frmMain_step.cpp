@@ -137,7 +137,7 @@ engine::Checked<bool> frmMain::Measure_Band(int band)
     if (CWbtngen->Value() && CWbtnmode(1).Value()) {
         const double now = clk::Timer();
         G.Time_Pos = engine::nextTimePos(G.Time_Pos, G.Meas_Stamp, now);
-        G.Meas_Stamp = static_cast<float>(now);
+        G.Meas_Stamp = now;
     }
     if (G.Analyzer_On == 1) {
         if (CWbtnmode(0).Value())

@@ -29,10 +29,9 @@ constexpr qint64 kPollMs = 10;
 engine::Trap frmMain::Sweep_Loop()
 {
     QPointer<frmMain> self(this);
-    // The step time is kept at full precision here: as a Single it can read a little later than
-    // the clock, which would look like a day gone by.
+    // The time of the last step, on the clock the loop compares it with.
     double stepStamp = clk::Timer();
-    G.Meas_Stamp = static_cast<float>(stepStamp);
+    G.Meas_Stamp = stepStamp;
     qint64 hpaChecked = clk::elapsedMs();
     if (G.Remote_Mode == 1)
         hook::call(hooks().finishRfOn);
@@ -71,7 +70,7 @@ engine::Trap frmMain::Sweep_Loop()
             if (!self)
                 return std::nullopt;
             stepStamp = clk::Timer();
-            G.Meas_Stamp = static_cast<float>(stepStamp);
+            G.Meas_Stamp = stepStamp;
             clk::Do_Events();
         } else {
             const qint64 left = static_cast<qint64>((intervalSec - since) * 1000.0);

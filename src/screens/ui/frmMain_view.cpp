@@ -462,7 +462,7 @@ void frmMain::CWbtnmode_ValueChanged(int index, bool value)
     }
 
     if (index == 1)
-        G.Meas_Stamp = static_cast<float>(clk::Timer());
+        G.Meas_Stamp = clk::Timer();
     const bool rfOff = !CWbtngen->Value();
     for (int i = 0; i <= 2; ++i) {
         if (i == index)

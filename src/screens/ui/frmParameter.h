@@ -85,7 +85,7 @@ public:
 
     // ---- form-level state ----
     freqhandling::SearchState Search;  // Im_Search_Lock, Btn_Released
-    float Btn_Press_Time = 0;          // timer (seconds since midnight) at the last up/down press
+    double Btn_Press_Time = 0;         // timer (seconds since midnight) at the last up/down press
 
     // ---- handlers ----
     void CWeditfreq_ValueChanged(int index, double value, double previousValue, bool outOfRange);

@@ -20,7 +20,7 @@ constexpr float kPollMs = 10.0f;
 
 void frmParameter::pressed(bool frequency, bool up)
 {
-    Btn_Press_Time = static_cast<float>(clk::Timer());
+    Btn_Press_Time = clk::Timer();
     Search.Btn_Released = 0;
     if (!frequency)
         return;

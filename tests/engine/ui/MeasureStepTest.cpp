@@ -321,7 +321,7 @@ TEST_F(MeasureStepTest, AlcErrorInRemoteModeSwitchesRfOffWithoutAsking)
 TEST_F(MeasureStepTest, TimeAxisInTimeMode)
 {
     useAnalyzer(1);
-    std::vector<float> positions;
+    std::vector<double> positions;
     PTimer sample;
     sample.setInterval(100);
     sample.onTimer = [&] { positions.push_back(G.Time_Pos); };
@@ -329,10 +329,10 @@ TEST_F(MeasureStepTest, TimeAxisInTimeMode)
     runFor(2200);
     sample.setEnabled(false);
     ASSERT_GE(positions.size(), 20u);
-    EXPECT_FLOAT_EQ(positions.front(), 0.0f) << "before the first step";
+    EXPECT_DOUBLE_EQ(positions.front(), 0.0) << "before the first step";
     EXPECT_GT(positions.back(), 0.3f);
     EXPECT_LT(positions.back(), 0.6f);
-    EXPECT_FLOAT_EQ(G.Time_Pos, 0.0f) << "RF off sets it to 0";
+    EXPECT_DOUBLE_EQ(G.Time_Pos, 0.0) << "RF off sets it to 0";
 }
 
 TEST_F(MeasureStepTest, SingleOrderChosenInTheList)

@@ -29,39 +29,58 @@ CWGraph::CWGraph(QWidget* parent) : VbControl<QWidget>(parent), m_view(new Graph
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(m_view);
-    m_redrawTimer.setSingleShot(true);
-    connect(&m_redrawTimer, &QTimer::timeout, this, &CWGraph::redrawIfDirty);
+    m_redrawTimer.setEnabled(false);
+    m_redrawTimer.onTimer = [this] { redrawIfDirty(); };
     m_model.onChanged = [this] { changed(); };
-    m_view->beforePaint = [this] { redrawIfDirty(); };
+    m_view->beforePaint = [this](bool onScreen) { painting(onScreen); };
     m_view->pressed = [this](QMouseEvent* e) { pressed(e); };
     m_view->moved = [this](QMouseEvent* e) { moved(e); };
     m_view->released = [this](QMouseEvent* e) { released(e); };
     m_view->doubleClicked = [this](QMouseEvent* e) { doubleClicked(e); };
-    m_sinceRedraw.start();
+    m_redrawnAt = clk::elapsedMs() - kMinRedrawMs;
     changed();
 }
 
 CWGraph::~CWGraph() { m_model.onChanged = nullptr; }
 
+// The next drawing waits for the next display slot: kMinRedrawMs after the last one.
 void CWGraph::changed()
 {
     m_dirty = true;
-    if (m_redrawTimer.isActive())
+    if (m_redrawTimer.Enabled())
         return;
-    const qint64 wait = kMinRedrawMs - m_sinceRedraw.elapsed();
-    m_redrawTimer.start(int(std::clamp<qint64>(wait, 0, kMinRedrawMs)));
+    const qint64 wait = kMinRedrawMs - (clk::elapsedMs() - m_redrawnAt);
+    m_redrawTimer.setInterval(int(std::clamp<qint64>(wait, 1, kMinRedrawMs)));
+    m_redrawTimer.setEnabled(true);
 }
 
 void CWGraph::redrawIfDirty()
 {
+    m_redrawTimer.setEnabled(false);
     if (!m_dirty)
         return;
     m_dirty = false;
-    m_redrawTimer.stop();
     m_view->sync(m_model);
     m_view->replot(QCustomPlot::rpQueuedRefresh);
     ++m_redraws;
-    m_sinceRedraw.restart();
+    m_redrawnAt = clk::elapsedMs();
+}
+
+// A repaint on the screen (the one that follows each drawing among them) shows the last
+// drawing and leaves what changed since to the next slot; a picture taken of the graph shows
+// everything.
+void CWGraph::painting(bool onScreen)
+{
+    if (!onScreen)
+        redrawIfDirty();
+}
+
+void CWGraph::setChartSpan(double span)
+{
+    if (span == m_chartSpan)
+        return;
+    m_chartSpan = span;
+    m_model.setChartWindow(span, width());
 }
 
 void CWGraph::Refresh() { redrawIfDirty(); }
@@ -75,6 +94,7 @@ QPointF CWGraph::pixelOf(double x, double y, int yAxis)
 void CWGraph::resizeEvent(QResizeEvent* e)
 {
     VbControl<QWidget>::resizeEvent(e);
+    m_model.setChartWindow(m_chartSpan, width());
     changed();
 }
 

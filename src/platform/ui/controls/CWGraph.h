@@ -1,7 +1,9 @@
 #pragma once
 // Stand-in for the ComponentWorks graph: axes, plots, cursors and annotations held in data
-// units by a GraphModel, drawn by a QCustomPlot. Changes are gathered and drawn at most every
-// kMinRedrawMs, so a measurement loop that adds points fast does not spend its time painting.
+// units by a GraphModel, drawn by a QCustomPlot. Changes are gathered and drawn at most once per
+// display slot of kMinRedrawMs on the program clock, so a measurement loop that adds points fast
+// does not spend its time painting: a repaint on the screen shows the last drawing, and only a
+// picture taken of the graph (grab) draws the pending changes at once.
 //
 // Operator events: CursorMove(index, x, y, tracking) and CursorMoved(index) while a cursor is
 // dragged (tracking false once at the release), Click, DoubleClick, MouseMove(button, shift,
@@ -9,8 +11,8 @@
 #include "platform/ui/controls/GraphModel.h"
 #include "platform/ui/controls/VbControl.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
+#include "platform/Clock.h"
+
 #include <QWidget>
 #include <functional>
 #include <span>
@@ -21,7 +23,7 @@ class QMouseEvent;
 class CWGraph : public VbControl<QWidget> {
     Q_OBJECT
 public:
-    static constexpr int kMinRedrawMs = 50;
+    static constexpr int kMinRedrawMs = 40;  // 25 drawings a second at most
 
     explicit CWGraph(QWidget* parent = nullptr);
     ~CWGraph() override;
@@ -38,6 +40,10 @@ public:
     void ClearData() { m_model.ClearData(); }
     // Appends one chart row: the point (x, ys[i]) to plot i + 1.
     void ChartXY(double x, std::span<const double> ys) { m_model.ChartXY(x, ys); }
+
+    // A scrolling chart (the time graphs): charting keeps what an x axis `span` wide can show at
+    // the graph's width in pixels (CWPlot::setChartWindow); 0 keeps every point.
+    void setChartSpan(double span);
 
     // Background of the graph and its plot area.
     QColor BackColor() const { return m_model.BackColor(); }
@@ -77,6 +83,7 @@ protected:
 private:
     void changed();
     void redrawIfDirty();
+    void painting(bool onScreen);
     int cursorAt(const QPointF& px);
     void dragTo(int index, const QPointF& px);
     void fireCursorMove(int index, bool tracking);
@@ -87,8 +94,9 @@ private:
 
     GraphModel m_model;
     GraphView* m_view = nullptr;
-    QTimer m_redrawTimer;
-    QElapsedTimer m_sinceRedraw;
+    PTimer m_redrawTimer;
+    qint64 m_redrawnAt = 0;  // program clock, ms
+    double m_chartSpan = 0;
     bool m_dirty = true;
     int m_redraws = 0;
     int m_dragCursor = 0;

@@ -19,8 +19,10 @@ CWPlot& GraphModel::Plots(int n)
 {
     if (n < 1)
         n = 1;
-    while (int(m_plots.size()) < n)
+    while (int(m_plots.size()) < n) {
         m_plots.push_back(std::make_unique<CWPlot>([this] { touched(); }));
+        m_plots.back()->setChartWindow(m_chartSpan, m_chartColumns);
+    }
     return *m_plots[size_t(n - 1)];
 }
 
@@ -68,6 +70,14 @@ void GraphModel::ChartXY(double x, std::span<const double> ys)
 {
     for (size_t i = 0; i < ys.size(); ++i)
         Plots(int(i) + 1).ChartXY(x, ys[i]);
+}
+
+void GraphModel::setChartWindow(double span, int columns)
+{
+    m_chartSpan = span;
+    m_chartColumns = columns;
+    for (auto& p : m_plots)
+        p->setChartWindow(span, columns);
 }
 
 void GraphModel::setBackColor(const QColor& c)

@@ -39,6 +39,8 @@ public:
     void ClearData();
     // Appends one row to the chart: the point (x, ys[i]) to plot i + 1.
     void ChartXY(double x, std::span<const double> ys);
+    // The chart window of every plot, those added later included (CWPlot::setChartWindow).
+    void setChartWindow(double span, int columns);
 
     QColor BackColor() const { return m_backColor; }
     void setBackColor(const QColor& c);
@@ -56,4 +58,6 @@ private:
     std::vector<std::unique_ptr<CWCursor>> m_cursors;
     std::vector<std::unique_ptr<CWAnnotation>> m_annotations;
     QColor m_backColor{0, 0, 0};
+    double m_chartSpan = 0;
+    int m_chartColumns = 0;
 };

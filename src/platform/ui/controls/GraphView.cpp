@@ -3,7 +3,11 @@
 #include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/GraphModel.h"
 
+#include <QBackingStore>
+
 namespace {
+
+constexpr int kLineWidth = 1;
 
 QCPRange rangeOf(double a, double b)
 {
@@ -82,7 +86,12 @@ void GraphView::syncPlot(PlotState& st, const CWPlot& p)
     st.count = xs.size();
     if (p.LineStyle() != 0) {
         st.curve->setLineStyle(QCPCurve::lsLine);
-        st.curve->setPen(QPen(p.LineColor(), 2));
+        // A cosmetic one-pixel pen without antialiasing: the raster engine's fast path for
+        // lines, which draws a column's extremes as the column's own pixels.
+        QPen pen(p.LineColor(), kLineWidth);
+        pen.setCosmetic(true);
+        st.curve->setPen(pen);
+        st.curve->setAntialiased(false);
     } else {
         st.curve->setLineStyle(QCPCurve::lsNone);
         st.curve->setPen(Qt::NoPen);
@@ -169,8 +178,10 @@ void GraphView::sync(const GraphModel& m)
 
 void GraphView::paintEvent(QPaintEvent* e)
 {
-    if (beforePaint)
-        beforePaint();
+    if (beforePaint) {
+        QBackingStore* store = window()->backingStore();
+        beforePaint(store && redirected(nullptr) == store->paintDevice());
+    }
     QCustomPlot::paintEvent(e);
 }
 

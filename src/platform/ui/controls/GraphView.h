@@ -22,8 +22,9 @@ public:
     QPointF toData(const QPointF& px, int yAxis) const;
     QRect plotArea() const;
 
-    // Hooks of the owning graph widget.
-    std::function<void()> beforePaint;
+    // Hooks of the owning graph widget. beforePaint learns whether the paint goes to the screen
+    // (the window's backing store) or into a picture taken of the graph.
+    std::function<void(bool onScreen)> beforePaint;
     std::function<void(QMouseEvent*)> pressed, moved, released, doubleClicked;
 
 protected:
