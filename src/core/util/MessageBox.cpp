@@ -74,7 +74,9 @@ QString Message_Box(const QString& text, int style, const QString& title)
     // A message raised by a timer, serial or socket event while the dialog waits for its answer
     // returns at once. The open dialog keeps its own question, so the operator's answer goes to
     // the question it was asked; an information message is shown after the open one closes.
-    if (holdDepth > 0 && style != 4) {
+    // Under remote control nothing waits for a person: the text goes to the client at once.
+    const bool shownHere = G.Remote_Mode != 1 || G.Local_Msg == 1;
+    if (holdDepth > 0 && style != 4 && shownHere) {
         pending().push_back({text, style, title});
         return QString();
     }
@@ -88,7 +90,7 @@ QString Message_Box(const QString& text, int style, const QString& title)
         return QString();
     }
 
-    if (G.Remote_Mode != 1 || G.Local_Msg == 1) {
+    if (shownHere) {
         if (hooks().showMessageDialog)
             hooks().showMessageDialog(text, style, title);
         else
