@@ -113,7 +113,8 @@ QList<ReportField> printReportFields(const PrintSummary& s, double imFreq, const
         F::textField("Date", vb::Trim(s.date)),
         F::textField("Time", vb::Trim(s.time)),
         F::textField("Model", vb::Trim(s.eqp)),
-        F::imageField("Pic", graph, 2),
+        // The graph area keeps its shape: fitted into the box, not stretched to it.
+        F::imageField("Pic", graph, 1),
     };
     out += addressBlock();
     return out;

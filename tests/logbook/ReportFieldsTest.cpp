@@ -171,7 +171,9 @@ TEST(PrintReport, FieldsInTheirOrder)
     EXPECT_EQ(valueOf(fields, "Sn"), "12345678");
     EXPECT_EQ(valueOf(fields, "Hver"), "V1.50");
     EXPECT_EQ(valueOf(fields, "Date"), "2024 12 31");
-    EXPECT_EQ(fieldNamed(fields, "Pic")->scaling, 2);
+    // The graph picture is fitted keeping its aspect ratio: the graph area's shape follows the
+    // analyzer's view and mode, the box's does not.
+    EXPECT_EQ(fieldNamed(fields, "Pic")->scaling, 1);
 }
 
 } // namespace

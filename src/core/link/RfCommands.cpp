@@ -60,6 +60,17 @@ void sendOff(int command, int k)
     sendByte(command, k, command == rfcmd::Hpa ? 0 : 1);
 }
 
+// A second signal during the close ends every wait from here on: the off frames still to come
+// are written without waiting for their replies, as past the close's deadline.
+bool closeHurried()
+{
+    if (!appexit::abortRequested())
+        return false;
+    if (!seriallink::replyDeadlinePassed())
+        seriallink::setReplyDeadline(clk::elapsedMs());
+    return true;
+}
+
 } // namespace
 
 namespace rfcommands {
@@ -196,18 +207,13 @@ bool Wait_Reply(qint64 limitMs)
 void Send_Hpa_Off_Pairs()
 {
     // Every frame is attempted, also after an earlier one failed: while Comm_Fail is 1
-    // Send_Command writes nothing, and a failed HPA 1 must never leave HPA 2 transmitting. Only a
-    // second signal during the close ends the sequence, after the frame under way.
+    // Send_Command writes nothing, and a failed HPA 1 must never leave HPA 2 transmitting. A
+    // second signal during the close only ends the waits: every frame still goes out.
     messagebox::Hold hold;
     for (int k = 1; k <= 2; ++k) {
-        if (appexit::abortRequested())
-            return;
         sendOff(rfcmd::Hpa, k);
-        if (appexit::abortRequested())
-            return;
-        Delay_Sec(0.3f);
-        if (appexit::abortRequested())
-            return;
+        if (!closeHurried())
+            Delay_Sec(0.3f);
         sendOff(rfcmd::Path, k);
     }
 }
@@ -236,14 +242,12 @@ void Send_Rf_Off_Frames()
             Send_Command(7, 0, rfcmd::Level, k);
             failed = G.Comm_Fail == 1;
         }
-        // A second signal during the close ends it after the frame under way.
-        if (appexit::abortRequested())
-            return;
+        // A second signal during the close skips what is left but the off frames.
+        closeHurried();
         sendOff(rfcmd::Hpa, k);
         failed = failed || G.Comm_Fail == 1;
-        Delay_Sec(0.03f);
-        if (appexit::abortRequested())
-            return;
+        if (!closeHurried())
+            Delay_Sec(0.03f);
         sendOff(rfcmd::Path, k);
         failed = failed || G.Comm_Fail == 1;
     }
