@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     installFormHooks();
     // SIGTERM, SIGINT and the end of the session close the program as its close box does (final
     // frames, saved configuration, end), without waiting on any dialog: nobody is there to
-    // answer. A second signal during that close ends it after the frame under way.
+    // answer. A second signal during that close ends its waits; every off frame still goes out.
     auto closeUnattended = [] {
         if (appexit::unattendedClose())
             return;  // a close is under way already

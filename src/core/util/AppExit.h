@@ -18,8 +18,8 @@ void setHook(Hook hook);
 void beginUnattendedClose();
 bool unattendedClose();
 
-// A second signal during the close: the close ends after the frame under way. Safe to call from
-// a signal handler.
+// A second signal during the close: the close ends its waits (its off frames still go out).
+// Safe to call from a signal handler.
 void requestAbort();
 bool abortRequested();
 

@@ -436,7 +436,9 @@ TEST(CloseWithRfOnDeadline, LateRepliesSkipTheRestOfTheRfOffSequence)
     EXPECT_FALSE(level2) << "the steps past the deadline were skipped";
 }
 
-TEST(CloseUnderFaults, SecondTermEndsTheCloseAfterTheFrameUnderWay)
+// A second signal during the close ends its waits, never its off frames: with every reply lost,
+// the frames after the one under way are written without waiting, and the program ends.
+TEST(CloseUnderFaults, SecondTermEndsTheWaitsNotTheOffFrames)
 {
     ASSERT_TRUE(programsBuilt());
     QTemporaryDir dir;
@@ -451,13 +453,13 @@ TEST(CloseUnderFaults, SecondTermEndsTheCloseAfterTheFrameUnderWay)
     run.signal(SIGTERM);
     QElapsedTimer t;
     t.start();
-    // A whole close with every exchange timing out takes over 10 s; the second signal ends it
-    // once the reply wait of the first frame is over. The frames below show which one ran; the
-    // time only has to stay below the whole close's, with room for a loaded machine.
+    // A whole close with every exchange timing out takes over 10 s; after the second signal only
+    // the reply wait of the frame under way is left. The time only has to stay below the whole
+    // close's, with room for a loaded machine.
     ASSERT_TRUE(run.pim.waitForFinished(15000));
     EXPECT_LT(t.elapsed(), 10000);
     EXPECT_EQ(run.pim.exitCode(), 0);
-    EXPECT_EQ(run.hpaOffFrom(before), (std::vector<std::pair<int, int>>{{0x02, 1}}));
+    EXPECT_EQ(run.hpaOffFrom(before), kAllHpaOff);
 }
 
 // A program folder on its own small file system: full, or read-only.
