@@ -146,14 +146,14 @@ void frmPrint::Form_Load()
     txtfeed->setText(s.feed);
     txtsec->setText(s.sec);
 
-    // The graph in print colours, taken once it is drawn.
+    // The graph in print colours, taken once it is drawn; the preview keeps its shape.
     hook::call(hooks().graphColorSet, 1);
     Delay_Sec(0.1f);
     graph = Capture_Graph();
     hook::call(hooks().graphColorSet, 0);
     if (!graph.isNull())
         Picture1->setPixmap(QPixmap::fromImage(
-            graph.scaled(kPicW - 2, kPicH - 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+            graph.scaled(kPicW - 2, kPicH - 2, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 
     const QDateTime now = clk::Now();
     txtdate->setText(vb::Format(now, "yyyy mm dd"));

@@ -110,6 +110,11 @@ TEST_F(PrintGraphPicture, ThePictureIsTheGraphAreaInEveryModeAndView)
             EXPECT_TRUE(f->graph.convertToFormat(QImage::Format_RGB32) ==
                         shown.convertToFormat(QImage::Format_RGB32))
                 << "the picture differs from the graph area";
+            // The preview shows the graph area in its own shape, as the report does.
+            const QPixmap preview = f->Picture1->pixmap();
+            ASSERT_FALSE(preview.isNull());
+            EXPECT_NEAR(double(preview.width()) / preview.height(),
+                        double(shown.width()) / shown.height(), 0.02);
             facecheck::save(f, QString("frmPrint_band%1_%2").arg(plan.bandCode).arg(QString(s.what).replace(' ', '_')));
             closePrintForm(f);
         }
