@@ -2,9 +2,9 @@
 // starts as it does for real (main window, configuration, band query, the main field screen's
 // activation) with its instrument port on a pseudo-terminal served by rfunit-sim, a program of
 // its own, answering with a noisy level. Three screens (offscreen): the analyzer in frequency
-// mode and in time mode, one IM order, so each step is one 9-byte command and its 16-byte reply
-// with the read-outs, the result labels and a log row written; and the main field screen, whose
-// steps pause 300 ms each. RF goes on with the screen's RF button and the loop runs at its own
+// mode (every IM order of the band in one command, a log row for each) and in time mode (one IM
+// order: a 9-byte command and its 16-byte reply, one row), each step with the read-outs and the
+// result labels written; and the main field screen, whose steps pause 300 ms each. RF goes on with the screen's RF button and the loop runs at its own
 // pace for a minute.
 //
 // Counted: the CPU time (user + system, every thread) of this whole process over the measured
@@ -62,7 +62,13 @@ namespace {
 constexpr double kWireMs = 2.2;   // 9 + 16 bytes, 10 bits each, at 115200 baud
 constexpr int kSettleMs = 2000;   // 1.3 s of carrier settling after the press, and more
 constexpr int kWarmUpMs = 1000;   // after that, before counting
-constexpr int kMeasureMs = 60000;
+// The counted span; PIM_BENCH_SPAN_MS shortens it for a quick look.
+int measureMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("PIM_BENCH_SPAN_MS", &ok);
+    return ok && ms > 0 ? ms : 60000;
+}
 constexpr qsizetype kLogRows = 1000000;
 
 enum Screen { FrequencyMode = 0, TimeMode = 1, FieldScreen = 2 };
@@ -197,6 +203,7 @@ void BM_MeasureLoop(benchmark::State& state)
 
     double cpu = 0, wall = 0;
     qsizetype steps = 0;
+    int rowsPerStep = 1;
     for (auto _ : state) {
         double cpu0 = 0;
         qsizetype rows0 = 0;
@@ -206,10 +213,14 @@ void BM_MeasureLoop(benchmark::State& state)
             cpu0 = cpuSeconds();
             span.start();
         });
-        QTimer::singleShot(kSettleMs + kWarmUpMs + kMeasureMs, [&] {
+        QTimer::singleShot(kSettleMs + kWarmUpMs + measureMs(), [&] {
             cpu = cpuSeconds() - cpu0;
             wall = static_cast<double>(span.nsecsElapsed()) / 1e9;
-            steps = G.Log_Rows->size() - rows0;
+            // A frequency-mode step writes a row for every IM order the band has; the other
+            // two screens write one row a step.
+            if (screen == FrequencyMode)
+                rowsPerStep = std::max(1, static_cast<int>(G.Im_Freq[0]));
+            steps = (G.Log_Rows->size() - rows0) / rowsPerStep;
             rf->setValue(false);
         });
         rf->setValue(true);  // returns when RF is off again
@@ -221,6 +232,7 @@ void BM_MeasureLoop(benchmark::State& state)
     }
     const double msPerStep = cpu * 1000.0 / static_cast<double>(steps);
     state.counters["steps"] = static_cast<double>(steps);
+    state.counters["rows_per_step"] = rowsPerStep;
     state.counters["steps_per_s"] = static_cast<double>(steps) / wall;
     state.counters["cpu_ms_per_step"] = msPerStep;
     state.counters["cpu_pct_of_wire"] = 100.0 * msPerStep / kWireMs;
