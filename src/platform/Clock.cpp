@@ -18,6 +18,8 @@ struct ClockState {
     qint64 virtualMs = 0;  // virtual time since virtualStart
     QElapsedTimer real;
     std::vector<PTimer*> timers;
+    qint64 offsetSecond = std::numeric_limits<qint64>::min();  // the UTC second utcOffset is of
+    int utcOffset = 0;                                          // local time's offset, s
     ClockState() { real.start(); }
 };
 
@@ -77,7 +79,15 @@ QDateTime Now()
     auto& s = state();
     if (s.virtualMode)
         return s.virtualStart.addMSecs(s.virtualMs);
-    return QDateTime::currentDateTime();
+    // The local time without asking the system for its zone at every call (a measurement step
+    // takes the time once or twice): the zone's offset is taken anew once a second, so a change
+    // of summer time or of the zone shows within the second it happens.
+    const qint64 utc = QDateTime::currentMSecsSinceEpoch();
+    if (utc / 1000 != s.offsetSecond) {
+        s.offsetSecond = utc / 1000;
+        s.utcOffset = QDateTime::fromMSecsSinceEpoch(utc).offsetFromUtc();
+    }
+    return QDateTime::fromMSecsSinceEpoch(utc, Qt::OffsetFromUTC, s.utcOffset);
 }
 
 double Timer()
@@ -89,6 +99,10 @@ double Timer()
 void Do_Events()
 {
     processQtEvents();
+    // What the handlers of this pass posted (a remote client's line to run, a queued call) runs
+    // in this pass too, not only after the caller's next exchange with the unit.
+    if (QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents();
     if (isVirtual())
         fireDueTimers();
 }

@@ -10,10 +10,11 @@ namespace clk {
 
 // Seconds since midnight, with milliseconds (the original's Timer()).
 double Timer();
+// The local date and time (a fixed offset from UTC, the zone's at this second).
 QDateTime Now();
 
-// Processes pending window events (the original's DoEvents). In virtual mode it also fires
-// timers that are due at the current virtual time.
+// Processes pending window events (the original's DoEvents), and the events their handlers
+// post meanwhile. In virtual mode it also fires timers that are due at the current virtual time.
 void Do_Events();
 
 // Waits ms milliseconds while processing window events and timers; processes the events

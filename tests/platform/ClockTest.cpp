@@ -101,3 +101,33 @@ TEST(RealClockWait, NestedWaitsRunInOrderAndEachEndsAfterItsOwnTime)
     clk::waitWithEvents(0);
     EXPECT_EQ(queued, 1);
 }
+
+// The local time follows the system's zone without asking for it at every call: a change of zone
+// (or of summer time) shows from the next second on.
+TEST(RealClockNow, TheLocalTimeFollowsAZoneChangeFromTheNextSecond)
+{
+    testsupport::Sandbox box(false);
+    const QByteArray oldTz = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    auto nextSecond = [] {
+        const qint64 s = QDateTime::currentMSecsSinceEpoch() / 1000;
+        while (QDateTime::currentMSecsSinceEpoch() / 1000 == s) {
+        }
+    };
+    for (const auto& [zone, offset] : {std::pair{"UTC0", 0}, std::pair{"IST-5:30", 19800},
+                                       std::pair{"EST5EDT,M3.2.0,M11.1.0", -1}}) {
+        qputenv("TZ", zone);
+        nextSecond();
+        const QDateTime now = clk::Now();
+        const QDateTime system = QDateTime::currentDateTime();
+        EXPECT_EQ(now.offsetFromUtc(), offset >= 0 ? offset : system.offsetFromUtc()) << zone;
+        EXPECT_LE(std::abs(now.msecsTo(system)), 1000) << zone;
+        // The wall time (what rows and the time axis read), not only the instant.
+        const int apart = std::abs(now.time().msecsSinceStartOfDay() - system.time().msecsSinceStartOfDay());
+        EXPECT_LE(std::min(apart, 86400000 - apart), 1000) << zone;
+    }
+    if (hadTz)
+        qputenv("TZ", oldTz);
+    else
+        qunsetenv("TZ");
+}

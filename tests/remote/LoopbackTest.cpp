@@ -1,6 +1,7 @@
 // The server over loopback with the fake target: one client at a time, the greeting, a client
 // leaving at any point of a measurement, and a fresh start for the next client.
 #include "RemoteFixture.h"
+#include "platform/Clock.h"
 #include "remote/RemoteServer.h"
 
 #include <QCoreApplication>
@@ -150,6 +151,22 @@ const DropCase kDrops[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Points, LoopbackDrop, ::testing::ValuesIn(kDrops),
                          [](const auto& info) { return std::to_string(info.index); });
+
+// With RF on, the program handles events once after each exchange with the unit, and handles
+// none during it. A line that came in meanwhile is run and answered in that one pass, not after
+// the next exchange.
+TEST_F(LoopbackTest, ALineThatCameDuringAnExchangeIsAnsweredInThePassAfterIt)
+{
+    QByteArray in;
+    auto client = connectClient(in);
+    in.clear();
+    client->write("*IDN?\r\n");
+    ASSERT_TRUE(client->waitForBytesWritten(5000));  // in the program's socket, not yet read
+    clk::Do_Events();
+    // Only the client's socket is waited on here: the reply is there or the pass did not send it.
+    ASSERT_TRUE(client->waitForReadyRead(5000)) << "no reply after one pass";
+    EXPECT_EQ(in, "Corvalen Co., Ltd., Portable DOV Irederev Z7Q, S/N:12345678\r\n");
+}
 
 TEST_F(LoopbackTest, TheLostClientPollNeverReentersItself)
 {

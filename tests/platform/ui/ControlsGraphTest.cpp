@@ -1,5 +1,6 @@
 // CWGraph and CWSlide: data held in data units apart from drawing, coalesced redraws, and the
 // operator's cursor drags, clicks and double clicks.
+#include "common/TestSupport.h"
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWSlide.h"
 
@@ -122,6 +123,32 @@ TEST(ControlsGraphDrawing, ChangesAreDrawnTogetherNotOneByOne)
     graph.Refresh();  // nothing new: nothing drawn
     EXPECT_EQ(graph.redrawCount(), before + 1);
     EXPECT_EQ(graph.Plots(1).PointCount(), 500);
+}
+
+// A graph on a screen not shown (the analyzer's while the main field screen measures) is not
+// drawn at its display slots; it draws what it holds once when it is shown, before its first
+// paint.
+TEST(ControlsGraphDrawing, AGraphNotShownIsDrawnWhenItShows)
+{
+    testsupport::Sandbox box;  // the program clock, virtual
+    QWidget screen;
+    screen.resize(420, 320);
+    auto* graph = new CWGraph(&screen);
+    graph->resize(400, 300);
+    graph->Refresh();
+    const int before = graph->redrawCount();
+    for (int i = 0; i < 50; ++i) {
+        graph->Plots(1).ChartXY(i * 0.1, -150 + i % 50);
+        clk::waitWithEvents(CWGraph::kMinRedrawMs);  // a display slot passes at every point
+    }
+    EXPECT_EQ(graph->redrawCount(), before);
+    screen.show();
+    EXPECT_EQ(graph->redrawCount(), before + 1);
+    clk::waitWithEvents(3 * CWGraph::kMinRedrawMs);
+    EXPECT_EQ(graph->redrawCount(), before + 1);  // nothing new since
+    graph->Plots(1).ChartXY(20.5, -120);
+    clk::waitWithEvents(3 * CWGraph::kMinRedrawMs);
+    EXPECT_EQ(graph->redrawCount(), before + 2);
 }
 
 namespace {

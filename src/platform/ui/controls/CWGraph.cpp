@@ -30,7 +30,7 @@ CWGraph::CWGraph(QWidget* parent) : VbControl<QWidget>(parent), m_view(new Graph
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(m_view);
     m_redrawTimer.setEnabled(false);
-    m_redrawTimer.onTimer = [this] { redrawIfDirty(); };
+    m_redrawTimer.onTimer = [this] { slotDue(); };
     m_model.onChanged = [this] { changed(); };
     m_view->beforePaint = [this](bool onScreen) { painting(onScreen); };
     m_view->pressed = [this](QMouseEvent* e) { pressed(e); };
@@ -52,6 +52,21 @@ void CWGraph::changed()
     const qint64 wait = kMinRedrawMs - (clk::elapsedMs() - m_redrawnAt);
     m_redrawTimer.setInterval(int(std::clamp<qint64>(wait, 1, kMinRedrawMs)));
     m_redrawTimer.setEnabled(true);
+}
+
+// A hidden graph (a screen not shown, a band not shown) keeps its changes for when it shows.
+void CWGraph::slotDue()
+{
+    if (isVisible())
+        redrawIfDirty();
+    else
+        m_redrawTimer.setEnabled(false);
+}
+
+void CWGraph::showEvent(QShowEvent* e)
+{
+    VbControl<QWidget>::showEvent(e);
+    redrawIfDirty();  // its first paint shows what it holds now
 }
 
 void CWGraph::redrawIfDirty()

@@ -3,7 +3,8 @@
 // units by a GraphModel, drawn by a QCustomPlot. Changes are gathered and drawn at most once per
 // display slot of kMinRedrawMs on the program clock, so a measurement loop that adds points fast
 // does not spend its time painting: a repaint on the screen shows the last drawing, and only a
-// picture taken of the graph (grab) draws the pending changes at once.
+// picture taken of the graph (grab) draws the pending changes at once. A graph that is not
+// shown is not drawn at its slots: its changes wait until it is shown (or a picture is taken).
 //
 // Operator events: CursorMove(index, x, y, tracking) and CursorMoved(index) while a cursor is
 // dragged (tracking false once at the release), Click, DoubleClick, MouseMove(button, shift,
@@ -79,9 +80,11 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void changed();
+    void slotDue();
     void redrawIfDirty();
     void painting(bool onScreen);
     int cursorAt(const QPointF& px);
