@@ -30,6 +30,7 @@
 #include "platform/Paths.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "screens/ui/frmMain.h"
@@ -71,7 +72,8 @@ int measureMs()
 }
 constexpr qsizetype kLogRows = 1000000;
 
-enum Screen { FrequencyMode = 0, TimeMode = 1, FieldScreen = 2 };
+// TimeModeUndrawn: time mode with its graphs hidden, so not drawn: the pace to compare with.
+enum Screen { FrequencyMode = 0, TimeMode = 1, FieldScreen = 2, TimeModeUndrawn = 3 };
 
 // The process's peak resident memory so far, in MB.
 double peakMb()
@@ -81,12 +83,18 @@ double peakMb()
     return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
-double cpuSeconds()
+// The process's CPU time so far: in the program itself and in the system for it, seconds.
+struct Cpu {
+    double user = 0, system = 0;
+    double total() const { return user + system; }
+};
+
+Cpu cpuSeconds()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return {s(u.ru_utime), s(u.ru_stime)};
 }
 
 quint16 freeTcpPort()
@@ -180,7 +188,13 @@ public:
     // The RF button of the screen.
     static CWButton* rfButton(int screen)
     {
-        return screen == FieldScreen ? forms::get<frmMainTop>()->CWbtngen : showAnalyzer(screen)->CWbtngen;
+        if (screen == FieldScreen)
+            return forms::get<frmMainTop>()->CWbtngen;
+        frmMain* analyzer = showAnalyzer(screen == TimeModeUndrawn ? TimeMode : screen);
+        if (screen == TimeModeUndrawn)
+            for (CWGraph* g : {analyzer->CWGraph2, analyzer->CWGraph7})
+                g->hide();
+        return analyzer->CWbtngen;
     }
 
     bool started = false;
@@ -201,11 +215,12 @@ void BM_MeasureLoop(benchmark::State& state)
     }
     CWButton* rf = Program::rfButton(screen);
 
-    double cpu = 0, wall = 0;
+    Cpu cpu;
+    double wall = 0;
     qsizetype steps = 0;
     int rowsPerStep = 1;
     for (auto _ : state) {
-        double cpu0 = 0;
+        Cpu cpu0;
         qsizetype rows0 = 0;
         QElapsedTimer span;
         QTimer::singleShot(kSettleMs + kWarmUpMs, [&] {
@@ -214,7 +229,8 @@ void BM_MeasureLoop(benchmark::State& state)
             span.start();
         });
         QTimer::singleShot(kSettleMs + kWarmUpMs + measureMs(), [&] {
-            cpu = cpuSeconds() - cpu0;
+            const Cpu now = cpuSeconds();
+            cpu = {now.user - cpu0.user, now.system - cpu0.system};
             wall = static_cast<double>(span.nsecsElapsed()) / 1e9;
             // A frequency-mode step writes a row for every IM order the band has; the other
             // two screens write one row a step.
@@ -230,11 +246,14 @@ void BM_MeasureLoop(benchmark::State& state)
         state.SkipWithError("no steps");
         return;
     }
-    const double msPerStep = cpu * 1000.0 / static_cast<double>(steps);
+    const double msPerStep = cpu.total() * 1000.0 / static_cast<double>(steps);
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["rows_per_step"] = rowsPerStep;
     state.counters["steps_per_s"] = static_cast<double>(steps) / wall;
     state.counters["cpu_ms_per_step"] = msPerStep;
+    // Of it, in the system: the exchange's writes, waits and reads on the port, the event loop's
+    // polls.
+    state.counters["sys_ms_per_step"] = cpu.system * 1000.0 / static_cast<double>(steps);
     state.counters["cpu_pct_of_wire"] = 100.0 * msPerStep / kWireMs;
 }
 
@@ -384,7 +403,8 @@ void BM_LogRowsMemory(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_MeasureLoop)->ArgNames({"screen", "replyDelay_ms"})
-    ->Args({TimeMode, 0})->Args({FrequencyMode, 2})->Args({TimeMode, 2})->Args({FieldScreen, 2})
+    ->Args({TimeMode, 0})->Args({FrequencyMode, 2})->Args({TimeMode, 2})->Args({TimeModeUndrawn, 2})
+    ->Args({FieldScreen, 2})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GetLogDuringRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LogRowsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -43,11 +43,12 @@ CWGraph::CWGraph(QWidget* parent) : VbControl<QWidget>(parent), m_view(new Graph
 
 CWGraph::~CWGraph() { m_model.onChanged = nullptr; }
 
-// The next drawing waits for the next display slot: kMinRedrawMs after the last one.
+// The next drawing waits for the next display slot: kMinRedrawMs after the last one. A graph not
+// shown waits to be shown.
 void CWGraph::changed()
 {
     m_dirty = true;
-    if (m_redrawTimer.Enabled())
+    if (m_redrawTimer.Enabled() || !isVisible())
         return;
     const qint64 wait = kMinRedrawMs - (clk::elapsedMs() - m_redrawnAt);
     m_redrawTimer.setInterval(int(std::clamp<qint64>(wait, 1, kMinRedrawMs)));

@@ -24,6 +24,10 @@ GraphView::GraphView(QWidget* parent) : QCustomPlot(parent)
     setInteractions(QCP::Interactions());
     setMouseTracking(true);
     setPlottingHint(QCP::phCacheLabels, true);
+    // One drawing buffer for every layer: the overlay layer (for selection frames, never used
+    // here) would cost a buffer of its own, cleared and painted at every drawing.
+    if (QCPLayer* overlay = layer(QStringLiteral("overlay")))
+        overlay->setMode(QCPLayer::lmLogical);
     const QFont ticks = controlstyle::controlFont(10);
     const QFont labels = controlstyle::controlFont(11, true);
     for (QCPAxis* a : {xAxis, yAxis, yAxis2}) {
