@@ -1,5 +1,8 @@
 #include "platform/VbNum.h"
 
+#include <QHash>
+
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -28,13 +31,22 @@ Decimal decimalOf(double value, int significant)
     if (value == 0)
         return d;
     d.negative = value < 0;
+    // The correctly rounded digits, as printf's "%.*e" gives them, without its cost (a
+    // measurement step formats a dozen numbers).
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, std::fabs(value));
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, significant - 1);
     const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
+    for (; p < r.ptr && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9')
             d.digits.push_back(*p);
-    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    int exponent = 0;
+    if (p < r.ptr && *p == 'e') {
+        const char* e = p + 1;
+        if (e < r.ptr && *e == '+')
+            ++e;
+        std::from_chars(e, r.ptr, exponent);
+    }
     while (!d.digits.empty() && d.digits.back() == '0')
         d.digits.pop_back();
     d.point = exponent + 1;
@@ -101,25 +113,61 @@ QString strText(const Decimal& d, int precision)
 
 bool isPlaceholder(QChar c) { return c == '0' || c == '#' || c == '.'; }
 
-QString formatDecimal(const Decimal& d, const QString& pattern)
+// A format pattern taken apart: the text before and after its number placeholders, the digits
+// the integer part shows at least, the decimals it has and the ones it shows at least.
+struct Pattern {
+    bool number = false;  // it has placeholders
+    QString prefix, suffix;
+    bool dot = false;
+    std::size_t minInt = 0, fracLen = 0, minFrac = 0;
+};
+
+Pattern parsePattern(const QString& pattern)
 {
+    Pattern p;
     int start = 0;
     while (start < pattern.size() && !isPlaceholder(pattern[start]))
         ++start;
-    if (start == pattern.size())
-        return (d.negative ? "-" : "") + pattern;
+    if (start == pattern.size()) {
+        p.prefix = pattern;
+        return p;
+    }
+    p.number = true;
     int end = start;
     while (end < pattern.size() && isPlaceholder(pattern[end]))
         ++end;
-    const QString prefix = pattern.left(start);
+    p.prefix = pattern.left(start);
     const QString number = pattern.mid(start, end - start);
-    const QString suffix = pattern.mid(end);
+    p.suffix = pattern.mid(end);
     const qsizetype dot = number.indexOf('.');
+    p.dot = dot >= 0;
     const QString intPattern = dot < 0 ? number : number.left(dot);
     const QString fracPattern = dot < 0 ? QString() : number.mid(dot + 1).remove('.');
-    const size_t minInt = intPattern.count('0');
-    const size_t fracLen = fracPattern.size();
-    const size_t minFrac = fracPattern.lastIndexOf('0') + 1;
+    p.minInt = static_cast<std::size_t>(intPattern.count('0'));
+    p.fracLen = static_cast<std::size_t>(fracPattern.size());
+    p.minFrac = static_cast<std::size_t>(fracPattern.lastIndexOf('0') + 1);
+    return p;
+}
+
+// The program uses a handful of patterns, each many times a second while it measures.
+const Pattern& patternOf(const QString& pattern)
+{
+    thread_local QHash<QString, Pattern> known;
+    auto it = known.constFind(pattern);
+    if (it == known.constEnd()) {
+        if (known.size() > 256)
+            known.clear();
+        it = known.insert(pattern, parsePattern(pattern));
+    }
+    return *it;
+}
+
+QString formatDecimal(const Decimal& d, const QString& pattern)
+{
+    const Pattern& pat = patternOf(pattern);
+    if (!pat.number)
+        return (d.negative ? "-" : "") + pat.prefix;
+    const std::size_t fracLen = pat.fracLen;
 
     // Split the digits at the decimal point.
     std::string intDigits, fracDigits;
@@ -150,18 +198,25 @@ QString formatDecimal(const Decimal& d, const QString& pattern)
         }
     }
     fracDigits.resize(fracLen, '0');
-    while (fracDigits.size() > minFrac && fracDigits.back() == '0')
+    while (fracDigits.size() > pat.minFrac && fracDigits.back() == '0')
         fracDigits.pop_back();
     const size_t firstNonZero = intDigits.find_first_not_of('0');
     intDigits = firstNonZero == std::string::npos ? std::string() : intDigits.substr(firstNonZero);
-    if (intDigits.size() < minInt)
-        intDigits.insert(0, minInt - intDigits.size(), '0');
+    if (intDigits.size() < pat.minInt)
+        intDigits.insert(0, pat.minInt - intDigits.size(), '0');
 
-    QString out = d.negative ? "-" : "";
-    out += prefix + QString::fromStdString(intDigits);
-    if (dot >= 0)
-        out += '.' + QString::fromStdString(fracDigits);
-    return out + suffix;
+    QString out;
+    out.reserve(pat.prefix.size() + pat.suffix.size() + qsizetype(intDigits.size() + fracDigits.size()) + 2);
+    if (d.negative)
+        out += QLatin1Char('-');
+    out += pat.prefix;
+    out += QLatin1String(intDigits.data(), qsizetype(intDigits.size()));
+    if (pat.dot) {
+        out += QLatin1Char('.');
+        out += QLatin1String(fracDigits.data(), qsizetype(fracDigits.size()));
+    }
+    out += pat.suffix;
+    return out;
 }
 
 QString formatNumber(double value, int precision, const QString& pattern)
