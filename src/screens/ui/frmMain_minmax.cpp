@@ -27,14 +27,18 @@ void frmMain::MinMax_Band(int band)
     const std::array<float, 5>& hi = band == 1 ? G.Slot_Max : G.Slot_Max2;
     CWGraph* freq = band == 1 ? CWGraph1 : CWGraph6;
     CWGraph* time = band == 1 ? CWGraph2 : CWGraph7;
+    // One text per slot, shown on both graphs.
+    std::array<QString, 5> texts;
+    for (int i = 1; i <= n; ++i)
+        texts[std::size_t(i)] =
+            analyzer::minMaxText(lo[std::size_t(i)], hi[std::size_t(i)], G.Unit_dBm, G.Avg_Carrier_dBm);
     for (CWGraph* g : {freq, time}) {
         const bool timeGraph = g == time;
         const double xMax = g->Axes(1).Maximum();
         const double yMax = g->Axes(2).Maximum();
         for (int i = 1; i <= n; ++i) {
             CWAnnotation& a = g->Annotations(i);
-            a.setCaption(analyzer::minMaxText(lo[std::size_t(i)], hi[std::size_t(i)], G.Unit_dBm,
-                                              G.Avg_Carrier_dBm));
+            a.setCaption(texts[std::size_t(i)]);
             a.setCaptionPosition(analyzer::minMaxX(xMax, timeGraph), analyzer::minMaxY(yMax, i));
         }
     }
