@@ -136,9 +136,13 @@ void CWSlide::paintEvent(QPaintEvent*)
         p.fillRect(QRectF(qMin(a, b), t.top(), qAbs(b - a), t.height()),
                    dim.isValid() ? dim : ptr.FillColor());
     }
+    // The track's frame as crisp one-pixel lines: stroking it antialiased cost more than all the
+    // rest of the slide, at every step of a run.
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(controlstyle::frameColor(), 1));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(t);
+    p.drawRect(t.toAlignedRect().adjusted(0, 0, -1, -1));
+    p.setRenderHint(QPainter::Antialiasing, true);
 
     for (int i = 0; i < count; ++i) {
         const CWPointer& ptr = *m_pointers[size_t(i)];
