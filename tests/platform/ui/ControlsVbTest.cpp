@@ -1,6 +1,7 @@
 // The original's standard controls: lists, labels, text boxes, check boxes, option buttons,
 // and what every control shares (own Visible/Enabled, twips geometry, colours).
 #include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/VbCheckBox.h"
 #include "platform/ui/controls/VbColor.h"
 #include "platform/ui/controls/VbComboBox.h"
@@ -114,6 +115,84 @@ TEST(ControlsLabel, ChangeRunsAtEveryWriteAndCaptionIsPlainText)
     lbl.show();
     QTest::mouseClick(&lbl, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(clicks, 1);
+}
+
+namespace {
+
+// Pixels that are not the background, and where they lie.
+struct Ink {
+    int count = 0;
+    QRect box;
+};
+
+Ink inkOf(const QImage& img, QRgb background)
+{
+    Ink ink;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != background) {
+                ++ink.count;
+                ink.box |= QRect(x, y, 1, 1);
+            }
+    return ink;
+}
+
+} // namespace
+
+// A read-out in a very large font (drawn from pictures of its characters, as Qt would draw it
+// from their outlines at every paint) looks as a plain label draws it: the same place and
+// shape, and a new caption shows at once.
+TEST(ControlsLabel, AReadOutInAVeryLargeFontLooksAsAPlainLabelDrawsIt)
+{
+    QFont big = controlstyle::controlFont(110, true);
+    const QColor fore(48, 48, 150), back(220, 236, 238);
+    struct Case {
+        Qt::Alignment align;
+        const char* text;
+        bool enabled;
+    };
+    const Case cases[] = {{Qt::AlignRight | Qt::AlignVCenter, "-109.3", true},
+                          {Qt::AlignLeft | Qt::AlignTop, "_ _ _._ ", true},
+                          {Qt::AlignHCenter | Qt::AlignBottom, "-88.8", false}};
+    for (const Case& c : cases) {
+        VbLabel read(c.text);
+        QLabel plain(c.text);
+        for (QLabel* l : {static_cast<QLabel*>(&read), &plain}) {
+            l->setWordWrap(true);
+            l->setFont(big);
+            l->setAlignment(c.align);
+            l->resize(700, 220);
+            l->setEnabled(c.enabled);
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::WindowText, fore);
+            pal.setColor(QPalette::Window, back);
+            l->setPalette(pal);
+            l->setAutoFillBackground(true);
+        }
+        ASSERT_TRUE(LargeText::suits(read.font(), read.text(), read.width()));
+        const QImage mine = read.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage theirs = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb bg = theirs.pixel(0, 0);
+        const Ink a = inkOf(mine, bg), b = inkOf(theirs, bg);
+        ASSERT_GT(b.count, 2000) << c.text;
+        EXPECT_LE(std::abs(a.count - b.count), b.count / 50) << c.text;
+        for (const auto& [x, y] : {std::pair{a.box.left(), b.box.left()}, {a.box.right(), b.box.right()},
+                                   {a.box.top(), b.box.top()}, {a.box.bottom(), b.box.bottom()}})
+            EXPECT_LE(std::abs(x - y), 1) << c.text;
+        int apart = 0;  // pixels that differ by more than the edges' shading
+        for (int y = 0; y < mine.height(); ++y)
+            for (int x = 0; x < mine.width(); ++x)
+                if (std::abs(qGray(mine.pixel(x, y)) - qGray(theirs.pixel(x, y))) > 64)
+                    ++apart;
+        EXPECT_LE(apart, b.count / 25) << c.text;
+    }
+    // A new caption is drawn, not an old picture.
+    VbLabel read("-100.0");
+    read.setFont(big);
+    read.resize(700, 220);
+    const QImage before = read.grab().toImage();
+    read.setCaption("-111.1");
+    EXPECT_NE(read.grab().toImage(), before);
 }
 
 TEST(ControlsTextBox, ChangeOnlyWhenTheTextChangesAndKeyPressFilters)

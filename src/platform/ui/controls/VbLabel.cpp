@@ -4,6 +4,7 @@
 
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 
 VbLabel::VbLabel(QWidget* parent) : VbLabel(QString(), parent) {}
@@ -24,6 +25,21 @@ void VbLabel::setCaption(const QString& c)
         onChange();
     if (self)
         emit Change();
+}
+
+// A single line in a very large font (the field screen's read-out) is drawn from pictures of its
+// characters; everything else as QLabel draws it.
+void VbLabel::paintEvent(QPaintEvent* e)
+{
+    QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    if (frameWidth() > 0 || indent() > 0 || layoutDirection() != Qt::LeftToRight || !pixmap().isNull() ||
+        !LargeText::suits(font(), text(), area.width())) {
+        VbControl<QLabel>::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    m_large.draw(p, area, alignment(), text(), font(), palette().color(group, foregroundRole()));
 }
 
 bool VbLabel::actsOnClick() const

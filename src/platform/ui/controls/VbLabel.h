@@ -3,6 +3,7 @@
 // and the events Change, which runs at every write of the caption (also when the text stays
 // the same: the read-outs' Change handlers recompute from values that may have moved), and
 // Click.
+#include "platform/ui/controls/LargeText.h"
 #include "platform/ui/controls/VbControl.h"
 
 #include <QLabel>
@@ -27,9 +28,11 @@ signals:
     void Click();
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     bool m_pressed = false;
+    LargeText m_large;  // a read-out's text above Qt's glyph-picture size
 };
