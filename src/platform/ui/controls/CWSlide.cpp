@@ -169,17 +169,38 @@ void CWSlide::paintEvent(QPaintEvent*)
     const double lo = qMin(m_min, m_max), hi = qMax(m_min, m_max);
     if (hi <= lo)
         return;
-    const QFontMetrics fm(font());
-    const int maxTicks = qMax(1, int(t.width() / (fm.horizontalAdvance("-0000.0") + 8)));
-    const double step = niceStep(hi - lo, maxTicks);
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    p.setFont(font());
-    for (double v = std::ceil(lo / step) * step; v <= hi + step * 1e-9; v += step) {
-        const double x = pixelOf(v);
-        p.drawLine(QPointF(x, t.bottom()), QPointF(x, t.bottom() + 5));
-        const QString label = QString::number(std::abs(v) < step * 1e-9 ? 0.0 : v, 'g', 8);
-        const double w = fm.horizontalAdvance(label);
-        const double lx = qBound(0.0, x - w / 2, width() - w);
-        p.drawText(QPointF(lx, t.bottom() + 6 + fm.ascent()), label);
+    // The scale changes only with the range, the size, the font or the state: its picture is
+    // made again then, and copied at every other paint (the pointers move at every step).
+    const QColor text = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+    const QString key = QStringLiteral("%1 %2 %3x%4 %5 %6 %7")
+                            .arg(lo, 0, 'g', 17)
+                            .arg(hi, 0, 'g', 17)
+                            .arg(width())
+                            .arg(height())
+                            .arg(font().key())
+                            .arg(text.rgba())
+                            .arg(devicePixelRatioF());
+    if (key != m_scaleKey) {
+        m_scaleKey = key;
+        const qreal dpr = devicePixelRatioF();
+        m_scale = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        m_scale.setDevicePixelRatio(dpr);
+        m_scale.fill(Qt::transparent);
+        QPainter s(&m_scale);
+        s.setRenderHint(QPainter::Antialiasing);
+        const QFontMetrics fm(font());
+        const int maxTicks = qMax(1, int(t.width() / (fm.horizontalAdvance("-0000.0") + 8)));
+        const double step = niceStep(hi - lo, maxTicks);
+        s.setPen(text);
+        s.setFont(font());
+        for (double v = std::ceil(lo / step) * step; v <= hi + step * 1e-9; v += step) {
+            const double x = pixelOf(v);
+            s.drawLine(QPointF(x, t.bottom()), QPointF(x, t.bottom() + 5));
+            const QString label = QString::number(std::abs(v) < step * 1e-9 ? 0.0 : v, 'g', 8);
+            const double w = fm.horizontalAdvance(label);
+            const double lx = qBound(0.0, x - w / 2, width() - w);
+            s.drawText(QPointF(lx, t.bottom() + 6 + fm.ascent()), label);
+        }
     }
+    p.drawImage(QPoint(0, 0), m_scale);
 }

@@ -6,6 +6,8 @@
 #include "platform/ui/controls/CWPointer.h"
 #include "platform/ui/controls/VbControl.h"
 
+#include <QImage>
+#include <QString>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -50,4 +52,7 @@ private:
     double m_max = 10;
     bool m_scaleVisible = true;
     QColor m_trackColor{60, 64, 72};
+    // The scale's ticks and numbers, drawn once for what it depends on.
+    QImage m_scale;
+    QString m_scaleKey;
 };
