@@ -4,6 +4,7 @@
 // With RF on: the analyzer screen measuring in frequency or time mode (the client's own SET RF ON),
 // the unit answering at about the wire's pace (2 ms late).
 #include "BenchSupport.h"
+#include "ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,20 +40,9 @@ struct Program {
         const auto m = QRegularExpression("(/dev/\\S+)").match(QString::fromLatin1(sim.readLine()));
         if (!m.hasMatch())
             return;
-        quint16 port = 0;
-        {
-            QTcpServer probe;
-            probe.listen(QHostAddress::LocalHost, 0);
-            port = probe.serverPort();
-        }
-        QFile::copy(QStringLiteral(PIM_SOURCE_DIR "/tests/core/data/ktrn_wcdma.cfg"), dir.filePath("KTRN.CFG"));
-        QFile ini(dir.filePath("PIM.ini"));
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QString("[Ports]\r\nCOM1=%1\r\nCOM2=%1\r\n[Remote]\r\nPort=%2\r\n")
-                      .arg(m.captured(1))
-                      .arg(port)
-                      .toLatin1());
-        ini.close();
+        const quint16 port = programfolder::freePort();
+        if (!programfolder::prepare(dir.path(), m.captured(1), port))
+            return;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("HOME", dir.path());

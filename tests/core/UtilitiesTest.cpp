@@ -286,6 +286,24 @@ TEST(UtilitiesDelay, WaitsRunEventsAndTimersAndMayBeReentered)
     EXPECT_EQ(ticks, 4);
 }
 
+// The time a wait's events take is part of the wait: a handler that runs long in its first pass
+// (the first paint of a screen) does not lengthen it.
+TEST(UtilitiesDelay, TimeTakenByItsEventsCountsAsWaited)
+{
+    testsupport::Sandbox box;
+    for (const bool seconds : {true, false}) {
+        QMetaObject::invokeMethod(qApp, [] { Delay_ms(120); }, Qt::QueuedConnection);
+        const qint64 t0 = clk::elapsedMs();
+        if (seconds)
+            Delay_Sec(0.3f);
+        else
+            Delay_ms(300);
+        const qint64 took = clk::elapsedMs() - t0;
+        EXPECT_GE(took, 300) << seconds;
+        EXPECT_LE(took, 302) << seconds;
+    }
+}
+
 TEST(UtilitiesDelay, OnTheRealClockAPauseSleepsBetweenItsEvents)
 {
     testsupport::Sandbox box(false);

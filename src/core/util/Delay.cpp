@@ -26,12 +26,16 @@ void waitPast(double limitMs, bool strictBeforeEvents)
         const bool done = strictBeforeEvents ? elapsed > limitMs : elapsed >= limitMs;
         if (done)
             break;
-        // The smallest whole step that reaches the limit; events run throughout the step.
-        const double need = std::min(limitMs - static_cast<double>(elapsed), double(kMaxStepMs));
-        qint64 step = strictBeforeEvents ? static_cast<qint64>(std::floor(need)) + 1
-                                         : static_cast<qint64>(std::ceil(need));
-        step = std::clamp<qint64>(step, 1, kMaxStepMs);
-        clk::waitWithEvents(step);
+        // The smallest whole step from now that reaches the limit; events run throughout the
+        // step. The time this pass's events took counts as waited: a long handler (the first
+        // paint of a screen) does not lengthen the wait. When they carried the time to the
+        // limit already, the next pass reads it and ends.
+        const double need =
+            std::min(limitMs - static_cast<double>(clk::elapsedMs() - start), double(kMaxStepMs));
+        const qint64 step = strictBeforeEvents ? static_cast<qint64>(std::floor(need)) + 1
+                                               : static_cast<qint64>(std::ceil(need));
+        if (step > 0)
+            clk::waitWithEvents(step);
     }
 }
 

@@ -8,22 +8,47 @@
 #include <QFont>
 #include <QFontMetrics>
 
+#include <algorithm>
+#include <cmath>
+
 namespace readoutplace {
 
-// The font of `family` at `points`, made smaller where the fonts installed are wider than the
-// family named, until `sample` fits widthPx x heightPx.
+// The font of `family` at `points`, made smaller a point at a time where the fonts installed are
+// wider than the family named, until `sample` fits widthPx x heightPx (at most down to 7 points).
+// Every size measured loads a font of its own, so the measure at `points` gives the size where
+// the search starts (text grows with the size): it checks there and walks to the largest size
+// that fits, the size the walk down from `points` stops at.
 inline QFont fitted(const QString& family, double points, const QString& sample, int widthPx,
                     int heightPx)
 {
     QFont f;
     f.setFamilies({family, "Arial", "Liberation Sans", "DejaVu Sans"});
     f.setBold(true);
-    for (double p = points; p > 6; p -= 1) {
+    auto fitsAt = [&](double p) {
         f.setPointSizeF(p);
         const QFontMetrics fm(f);
-        if (fm.horizontalAdvance(sample) <= widthPx && fm.height() <= heightPx)
-            break;
+        return fm.horizontalAdvance(sample) <= widthPx && fm.height() <= heightPx;
+    };
+    if (points <= 6 || fitsAt(points))
+        return f;
+    // The sizes tried are points - k; the smallest of them above 6 is the last resort.
+    const int lastStep = static_cast<int>(std::ceil(points - 6)) - 1;
+    if (lastStep < 1)
+        return f;
+    const QFontMetrics full(f);
+    const double scale = std::min(widthPx / std::max(1.0, double(full.horizontalAdvance(sample))),
+                                  heightPx / std::max(1.0, double(full.height())));
+    int k = std::clamp(static_cast<int>(std::ceil(points * (1 - scale))), 1, lastStep);
+    if (fitsAt(points - k)) {
+        while (k > 1 && fitsAt(points - (k - 1)))
+            --k;
+    } else {
+        while (k < lastStep && !fitsAt(points - (k + 1)))
+            ++k;
+        if (k < lastStep)
+            ++k;
     }
+    f.setPointSizeF(points - k);
     return f;
 }
 

@@ -4,12 +4,14 @@
 #include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/VbCheckBox.h"
 #include "platform/ui/controls/VbColor.h"
+#include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbFrame.h"
 #include "platform/ui/controls/VbLabel.h"
 #include "platform/ui/controls/VbOptionButton.h"
 #include "platform/ui/controls/VbTextBox.h"
 
+#include <QAbstractItemView>
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -24,6 +26,15 @@ void fillOrders(VbComboBox& c)
     c.AddItem("ALL");
     c.AddItem("IM  3");
     c.AddItem("IM  5");
+}
+
+// The orders with the first selected; Click and Change write to `log`.
+void logChoices(VbComboBox& list, QStringList& log)
+{
+    fillOrders(list);
+    list.setListIndex(0);
+    list.onClick = [&list, &log] { log << QString("click %1").arg(list.ListIndex()); };
+    list.onChange = [&log] { log << "change"; };
 }
 
 } // namespace
@@ -84,17 +95,42 @@ TEST(ControlsList, SelectionInsideClickNestsAndStopsWhenUnchanged)
 TEST(ControlsList, OperatorChoiceRunsClickThenChangeAndKeyPressCanDropKeys)
 {
     VbComboBox list;
-    fillOrders(list);
-    list.setListIndex(0);
     QStringList log;
-    list.onClick = [&] { log << QString("click %1").arg(list.ListIndex()); };
-    list.onChange = [&] { log << "change"; };
+    logChoices(list, log);
     list.onKeyPress = [&](int& k) { k = 0; };
     list.show();
     QTest::keyClick(&list, Qt::Key_Down);  // arrows still move the selection
     QTest::keyClick(&list, Qt::Key_I);     // typed characters never reach the list
     EXPECT_EQ(log, QStringList({"click 1", "change"}));
     EXPECT_EQ(list.ListIndex(), 1);
+}
+
+// The list's own view is made when the list first opens: a touch opens it with rows a finger
+// can hit, and the entry chosen there is taken as an operator's choice.
+TEST(ControlsList, ATouchOpensTheListWithTouchRowsAndTheEntryChosenIsTaken)
+{
+    VbComboBox list;
+    QStringList log;
+    logChoices(list, log);
+    list.resize(200, 40);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(100, 20));
+    QAbstractItemView* rows = list.view();
+    ASSERT_TRUE(rows->isVisible());
+    for (int i = 0; i < list.ListCount(); ++i)
+        EXPECT_GE(rows->visualRect(rows->model()->index(i, 0)).height(), controlstyle::kTouchRowPx) << i;
+    QTest::keyClick(rows, Qt::Key_Down);
+    QTest::keyClick(rows, Qt::Key_Down);
+    QTest::keyClick(rows, Qt::Key_Return);
+    EXPECT_FALSE(rows->isVisible());
+    EXPECT_EQ(log, QStringList({"click 2", "change"}));
+    EXPECT_EQ(str(list.Text()), "IM  5");
+    // Opened again, the list keeps its rows.
+    QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(100, 20));
+    EXPECT_EQ(list.view(), rows);
+    EXPECT_TRUE(rows->isVisible());
+    list.hidePopup();
 }
 
 TEST(ControlsLabel, ChangeRunsAtEveryWriteAndCaptionIsPlainText)

@@ -6,6 +6,7 @@
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWSlide.h"
 #include "screens/ui/frmMain.h"
+#include "screens/ui/frmMainTop_places.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -166,4 +167,45 @@ TEST_F(FieldFace, EveryControlIsNamed)
     EXPECT_EQ(f->lbl_Time_field->objectName(), "lbl_Time");
     EXPECT_EQ(f->Timer_rf_field->objectName(), "Timer_rf");
     EXPECT_EQ(f->CWButton1->objectName(), "CWButton1");
+}
+
+// The read-outs' fonts are the size a walk down from the point size named, a point at a time,
+// stops at: the first that lets the sample fit (the fonts installed may be wider than the family
+// named). The search starts near that size instead of walking; the size is the same.
+TEST(FieldReadoutFont, FittedSizeIsTheFirstThatFitsWalkingDown)
+{
+    auto walked = [](const QString& family, double points, const QString& sample, int w, int h) {
+        QFont f;
+        f.setFamilies({family, "Arial", "Liberation Sans", "DejaVu Sans"});
+        f.setBold(true);
+        for (double p = points; p > 6; p -= 1) {
+            f.setPointSizeF(p);
+            const QFontMetrics fm(f);
+            if (fm.horizontalAdvance(sample) <= w && fm.height() <= h)
+                break;
+        }
+        return f;
+    };
+    struct Case {
+        const char* family;
+        double points;
+        const char* sample;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"Arial", 120, "-888.8", twips::toPx(7980) - 4, twips::toPx(2745) + 8},  // big read-out
+        {"Arial Rounded MT Bold", 28, "-188.8", twips::toPx(1770) - 2, twips::toPx(645)},  // small
+        {"Arial", 48, "dBm", twips::toPx(2070), twips::toPx(1170)},  // unit caption
+        {"Arial", 20, "x", 400, 400},                                 // fits at once
+        {"Arial", 40, "-888.8", 5, 5},                                // never fits: 7 points
+        {"Arial", 6.5, "-888.8", 5, 5},                               // no size to try
+        {"Arial", 30.5, "-888.8", 90, 40},
+        {"Arial", 72, "WWWWWWWWWWWW", 300, 200},
+    };
+    for (const Case& c : cases) {
+        const QFont want = walked(c.family, c.points, c.sample, c.w, c.h);
+        const QFont got = readoutplace::fitted(c.family, c.points, c.sample, c.w, c.h);
+        EXPECT_EQ(got.pointSizeF(), want.pointSizeF()) << c.family << " " << c.points << " " << c.sample;
+        EXPECT_EQ(got, want) << c.family << " " << c.points;
+    }
 }

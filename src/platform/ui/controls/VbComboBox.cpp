@@ -8,14 +8,24 @@
 VbComboBox::VbComboBox(QWidget* parent) : VbControl<QComboBox>(parent)
 {
     setFont(controlstyle::controlFont(14));
-    auto* v = new QListView(this);
-    v->setStyleSheet(QString("QListView::item { min-height: %1px; }").arg(controlstyle::kTouchRowPx));
-    setView(v);
     setMaxVisibleItems(8);
     connect(this, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!m_updating)
             select(i, true);
     });
+}
+
+// The list opens with rows a finger can hit. Its view is made when it first opens: a form builds
+// many boxes whose lists nobody opens, and a styled view costs more than the box itself.
+void VbComboBox::showPopup()
+{
+    if (!m_touchList) {
+        m_touchList = true;
+        auto* v = new QListView(this);
+        v->setStyleSheet(QString("QListView::item { min-height: %1px; }").arg(controlstyle::kTouchRowPx));
+        setView(v);
+    }
+    VbControl<QComboBox>::showPopup();
 }
 
 void VbComboBox::showIndex(int index)

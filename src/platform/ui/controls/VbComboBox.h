@@ -27,6 +27,7 @@ public:
     // nothing and returns false.
     bool setListIndex(int index);
     QString Text() const;
+    void showPopup() override;
 
     std::function<void()> onClick;
     std::function<void()> onChange;
@@ -46,4 +47,5 @@ private:
 
     int m_listIndex = -1;
     bool m_updating = false;
+    bool m_touchList = false;  // the list's own view is in place
 };
