@@ -10,11 +10,12 @@
 // about 40 minutes, most of it drawing the graph. A slower unit changes only the step count; the
 // memory beyond the rows does not depend on it.
 //
-// Counted: the heap in use (malloc's arena and the blocks it maps on their own) after the first
-// minute and at the end, each less what the run's log rows hold (the remote client's record of
-// the run, which stays). Goal: at most 32 MB more after the day than after the first minute. The
-// simulated unit keeps only its last frames: its record is no part of the program. Each hour of
-// program time writes a line to stderr (heap beyond the rows, rows, real time so far).
+// Counted: the heap in use (malloc's arena and the blocks it maps on their own), and the
+// resident memory, after the first minute and at the end, each less what the run's log rows
+// hold (the remote client's record of the run, which stays). Goal: at most 32 MB more after the
+// day than after the first minute. The simulated unit keeps only its last frames: its record is
+// no part of the program. Each hour of program time writes a line to stderr (heap beyond the
+// rows, rows, real time so far).
 #include "BenchSupport.h"
 #include "RfUnitSim.h"
 #include "SimPort.h"
@@ -42,6 +43,7 @@
 
 #include <cstdio>
 #include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +51,16 @@ double heapMB()
 {
     const struct mallinfo2 m = mallinfo2();
     return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Resident memory of the process (its pages in RAM), MB.
+double residentMB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
 double rowsMB()
@@ -109,7 +121,7 @@ void BM_DayInTimeMode(benchmark::State& state)
     frmMain* analyzer = forms::get<frmMain>();
     analyzer->CWbtnmode(1).setValue(true);
 
-    double firstMinute = 0, atEnd = 0, rowsAtEnd = 0;
+    double firstMinute = 0, atEnd = 0, rowsAtEnd = 0, residentFirstMinute = 0, residentAtEnd = 0;
     qsizetype rows = 0;
     double realSeconds = 0;
     for (auto _ : state) {
@@ -120,12 +132,14 @@ void BM_DayInTimeMode(benchmark::State& state)
         minute.onTimer = [&] {
             minute.setEnabled(false);
             firstMinute = heapMB() - rowsMB();
+            residentFirstMinute = residentMB() - rowsMB();
         };
         end.setInterval(minutes * 60 * 1000);
         end.onTimer = [&] {
             end.setEnabled(false);
             rowsAtEnd = rowsMB();
             atEnd = heapMB() - rowsAtEnd;
+            residentAtEnd = residentMB() - rowsAtEnd;
             rows = rowCount();
             analyzer->CWbtngen->setValue(false);
         };
@@ -150,6 +164,8 @@ void BM_DayInTimeMode(benchmark::State& state)
     state.counters["beyond_rows_1min_MB"] = firstMinute;
     state.counters["beyond_rows_end_MB"] = atEnd;
     state.counters["growth_MB"] = atEnd - firstMinute;
+    state.counters["resident_beyond_rows_1min_MB"] = residentFirstMinute;
+    state.counters["resident_beyond_rows_end_MB"] = residentAtEnd;
     state.counters["trace_points"] = analyzer->CWGraph2->Plots(1).PointCount();
     state.counters["redraws"] = analyzer->CWGraph2->redrawCount();
 
