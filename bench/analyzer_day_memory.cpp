@@ -1,13 +1,21 @@
 // Memory of a day-long run in time mode, on the virtual clock. The program starts as it does for
 // real with its instrument port on the simulated unit (in memory); the analyzer screen is shown
 // (offscreen) in time mode measuring IM 3, 5 and 7 of carriers 2110 / 2170 MHz, and RF goes on
-// with its RF button for `hours` of program time. The unit answers `replyDelay_ms` late, so the
-// run takes that many steps (2 ms: about the wire time; a slower unit makes the day cheaper to
-// run and changes only the step count).
+// with its RF button for `minutes` of program time: every step with its exchange, its log rows,
+// its trace points, its frames in the frame log, and the graph drawn at its display rate.
 //
-// Counted: the heap in use (malloc's arena and the blocks it maps on their own) after the first
-// minute and at the end, each less what the run's log rows hold (the remote client's record of
-// the run, which stays). Goal: at most 32 MB more after the day than after the first minute.
+// The unit answers `replyDelay_ms` late, so the day takes that many steps. 200 ms: about 4 steps
+// a second, each one drawing the graph, a day in a few minutes. PIM_BENCH_REPLY_MS=20 runs the
+// day at about 45 steps a second (the graph then draws 25 times a second, every second step):
+// about 40 minutes, most of it drawing the graph. A slower unit changes only the step count; the
+// memory beyond the rows does not depend on it.
+//
+// Counted: the heap in use (malloc's arena and the blocks it maps on their own), and the
+// resident memory, after the first minute and at the end, each less what the run's log rows
+// hold (the remote client's record of the run, which stays). Goal: at most 32 MB more after the
+// day than after the first minute. The simulated unit keeps only its last frames: its record is
+// no part of the program. Each hour of program time writes a line to stderr (heap beyond the
+// rows, rows, real time so far).
 #include "BenchSupport.h"
 #include "RfUnitSim.h"
 #include "SimPort.h"
@@ -33,7 +41,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +51,16 @@ double heapMB()
 {
     const struct mallinfo2 m = mallinfo2();
     return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Resident memory of the process (its pages in RAM), MB.
+double residentMB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
 double rowsMB()
@@ -52,12 +72,20 @@ double rowsMB()
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
+// The unit's reply delay; PIM_BENCH_REPLY_MS sets another (20: a step about every 22 ms).
+int replyDelay(int registered)
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("PIM_BENCH_REPLY_MS", &ok);
+    return ok && ms >= 0 ? ms : registered;
+}
+
 qsizetype rowCount() { return G.Log_Rows ? G.Log_Rows->size() : 0; }
 
 void BM_DayInTimeMode(benchmark::State& state)
 {
-    const auto replyDelayMs = static_cast<int>(state.range(0));
-    const auto hours = static_cast<int>(state.range(1));
+    const int replyDelayMs = replyDelay(static_cast<int>(state.range(0)));
+    const auto minutes = static_cast<int>(state.range(1));
     QTemporaryDir dir;
     const QString program = dir.path() + "/program";
     QDir().mkpath(program);
@@ -79,6 +107,8 @@ void BM_DayInTimeMode(benchmark::State& state)
 
     RfUnitSim unit;
     unit.setBandCode(0);
+    // The simulated unit's own record of the frames it took is no part of the program: kept short.
+    unit.setLogCapacity(1000);
     unit.setReplyDelayMs(replyDelayMs);
     SimPort port(unit);
     resetProgramState();
@@ -91,7 +121,7 @@ void BM_DayInTimeMode(benchmark::State& state)
     frmMain* analyzer = forms::get<frmMain>();
     analyzer->CWbtnmode(1).setValue(true);
 
-    double firstMinute = 0, atEnd = 0, rowsAtEnd = 0;
+    double firstMinute = 0, atEnd = 0, rowsAtEnd = 0, residentFirstMinute = 0, residentAtEnd = 0;
     qsizetype rows = 0;
     double realSeconds = 0;
     for (auto _ : state) {
@@ -102,15 +132,27 @@ void BM_DayInTimeMode(benchmark::State& state)
         minute.onTimer = [&] {
             minute.setEnabled(false);
             firstMinute = heapMB() - rowsMB();
+            residentFirstMinute = residentMB() - rowsMB();
         };
-        end.setInterval(hours * 3600 * 1000);
+        end.setInterval(minutes * 60 * 1000);
         end.onTimer = [&] {
             end.setEnabled(false);
             rowsAtEnd = rowsMB();
             atEnd = heapMB() - rowsAtEnd;
+            residentAtEnd = residentMB() - rowsAtEnd;
             rows = rowCount();
             analyzer->CWbtngen->setValue(false);
         };
+        // Each hour of program time: the heap beyond the rows, the rows and the real time so far.
+        PTimer hour;
+        hour.setInterval(3600 * 1000);
+        int hoursDone = 0;
+        hour.onTimer = [&] {
+            std::fprintf(stderr, "hour %d: beyond rows %.1f MB, rows %lld (%.1f MB), %.0f s real\n",
+                         ++hoursDone, heapMB() - rowsMB(), static_cast<long long>(rowCount()),
+                         rowsMB(), static_cast<double>(real.nsecsElapsed()) / 1e9);
+        };
+        hour.setEnabled(true);
         minute.setEnabled(true);
         end.setEnabled(true);
         analyzer->CWbtngen->setValue(true);
@@ -122,7 +164,10 @@ void BM_DayInTimeMode(benchmark::State& state)
     state.counters["beyond_rows_1min_MB"] = firstMinute;
     state.counters["beyond_rows_end_MB"] = atEnd;
     state.counters["growth_MB"] = atEnd - firstMinute;
+    state.counters["resident_beyond_rows_1min_MB"] = residentFirstMinute;
+    state.counters["resident_beyond_rows_end_MB"] = residentAtEnd;
     state.counters["trace_points"] = analyzer->CWGraph2->Plots(1).PointCount();
+    state.counters["redraws"] = analyzer->CWGraph2->redrawCount();
 
     forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -136,8 +181,8 @@ void BM_DayInTimeMode(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_DayInTimeMode)
-    ->ArgNames({"replyDelay_ms", "hours"})
-    ->Args({20, 24})
+    ->ArgNames({"replyDelay_ms", "minutes"})
+    ->Args({200, 24 * 60})
     ->UseManualTime()
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

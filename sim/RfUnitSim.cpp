@@ -66,7 +66,7 @@ std::vector<RfUnitSim::Reply> RfUnitSim::receive(const uint8_t* bytes, std::size
         pos += size;
         const bool ok = r == FrameCodec::Parse::Ok;
         m_log.push_back({nowMs, frame, ok});
-        if (m_log.size() > kLogCapacity)
+        while (m_log.size() > m_logCapacity)
             m_log.pop_front();
         ++m_counts[frame[3]];
 
@@ -435,6 +435,12 @@ int RfUnitSim::countOf(int command) const
 {
     std::lock_guard l(m_mutex);
     return command >= 0 && command < 256 ? m_counts[static_cast<std::size_t>(command)] : 0;
+}
+
+void RfUnitSim::setLogCapacity(std::size_t frames)
+{
+    std::lock_guard l(m_mutex);
+    m_logCapacity = std::max<std::size_t>(frames, 1);
 }
 
 void RfUnitSim::clearLog()

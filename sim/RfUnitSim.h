@@ -121,6 +121,8 @@ public:
 
     State state() const;
     std::vector<Received> log() const;  // the latest frames, oldest first
+    // How many of the latest frames the log keeps (kLogCapacity unless set; at least 1).
+    void setLogCapacity(std::size_t frames);
     // Frames received with this command code (byte 4) since the log was cleared.
     int countOf(int command) const;
     void clearLog();
@@ -162,6 +164,7 @@ private:
     }
     std::deque<SimFault> m_faults;
     std::vector<uint8_t> m_in;   // bytes not yet part of a complete frame
-    std::deque<Received> m_log;  // the latest kLogCapacity frames
+    std::deque<Received> m_log;  // the latest m_logCapacity frames
+    std::size_t m_logCapacity = kLogCapacity;
     std::array<int, 256> m_counts{};
 };

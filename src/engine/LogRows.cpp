@@ -2,6 +2,8 @@
 
 #include "platform/VbNum.h"
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -17,10 +19,6 @@ enum LevelKind : uint8_t {
     LevelText = 2,     // a pool id: the text as it came
 };
 
-const QString kMeasurePattern = QStringLiteral("####.00");
-const QString kSweepPattern = QStringLiteral("###0.00");
-
-QString twoDigits(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
 
 // The hundredths of a level text that "####.00" (no zero before the point) or "###0.00" (at
 // least one digit before it) writes exactly: an optional "-", the whole part without leading
@@ -62,6 +60,49 @@ std::optional<std::pair<int32_t, LevelKind>> levelNumber(const QString& text)
     if (negative && value == 0)
         return std::nullopt;
     return std::pair<int32_t, LevelKind>{static_cast<int32_t>(negative ? -value : value), kind};
+}
+
+// Writes v (0 <= v < 10^width) with `width` digits, leading zeros included.
+char* putDigits(char* p, int v, int width)
+{
+    for (int k = width - 1; k >= 0; --k, v /= 10)
+        p[k] = static_cast<char>('0' + v % 10);
+    return p + width;
+}
+
+// The level text a kept level number stands for: its hundredths as "####.00" writes them (no
+// digit before the point for a whole part of 0) or as "###0.00" (one zero there), which is what
+// formatting the value with the pattern gives back.
+char* putLevel(char* p, int32_t hundredths, uint8_t kind)
+{
+    if (hundredths < 0)
+        *p++ = '-';
+    const int64_t magnitude = hundredths < 0 ? -int64_t(hundredths) : int64_t(hundredths);
+    const int64_t whole = magnitude / 100;
+    if (whole > 0 || kind == LevelSweep)
+        p = std::to_chars(p, p + 12, whole).ptr;
+    *p++ = '.';
+    return putDigits(p, static_cast<int>(magnitude % 100), 2);
+}
+
+// logRowDbmText through a small cache: a log's dBm values repeat, and formatting one is the
+// dearest part of a row.
+const QString& dbmText(float dbm)
+{
+    struct Entry {
+        uint32_t bits = 0;
+        bool set = false;
+        QString text;
+    };
+    thread_local std::array<Entry, 1024> cache;
+    const uint32_t bits = std::bit_cast<uint32_t>(dbm);
+    Entry& e = cache[(bits ^ (bits >> 10) ^ (bits >> 20)) % cache.size()];
+    if (!e.set || e.bits != bits) {
+        e.text = logRowDbmText(dbm);
+        e.bits = bits;
+        e.set = true;
+    }
+    return e.text;
 }
 
 } // namespace
@@ -173,32 +214,46 @@ QString LogRows::row(qsizetype i) const
     const Row& r = slot(i);
     const QDate d = QDate::fromJulianDay(r.day);
     const QTime t = QTime::fromMSecsSinceStartOfDay(r.msOfDay);
-    const auto& set = m_captionSets[r.captions];
-    QString level;
-    switch (r.levelKind) {
-    case LevelMeasure:
-        level = vb::Format(r.level / 100.0, kMeasurePattern);
-        break;
-    case LevelSweep:
-        level = vb::Format(r.level / 100.0, kSweepPattern);
-        break;
-    default:
-        level = m_texts->text(static_cast<uint32_t>(r.level));
-        break;
-    }
     QString s;
     s.reserve(96);
-    s += QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
-    s += QLatin1Char('-') + twoDigits(d.month()) + QLatin1Char('-') + twoDigits(d.day());
-    s += QLatin1Char(',') + twoDigits(t.hour()) + QLatin1Char(':') + twoDigits(t.minute()) +
-         QLatin1Char(':') + twoDigits(t.second()) + QLatin1Char('.') +
-         QString::number(t.msec()).rightJustified(3, QLatin1Char('0'));
-    for (uint32_t id : set)
-        s += QLatin1Char(',') + m_texts->text(id);
-    s += QLatin1Char(',') + QString::number(r.order);
-    s += QLatin1Char(',') + m_texts->text(r.imFreq);
-    s += QLatin1Char(',') + level;
-    s += QLatin1Char(',') + logRowDbmText(r.dbm);
+    // Date and time: "yyyy-mm-dd,hh:mm:ss.mmm".
+    if (d.year() < 0 || d.year() > 9999)
+        s.append(QString::number(d.year()).rightJustified(4, QLatin1Char('0')));
+    char head[32];
+    char* p = head;
+    if (d.year() >= 0 && d.year() <= 9999)
+        p = putDigits(p, d.year(), 4);
+    *p++ = '-';
+    p = putDigits(p, d.month(), 2);
+    *p++ = '-';
+    p = putDigits(p, d.day(), 2);
+    *p++ = ',';
+    p = putDigits(p, t.hour(), 2);
+    *p++ = ':';
+    p = putDigits(p, t.minute(), 2);
+    *p++ = ':';
+    p = putDigits(p, t.second(), 2);
+    *p++ = '.';
+    p = putDigits(p, t.msec(), 3);
+    s.append(QLatin1StringView(head, p - head));
+    for (uint32_t id : m_captionSets[r.captions]) {
+        s.append(QLatin1Char(','));
+        s.append(m_texts->text(id));
+    }
+    char order[8];
+    s.append(QLatin1Char(','));
+    s.append(QLatin1StringView(order, std::to_chars(order, order + sizeof order, r.order).ptr - order));
+    s.append(QLatin1Char(','));
+    s.append(m_texts->text(r.imFreq));
+    s.append(QLatin1Char(','));
+    if (r.levelKind == LevelText) {
+        s.append(m_texts->text(static_cast<uint32_t>(r.level)));
+    } else {
+        char level[24];
+        s.append(QLatin1StringView(level, putLevel(level, r.level, r.levelKind) - level));
+    }
+    s.append(QLatin1Char(','));
+    s.append(dbmText(r.dbm));
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 
 namespace textfile {
@@ -40,6 +41,12 @@ QByteArray linesToBytes(const QStringList& lines)
 
 QByteArray toCp1252(const QString& text)
 {
+    // Characters below 0x80 and from 0xA0 to 0xFF are their own byte, as in Latin-1.
+    const bool latin1 = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
+    });
+    if (latin1)
+        return text.toLatin1();
     QByteArray out;
     out.reserve(text.size());
     for (char32_t c : text.toUcs4())

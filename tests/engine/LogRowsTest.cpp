@@ -2,6 +2,8 @@
 // of rows costs in memory.
 #include "engine/LogRows.h"
 
+#include "platform/VbNum.h"
+
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -93,4 +95,33 @@ TEST(LogRows, AMillionRowsStayUnder64MB)
     std::cout << "[ rows    ] 1000000 rows: " << used / (1024.0 * 1024.0) << " MB allocated\n";
     EXPECT_EQ(rows->row(999999).left(10), at.date().toString("yyyy-MM-dd"));
     EXPECT_TRUE(rows->row(1).endsWith(",5,1990.0,-150.01,-107.0")) << rows->row(1).toStdString();
+}
+
+// A row's level and dBm fields read as the level patterns and the dBm field's "00.0" format
+// them, for levels over the whole range in both patterns and a spread of mean carrier levels
+// (each dBm value read twice, in two orders, so values that share a place in the row builder's
+// memory of recent dBm texts still get their own).
+TEST(LogRows, LevelAndDbmFieldsReadAsFormatted)
+{
+    engine::LogRows rows;
+    QStringList levels, dbms;
+    const float means[] = {0.0f, 43.0f, 43.2f, 41.7f, -3.3f};
+    for (int h = -20050; h <= 20050; h += 7) {
+        for (const char* pattern : {"####.00", "###0.00"}) {
+            const QString level = vb::Format(h / 100.0, pattern);
+            const float mean = means[static_cast<std::size_t>(h + 20050) % std::size(means)];
+            rows.append(kAt, kCaptions, 3, "1870.0", level, mean);
+            levels << level;
+            dbms << engine::logRowDbmText(engine::logRowDbm(level, mean));
+        }
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            const qsizetype i = pass == 0 ? k : rows.size() - 1 - k;
+            const QStringList fields = rows.row(i).split(',');
+            ASSERT_EQ(fields.size(), 10) << rows.row(i).toStdString();
+            EXPECT_EQ(fields[8], levels[i]);
+            EXPECT_EQ(fields[9], dbms[i]) << levels[i].toStdString();
+        }
+    }
 }

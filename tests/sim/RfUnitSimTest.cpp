@@ -346,6 +346,20 @@ TEST(RfUnitSim, FramesSplitAcrossReadsAndNoiseBetweenThem)
     EXPECT_TRUE(unit.log()[1].wellFormed);
 }
 
+// The log keeps the latest frames up to its capacity; the counts go on counting every frame.
+TEST(RfUnitSim, LogKeepsTheLatestFramesUpToItsCapacity)
+{
+    RfUnitSim unit;
+    unit.setLogCapacity(2);
+    for (uint8_t index = 0; index < 5; ++index)
+        exchange(unit, 0x0C, index, {0});
+    EXPECT_EQ(unit.countOf(0x0C), 5);
+    const std::vector<RfUnitSim::Received> log = unit.log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].bytes[4], 3);
+    EXPECT_EQ(log[1].bytes[4], 4);
+}
+
 TEST(RfUnitSim, FaultsShapeTheReplies)
 {
     struct Case {
