@@ -83,18 +83,26 @@ double peakMb()
     return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
-// The process's CPU time so far: in the program itself and in the system for it, seconds.
+// The process's CPU time so far, seconds. `run` is the scheduler's own count of the time its
+// threads ran (exact); `system` is the part the kernel's clock ticks caught in system calls (a
+// sample: rough over a few seconds of a mostly sleeping process).
 struct Cpu {
-    double user = 0, system = 0;
-    double total() const { return user + system; }
+    double run = 0, system = 0;
 };
 
 Cpu cpuSeconds()
 {
+    Cpu c;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly))
+            c.run += QString::fromLatin1(stat.readAll()).section(QLatin1Char(' '), 0, 0).toDouble() / 1e9;
+    }
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return {s(u.ru_utime), s(u.ru_stime)};
+    c.system = static_cast<double>(u.ru_stime.tv_sec) + static_cast<double>(u.ru_stime.tv_usec) / 1e6;
+    return c;
 }
 
 quint16 freeTcpPort()
@@ -230,7 +238,7 @@ void BM_MeasureLoop(benchmark::State& state)
         });
         QTimer::singleShot(kSettleMs + kWarmUpMs + measureMs(), [&] {
             const Cpu now = cpuSeconds();
-            cpu = {now.user - cpu0.user, now.system - cpu0.system};
+            cpu = {now.run - cpu0.run, now.system - cpu0.system};
             wall = static_cast<double>(span.nsecsElapsed()) / 1e9;
             // A frequency-mode step writes a row for every IM order the band has; the other
             // two screens write one row a step.
@@ -246,13 +254,13 @@ void BM_MeasureLoop(benchmark::State& state)
         state.SkipWithError("no steps");
         return;
     }
-    const double msPerStep = cpu.total() * 1000.0 / static_cast<double>(steps);
+    const double msPerStep = cpu.run * 1000.0 / static_cast<double>(steps);
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["rows_per_step"] = rowsPerStep;
     state.counters["steps_per_s"] = static_cast<double>(steps) / wall;
     state.counters["cpu_ms_per_step"] = msPerStep;
-    // Of it, in the system: the exchange's writes, waits and reads on the port, the event loop's
-    // polls.
+    // Of it, in the system (sampled): the exchange's writes, waits and reads on the port, the
+    // event loop's polls.
     state.counters["sys_ms_per_step"] = cpu.system * 1000.0 / static_cast<double>(steps);
     state.counters["cpu_pct_of_wire"] = 100.0 * msPerStep / kWireMs;
 }
