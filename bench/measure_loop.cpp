@@ -148,7 +148,10 @@ public:
         dialogs::setResponder([](const dialogs::Request&) { return QString("1"); });
         appexit::setHook([](int) {});
         clk::setReal();
-        remotePort = freeTcpPort();
+        // One port for the whole process: the program's server, made at its first start, keeps
+        // listening where it began (the program starts once a process; this benchmark, once a case).
+        static const quint16 port = freeTcpPort();
+        remotePort = port;
         if (!startUnit(m_sim, program, replyDelayMs, remotePort))
             return;
         resetProgramState();
