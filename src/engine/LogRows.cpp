@@ -217,12 +217,12 @@ QString LogRows::row(qsizetype i) const
     QString s;
     s.reserve(96);
     // Date and time: "yyyy-mm-dd,hh:mm:ss.mmm".
-    if (d.year() < 0 || d.year() > 9999)
-        s.append(QString::number(d.year()).rightJustified(4, QLatin1Char('0')));
     char head[32];
     char* p = head;
     if (d.year() >= 0 && d.year() <= 9999)
         p = putDigits(p, d.year(), 4);
+    else
+        s.append(QString::number(d.year()).rightJustified(4, QLatin1Char('0')));
     *p++ = '-';
     p = putDigits(p, d.month(), 2);
     *p++ = '-';

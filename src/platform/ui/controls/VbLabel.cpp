@@ -31,7 +31,7 @@ void VbLabel::setCaption(const QString& c)
 // characters; everything else as QLabel draws it.
 void VbLabel::paintEvent(QPaintEvent* e)
 {
-    QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     if (frameWidth() > 0 || indent() > 0 || layoutDirection() != Qt::LeftToRight || !pixmap().isNull() ||
         !LargeText::suits(font(), text(), area.width())) {
         VbControl<QLabel>::paintEvent(e);
