@@ -1,8 +1,8 @@
 #pragma once
 // The run-time errors of the measurement routines (an index beyond an array, a value too large
 // for its type, a division by zero, a text that is no number) as explicit results. The RF
-// button's handler turns one into its alert, with the number and text the operator and a remote
-// client know from the original program; nothing is thrown.
+// button's handler turns one into its alert (alertText below: error number and text, shown to the
+// operator and held for a remote client); nothing is thrown.
 //
 // A routine that can fail returns a Trap (empty = no error) or a Checked<T>; the caller passes
 // an error on at once, so the work ends at the failing statement:

@@ -8,12 +8,12 @@
 
 namespace clk {
 
-// Seconds since midnight, with milliseconds (the original's Timer()).
+// Seconds since midnight, with milliseconds (Timer).
 double Timer();
 // The local date and time (a fixed offset from UTC, the zone's at this second).
 QDateTime Now();
 
-// Processes pending window events (the original's DoEvents), and the events their handlers
+// Processes pending window events (DoEvents), and the events their handlers
 // post meanwhile. In virtual mode it also fires timers that are due at the current virtual time.
 void Do_Events();
 
@@ -40,7 +40,7 @@ void advance(qint64 ms);
 
 } // namespace clk
 
-// A timer with the original's semantics: Interval in ms (0 = stopped), Enabled, and a Timer
+// A form's timer: Interval in ms (0 = stopped), Enabled, and a Timer
 // event that runs on the UI thread. The event does not re-enter itself while its handler runs.
 class PTimer : public QObject {
     Q_OBJECT
@@ -52,7 +52,7 @@ public:
     int Interval() const { return m_interval; }
     void setEnabled(bool on);
     bool Enabled() const { return m_enabled; }
-    // The handler: the original's Timer event.
+    // The handler: the timer's Timer event.
     std::function<void()> onTimer;
 
     // Used by the virtual clock.

@@ -15,7 +15,8 @@ void setDriveC(const QString& dir);
 void initFromArguments(const QStringList& args);
 // Joins parts with '/', turning any backslash of a Windows-style path part into '/'.
 QString join(const QString& a, const QString& b);
-// A program path as the original wrote it (App.Path & "\KTRN.CFG") made native.
+// A file or folder of the program folder ("KTRN.CFG", or "\KTRN.CFG" with a Windows-style
+// separator), joined with '/'.
 QString inProgramDir(const QString& name);
 
 } // namespace paths

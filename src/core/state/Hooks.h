@@ -172,7 +172,7 @@ struct Hooks {
     // Installed by the measurement screens.
     std::function<QRect()> analyzerGraphArea;
 
-    // ---- Measurement engine: the history file ----
+    // ---- Analyzer screen's measurement (screens/ui): the history file ----
     // Write_History(order, IM frequency text, IM level in dBc): a line of the File menu's
     // history file while Hist_State is not 0. Installed by the history subsystem.
     std::function<void(short order, const QString& imFreq, float level)> writeHistory;
@@ -197,9 +197,8 @@ struct Hooks {
     // beside it (left 13320, width 1815) or given its room back (left 12120, width 3015).
     // Installed by the analyzer screen.
     std::function<void(bool on)> analyzerAgingLayout;
-    // ---- Measurement engine ----
-    // The main field screen's controls the RF handler and the result display write; the
-    // field screen installs them.
+    // ---- Analyzer screen's measurement (screens/ui): the main field screen's controls ----
+    // The controls the RF handler and the result display write; the field screen installs them.
     // frmMainTop.CWbtnRF.Enabled := on (the visible RF button).
     std::function<void(bool on)> fieldRfEnabled;
     // frmMainTop.CWBtAging.Enabled := on.

@@ -15,7 +15,7 @@
 #include <QTimer>
 
 namespace {
-// Twips of the original layout to pixels (15 twips per pixel at 96 dpi).
+// The dialog's layout in twips to pixels (15 twips per pixel at 96 dpi).
 QRect tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
 
 QPushButton* makeButton(QWidget* parent, const QString& caption, const QRect& r)

@@ -1,5 +1,5 @@
 #pragma once
-// A screen of the program, as the original's forms: one instance per form class, created on
+// A screen of the program (a form): one instance per form class, created on
 // first use (which runs Form_Load), destroyed by an unload. Form_Activate runs when the form
 // becomes the active screen, queued after the handler that showed it has returned.
 #include <QPointer>

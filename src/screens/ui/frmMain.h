@@ -5,10 +5,10 @@
 // and stops a run by setting this button.
 //
 // Split by concern: frmMain.cpp (controls and load), frmMain_rf.cpp (RF button, start and stop,
-// error handler), frmMain_lock.cpp (screen lock, mode buttons, indicator, keys), frmMain_loop.cpp (measurement phase and loop, RF-time limit),
-// frmMain_step.cpp (measurement step, HPA temperatures), frmMain_result.cpp (result display and
-// log rows), frmMain_aging.cpp (the aging run), frmMain_sweep.cpp, frmMain_sweepdata.cpp and
-// frmMain_sweeploop.cpp (the frequency sweep).
+// error handler), frmMain_lock.cpp (screen lock, mode buttons, indicator, keys), frmMain_loop.cpp
+// (measurement phase and loop, RF-time limit), frmMain_step.cpp (measurement step, HPA
+// temperatures), frmMain_result.cpp (result display and log rows), frmMain_aging.cpp (the aging
+// run), frmMain_sweep.cpp, frmMain_sweepdata.cpp and frmMain_sweeploop.cpp (the frequency sweep).
 // The display: frmMain_view.cpp (face, activation, views, mode and command buttons),
 // frmMain_unit.cpp (unit, zoom, reference line), frmMain_minmax.cpp (min/max annotations),
 // frmMain_lists.cpp (IM-order lists, sweep legend, graph events), frmMain_plot.cpp (IM labels,
@@ -231,7 +231,9 @@ private:
     void buildControls();
     void layoutControls();
 
-    // RF button (frmMain_rf.cpp).
+    // ---- Steps of the groups above, in the groups' files ----
+    // The RF button's guards, preparations, start and stop sequences and error handler
+    // (Screen_Lock and Mode_Buttons with the screen lock).
     bool Rf_Guards(bool value);
     engine::Trap Rf_Switch();
     bool Rf_On_Preparation();
@@ -250,18 +252,18 @@ private:
     void Rf_Button_Off();
     bool sweepMode() const;
 
-    // Measurement phase (frmMain_loop.cpp).
+    // The measurement phase itself, its reference level and its alarm sound.
     engine::Trap Measure_Phase();
     float Reference_Level() const;
     void Send_Phase_Sound();
 
-    // Measurement step (frmMain_step.cpp).
+    // One receive band's measurement within a step.
     engine::Checked<bool> Measure_Band(int band);
 
-    // Result display (frmMain_result.cpp).
+    // The main field screen's maximum and minimum of a shown result.
     engine::Trap Field_Extremes(float level);
 
-    // Analyzer display.
+    // Building and laying out the display; the per-band work of the lists, markers and graphs.
     void buildDisplay();
     void layoutDisplay();
     void IM_Frame_Layout(short view);

@@ -92,7 +92,7 @@ bool frmMainTop::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
         const auto* k = static_cast<QKeyEvent*>(e);
-        // The original's shift state: 1 Shift, 2 Ctrl, 4 Alt.
+        // The key handlers' shift state: 1 Shift, 2 Ctrl, 4 Alt.
         int shift = 0;
         if (k->modifiers() & Qt::ShiftModifier)
             shift |= 1;

@@ -97,19 +97,19 @@ void frmMain::Sweep_IM_Setup()
     const int option = txBandOption();
     const engine::StartLimits limits =
         engine::nudgeLimits(G.Dual_Tx, option, G.Tx_Start[1], G.Tx_Stop[1]);
-    const engine::SweepStarts original{field(1), field(2)};
-    engine::SweepStarts s = original;
+    const engine::SweepStarts entered{field(1), field(2)};
+    engine::SweepStarts s = entered;
     auto restore = [&] {
-        if (s.s1 != original.s1)
-            writeStart(1, original.s1);
-        if (s.s2 != original.s2)
-            writeStart(2, original.s2);
+        if (s.s1 != entered.s1)
+            writeStart(1, entered.s1);
+        if (s.s2 != entered.s2)
+            writeStart(2, entered.s2);
         G.Sweep_Order[0] = 0;
     };
 
     while (true) {
         if (engine::startsUnusable(s.s1, s.s2, G.Dual_Tx)) {
-            if (s == original)
+            if (s == entered)
                 G.Freq_Guard = 1;
             else
                 restore();

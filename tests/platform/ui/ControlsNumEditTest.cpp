@@ -149,7 +149,7 @@ TEST_F(NumEditFixture, EnterTakesTheTypedValueAndBadTextRestoresTheShownValue)
     EXPECT_EQ(edit.text().toStdString(), "2110.5");
 }
 
-TEST(ControlsNumEditFormat, PatternsShowAsTheOriginal)
+TEST(ControlsNumEditFormat, PatternsShowTheirDigits)
 {
     struct Row {
         const char* pattern;

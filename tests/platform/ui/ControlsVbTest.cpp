@@ -1,4 +1,4 @@
-// The original's standard controls: lists, labels, text boxes, check boxes, option buttons,
+// The standard controls: lists, labels, text boxes, check boxes, option buttons,
 // and what every control shares (own Visible/Enabled, twips geometry, colours).
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/ControlStyle.h"
@@ -330,7 +330,7 @@ TEST(ControlsCommon, OwnVisibleAndEnabledAndTwipsThatReadBackAsSet)
     EXPECT_EQ(g->Height(), 1500);
 }
 
-TEST(ControlsCommon, ColoursAsTheOriginalWroteThem)
+TEST(ControlsCommon, ColoursWrittenBlueGreenRed)
 {
     EXPECT_EQ(vbcolor::fromVb(0x0000C0FF), QColor(255, 192, 0));
     EXPECT_EQ(vbcolor::fromVb(0x00EFEDDA), QColor(0xDA, 0xED, 0xEF));

@@ -1,5 +1,5 @@
 #pragma once
-// A control array as the original's: controls of one kind under element numbers, whose events
+// A control array: controls of one kind under element numbers, whose events
 // reach one handler together with the element number. A named array names its elements
 // "name(index)" (their object name, which their accessible description follows).
 //
@@ -44,7 +44,7 @@ public:
     }
 
     // Element `index`. Asking for an element that does not exist is a fault of the caller
-    // (the original stopped with a run-time error); see contains().
+    // (it stops the program with a fatal error); see contains().
     T& operator()(int index) const
     {
         T* c = at(index);

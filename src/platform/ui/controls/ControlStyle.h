@@ -23,7 +23,7 @@ constexpr int kTouchIndicatorPx = 26;
 
 // A caption as Qt must get it to show every "&" as text ("Screen Capture & Print"): Qt's menus,
 // buttons and frames take a single "&" as a shortcut marker, "&&" as the character. The
-// original's captions carry no shortcut markers.
+// program's captions carry no shortcut markers.
 inline QString shownAsText(const QString& caption)
 {
     QString s = caption;

@@ -1,5 +1,5 @@
 #pragma once
-// The original's KeyPress event: the character code of a typed key (KeyAscii), handed to the
+// The controls' KeyPress event: the character code of a typed key (KeyAscii), handed to the
 // handler by reference so that it can drop the key (set 0) or type another character instead.
 #include <QKeyEvent>
 #include <functional>
@@ -16,7 +16,7 @@ int of(const QKeyEvent* e);
 QKeyEvent eventFor(int code, Qt::KeyboardModifiers mods);
 
 // Runs the handler for a key that types a character. Returns -1 for a key that types none
-// (process it as it is), 0 when the handler dropped it, else the code to type: the original or
+// (process it as it is), 0 when the handler dropped it, else the code to type: the typed one or
 // the handler's replacement.
 int filter(const QKeyEvent* e, const Handler& handler);
 

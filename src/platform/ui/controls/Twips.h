@@ -1,5 +1,5 @@
 #pragma once
-// Positions and sizes as the original gave them: twips, 15 to a pixel of the 1024 x 600 screen.
+// Positions and sizes as the forms give them: twips, 15 to a pixel of the 1024 x 600 screen.
 #include <cmath>
 
 namespace twips {

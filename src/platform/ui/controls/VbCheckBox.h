@@ -1,5 +1,5 @@
 #pragma once
-// A check box as the original's: Value 0 (unchecked), 1 (checked) or 2 (grey), Caption, and
+// A check box: Value 0 (unchecked), 1 (checked) or 2 (grey), Caption, and
 // Click, which runs whenever Value changes, from code or by a touch, at once and only when it
 // really changes. A touch toggles between 0 and 1.
 #include "platform/ui/controls/ControlStyle.h"

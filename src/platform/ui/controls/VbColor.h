@@ -1,5 +1,5 @@
 #pragma once
-// Colours written as the original wrote them: &H00BBGGRR& (red in the lowest byte), or a
+// Colours as the forms give them: &H00BBGGRR& (red in the lowest byte), or a
 // system colour &H800000nn& (nn = the Windows colour index), mapped to this desktop's palette.
 #include <QColor>
 #include <cstdint>

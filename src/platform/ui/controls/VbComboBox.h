@@ -1,5 +1,5 @@
 #pragma once
-// A drop-down list as the original's combo box: AddItem, RemoveItem, Clear, ListCount, List(i),
+// A drop-down list (combo box): AddItem, RemoveItem, Clear, ListCount, List(i),
 // ListIndex (-1 = nothing selected) and Text (the selected entry). Click runs whenever the
 // selection changes, from code (setListIndex) or by the operator, at once and only when it
 // really changes; Clear, AddItem and RemoveItem raise nothing. Change runs after Click when the

@@ -1,5 +1,5 @@
 #pragma once
-// What every control of the program shares with the original's controls: Visible and Enabled
+// What every control of the program shares: Visible and Enabled
 // as the control's own setting (not its form's), position and size in twips, the Index inside
 // a control array, fore and back colour, SetFocus and the GotFocus/LostFocus events.
 //
@@ -29,7 +29,7 @@ public:
     }
 
     // Focus moved to or away from this control inside its window. A switch to another window
-    // or to a popup is not a focus change of the form, as in the original.
+    // or to a popup is not a focus change of the form: the form's focus stays where it was.
     std::function<void()> onGotFocus;
     std::function<void()> onLostFocus;
 

@@ -1,5 +1,5 @@
 #pragma once
-// A frame as the original's: a captioned container of other controls (option buttons in one
+// A frame: a captioned container of other controls (option buttons in one
 // frame form one group).
 #include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/VbControl.h"

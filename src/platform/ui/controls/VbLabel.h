@@ -1,5 +1,5 @@
 #pragma once
-// A label as the original's: Caption (plain text, never read as markup), fore and back colour,
+// A label: Caption (plain text, never read as markup), fore and back colour,
 // and the events Change, which runs at every write of the caption (also when the text stays
 // the same: the read-outs' Change handlers recompute from values that may have moved), and
 // Click.

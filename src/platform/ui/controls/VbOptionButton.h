@@ -1,5 +1,5 @@
 #pragma once
-// An option button as the original's: Value (true = chosen), Caption, and Click, which runs
+// An option button: Value (true = chosen), Caption, and Click, which runs
 // when the button becomes chosen, from code or by a touch, at once and only when it really
 // changes. Choosing one clears the other option buttons of the same container (no event for
 // them); setting Value false raises nothing.

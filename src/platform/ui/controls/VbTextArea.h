@@ -1,5 +1,5 @@
 #pragma once
-// A text box of several lines (the original's TextBox with MultiLine set): Text with CR LF
+// A text box of several lines (a multi-line text box): Text with CR LF
 // between its lines, Locked, fore and back colour, and the events Change (the text really
 // changed, by code or by typing) and KeyPress (KeyAscii by reference: 0 drops the key). Enter
 // starts a new line; Tab (also the on-screen keyboard's Enter) moves the focus on.

@@ -1,5 +1,5 @@
 #pragma once
-// A text box as the original's: Text, Locked (read-only), SelStart (caret position), fore and
+// A text box: Text, Locked (read-only), SelStart (caret position), fore and
 // back colour, and the events Change (the text really changed, by code or by typing), KeyPress
 // (KeyAscii by reference: 0 drops the key) and Click.
 #include "platform/ui/controls/KeyAscii.h"
