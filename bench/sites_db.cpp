@@ -121,7 +121,7 @@ void BM_PageStep(benchmark::State& state)
     frame->resize(1024, 600);
     frame->show();
     FrmSelect* list = forms::get<FrmSelect>();
-    G.Select_Kind = 0;
+    G.Select_Kind = SelectKind::Carriers;
     list->Open(false, true);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

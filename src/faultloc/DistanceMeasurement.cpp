@@ -28,7 +28,7 @@ int steps(double span)
 
 } // namespace
 
-QString DistanceFace::message(const QString& text, int style, const QString& title)
+Answer DistanceFace::message(const QString& text, int style, const QString& title)
 {
     return Message_Box(text, style, title);
 }
@@ -275,7 +275,7 @@ void DistanceMeasurement::ADC_meas(const DistanceSetup& s)
     m_end = m_completed < runs ? End::Stopped : End::Result;
     closingSequence(f1, f2, im0);
     if (m_face.pdfOutput() &&
-        m_face.message("Do you want to export this result?", 4, "Export Report") == "6")
+        m_face.message("Do you want to export this result?", 4, "Export Report") == Answer::Yes)
         m_face.exportReport();
 }
 

@@ -4,6 +4,8 @@
 // point, the phase voltages of each run turned into a delay (DistanceGen2), the runs averaged
 // and corrected into a delay and a distance. It reaches the RF unit only through Send_Command
 // and G.Rx_Buf, and its screen only through DistanceFace, so it runs without one.
+#include "core/state/Globals.h"
+
 #include <QString>
 #include <vector>
 
@@ -28,7 +30,7 @@ public:
     virtual bool pdfOutput() const = 0;
     virtual void exportReport() = 0;
     // Message_Box, Delay_ms and Delay_Sec unless a face answers otherwise.
-    virtual QString message(const QString& text, int style, const QString& title);
+    virtual Answer message(const QString& text, int style, const QString& title);
     virtual void waitMs(float ms);
     virtual void waitSec(float s);
 };

@@ -26,7 +26,7 @@ bool linkFailed() { return G.Comm_Fail == 1; }
 
 } // namespace
 
-QString VswrFace::message(const QString& text, int style, const QString& title)
+Answer VswrFace::message(const QString& text, int style, const QString& title)
 {
     return Message_Box(text, style, title);
 }
@@ -169,7 +169,7 @@ bool VswrMeasurement::askRetry(double start)
                    4, "Reverse Alarm!");
     // The stored answer: with a remote client connected no dialog is shown and nothing was
     // answered, which ends the measurement as No does.
-    return G.Msg_Result == QLatin1String("6");
+    return G.Msg_Result == Answer::Yes;
 }
 
 VswrMeasurement::Attempt VswrMeasurement::attempt(const VswrSetup& s, int runs, int n)

@@ -5,6 +5,7 @@
 // phase readings turned into a delay (Distance_Calc), the runs averaged and corrected into a
 // delay and a distance. A reverse alarm offers a retry at 3 dB less. It reaches the RF unit only
 // through Send_Command and G.Rx_Buf, and its screen only through VswrFace, so it runs without one.
+#include "core/state/Globals.h"
 #include "faultloc/DelayEstimation.h"
 
 #include <QString>
@@ -34,7 +35,7 @@ public:
     // The Stop button set on and off again (its handler sets Stop_Request).
     virtual void pressStop() = 0;
     // Message_Box, Delay_ms and Delay_Sec unless a face answers otherwise.
-    virtual QString message(const QString& text, int style, const QString& title);
+    virtual Answer message(const QString& text, int style, const QString& title);
     virtual void waitMs(float ms);
     virtual void waitSec(float s);
 };

@@ -257,7 +257,7 @@ void setCapture(const Cmd& c)
     const QString path = capturePathFor(c.arg(), paths::join(paths::documentsDir(), "PIM/Screen Capture"));
     if (path.isEmpty())
         return c.zero();
-    c.t.setCaptureKind(0);
+    c.t.setCaptureKind(CaptureKind::SaveOnly);
     G.Remote_Capture_Path = path;
     c.t.startCapture();
     c.ok();
@@ -273,7 +273,7 @@ void setScreen(const Cmd& c)
         return c.fail(kRfNotOff);
     if (a == "1") {
         G.Analyzer_On = 1;
-        G.Select_Kind = 1;
+        G.Select_Kind = SelectKind::Analyzer;
         c.t.showAnalyzerScreen();
         return c.ok();
     }
@@ -551,7 +551,7 @@ void getMode(const Cmd& c)
     c.io.reply(numText(c.t.mode() == 0 ? 0 : c.t.mode() == 1 ? 1 : 2));
 }
 
-void capture(const Cmd& c, int kind)
+void capture(const Cmd& c, CaptureKind kind)
 {
     c.t.setCaptureKind(kind);
     G.Remote_Capture_Path = paths::inProgramDir("temp");
@@ -628,9 +628,9 @@ const std::array<Row, 31> kGetRows{{
     {"LOG", "", getLog},
     {"SCREEN", "SCR", [](const Cmd& c) { c.io.reply(onOffText(G.Analyzer_On == 1)); }},
     {"MODE", "MOD", getMode},
-    {"CAPTURE", "CAP", [](const Cmd& c) { capture(c, 1); }},
-    {"BMP", "", [](const Cmd& c) { capture(c, 1); }},
-    {"PNG", "", [](const Cmd& c) { capture(c, 2); }},
+    {"CAPTURE", "CAP", [](const Cmd& c) { capture(c, CaptureKind::SendBmp); }},
+    {"BMP", "", [](const Cmd& c) { capture(c, CaptureKind::SendBmp); }},
+    {"PNG", "", [](const Cmd& c) { capture(c, CaptureKind::SendPng); }},
     {"MIN", "", [](const Cmd& c) { getMinMax(c, false); }},
     {"MAX", "", [](const Cmd& c) { getMinMax(c, true); }},
     {"GRAPH", "GRP", [](const Cmd& c) { c.io.reply(numText(G.Screen_Mode)); }},

@@ -3,6 +3,8 @@
 // would: it sets controls (whose handlers do the work) and reads what the screens show. The
 // forms implement this (remote/ui/FormTarget); the tests use a fake. Shared variables (G) are
 // read and written directly by the interpreter.
+#include "core/state/Globals.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -108,7 +110,7 @@ public:
     virtual RunExtremes extremes() const = 0;
 
     // ---- Main window ----
-    virtual void setCaptureKind(int kind) = 0;    // frmMDI.Capture_Send_Mode
+    virtual void setCaptureKind(CaptureKind kind) = 0;  // frmMDI.Capture_Send_Mode
     virtual void startCapture() = 0;              // frmMDI.Timer_capture enabled for the client
     // Remote display state on (panel, blink, status bar) or off.
     virtual void remoteDisplay(bool on) = 0;

@@ -64,7 +64,7 @@ struct RecordingVswrFace : VswrFace {
         stop = 1;
     }
     // Past the limit a question presses Stop, so a measurement that asks again and again ends.
-    QString message(const QString& text, int style, const QString& title) override
+    Answer message(const QString& text, int style, const QString& title) override
     {
         if (++questions > questionLimit && questionLimit > 0)
             stop = 1;

@@ -284,7 +284,7 @@ TEST_F(RemoteFixture, SettingsLandInTheSharedVariables)
     EXPECT_EQ(G.Time_Axis, 120);
     EXPECT_EQ(run("SET SCR 1"), "1\r\n");
     EXPECT_EQ(G.Analyzer_On, 1);
-    EXPECT_EQ(G.Select_Kind, 1);
+    EXPECT_EQ(G.Select_Kind, SelectKind::Analyzer);
 }
 
 TEST_F(RemoteFixture, AnRfRunThatNeverCompletedItsSequenceAnswersZero)

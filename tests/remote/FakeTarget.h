@@ -154,7 +154,7 @@ public:
     QString timeAxisText() const override { return timeAxes[timeAxis]; }
     remote::RowSnapshot rows(remote::Rows l) const override { return remote::RowSnapshot::of(rowLists[int(l)]); }
     remote::RunExtremes extremes() const override { return x; }
-    void setCaptureKind(int kind) override { calls << QString("capture kind %1").arg(kind); }
+    void setCaptureKind(CaptureKind kind) override { calls << QString("capture kind %1").arg(int(kind)); }
     void startCapture() override
     {
         calls << "capture start";

@@ -17,6 +17,27 @@ class LogRows;
 class SweepPairs;
 }
 
+// Named values of shared variables, holding the numbers the program has always stored in them.
+
+// The message dialog's answer (Msg_Result, Message_Box): the button pressed, by its number.
+enum class Answer : short { None = 0, Ok = 1, Yes = 6, No = 7 };
+
+// The history file of the File menu (Hist_State): off, started (its header lines are due), or
+// taking records (the measurement sets it before each record).
+enum class HistState : short { Off = 0, Started = 1, Records = 2 };
+
+// What the carrier/site list shows and the parameter editor edits (Select_Kind): the carriers,
+// the sites of the selected carrier; Analyzer while the analyzer screen is the measurement screen.
+enum class SelectKind : short { Carriers = 0, Analyzer = 1, Sites = 4 };
+
+// The screen the carrier/site list returns to (Select_Return): the main field screen, or the Data
+// Mng page that opened it.
+enum class SelectReturn : short { FieldScreen = 0, HistoryCopy = 1, HistoryDelete = 2, RecordDelete = 3 };
+
+// What the main window does with a remote capture once it is saved (frmMDI.Capture_Send_Mode):
+// keep the file at Remote_Capture_Path, send it as BMP, or convert it to PNG and send that.
+enum class CaptureKind : short { SaveOnly = 0, SendBmp = 1, SendPng = 2 };
+
 struct Globals {
     // ---- Application core: serial link ----
     std::array<uint8_t, 256> Rx_Buf{};   // reply bytes by frame position (1 = header)
@@ -38,7 +59,7 @@ struct Globals {
     short Link_Image = 0;                // status-bar panel 3: 0 none yet, 1 link failed, 2 works
 
     // ---- Application core: message dialog ----
-    QString Msg_Result;                  // "1" OK, "6" Yes, "7" No, "" closed
+    Answer Msg_Result = Answer::None;    // the button pressed; None until one is
     short Local_Msg = 0;                 // 1 = show the dialog even in remote mode
     QString Remote_Msg;                  // last message kept for the remote client
     short Remote_Msg_Flag = 0;           // 1 = Remote_Msg not fetched yet
@@ -163,7 +184,7 @@ struct Globals {
     // ---- Application core: start-up, menus, program-wide timers, capture ----
     short Lang_Eng = 0;                  // 2 = every text is the English one
     short Restarting = 0;                // 1 while a band change unloads the main window
-    short Hist_State = 0;                // history file of the File menu: 0 off, 2 recording
+    HistState Hist_State = HistState::Off;  // history file of the File menu
     QString Site_Title;                  // "<site> <feed> <sector>", start of capture names
     short Dual_Band_Sel = 0;             // 1 = Band 1 of a dual-band unit
     QString Cal_Date;                    // unit calibration date, 8 digits, year first
@@ -184,8 +205,8 @@ struct Globals {
     QList<QStringList> Car_Site_List;    // sites of the selected carrier, the same shape
     short Car_Index = 0;                 // 0 = no carrier selected, k = Car_List row k - 1
     short Site_Index = 0;                // 0 = no site selected, k = Car_Site_List row k - 1
-    short Select_Kind = 0;               // list shown: 0 carriers, 4 sites (1 = analyzer screen)
-    short Select_Return = 0;             // screen the list returns to: 0 the main field screen
+    SelectKind Select_Kind = SelectKind::Carriers;         // list shown (Analyzer = analyzer screen)
+    SelectReturn Select_Return = SelectReturn::FieldScreen;  // screen the list returns to
     QList<QStringList> Site_List;        // site records of every carrier, the same shape
     int Car_Count = 0;                   // records in Car_List (the row after them is empty)
     int Site_Count = 0;                  // records in Site_List

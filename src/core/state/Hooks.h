@@ -13,6 +13,7 @@
 #include <functional>
 #include <utility>
 
+enum class SelectReturn : short;
 class EquipmentList;
 class frmParameter;
 class QTcpSocket;
@@ -132,9 +133,9 @@ struct Hooks {
     std::function<void()> showHistory;
     std::function<void()> showDataCopy;
     std::function<void()> showVswrMonitor;
-    // The Data Mng page the carrier/site list returns to: 1 the history copy page frmDatacpy,
-    // 2 the history delete page frmDatadel, 3 the carrier/site delete page frmCardel.
-    std::function<void(int page)> showDataMngPage;
+    // The Data Mng page the carrier/site list returns to: the history copy page frmDatacpy,
+    // the history delete page frmDatadel or the carrier/site delete page frmCardel.
+    std::function<void(SelectReturn page)> showDataMngPage;
     // frmsysinfo.Show (the settings screen), and frmsysinfo loaded and hidden (the field
     // screen's load). Installed by the sites subsystem.
     std::function<void()> showSettings;
@@ -174,7 +175,7 @@ struct Hooks {
 
     // ---- Analyzer screen's measurement (screens/ui): the history file ----
     // Write_History(order, IM frequency text, IM level in dBc): a line of the File menu's
-    // history file while Hist_State is not 0. Installed by the history subsystem.
+    // history file while Hist_State is not Off. Installed by the history subsystem.
     std::function<void(short order, const QString& imFreq, float level)> writeHistory;
     // ---- Fault location: screens of other subsystems ----
     // The cable editor, frmParameter's Frame_cable(0), opened for G.Cable_Edit_From: caret to the

@@ -60,7 +60,7 @@ void Remote_Exit_Ask()
     G.Local_Msg = 1;
     Message_Box("Now Remote Control\r\nExit?", 4, "");
     G.Local_Msg = 0;
-    if (G.Msg_Result == "6") {
+    if (G.Msg_Result == Answer::Yes) {
         frmMDI* mdi = forms::frmMDI_();
         mdi->Remote_off();
         hook::call(hooks().remoteCloseAndListen);

@@ -6,6 +6,7 @@
 // Split by concern: frmMDI.cpp (frame, status bar, timers, geometry), frmMDI_startup.cpp
 // (start-up, restart, shutdown), frmMDI_menus.cpp (menu tree and its handlers),
 // frmMDI_timers.cpp (beep and power ramp), frmMDI_capture.cpp (screen capture).
+#include "core/state/Globals.h"
 #include "platform/Clock.h"
 
 #include <QMainWindow>
@@ -111,8 +112,8 @@ public:
     // The PC alarm beep, sounded only while Timer_beep is off (at most once every 500 ms).
     void Alarm_Beep();
 
-    // Remote captures: 0 save only, 1 send the BMP file, 2 send it as PNG.
-    short Capture_Send_Mode = 0;
+    // What a remote capture does once saved: keep it, send the BMP file, or send it as PNG.
+    CaptureKind Capture_Send_Mode = CaptureKind::SaveOnly;
     // A capture the remote client asked for: it is made for that client only, and dropped
     // when the client has gone before the capture timer fires.
     void startClientCapture(QTcpSocket* client);

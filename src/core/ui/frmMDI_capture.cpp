@@ -109,10 +109,10 @@ void frmMDI::saveRemoteCapture(const QImage& image)
     }
     QTcpSocket* client = hooks().remoteClient ? hooks().remoteClient() : nullptr;
     const QString tempBmp = paths::inProgramDir("temp.bmp");
-    if (Capture_Send_Mode == 1) {
+    if (Capture_Send_Mode == CaptureKind::SendBmp) {
         SendData(tempBmp, client);
         QFile::remove(tempBmp);
-    } else if (Capture_Send_Mode == 2) {
+    } else if (Capture_Send_Mode == CaptureKind::SendPng) {
         const QString tempPng = paths::inProgramDir("temp.png");
         saveReplacing(QImage(tempBmp, "BMP"), tempPng, "PNG");
         SendData(tempPng, client);

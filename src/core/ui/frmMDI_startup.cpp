@@ -85,7 +85,7 @@ void frmMDI::Form_Load()
     hook::call(hooks().remoteListen);
 
     mnuhistorystop->setEnabled(false);
-    G.Hist_State = 0;
+    G.Hist_State = HistState::Off;
     G.Site_Title = "Nonamed Nonamed Nonamed";
     G.Dual_Band_Sel = 1;
     panel(4)->setText("Stop History");
@@ -188,7 +188,7 @@ void frmMDI::switchRfOff(bool askFirst)
 
 void frmMDI::mnuquit_Click()
 {
-    if (Message_Box("Close KTRN Rudodiru ?", 4, "Exit") != "6") {
+    if (Message_Box("Close KTRN Rudodiru ?", 4, "Exit") != Answer::Yes) {
         setWindowState(Qt::WindowNoState);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "core/state/Globals.h"
 #include "core/ui/MsgIcons.h"
+#include "core/util/MessageBox.h"
 #include "platform/ui/controls/Accessibility.h"
 #include "platform/Dialogs.h"
 
@@ -116,14 +117,14 @@ void frmmsg::showModal()
         req.title = Caption();
         QPointer<frmmsg> self(this);
         QTimer::singleShot(0, this, [self, req] {
-            const QString a = dialogs::respond(req);
+            const Answer a = messagebox::fromText(dialogs::respond(req));
             if (!self || !self->m_open)
                 return;
-            if (a == "6" && !self->cmb_yes->isHidden())
+            if (a == Answer::Yes && !self->cmb_yes->isHidden())
                 self->cmb_yes->click();
-            else if (a == "7" && !self->cmb_no->isHidden())
+            else if (a == Answer::No && !self->cmb_no->isHidden())
                 self->cmb_no->click();
-            else if (a == "1" && !self->cmd_ok->isHidden())
+            else if (a == Answer::Ok && !self->cmd_ok->isHidden())
                 self->cmd_ok->click();
             else
                 self->close();
@@ -146,19 +147,19 @@ void frmmsg::finish()
 
 void frmmsg::cmb_yes_Click()
 {
-    G.Msg_Result = "6";
+    G.Msg_Result = Answer::Yes;
     finish();
 }
 
 void frmmsg::cmb_no_Click()
 {
-    G.Msg_Result = "7";
+    G.Msg_Result = Answer::No;
     finish();
 }
 
 void frmmsg::cmd_ok_Click()
 {
-    G.Msg_Result = "1";
+    G.Msg_Result = Answer::Ok;
     finish();
 }
 

@@ -49,24 +49,24 @@ void answerThroughGate(const QString& text, int style, const QString& title)
     req.text = text;
     req.style = style;
     req.title = title;
-    const QString a = dialogs::respond(req);
+    const Answer a = messagebox::fromText(dialogs::respond(req));
     const bool yesNo = style == 4;
-    if ((yesNo && (a == "6" || a == "7")) || (!yesNo && a == "1"))
+    if ((yesNo && (a == Answer::Yes || a == Answer::No)) || (!yesNo && a == Answer::Ok))
         G.Msg_Result = a;
 }
 
 } // namespace
 
-QString Message_Box(const QString& text, int style, const QString& title)
+Answer Message_Box(const QString& text, int style, const QString& title)
 {
-    G.Msg_Result = "";
+    G.Msg_Result = Answer::None;
     // A close nobody attends never waits on a dialog: the message is one line on standard error.
     if (appexit::unattendedClose()) {
         QString line = text;
         line.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
         std::fprintf(stderr, "PIM: %s: %s\n", qPrintable(title.trimmed()), qPrintable(line.trimmed()));
         std::fflush(stderr);
-        return QString();
+        return Answer::None;
     }
     // Every message keeps the frame without its maximize box and system menu.
     hook::call(hooks().windowSet);
@@ -78,7 +78,7 @@ QString Message_Box(const QString& text, int style, const QString& title)
     const bool shownHere = G.Remote_Mode != 1 || G.Local_Msg == 1;
     if (holdDepth > 0 && style != 4 && shownHere) {
         pending().push_back({text, style, title});
-        return QString();
+        return Answer::None;
     }
     if (dialogOpen()) {
         if (G.Remote_Mode == 1 && G.Local_Msg != 1) {
@@ -87,7 +87,7 @@ QString Message_Box(const QString& text, int style, const QString& title)
         } else if (style != 4) {
             pending().push_back({text, style, title});
         }
-        return QString();
+        return Answer::None;
     }
 
     if (shownHere) {
@@ -95,20 +95,28 @@ QString Message_Box(const QString& text, int style, const QString& title)
             hooks().showMessageDialog(text, style, title);
         else
             answerThroughGate(text, style, title);
-        const QString result = G.Msg_Result;
+        const Answer result = G.Msg_Result;
         if (!pending().empty())
             QTimer::singleShot(0, QCoreApplication::instance(), [] { showNextPending(); });
         return result;
     }
 
     // Remote control: nothing is shown; the text waits for the client's message query. No
-    // button was pressed, so G.Msg_Result stays "". The answer is the dialog's default button.
+    // button was pressed, so G.Msg_Result stays None. The answer is the dialog's default button.
     G.Remote_Msg_Flag = 1;
     G.Remote_Msg = text;
-    return style == 4 ? QStringLiteral("6") : QStringLiteral("1");
+    return style == 4 ? Answer::Yes : Answer::Ok;
 }
 
 namespace messagebox {
+
+Answer fromText(const QString& text)
+{
+    for (Answer a : {Answer::Ok, Answer::Yes, Answer::No})
+        if (text == QString::number(int(a)))
+            return a;
+    return Answer::None;
+}
 
 void clearPending()
 {

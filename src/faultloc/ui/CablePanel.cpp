@@ -169,7 +169,7 @@ bool CablePanel::buttonChanged(int index, bool value)
         return true;
     if (index == m_add) {
         addCable();
-    } else if (Message_Box("Delete Selected Cable?", 4, "Cable Delete") == "6") {
+    } else if (Message_Box("Delete Selected Cable?", 4, "Cable Delete") == Answer::Yes) {
         Cable_Delete();
     }
     return true;

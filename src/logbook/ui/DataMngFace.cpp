@@ -279,7 +279,7 @@ void DateBoxes::applyOption(short histOption)
 QString DateBoxes::fromText() const { return txt_from->Text(); }
 QString DateBoxes::toText() const { return txt_to->Text(); }
 
-void openSelectList(Form* page, short selectReturn, bool sites)
+void openSelectList(Form* page, SelectReturn selectReturn, bool sites)
 {
     G.Select_Return = selectReturn;
     FrmSelect* list = forms::get<FrmSelect>();
@@ -287,7 +287,7 @@ void openSelectList(Form* page, short selectReturn, bool sites)
         return;
     list->Open(sites, false);
     frameTitle(sites ? "DOV Irederev - Site Select" : "DOV Irederev - Carrier Select");
-    G.Select_Kind = sites ? 4 : 0;
+    G.Select_Kind = sites ? SelectKind::Sites : SelectKind::Carriers;
     list->Show();
     page->Hide();
 }

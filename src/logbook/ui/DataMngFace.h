@@ -3,6 +3,8 @@
 // panel, captioned panels with a "Select" button, the carrier and site read-outs, the date boxes,
 // the button row at the bottom, the main window's title, and opening the carrier/site list.
 // Positions are pixels of the 1024 x 600 screen.
+#include "core/state/Globals.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -127,6 +129,6 @@ void showSelection(CarrierReadouts& car, SiteReadouts& site, CWButton* siteButto
 
 // Opens the carrier list (sites false) or the site list of the selected carrier for a page:
 // without New and Edit, returning to the page Select_Return names; the page hides.
-void openSelectList(Form* page, short selectReturn, bool sites);
+void openSelectList(Form* page, SelectReturn selectReturn, bool sites);
 
 } // namespace datamng

@@ -4,17 +4,17 @@
 #include "logbook/ui/frmDatacpy.h"
 #include "logbook/ui/frmDatadel.h"
 
-void showDataMngPage(int page)
+void showDataMngPage(SelectReturn page)
 {
     Form* f = nullptr;
     switch (page) {
-    case 1:
+    case SelectReturn::HistoryCopy:
         f = forms::get<frmDatacpy>();
         break;
-    case 2:
+    case SelectReturn::HistoryDelete:
         f = forms::get<frmDatadel>();
         break;
-    case 3:
+    case SelectReturn::RecordDelete:
         f = forms::get<frmCardel>();
         break;
     default:

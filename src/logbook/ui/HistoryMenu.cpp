@@ -42,7 +42,7 @@ void historyOff()
 {
     setStatus("Stop History");
     setMenus(false);
-    G.Hist_State = 0;
+    G.Hist_State = HistState::Off;
     G.Hist_File.clear();
 }
 
@@ -60,14 +60,14 @@ void start()
     }
     G.Hist_File = historyfile::withLogExtension(chosen);
     setStatus("While history storing...");
-    G.Hist_State = 1;
+    G.Hist_State = HistState::Started;
     QFile::remove(G.Hist_File);
     Write_History(0, "0", 0);
 }
 
 void stop()
 {
-    G.Hist_State = 0;
+    G.Hist_State = HistState::Off;
     setMenus(false);
     setStatus("HISTORY FILE SAVED!");
     Message_Box("HISTORY FILE SAVED! .", 64, "HISTORY FILE SAVED!");
@@ -76,14 +76,14 @@ void stop()
 void Write_History(short order, const QString& imFreq, float level)
 {
     if (G.Hist_File.isEmpty()) {
-        if (G.Hist_State == 1)
+        if (G.Hist_State == HistState::Started)
             Message_Box("History file Not saved!(SELECT File Name!)", 0, "Check history file name");
         return;
     }
     QStringList lines;
-    if (G.Hist_State == 1)
+    if (G.Hist_State == HistState::Started)
         lines = historyfile::headerLines(G.Eqp_Band);
-    else if (G.Hist_State == 2)
+    else if (G.Hist_State == HistState::Records)
         lines << historyfile::recordLine(clk::Now(), logbook::analyzerReadouts(), order, imFreq,
                                          level, G.Direction_Text);
     else

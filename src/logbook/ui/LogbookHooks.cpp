@@ -27,9 +27,9 @@ void installLogbookHooks()
     h.writeDataLog = [] { logbook::Write_Data_Log(); };
     h.showHistory = [] { showHistoryViewer(); };
     // The main field screen's Data button: the history copy page, over the field screen.
-    h.showDataCopy = [] { showDataMngPage(1); };
+    h.showDataCopy = [] { showDataMngPage(SelectReturn::HistoryCopy); };
     // The carrier/site list's return to the Data Mng page it was opened from.
-    h.showDataMngPage = [](int page) { showDataMngPage(page); };
+    h.showDataMngPage = [](SelectReturn page) { showDataMngPage(page); };
 }
 
 void showHistoryViewer()

@@ -235,13 +235,13 @@ bool frmCardel::Delete_Site() { return saved(logbook::deleteSite()); }
 void frmCardel::CWButton1_ValueChanged(bool value)
 {
     if (value)
-        datamng::openSelectList(this, 3, false);
+        datamng::openSelectList(this, SelectReturn::RecordDelete, false);
 }
 
 void frmCardel::CWButton2_ValueChanged(bool value)
 {
     if (value)
-        datamng::openSelectList(this, 3, true);
+        datamng::openSelectList(this, SelectReturn::RecordDelete, true);
 }
 
 // Runs on every value change, on or off.

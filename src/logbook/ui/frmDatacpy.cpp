@@ -163,7 +163,7 @@ void frmDatacpy::CWBt_sel_era_ValueChanged(bool value)
 void frmDatacpy::CWButton2_ValueChanged(bool value)
 {
     if (value)
-        datamng::openSelectList(this, 1, true);
+        datamng::openSelectList(this, SelectReturn::HistoryCopy, true);
 }
 
 // Runs on every value change, on or off.

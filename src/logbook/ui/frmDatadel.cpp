@@ -117,13 +117,13 @@ void frmDatadel::CWbtdel_ValueChanged(bool value)
 void frmDatadel::CWButton1_ValueChanged(bool value)
 {
     if (value)
-        datamng::openSelectList(this, 2, false);
+        datamng::openSelectList(this, SelectReturn::HistoryDelete, false);
 }
 
 void frmDatadel::CWButton2_ValueChanged(bool value)
 {
     if (value)
-        datamng::openSelectList(this, 2, true);
+        datamng::openSelectList(this, SelectReturn::HistoryDelete, true);
 }
 
 void frmDatadel::CWButton5_ValueChanged(bool value)

@@ -201,7 +201,7 @@ RunExtremes FormTarget::extremes() const
     return x;
 }
 
-void FormTarget::setCaptureKind(int kind) { forms::frmMDI_()->Capture_Send_Mode = short(kind); }
+void FormTarget::setCaptureKind(CaptureKind kind) { forms::frmMDI_()->Capture_Send_Mode = kind; }
 void FormTarget::startCapture()
 {
     forms::frmMDI_()->startClientCapture(hook::read(hooks().remoteClient, static_cast<QTcpSocket*>(nullptr)));

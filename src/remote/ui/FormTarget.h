@@ -54,7 +54,7 @@ public:
     RowSnapshot rows(Rows list) const override;
     RunExtremes extremes() const override;
 
-    void setCaptureKind(int kind) override;
+    void setCaptureKind(CaptureKind kind) override;
     void startCapture() override;
     void remoteDisplay(bool on) override;
 };

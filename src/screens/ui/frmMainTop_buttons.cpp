@@ -47,8 +47,8 @@ void frmMainTop::CWbtnselect_ValueChanged(int index, bool value)
     case 0:
         mdi->setWindowTitle("DOV Irederev - Carrier Select");
         mdi->window_set();
-        G.Select_Kind = 0;
-        G.Select_Return = 0;
+        G.Select_Kind = SelectKind::Carriers;
+        G.Select_Return = SelectReturn::FieldScreen;
         hook::call(hooks().showSelectList, false);
         Hide();
         return;
@@ -60,7 +60,7 @@ void frmMainTop::CWbtnselect_ValueChanged(int index, bool value)
         Label2(4).setEnabled(true);
         lblimdbm(0).setEnabled(true);
         lblimdbc(0).setEnabled(true);
-        G.Select_Kind = 1;
+        G.Select_Kind = SelectKind::Analyzer;
         forms::get<frmMain>()->Show();
         Hide();
         return;
@@ -74,11 +74,11 @@ void frmMainTop::CWbtnselect_ValueChanged(int index, bool value)
         }
         return;
     case 4:
-        G.Select_Return = 0;
+        G.Select_Return = SelectReturn::FieldScreen;
         hook::call(hooks().showSelectList, true);
         mdi->setWindowTitle("DOV Irederev - Site Select");
         mdi->window_set();
-        G.Select_Kind = 4;
+        G.Select_Kind = SelectKind::Sites;
         Hide();
         return;
     case 5:

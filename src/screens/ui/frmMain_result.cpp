@@ -98,8 +98,8 @@ engine::Trap frmMain::Show_IM_Result(int band, int slot, short order, float freq
         forms::frmMDI_()->Alarm_Beep();
 
     const QString freqText = engine::recordFreqText(freqMhz);
-    if (G.Hist_State != 0) {
-        G.Hist_State = 2;
+    if (G.Hist_State != HistState::Off) {
+        G.Hist_State = HistState::Records;
         hook::call(hooks().writeHistory, order, freqText, engine::historyLevel(shown));
     }
     const QString levelText = engine::recordLevelText(shown);

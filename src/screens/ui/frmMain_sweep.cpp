@@ -347,8 +347,8 @@ engine::Trap frmMain::Sweep_Step()
     const float threshold = G.Analyzer_On == 1 ? static_cast<float>(CWeditref->Value()) : G.Bar_Ref;
     if (G.Sound_Set == 0 && G.Cmd_Unsupported == 1 && level > threshold && forms::loaded<frmMDI>())
         forms::frmMDI_()->Alarm_Beep();
-    if (G.Hist_State != 0) {
-        G.Hist_State = 2;
+    if (G.Hist_State != HistState::Off) {
+        G.Hist_State = HistState::Records;
         hook::call(hooks().writeHistory, order.value, vb::Format(e, "####.0#"),
                    static_cast<float>(vb::Val(vb::Format(level, "###0.00"))));
     }

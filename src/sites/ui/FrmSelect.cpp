@@ -175,7 +175,7 @@ void FrmSelect::Form_Load()
 
 void FrmSelect::Open(bool sitePanel, bool newAndEdit)
 {
-    G.Select_Kind = sitePanel ? 4 : 0;
+    G.Select_Kind = sitePanel ? SelectKind::Sites : SelectKind::Carriers;
     Picture1->setVisible(sitePanel);
     if (sitePanel)
         Picture1->Move(kTableLeft, kTableTop);
@@ -200,7 +200,7 @@ void FrmSelect::Form_Activate()
         paintSiteRow(r, false);
     }
 
-    if (G.Select_Kind == 0) {
+    if (G.Select_Kind == SelectKind::Carriers) {
         // A selection beyond the reloaded list names no record: the list opens on its first page.
         const int index = cardb::rowOf(G.Car_Index, G.Car_Count) ? G.Car_Index : 0;
         Car_Page_Count = static_cast<short>(selectpages::pageCount(G.Car_Count));
@@ -210,7 +210,7 @@ void FrmSelect::Form_Activate()
             Car_Page_Count = 1;
         showPage(Car_Page, Car_Page_Count);
         focusCarrierRow(selectpages::rowOf(index));
-    } else if (G.Select_Kind == 4) {
+    } else if (G.Select_Kind == SelectKind::Sites) {
         Filter_Site_List();
         const int index = cardb::rowOf(G.Site_Index, G.Car_Site_Count) ? G.Site_Index : 0;
         Site_Page_Count = static_cast<short>(selectpages::pageCount(G.Car_Site_Count));

@@ -1,12 +1,11 @@
 #pragma once
-// The carrier/site list: the operator picks the carrier (Select_Kind 0) or the site of the
-// selected carrier (Select_Kind 4) that the measurements use, six rows a page, and opens the
+// The carrier/site list: the operator picks the carrier (Select_Kind Carriers) or the site of
+// the selected carrier (Select_Kind Sites) that the measurements use, six rows a page, and opens the
 // record editor (frmParameter's carrier and site faces) with New and Edit. Back returns to the
 // screen Select_Return names. Every activation reloads and sorts CARSEL.INI.
 //
-// How a screen opens it: set Select_Kind (0 or 4) and Select_Return (0 main field screen, 1
-// history copy page, 2 history delete page, 3 carrier/site delete page) and call Open(sitePanel,
-// newAndEdit): the site panel for the site list, New and Edit only for the main field screen.
+// How a screen opens it: set Select_Kind (Carriers or Sites) and Select_Return (the main field
+// screen or the Data Mng page to come back to) and call Open(sitePanel, newAndEdit): the site panel for the site list, New and Edit only for the main field screen.
 // The activation runs after the opener's handler has returned, so the opener may set
 // Select_Kind and Select_Return also after Open.
 //
@@ -31,8 +30,8 @@ public:
     void Form_Load() override;
     void Form_Activate() override;
 
-    // Shows the list for an opener: Select_Kind 4 with the site panel Picture1 shown at 60, 30
-    // (site list) or 0 with it hidden (carrier list), New and Edit shown or hidden. The kind is
+    // Shows the list for an opener: Select_Kind Sites with the site panel Picture1 shown at 60,
+    // 30 (site list) or Carriers with it hidden (carrier list), New and Edit shown or hidden. The kind is
     // set before the list appears.
     void Open(bool sitePanel, bool newAndEdit);
 
@@ -66,7 +65,9 @@ public:
     CWButton* CWbtnclose = nullptr;                           // Back
 
     // ---- form variables ----
-    short writemode = 0;  // the editor's Back: 1 edit carrier, 2 new carrier, 3 edit site, 4 new site
+    // What the record editor's Back stores (the numbers the form has always held).
+    enum class WriteMode : short { None = 0, EditCarrier = 1, NewCarrier = 2, EditSite = 3, NewSite = 4 };
+    WriteMode writemode = WriteMode::None;
     short Car_Page = 1;
     short Car_Page_Count = 1;
     short Site_Page = 1;

@@ -57,26 +57,26 @@ void FrmSelect::CWBtn_char_ValueChanged(int index, bool value)
     frmParameter* par = forms::frmParameter_();
     // The fills are the program's own writes: no Auto IM search moves what a record holds.
     par->Search.Im_Search_Lock = 1;
-    if (G.Select_Kind == 0) {
+    if (G.Select_Kind == SelectKind::Carriers) {
         showCarrierFace(par);
         if (edit) {
             fillEditCarrier(par);
-            writemode = 1;
+            writemode = WriteMode::EditCarrier;
         } else {
             fillNewCarrier(par);
-            writemode = 2;
+            writemode = WriteMode::NewCarrier;
         }
         par->txtname->setEnabled(!edit);
-    } else if (G.Select_Kind == 4) {
+    } else if (G.Select_Kind == SelectKind::Sites) {
         showSiteFace(par);
         par->txt_site->setLocked(edit);
         par->txt_site->setEnabled(!edit);
         if (edit) {
             fillEditSite(par);
-            writemode = 3;
+            writemode = WriteMode::EditSite;
         } else {
             fillNewSite(par);
-            writemode = 4;
+            writemode = WriteMode::NewSite;
         }
     }
     Hide();
@@ -185,7 +185,7 @@ void FrmSelect::CWbtnclose_ValueChanged(bool value)
             G.Site_Index = 0;
         forms::frmParameter_()->CWButton1->setValue(carrier[cardb::kCarAlc] == QLatin1String("True"));
     }
-    if (G.Select_Return >= 1 && G.Select_Return <= 3)
+    if (G.Select_Return != SelectReturn::FieldScreen)
         hook::call(hooks().showDataMngPage, G.Select_Return);
     else
         forms::get<frmMainTop>()->Show();

@@ -72,12 +72,12 @@ void FrmSelect::fillSitePage()
 
 void FrmSelect::paging(int code)
 {
-    if (G.Select_Kind == 0) {
+    if (G.Select_Kind == SelectKind::Carriers) {
         Car_Page = static_cast<short>(selectpages::paged(Car_Page, Car_Page_Count, code));
         fillCarrierPage();
         showPage(Car_Page, Car_Page_Count);
         focusCarrierRow(0);
-    } else if (G.Select_Kind == 4) {
+    } else if (G.Select_Kind == SelectKind::Sites) {
         Site_Page = static_cast<short>(selectpages::paged(Site_Page, Site_Page_Count, code));
         fillSitePage();
         showPage(Site_Page, Site_Page_Count);
@@ -131,7 +131,7 @@ void FrmSelect::selectCarrierRow(int row)
         paintCarrierRow(r, r == row);
     const bool filled = !c_key[row].isEmpty();
     CWBtn_char(0).setEnabled(filled);
-    if (G.Select_Kind == 0)
+    if (G.Select_Kind == SelectKind::Carriers)
         G.Car_Index = filled ? indexOfCode(G.Car_List, G.Car_Count, cardb::kCarCode, c_key[row]) : 0;
 }
 
@@ -141,7 +141,7 @@ void FrmSelect::selectSiteRow(int row)
         paintSiteRow(r, r == row);
     const bool filled = !txt_site(row).Text().isEmpty();
     CWBtn_char(0).setEnabled(filled);
-    if (G.Select_Kind == 4)
+    if (G.Select_Kind == SelectKind::Sites)
         G.Site_Index = filled ? indexOfCode(G.Car_Site_List, G.Car_Site_Count, cardb::kSiteCode, s_key[row]) : 0;
 }
 

@@ -162,11 +162,11 @@ void RecordFaces::CWbtnclose_ValueChanged(bool value)
     }
 
     FrmSelect* list = forms::get<FrmSelect>();
-    if (G.Select_Kind == 0) {
+    if (G.Select_Kind == SelectKind::Carriers) {
         if (vb::Val(par.lblpara_im->Caption()) == 0)
             setFieldImFrequency(QStringLiteral("____._"));
         par.txtname->setText(vb::Trim(par.txtname->Text()));
-        if (list->writemode == 2) {
+        if (list->writemode == FrmSelect::WriteMode::NewCarrier) {
             list->DUPLICATE_c();
             if (par.dupli != 0) {
                 Message_Box(QStringLiteral("'Name' already exists.\r\nChange value please."), 0, QString());
@@ -180,18 +180,18 @@ void RecordFaces::CWbtnclose_ValueChanged(bool value)
                 }
                 CAR_SAVE();
             }
-        } else if (list->writemode == 1) {
+        } else if (list->writemode == FrmSelect::WriteMode::EditCarrier) {
             if (!emptytxt(1))
                 CAR_EDIT();
         } else {
             return;
         }
-    } else if (G.Select_Kind == 4) {
+    } else if (G.Select_Kind == SelectKind::Sites) {
         par.txt_site->setText(vb::Trim(par.txt_site->Text()));
-        if (list->writemode == 3) {
+        if (list->writemode == FrmSelect::WriteMode::EditSite) {
             if (!emptytxt(3))
                 SITE_EDIT();
-        } else if (list->writemode == 4) {
+        } else if (list->writemode == FrmSelect::WriteMode::NewSite) {
             if (!emptytxt(3))
                 SITE_SAVE();
         } else {

@@ -178,7 +178,7 @@ void frmEQPmanager::CWbtnset_ValueChanged(int index, bool value)
         return;
     // Only a Yes changes the band: No, and no answer at all (a dialog already open), bring the
     // old band back.
-    if (Message_Box(eqpsettings::bandChangeQuestion(), 4, "Database Store Confirmation") != "6") {
+    if (Message_Box(eqpsettings::bandChangeQuestion(), 4, "Database Store Confirmation") != Answer::Yes) {
         G.Eqp_Band = oldEqp.trimmed();
         const bool band1 = oldBandSet.trimmed() == "BAND1";
         G.Band_Set = band1 ? "BAND1" : "BAND2";

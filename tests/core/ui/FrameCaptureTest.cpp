@@ -204,7 +204,7 @@ protected:
 
 TEST_F(RemoteCaptureTest, BmpIsSentWithItsLengthAndDeleted)
 {
-    frame->Capture_Send_Mode = 1;
+    frame->Capture_Send_Mode = CaptureKind::SendBmp;
     capture();
     const auto [length, bytes] = receive();
     EXPECT_EQ(length, QByteArray::number(bytes.size(), 16).toUpper().rightJustified(8, '0'));
@@ -217,7 +217,7 @@ TEST_F(RemoteCaptureTest, BmpIsSentWithItsLengthAndDeleted)
 
 TEST_F(RemoteCaptureTest, PngIsConvertedInProcessSentAndBothFilesDeleted)
 {
-    frame->Capture_Send_Mode = 2;
+    frame->Capture_Send_Mode = CaptureKind::SendPng;
     capture();
     const auto [length, bytes] = receive();
     EXPECT_EQ(length.toInt(nullptr, 16), bytes.size());
@@ -229,7 +229,7 @@ TEST_F(RemoteCaptureTest, PngIsConvertedInProcessSentAndBothFilesDeleted)
 
 TEST_F(RemoteCaptureTest, SaveOnlyKeepsTheFileAtTheClientsPath)
 {
-    frame->Capture_Send_Mode = 0;
+    frame->Capture_Send_Mode = CaptureKind::SaveOnly;
     G.Remote_Capture_Path = box.driveC() + "/shots/pic";
     QDir().mkpath(box.driveC() + "/shots");
     capture();

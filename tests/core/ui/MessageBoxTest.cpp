@@ -30,14 +30,15 @@ TEST_F(MessageBoxTest, StylesShowTheirButtonsAndIconAndReturnTheButtonPressed)
         int style;
         bool yesNo;
         int icon;
-        QString answer;
-        QString expected;
+        QString answer;  // the button the operator presses, as the dialog gate names it
+        Answer expected;
     };
     const Case cases[] = {
-        {0, false, 3, "1", "1"},   {4, true, 2, "6", "6"},     {4, true, 2, "7", "7"},
-        {16, false, 4, "1", "1"},  {48, false, 1, "1", "1"},   {64, false, 3, "1", "1"},
-        {292, false, 3, "1", "1"}, {304, false, 3, "1", "1"},  {4, true, 2, "", ""},
-        {16, false, 4, "", ""},
+        {0, false, 3, "1", Answer::Ok},    {4, true, 2, "6", Answer::Yes},
+        {4, true, 2, "7", Answer::No},     {16, false, 4, "1", Answer::Ok},
+        {48, false, 1, "1", Answer::Ok},   {64, false, 3, "1", Answer::Ok},
+        {292, false, 3, "1", Answer::Ok},  {304, false, 3, "1", Answer::Ok},
+        {4, true, 2, "", Answer::None},    {16, false, 4, "", Answer::None},
     };
     for (const Case& c : cases) {
         bool yes = false, no = false, ok = false;
@@ -53,8 +54,8 @@ TEST_F(MessageBoxTest, StylesShowTheirButtonsAndIconAndReturnTheButtonPressed)
             shownTitle = d->Caption();
         };
         box.responder.queue(c.answer);
-        const QString r = Message_Box("Text", c.style, "Title");
-        SCOPED_TRACE(c.style);
+        const Answer r = Message_Box("Text", c.style, "Title");
+        SCOPED_TRACE(QString("style %1, answer \"%2\"").arg(c.style).arg(c.answer).toStdString());
         EXPECT_EQ(r, c.expected);
         EXPECT_EQ(G.Msg_Result, c.expected);
         EXPECT_EQ(yes, c.yesNo);
@@ -70,24 +71,24 @@ TEST_F(MessageBoxTest, StylesShowTheirButtonsAndIconAndReturnTheButtonPressed)
 TEST_F(MessageBoxTest, RemoteModeHoldsTheTextForTheClientAndShowsNothing)
 {
     G.Remote_Mode = 1;
-    EXPECT_EQ(Message_Box("Delete?", 4, "Q"), "6");
+    EXPECT_EQ(Message_Box("Delete?", 4, "Q"), Answer::Yes);
     EXPECT_EQ(G.Remote_Msg, "Delete?");
     EXPECT_EQ(G.Remote_Msg_Flag, 1);
-    EXPECT_EQ(Message_Box("Done", 48, "W"), "1");
+    EXPECT_EQ(Message_Box("Done", 48, "W"), Answer::Ok);
     EXPECT_EQ(G.Remote_Msg, "Done");  // a later message replaces an unfetched one
-    EXPECT_EQ(G.Msg_Result, "");       // no button was pressed
+    EXPECT_EQ(G.Msg_Result, Answer::None);  // no button was pressed
     EXPECT_TRUE(box.responder.seen.isEmpty());
 
     // Local_Msg shows the dialog even in remote mode.
     G.Local_Msg = 1;
     box.responder.queue("7");
-    EXPECT_EQ(Message_Box("Now Remote Control\r\nExit?", 4, ""), "7");
+    EXPECT_EQ(Message_Box("Now Remote Control\r\nExit?", 4, ""), Answer::No);
     EXPECT_EQ(box.responder.seen.size(), 1);
 }
 
 TEST_F(MessageBoxTest, MessageWhileDialogOpenKeepsTheOpenQuestionAndShowsInformationAfterwards)
 {
-    QString nestedResult = "unset";
+    Answer nestedResult = Answer::Yes;  // not what the nested call returns
     QString textWhenAnswered;
     bool nestedDone = false;
     box.responder.during = [&](const dialogs::Request& r) {
@@ -96,12 +97,12 @@ TEST_F(MessageBoxTest, MessageWhileDialogOpenKeepsTheOpenQuestionAndShowsInforma
         nestedDone = true;
         // A timer raises a warning and a question while the operator looks at the first one.
         nestedResult = Message_Box("Checksum error", 16, "Link");
-        EXPECT_EQ(Message_Box("Other question?", 4, "Q"), "");
+        EXPECT_EQ(Message_Box("Other question?", 4, "Q"), Answer::None);
         textWhenAnswered = forms::get<frmmsg>()->lbl_msgvalue->text();
     };
     box.responder.queue("7");  // the answer to "Overwrite?"
-    EXPECT_EQ(Message_Box("Overwrite?", 4, "File"), "7");
-    EXPECT_EQ(nestedResult, "");
+    EXPECT_EQ(Message_Box("Overwrite?", 4, "File"), Answer::No);
+    EXPECT_EQ(nestedResult, Answer::None);
     EXPECT_EQ(textWhenAnswered, "Overwrite?");
 
     // The warning follows once the question is closed; the nested question is not shown.
@@ -126,14 +127,14 @@ TEST_F(MessageBoxTest, EveryMessageTakesTheMaximizeBoxAndSystemMenuOffTheFrame)
     bool onWhileShown = true;
     box.responder.during = [&](const dialogs::Request&) { onWhileShown = boxesOn(); };
     box.responder.queue("1");
-    EXPECT_EQ(Message_Box("Saved", 64, "File"), "1");
+    EXPECT_EQ(Message_Box("Saved", 64, "File"), Answer::Ok);
     EXPECT_FALSE(onWhileShown);
 
     // Held for the remote client: nothing is shown, the frame is set all the same.
     frame->fActivateMaximizeBox(1);
     frame->fActivateControlBox(1);
     G.Remote_Mode = 1;
-    EXPECT_EQ(Message_Box("Saved", 64, "File"), "1");
+    EXPECT_EQ(Message_Box("Saved", 64, "File"), Answer::Ok);
     EXPECT_FALSE(boxesOn());
     forms::unloadAll();
 }

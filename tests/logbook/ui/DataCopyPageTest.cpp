@@ -213,8 +213,8 @@ TEST_F(DataCopyPageTest, TheWaysToTheOtherPagesAndBack)
     FrmSelect* list = forms::get<FrmSelect>();
     EXPECT_TRUE(list->isVisible());
     EXPECT_FALSE(page->isVisible());
-    EXPECT_EQ(G.Select_Return, 1);
-    EXPECT_EQ(G.Select_Kind, 4);
+    EXPECT_EQ(G.Select_Return, SelectReturn::HistoryCopy);
+    EXPECT_EQ(G.Select_Kind, SelectKind::Sites);
     EXPECT_FALSE(list->CWBtn_char(31).isVisibleTo(list));
     EXPECT_TRUE(list->Picture1->isVisibleTo(list));
     press(list->CWbtnclose);

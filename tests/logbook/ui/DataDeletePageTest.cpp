@@ -113,15 +113,15 @@ TEST_F(DataDeletePageTest, CarrierAndSiteButtonsOpenTheListsAndComeBack)
     frmDatadel* page = show<frmDatadel>();
     press(page->CWButton1);
     FrmSelect* list = forms::get<FrmSelect>();
-    EXPECT_EQ(G.Select_Return, 2);
-    EXPECT_EQ(G.Select_Kind, 0);
+    EXPECT_EQ(G.Select_Return, SelectReturn::HistoryDelete);
+    EXPECT_EQ(G.Select_Kind, SelectKind::Carriers);
     EXPECT_FALSE(list->Picture1->isVisibleTo(list));
     EXPECT_EQ(frame->windowTitle(), "DOV Irederev - Carrier Select");
     press(list->CWbtnclose);
     EXPECT_TRUE(page->isVisible());
 
     press(page->CWButton2);
-    EXPECT_EQ(G.Select_Kind, 4);
+    EXPECT_EQ(G.Select_Kind, SelectKind::Sites);
     EXPECT_TRUE(list->Picture1->isVisibleTo(list));
     press(list->CWbtnclose);
     EXPECT_TRUE(page->isVisible());

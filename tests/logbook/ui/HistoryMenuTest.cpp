@@ -28,9 +28,9 @@ protected:
     // What the engine does for one measured IM level.
     void measured(short order, const QString& freq, float level)
     {
-        if (G.Hist_State == 0)
+        if (G.Hist_State == HistState::Off)
             return;
-        G.Hist_State = 2;
+        G.Hist_State = HistState::Records;
         hook::call(hooks().writeHistory, order, freq, level);
     }
 };
@@ -53,7 +53,7 @@ TEST_F(HistoryMenuTest, StartRecordsAndStop)
     EXPECT_EQ(asked[0].fileName, "20241231_23_59_59.log");
     EXPECT_EQ(asked[0].filter, "LOG File (*.log*)");
     EXPECT_EQ(G.Hist_File, chosen + ".log");
-    EXPECT_EQ(G.Hist_State, 1);
+    EXPECT_EQ(G.Hist_State, HistState::Started);
     EXPECT_FALSE(startOn());
     EXPECT_TRUE(stopOn());
     EXPECT_EQ(panel4(), "While history storing...");
@@ -72,7 +72,7 @@ TEST_F(HistoryMenuTest, StartRecordsAndStop)
                   "1890.0\t-120\tReverse\t    -    \r\n");
 
     frame->mnuhistorystop->trigger();
-    EXPECT_EQ(G.Hist_State, 0);
+    EXPECT_EQ(G.Hist_State, HistState::Off);
     EXPECT_TRUE(startOn());
     EXPECT_FALSE(stopOn());
     EXPECT_EQ(panel4(), "HISTORY FILE SAVED!");
@@ -86,7 +86,7 @@ TEST_F(HistoryMenuTest, StartRecordsAndStop)
 TEST_F(HistoryMenuTest, CancelLeavesTheHistoryOff)
 {
     frame->mnuhistorystart->trigger();
-    EXPECT_EQ(G.Hist_State, 0);
+    EXPECT_EQ(G.Hist_State, HistState::Off);
     EXPECT_EQ(G.Hist_File, "");
     EXPECT_TRUE(startOn());
     EXPECT_FALSE(stopOn());
@@ -120,7 +120,7 @@ TEST_F(HistoryMenuTest, AFailedWriteEndsTheHistoryWithOneMessage)
     // The header cannot be written: the folder does not exist.
     box.responder.queue(box.documentsDir() + "/no such folder/h.log");
     frame->mnuhistorystart->trigger();
-    EXPECT_EQ(G.Hist_State, 0);
+    EXPECT_EQ(G.Hist_State, HistState::Off);
     EXPECT_EQ(G.Hist_File, "");
     EXPECT_TRUE(startOn());
     EXPECT_FALSE(stopOn());
@@ -139,18 +139,18 @@ TEST_F(HistoryMenuTest, AFailedWriteEndsTheHistoryWithOneMessage)
     for (int i = 0; i < 3; ++i)
         measured(3, "1930.5", -100.f);
     EXPECT_EQ(messages().size(), 1);
-    EXPECT_EQ(G.Hist_State, 0);
+    EXPECT_EQ(G.Hist_State, HistState::Off);
     EXPECT_EQ(panel4(), "Stop History");
 }
 
 TEST_F(HistoryMenuTest, AHeaderWithoutAFileAsksForOne)
 {
-    G.Hist_State = 1;
+    G.Hist_State = HistState::Started;
     hook::call(hooks().writeHistory, short(0), QString("0"), 0.f);
     ASSERT_EQ(messages(), QStringList{"History file Not saved!(SELECT File Name!)"});
     EXPECT_EQ(box.responder.seen.back().style, 0);
     EXPECT_EQ(box.responder.seen.back().title, "Check history file name");
-    G.Hist_State = 2;
+    G.Hist_State = HistState::Records;
     hook::call(hooks().writeHistory, short(3), QString("1930.5"), -100.f);
     EXPECT_EQ(messages().size(), 1);
 }

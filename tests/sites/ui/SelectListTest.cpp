@@ -35,7 +35,7 @@ protected:
 
 TEST_F(SelectListTest, AnEmptyDatabaseShowsPageOneOfOneWithNothingToEdit)
 {
-    openList(0);
+    openList(SelectKind::Carriers);
     EXPECT_TRUE(QFile::exists(cardb::filePath()));
     EXPECT_EQ(dbBytes(), QByteArray());
     EXPECT_EQ(list()->txt_page(6).Text(), "Page 1 / 1");
@@ -48,7 +48,7 @@ TEST_F(SelectListTest, AnEmptyDatabaseShowsPageOneOfOneWithNothingToEdit)
 TEST_F(SelectListTest, SevenCarriersGiveTwoPagesAndPagingSelectsTheFirstRow)
 {
     writeDb(carriers(7));
-    openList(0);
+    openList(SelectKind::Carriers);
     EXPECT_EQ(list()->txt_page(6).Text(), "Page 1 / 2");
     EXPECT_EQ(G.Car_Index, 1) << "opening with nothing selected selects the first record";
     EXPECT_EQ(highlightedCarrierRows(), std::vector<int>{0});
@@ -91,7 +91,7 @@ TEST_F(SelectListTest, OpensOnThePageAndRowOfTheSelection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         G.Car_Index = c.index;
-        openList(0);
+        openList(SelectKind::Carriers);
         EXPECT_EQ(list()->txt_page(6).Text(), c.page);
         EXPECT_EQ(highlightedCarrierRows(), std::vector<int>{c.row});
         EXPECT_EQ(G.Car_Index, c.index);
@@ -105,7 +105,7 @@ TEST_F(SelectListTest, ASelectionBeyondAReloadedListOpensOnTheFirstRecord)
 {
     writeDb(carriers(3));
     G.Car_Index = 9;
-    openList(0);
+    openList(SelectKind::Carriers);
     EXPECT_EQ(list()->txt_page(6).Text(), "Page 1 / 1");
     EXPECT_EQ(G.Car_Index, 1);
 }
@@ -114,7 +114,7 @@ TEST_F(SelectListTest, CarrierRowTexts)
 {
     writeDb("car\tOne\t 2110\t0\t 2170\t0\t 2050\tFalse\tO1\t0\r\n"
             "car\tTwo\t 2110.25\t 43\t 2169.9\t 40.5\t-1\tTrue\tT2\t0\r\n");
-    openList(0);
+    openList(SelectKind::Carriers);
     const FrmSelect* l = list();
     auto row = [l](int r) {
         return QStringList{l->txt_name(r).Text(), l->txt_F1(r).Text(), l->txt_P1(r).Text(), l->txt_F2(r).Text(),
@@ -128,7 +128,7 @@ TEST_F(SelectListTest, CarrierRowTexts)
 TEST_F(SelectListTest, TouchingARowSelectsItsRecord)
 {
     writeDb(carriers(9));
-    openList(0);
+    openList(SelectKind::Carriers);
     list()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(list()));
     QTest::mouseClick(&list()->txt_F2(4), Qt::LeftButton);
@@ -153,8 +153,8 @@ TEST_F(SelectListTest, SelectKindSetAfterShowingGivesTheSiteList)
 {
     writeDb(kS1S10);
     G.Car_Index = 2;  // Ten
-    G.Select_Kind = 0;
-    openList(4);  // shown with Select_Kind 0, set to 4 right after
+    G.Select_Kind = SelectKind::Carriers;
+    openList(SelectKind::Sites);  // shown with the carriers' kind, set to Sites right after
     EXPECT_TRUE(list()->Picture1->isVisible());
     EXPECT_EQ(list()->txt_site(0).Text(), "Bravo");
     EXPECT_EQ(list()->txt_feed(1).Text(), "fc");
@@ -171,7 +171,7 @@ TEST_F(SelectListTest, BackKeepsASiteOnlyUnderItsOwnCarrierAndSetsAlc)
 {
     writeDb(kS1S10);
     G.Car_Index = 2;  // Ten, ALC True
-    openList(4);
+    openList(SelectKind::Sites);
     push(list()->CWBtn_pageup(0));  // selects Bravo, S10_B1
     ASSERT_EQ(G.Site_Index, 1);
     push(*list()->CWbtnclose);
@@ -181,7 +181,7 @@ TEST_F(SelectListTest, BackKeepsASiteOnlyUnderItsOwnCarrierAndSetsAlc)
     EXPECT_FALSE(list()->isVisible());
 
     // S1 chosen: S10's site (whose code begins with "S1") does not stay selected.
-    openList(0);
+    openList(SelectKind::Carriers);
     QStringList codes(list()->c_key.begin(), list()->c_key.end());
     list()->carrierRow_GotFocus(static_cast<int>(codes.indexOf("S1")));
     ASSERT_EQ(G.Car_Index, 1);
@@ -200,12 +200,12 @@ TEST_F(SelectListTest, BackUnlocksTheEditorsSiteField)
 {
     writeDb(kS1S10);
     G.Car_Index = 1;
-    openList(4);
+    openList(SelectKind::Sites);
     pushEdit();
     EXPECT_TRUE(par->txt_site->Locked());
     EXPECT_FALSE(par->txt_site->isEnabled());
     par->Hide();
-    openList(4);
+    openList(SelectKind::Sites);
     push(*list()->CWbtnclose);
     EXPECT_FALSE(par->txt_site->Locked());
     EXPECT_TRUE(par->txt_site->isEnabled());
@@ -219,7 +219,7 @@ TEST_F(SelectListTest, WithNoImOrderTheEditorShowsZeroAndNoSearchMovesTheRecord)
     G.Rx_Start = 3000;
     G.Rx_Stop = 3100;
     par->Search.Im_Search_Lock = 0;  // the user touched a frequency earlier
-    openList(0);
+    openList(SelectKind::Carriers);
     pushEdit();
     EXPECT_EQ(par->CWeditimfreq->Value(), 0.0);
     EXPECT_EQ(par->lblpara_im->Caption(), "0");
@@ -233,9 +233,9 @@ TEST_F(SelectListTest, EditShowsTheSiteWithItsFourInfoLines)
     writeDb("car\tOne\t 2110\t 43\t 2170\t 43\t 2050\tFalse\tS1\t0\r\n"
             "site\tAlpha\tfa\tsa\tua\tS1_A1\tonly\t\t\t\r\n");
     G.Car_Index = 1;
-    openList(4);
+    openList(SelectKind::Sites);
     pushEdit();
-    EXPECT_EQ(list()->writemode, 3);
+    EXPECT_EQ(list()->writemode, FrmSelect::WriteMode::EditSite);
     EXPECT_EQ(par->txt_site_name->Text(), "One");
     EXPECT_EQ(par->txt_site->Text(), "Alpha");
     EXPECT_EQ(par->txt_feed->Text(), "fa");

@@ -102,12 +102,12 @@ protected:
             clk::Do_Events();
     }
 
-    // The list opened as the main field screen's carrier (kind 0) or site (kind 4) button opens
-    // it: shown first, Select_Kind set after.
-    void openList(short kind)
+    // The list opened as the main field screen's carrier or site button opens it: shown first,
+    // Select_Kind set after.
+    void openList(SelectKind kind)
     {
-        G.Select_Return = 0;
-        list()->Open(kind == 4, true);
+        G.Select_Return = SelectReturn::FieldScreen;
+        list()->Open(kind == SelectKind::Sites, true);
         G.Select_Kind = kind;
         settle();
     }
