@@ -1,7 +1,7 @@
 #pragma once
 // Checks of a finished screen face: every shown control inside its parent and inside its panel,
-// no two siblings overlapping, every text fitting its control; and pictures of a face for the
-// build folder.
+// no two controls overlapping (one check for every face test), every text fitting its control;
+// and pictures of a face for the build folder.
 #include "platform/ui/controls/CWButton.h"
 
 #include <QDir>
@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 namespace facecheck {
 
@@ -31,21 +32,59 @@ inline void save(QWidget* w, const QString& name)
     w->grab().save(dir + "/" + name + ".png");
 }
 
+// A pair of controls that lies one over the other on purpose (a panel over another, a box
+// over its edit); such a pair is no overlap.
+using OnPurpose = std::function<bool(const QWidget* a, const QWidget* b)>;
+
+// The one overlap check of the faces: every two of `controls` whose rectangles, taken in
+// `ref`'s coordinates, intersect ("a overlaps b"), unless `onPurpose` excuses the pair.
+inline QStringList overlapsAmong(const QList<QWidget*>& controls, const QWidget* ref,
+                                 const OnPurpose& onPurpose = {})
+{
+    QStringList out;
+    auto rectIn = [ref](const QWidget* w) {
+        return w->parentWidget() == ref ? w->geometry() : QRect(w->mapTo(ref, QPoint(0, 0)), w->size());
+    };
+    for (int i = 0; i < controls.size(); ++i)
+        for (int j = i + 1; j < controls.size(); ++j)
+            if (rectIn(controls[i]).intersects(rectIn(controls[j])) &&
+                !(onPurpose && onPurpose(controls[i], controls[j])))
+                out << controls[i]->objectName() + " overlaps " + controls[j]->objectName();
+    return out;
+}
+
+// The shown children of `parent` that are controls of the face (Qt's own parts, named qt_...,
+// are not).
+inline QList<QWidget*> shownChildren(QWidget* parent, const QWidget* shownIn)
+{
+    QList<QWidget*> shown;
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisibleTo(shownIn) && !w->objectName().startsWith("qt_"))
+            shown << w;
+    return shown;
+}
+
+// Overlapping siblings anywhere on `form`: the shown children of the form and of each of its
+// panels, compared among themselves (the inside of a scroll area is the area's own business).
+inline QStringList siblingOverlaps(QWidget* form, const OnPurpose& onPurpose = {})
+{
+    QStringList out = overlapsAmong(shownChildren(form, form), form, onPurpose);
+    for (QWidget* p : form->findChildren<QWidget*>())
+        if (p->isVisibleTo(form) && !p->objectName().startsWith("qt_") && !p->inherits("QAbstractScrollArea"))
+            out << overlapsAmong(shownChildren(p, form), p, onPurpose);
+    return out;
+}
+
 // Problems of the shown controls under `parent`, its panels searched too.
 inline QStringList faults(QWidget* parent)
 {
     QStringList out;
-    QList<QWidget*> shown;
-    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->isVisibleTo(parent) && !w->objectName().startsWith("qt_"))
-            shown << w;
+    const QList<QWidget*> shown = shownChildren(parent, parent);
+    out << overlapsAmong(shown, parent);
     for (int i = 0; i < shown.size(); ++i) {
         QWidget* a = shown[i];
         if (!parent->rect().contains(a->geometry()))
             out << a->objectName() + " outside " + parent->objectName();
-        for (int j = i + 1; j < shown.size(); ++j)
-            if (a->geometry().intersects(shown[j]->geometry()))
-                out << a->objectName() + " / " + shown[j]->objectName();
         const QString text = shownText(a);
         if (!text.isEmpty()) {
             const QFontMetrics fm(a->font());

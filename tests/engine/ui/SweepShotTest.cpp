@@ -1,21 +1,44 @@
-// Pictures of the sweep dialog and of the analyzer screen after a sweep run, written when
-// PIM_SHOT_DIR names a folder (for looking at the faces; nothing is checked otherwise).
+// Pictures of the sweep dialog and of the analyzer screen after a sweep run, left in the build
+// folder (screenshots/sweep_dialog.png, sweep_screen.png) for a look. Each picture must show
+// its face: the dialog whole with its controls in place, the sweep graph with the run's trace
+// drawn in its colour.
 #include "engine/ui/SweepFixture.h"
 
+#include "common/FaceCheck.h"
 #include "platform/ui/controls/CWSlide.h"
 
-#include <QDir>
-#include <QPixmap>
+#include <QImage>
+
+#include <cstdlib>
+
+namespace {
+
+// Pixels of `image` inside `area` within a few steps of `colour` on every channel.
+int pixelsOf(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) <= 8 && std::abs(c.green() - colour.green()) <= 8 &&
+                std::abs(c.blue() - colour.blue()) <= 8)
+                ++n;
+        }
+    return n;
+}
+
+} // namespace
 
 class SweepShotTest : public SweepFixture {};
 
 TEST_F(SweepShotTest, DialogAndSweepGraph)
 {
-    const QString dir = qEnvironmentVariable("PIM_SHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "PIM_SHOT_DIR not set";
     swp->show();
-    swp->grab().save(QDir(dir).filePath("sweep_dialog.png"));
+    const QImage dialog = swp->grab().toImage();
+    facecheck::save(swp, "sweep_dialog");
+    EXPECT_EQ(dialog.size(), swp->size());
+    const QStringList dialogFaults = facecheck::faults(swp);
+    EXPECT_TRUE(dialogFaults.isEmpty()) << dialogFaults.join("\n").toStdString();
     swp->hide();
 
     setEnds(1950, 1950);
@@ -36,5 +59,11 @@ TEST_F(SweepShotTest, DialogAndSweepGraph)
     analyzer->resize(1024, 600);
     analyzer->show();
     analyzer->CWGraph3->Refresh();
-    analyzer->grab().save(QDir(dir).filePath("sweep_screen.png"));
+    const QImage screen = analyzer->grab().toImage();
+    facecheck::save(analyzer, "sweep_screen");
+    ASSERT_EQ(screen.size(), QSize(1024, 600));
+    ASSERT_GT(analyzer->CWGraph3->Plots(1).PointCount(), 1);
+    const QRect graph(analyzer->CWGraph3->mapTo(analyzer, QPoint(0, 0)), analyzer->CWGraph3->size());
+    EXPECT_GT(pixelsOf(screen, graph, analyzer->CWGraph3->Plots(1).LineColor()), 20)
+        << "the sweep trace is not drawn in the picture";
 }

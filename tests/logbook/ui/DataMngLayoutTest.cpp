@@ -2,6 +2,7 @@
 // named, inside the main window's client area and its panel, clear of its visible siblings, its
 // text fitting. The pictures are left in the build folder (datamng_*.png) for a look.
 #include "DataMngFixture.h"
+#include "common/FaceCheck.h"
 #include "platform/ui/controls/VbTextBox.h"
 
 #include <QLineEdit>
@@ -29,12 +30,6 @@ protected:
                 out << name + " outside the client area";
             if (w->parentWidget() != page && !w->parentWidget()->rect().contains(w->geometry()))
                 out << name + " clipped by " + w->parentWidget()->objectName();
-            for (QObject* o : w->parentWidget()->children()) {
-                auto* s = qobject_cast<QWidget*>(o);
-                if (s && s != w && s < w && s->isVisibleTo(page) && !s->objectName().startsWith("qt_") &&
-                    w->geometry().intersects(s->geometry()))
-                    out << name + " overlaps " + s->objectName();
-            }
             const QFontMetrics fm(w->font());
             QString text;
             if (auto* l = qobject_cast<QLabel*>(w))
@@ -49,6 +44,7 @@ protected:
             if (!text.isEmpty() && fm.height() * (text.count('\n') + 1) > w->height())
                 out << name + " text \"" + text + "\" is too high";
         }
+        out << facecheck::siblingOverlaps(page);
         return out;
     }
 

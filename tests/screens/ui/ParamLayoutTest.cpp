@@ -3,6 +3,7 @@
 // The pictures are left in the build folder (param_editor_*.png) for a look.
 #include "ParamFixture.h"
 
+#include "common/FaceCheck.h"
 #include "core/ui/frmMDI.h"
 #include "platform/ui/controls/CWButton.h"
 #include "screens/ui/ParamKeyboard.h"
@@ -61,17 +62,6 @@ protected:
                 out << name + " outside the client area";
             if (w->parentWidget() != par && !w->parentWidget()->rect().contains(w->geometry()))
                 out << name + " clipped by " + w->parentWidget()->objectName();
-            for (QObject* o : w->parentWidget()->children()) {
-                auto* s = qobject_cast<QWidget*>(o);
-                if (!s || s == w || !s->isVisibleTo(par) || s->objectName().startsWith("qt_"))
-                    continue;
-                // An OFF box lies over its level edit on purpose.
-                const QString other = s->objectName();
-                const bool offBox = (name.startsWith("TxtOff(") && other == "CWeditpower(" + name.mid(7)) ||
-                                    (other.startsWith("TxtOff(") && name == "CWeditpower(" + other.mid(7));
-                if (!offBox && s < w && w->geometry().intersects(s->geometry()))
-                    out << name + " overlaps " + s->objectName();
-            }
             const QFontMetrics fm(w->font());
             QString text;
             if (auto* l = qobject_cast<QLabel*>(w))
@@ -90,6 +80,14 @@ protected:
             if (!text.isEmpty() && (fm.horizontalAdvance(text) > room || fm.height() > w->height()))
                 out << name + " text \"" + text + "\" does not fit";
         }
+        // An OFF box lies over its level edit on purpose.
+        auto offBox = [](const QWidget* a, const QWidget* b) {
+            auto over = [](const QString& box, const QString& edit) {
+                return box.startsWith("TxtOff(") && edit == "CWeditpower(" + box.mid(7);
+            };
+            return over(a->objectName(), b->objectName()) || over(b->objectName(), a->objectName());
+        };
+        out << facecheck::siblingOverlaps(par, offBox);
         return out;
     }
 

@@ -2,6 +2,7 @@
 // shown text fits its control, no two shown controls cover each other, and all of them lie
 // inside the main window's document area.
 #include "EqpFixture.h"
+#include "common/FaceCheck.h"
 #include "platform/ui/controls/VbFrame.h"
 
 #include <QAbstractButton>
@@ -52,11 +53,11 @@ void checkFace(frmEQPmanager* eqp, VbFrame* face, int extra)
         EXPECT_LE(m.horizontalAdvance(text), room) << name.toStdString() << " " << text.toStdString();
         EXPECT_LE(m.height(), w->height()) << name.toStdString();
     }
-    for (std::size_t i = 0; i < controls.size(); ++i)
-        for (std::size_t j = i + 1; j < controls.size(); ++j)
-            EXPECT_FALSE(controls[i].second.intersects(controls[j].second))
-                << controls[i].first->objectName().toStdString() << " / "
-                << controls[j].first->objectName().toStdString();
+    QList<QWidget*> shown;
+    for (const auto& [w, r] : controls)
+        shown << w;
+    const QStringList overlaps = facecheck::overlapsAmong(shown, eqp);
+    EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join("\n").toStdString();
 }
 
 } // namespace

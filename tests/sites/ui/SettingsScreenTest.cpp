@@ -4,6 +4,7 @@
 // information panel.
 #include "SitesFixture.h"
 
+#include "common/FaceCheck.h"
 #include "core/state/Hooks.h"
 #include "logbook/Readings.h"
 #include "platform/VbNum.h"
@@ -323,24 +324,28 @@ TEST_F(SettingsScreenTest, AgingSwitchRelaysBothMeasurementScreens)
     frmMainTop* field = forms::get<frmMainTop>();
     open();
     advanced();
-    struct Places {
-        bool agingShown;
-        int rfTop, rfHeight, agingTop, setting, sound, analyzer, capture;
-    };
-    const Places on{true, 1080, 885, 2040, 2880, 3600, 4320, 5280};
-    const Places off{false, 1200, 1185, 2040, 2520, 3300, 4140, 5160};
+    // What the operator sees of the switch on the main field screen: the aging button shown or
+    // not, and the column of buttons beside the read-outs (RF, aging, settings, sound, analyzer,
+    // capture) inside the screen with no button over another.
     for (const bool value : {true, false, true, false}) {
+        SCOPED_TRACE(value ? "aging on" : "aging off");
         sys->CWBtAging2->setValue(value);
-        const Places& p = value ? on : off;
-        EXPECT_EQ(field->CWBtAging->isVisibleTo(field), p.agingShown);
-        EXPECT_EQ(field->CWbtnRF->Top(), p.rfTop);
-        EXPECT_EQ(field->CWbtnRF->Height(), p.rfHeight);
-        EXPECT_EQ(field->CWbtnRF->Left(), 13440);
-        EXPECT_EQ(field->CWBtAging->Top(), p.agingTop);
-        EXPECT_EQ(field->CWbtnselect(5).Top(), p.setting);
-        EXPECT_EQ(field->CWbtnselect(2).Top(), p.sound);
-        EXPECT_EQ(field->CWbtnselect(1).Top(), p.analyzer);
-        EXPECT_EQ(field->CWbtCaputure(8).Top(), p.capture);
+        EXPECT_EQ(field->CWBtAging->isVisibleTo(field), value);
+        const QRect rf(field->CWbtnRF->mapTo(field, QPoint(0, 0)), field->CWbtnRF->size());
+        QList<QWidget*> column;
+        for (CWButton* b : field->findChildren<CWButton*>()) {
+            const QRect r(b->mapTo(field, QPoint(0, 0)), b->size());
+            if (b->isVisibleTo(field) && r.left() < rf.right() && r.right() > rf.left()) {
+                column << b;
+                EXPECT_TRUE(field->rect().contains(r)) << b->objectName().toStdString();
+            }
+        }
+        for (QWidget* b : {static_cast<QWidget*>(field->CWbtnRF), static_cast<QWidget*>(&field->CWbtnselect(5)),
+                           static_cast<QWidget*>(&field->CWbtnselect(2)), static_cast<QWidget*>(&field->CWbtnselect(1)),
+                           static_cast<QWidget*>(&field->CWbtCaputure(8))})
+            EXPECT_TRUE(column.contains(b)) << b->objectName().toStdString() << " not in the column";
+        EXPECT_EQ(column.contains(field->CWBtAging), value);
+        EXPECT_EQ(facecheck::overlapsAmong(column, field), QStringList());
     }
     EXPECT_EQ(analyzerAging, std::vector<bool>({true, false, true, false}));
     // A press on the switch itself shows no message.

@@ -4,6 +4,7 @@
 // folder (sites_*.png) for a look.
 #include "SitesFixture.h"
 
+#include "common/FaceCheck.h"
 #include "core/state/Hooks.h"
 #include "core/ui/frmMDI.h"
 #include "platform/ui/controls/CWButton.h"
@@ -94,12 +95,6 @@ protected:
                 out << name + " outside the client area";
             if (w->parentWidget() != form && !w->parentWidget()->rect().contains(w->geometry()))
                 out << name + " clipped by " + w->parentWidget()->objectName();
-            for (QObject* o : w->parentWidget()->children()) {
-                auto* s = qobject_cast<QWidget*>(o);
-                if (s && s != w && s < w && s->isVisibleTo(form) && !s->objectName().startsWith("qt_") &&
-                    w->geometry().intersects(s->geometry()) && !coversOnPurpose(w, s))
-                    out << name + " overlaps " + s->objectName();
-            }
             const QFontMetrics fm(w->font());
             QString text;
             if (auto* l = qobject_cast<QLabel*>(w))
@@ -116,6 +111,7 @@ protected:
                     out << name + " does not show its " + QString::number(lines) + " lines";
             }
         }
+        out << facecheck::siblingOverlaps(form, coversOnPurpose);
         return out;
     }
 
@@ -133,7 +129,7 @@ protected:
 TEST_F(SitesLayoutTest, ListAndRecordFacesFitTheScreen)
 {
     G.Car_Index = 3;
-    openList(0);
+    openList(SelectKind::Carriers);
     check(list(), "carriers");
     push(list()->CWBtn_pagedown(1));
     check(list(), "carriers_last_page");
@@ -142,7 +138,7 @@ TEST_F(SitesLayoutTest, ListAndRecordFacesFitTheScreen)
     // "Vodafone Central West", ...).
     push(*list()->CWbtnclose);
     G.Car_Index = 5;
-    openList(4);
+    openList(SelectKind::Sites);
     EXPECT_EQ(list()->txt_site(0).Text(), "Birmingham North-7");
     check(list(), "sites");
 
@@ -153,11 +149,11 @@ TEST_F(SitesLayoutTest, ListAndRecordFacesFitTheScreen)
 
     par->Hide();
     push(*list()->CWbtnclose);
-    openList(0);
+    openList(SelectKind::Carriers);
     pushEdit();
     check(par, "carrier_face");
     par->Hide();
-    openList(0);
+    openList(SelectKind::Carriers);
     list()->Hide();
     list()->Show();
     settle();
