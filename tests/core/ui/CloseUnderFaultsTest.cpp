@@ -337,10 +337,12 @@ std::vector<std::pair<int, int>> lastHpaOff(ProgramRun& run, std::size_t from)
     const auto& all = run.frames();
     for (std::size_t i = from; i < all.size(); ++i) {
         const Frame& f = all[i];
-        if (f.command == 0x02)
+        if (f.command == 0x02) {
             EXPECT_EQ(f.data, 0) << "an HPA switched on during the close";
-        if (f.command == 0x05)
+        }
+        if (f.command == 0x05) {
             EXPECT_EQ(f.data, 1) << "a path switched on during the close";
+        }
     }
     return offs;
 }
