@@ -250,6 +250,7 @@ TEST_F(BandPlanTest, AwsPcsSetsBothTransmitAndReceiveBands)
     Band_Plan_Set(36);
     expectPlan(36);
     for (int k = 1; k <= 2; ++k) {
+        SCOPED_TRACE(testing::Message() << "carrier " << k);
         EXPECT_EQ(G.Tx2_Start[k], 1930);
         EXPECT_EQ(G.Tx2_Stop[k], 2155);
     }
@@ -261,6 +262,7 @@ TEST_F(BandPlanTest, AwsPcsSetsBothTransmitAndReceiveBands)
 TEST_F(BandPlanTest, TwoReceiveBandPlansClearDualTxAndSkipTheSideStep)
 {
     for (short p : {19, 61}) {
+        SCOPED_TRACE(testing::Message() << "plan " << p);
         G = {};
         G.Dual_Tx = 1;
         G.Vswr_Band = 5;

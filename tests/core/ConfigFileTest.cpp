@@ -58,7 +58,9 @@ TEST(ConfigFileWrite, LineCountAndTrailerByBand)
                  {"LTE700ULA", 49, "_____________ LTEUL"},
                  {"AWS/PCS", 56, "_____________ "}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.band);
         for (int mode : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode);
             const QStringList l = config::writeLines(band(c.band, 2110, 2170, 2110, 2170), mode);
             ASSERT_EQ(l.size(), c.lines) << c.band;
             EXPECT_EQ(config::lineCount(c.band), c.lines);
@@ -118,6 +120,7 @@ TEST(ConfigFileWrite, InitialFormCarrierFrequenciesByBand)
         {"GSM Portable", "Initalize Carrier1 Frequency :  2110 ", "Initalize Carrier2 Frequency :  2300 "},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.band);
         const QStringList l = config::writeLines(band(c.band, 2110, 2170, 2300, 2170), 0);
         EXPECT_EQ(l[19], c.line20) << c.band;
         EXPECT_EQ(l[20], "Initalize Carrier1 Level : 30.0");
@@ -140,6 +143,7 @@ TEST(ConfigFileRead, ValueIsTheTextAfterTheFirstColon)
 TEST(ConfigFileRead, EveryBandReadsBackWhatWasWritten)
 {
     for (const char* name : {"WCDMA", "LTE700UL", "LTE700ULA", "AWS/PCS"}) {
+        SCOPED_TRACE(name);
         const ConfigRecord w = band(name, 1930, 2155, 1930, 2155);
         ConfigRecord r;
         const auto res = config::readLines(config::writeLines(w, 1), r);
@@ -195,6 +199,7 @@ TEST(ConfigFileRead, LineRules)
         {44, "Time Axis Value : 1e9", 43, "beyond the Integer range"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         QStringList lines = good;
         lines[c.line - 1] = c.text;
         ConfigRecord r;

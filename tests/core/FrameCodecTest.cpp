@@ -31,6 +31,7 @@ TEST(FrameCodec, BuildsFramesByteForByte)
         {0, 0x03, 1, {0x01, 0xB3}, {0xAA, 0x07, 0x00, 0x03, 0x01, 0x01, 0xB3, 0xB8, 0x80}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         const Bytes got = FrameCodec::build(c.mode, c.command, c.index, c.data);
         EXPECT_EQ(got, c.frame) << FrameLog::hex(got.data(), got.size()).toStdString();
         FrameCodec::Frame f;

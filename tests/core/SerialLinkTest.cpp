@@ -155,6 +155,7 @@ TEST_F(SerialLink, TimeoutMessageShowsOncePerRun)
 TEST_F(SerialLink, FailedLinkWritesNothingAndKeepsTheReply)
 {
     for (short replyOk : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "Reply_Ok " << replyOk);
         freshCase();
         G.Comm_Fail = 1;
         G.Reply_Ok = replyOk;
@@ -186,6 +187,7 @@ TEST_F(SerialLink, OptionalCommandAndProbeAnsweredWithStatus3SetTheirFlagsQuietl
 
     auto table = unit.correctionTable();
     for (bool present : {false, true}) {
+        SCOPED_TRACE(present ? "table present" : "no table");
         table.present = present;
         unit.setCorrectionTable(table);
         port.clearWrites();
@@ -374,6 +376,7 @@ TEST_F(SerialLink, DataReceivedReaderLeavesRepliesToSendCommand)
     };
     auto id = unit.identity();
     for (uint8_t band : {5, 9, 61}) {
+        SCOPED_TRACE(testing::Message() << "band code " << int(band));
         id.band = band;
         unit.setIdentity(id);
         G.Tx_Data[6] = 1;

@@ -239,6 +239,7 @@ TEST(UtilitiesDelay, WaitsAcrossMidnightEndOnTime)
         {false, 0.5f, 1, 1},
     };
     for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << (k.seconds ? "Delay_Sec " : "Delay_ms ") << k.amount);
         testsupport::Sandbox box(true, QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59, 900)));
         const qint64 t0 = clk::elapsedMs();
         if (k.seconds)

@@ -117,6 +117,7 @@ TEST(LogRows, LevelAndDbmFieldsReadAsFormatted)
     }
     for (int pass = 0; pass < 2; ++pass) {
         for (qsizetype k = 0; k < rows.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << (pass == 0 ? "forward" : "backward") << ", row " << k);
             const qsizetype i = pass == 0 ? k : rows.size() - 1 - k;
             const QStringList fields = rows.row(i).split(',');
             ASSERT_EQ(fields.size(), 10) << rows.row(i).toStdString();

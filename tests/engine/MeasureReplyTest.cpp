@@ -162,6 +162,7 @@ TEST(MeasureReply, HpaTemperatures)
         {0x01, 0xC2, 0x02, 0x8B, 45.0f, 65.1f, true, "HPA1 Temp.: 45deg., HPA2 Temp.: 65.1deg."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         auto rx = rxOf({0xAA, 39, 0, 0x0B, 0, 0, 0, 0, 0, 0, c.t1hi, c.t1lo, c.t2hi, c.t2lo});
         const auto t = engine::decodeHpaTemperatures(rx);
         ASSERT_TRUE(t.has_value());

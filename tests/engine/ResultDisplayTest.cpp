@@ -56,8 +56,10 @@ TEST(ResultDisplay, AlarmBeepsOnlyAboveTheThresholdForTheFirstOrder)
         {0, 1, 1, -90.0f, -100.0f, false}, {1, 1, 0, -90.0f, -100.0f, false},
         {0, 0, 0, -90.0f, -100.0f, false},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         EXPECT_EQ(engine::alarmBeeps(c.soundSet, c.unsupported, c.slot, c.level, c.threshold), c.beeps);
+    }
 }
 
 TEST(ResultDisplay, DbcExtremes)

@@ -55,8 +55,10 @@ TEST(RunClock, ElapsedAcrossMidnightAndLimits)
     EXPECT_DOUBLE_EQ(engine::elapsedSince(86390.0, 20.0), 30.0);
     EXPECT_DOUBLE_EQ(engine::elapsedSince(100.0, 130.5), 30.5);
     const int minutes[] = {1, 2, 5, 10, 20, 30, 60, 120, 180};
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(testing::Message() << "index " << i);
         EXPECT_EQ(engine::rfTimeLimitMinutes(i), minutes[i]);
+    }
     EXPECT_FALSE(engine::rfTimeLimitMinutes(9).has_value());
     EXPECT_FALSE(engine::rfTimeLimitMinutes(-1).has_value());
     EXPECT_DOUBLE_EQ(engine::nextTimePos(0.0, 50.0, 80.0), 0.01);

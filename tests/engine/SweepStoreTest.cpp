@@ -65,6 +65,7 @@ TEST(SweepPairs, BoundsCheckedAndNearestWholeMhz)
     EXPECT_FALSE(pairs.store(true, 1850, 1930, 1990).has_value());
     EXPECT_FALSE(pairs.store(false, 1910, 1960, 1990).has_value());
     for (int e : {1849, 1911, -200, 0}) {
+        SCOPED_TRACE(testing::Message() << "IM frequency " << e);
         const engine::Trap t = pairs.store(true, e, 1, 2);
         ASSERT_TRUE(t.has_value()) << e;
         EXPECT_EQ(t->number, engine::SubscriptOutOfRange);

@@ -73,6 +73,7 @@ TEST(DistanceGen2, FoldsPeaksAndValleysOfItsList)
         {{1.6, 1.7, 0.1, 0.2}, {1.6, 1.8, 0.0, 0.2}},       // both extremes stand inside
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         std::vector<double> l = c.in;
         DistanceGen2(l);
         EXPECT_EQ(l, c.folded) << ::testing::PrintToString(c.in);

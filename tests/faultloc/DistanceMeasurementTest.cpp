@@ -75,9 +75,11 @@ TEST_F(DistanceMeasurementTest, FaultShownAtItsDistance)
         int steps;
     } plans[] = {{0, "WCDMA", 100}, {12, "LTE_Upper", 120}};
     for (const auto& p : plans) {
+        SCOPED_TRACE(p.band);
         usePlan(p.plan, p.band);
         for (double metres : {3.0, 13.2, 50.0, 120.0})
             for (double vf : {0.66, 0.88, 0.95}) {
+                SCOPED_TRACE(testing::Message() << metres << " m, velocity factor " << vf);
                 meas.ADC_meas(faultAt(metres, vf));
                 ASSERT_EQ(meas.lastEnd(), DistanceMeasurement::End::Result);
                 ASSERT_EQ(face.scale, p.steps);
@@ -176,6 +178,7 @@ TEST_F(DistanceMeasurementTest, ReverseAlarmEndsWithTheClosingFramesAndNoQuestio
         {0, "WCDMA", "ERROR! HPA Reverse! RF POWER OFF!, TURN OFF the Power Switch!", "HPA ERROR"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.band);
         usePlan(c.plan, c.band);
         unit.clearLog();
         box.responder.seen.clear();

@@ -164,6 +164,7 @@ TEST_F(FaultReportTest, NumbersAndTextsAsTheScreenShowsThem)
         {{"", "", "12.34", "3.4"}, "0", "12.3", "3.4"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         const auto fields = faultreports::vswrReportFields(c.screen, QImage(4, 4, QImage::Format_RGB32), clk::Now());
         EXPECT_EQ(fields[0].text, c.screen.cableName);
         EXPECT_EQ(fields[1].text, c.velocity);

@@ -53,6 +53,7 @@ TEST(VswrPeakSearch, NoCandidateBeforeAnyMeasurement)
     // candidate, marker 1 at the axis's start, marker 2 at the start (return loss) or the middle.
     for (const std::vector<float>& t : {std::vector<float>{}, std::vector<float>{-20}}) {
         for (int n : {0, 601}) {
+            SCOPED_TRACE(testing::Message() << (t.empty() ? "empty trace" : "one point") << ", count " << n);
             const Peaks rl = peakSearch(t, n, false);
             EXPECT_EQ(rl.candidates, 0);
             EXPECT_EQ(markerPosition(rl, 0, 2110, 2170), 2110);

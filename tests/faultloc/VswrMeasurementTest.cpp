@@ -45,6 +45,7 @@ TEST_F(VswrMeasurementTest, ReflectionShownAtItsDistanceOverA60MhzSweep)
 {
     for (double metres : {3.0, 13.2, 50.0, 120.0})
         for (double vf : {0.66, 0.88, 0.95}) {
+            SCOPED_TRACE(testing::Message() << metres << " m, velocity factor " << vf);
             unit.clearLog();
             meas.ADC_meas(faultAt(metres, vf));
             ASSERT_EQ(meas.lastEnd(), VswrMeasurement::End::Result);
@@ -212,6 +213,7 @@ TEST_F(VswrMeasurementTest, ReverseAlarmRetriesThreeDecibelsLowerUntilNo)
     ASSERT_EQ(box.responder.seen.size(), 3u);
     const char* const levels[] = {"40", "37", "34"};
     for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << "question " << i + 1);
         EXPECT_EQ(box.responder.seen[i].text,
                   QString("HPA Reverse Alarm Detected!\r\nDo you want to try with %1dB output power?").arg(levels[i]));
         EXPECT_EQ(box.responder.seen[i].style, 4);

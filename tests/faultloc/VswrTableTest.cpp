@@ -78,6 +78,7 @@ TEST_F(VswrTableTest, BlocksByTableSize)
         int blocks;
     } cases[] = {{32, 1}, {33, 2}, {601, 19}, {0, 0}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points << " points");
         RfUnitSim::CorrectionTable t = threePoints();
         t.correctionDb.assign(std::size_t(c.points), 0.0);
         for (int k = 0; k < c.points; ++k)
@@ -88,9 +89,11 @@ TEST_F(VswrTableTest, BlocksByTableSize)
         EXPECT_EQ(correctionFrames(), 1 + c.blocks) << c.points;
         // The blocks asked for, in order: AA 06 01 C5 b 00 (C5 + b) % 255 ... 80.
         const auto frames = received();
-        for (int b = 0; b <= c.blocks && b < int(frames.size()); ++b)
+        for (int b = 0; b <= c.blocks && b < int(frames.size()); ++b) {
+            SCOPED_TRACE(testing::Message() << "block " << b);
             EXPECT_EQ(frames[std::size_t(b)], (std::vector<uint8_t>{0xAA, 0x06, 0x01, 0xC5, uint8_t(b), 0x00,
                                                                  uint8_t((0xC6 + b) % 255), 0x80}));
+        }
         const auto lines = textfile::readLines(file());
         ASSERT_TRUE(lines);
         ASSERT_EQ(lines->size(), c.points + 1);

@@ -80,6 +80,7 @@ TEST_F(DataLogTest, RecordNamesFromSiteFeedAndClock)
         {"..", "", "..__20241231_235959.log"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         const QString name = logbook::recordFileName(c.site, c.feed, clk::Now());
         EXPECT_EQ(name, c.name);
         EXPECT_TRUE(logbook::isPlainFileName(name)) << name.toStdString();
@@ -142,8 +143,10 @@ TEST_F(DataLogTest, AnUnwritableRecordLeavesNoFileInfoLineAndOneMessagePerRunOfF
     // A folder where the record file belongs: the record cannot be written.
     QDir().mkpath(siteDir() + "/Mast_A_20241231_235959.log");
     testsupport::writeAll(siteDir() + "/file.info", "");
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << "attempt " << i + 1);
         EXPECT_EQ(logbook::Write_Data_Log(), LogResult::RecordFailed);
+    }
     EXPECT_EQ(info(), "");
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith("The data log record could not be saved.\r\n"));

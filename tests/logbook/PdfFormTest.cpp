@@ -138,6 +138,7 @@ TEST_F(PdfFormTest, MissingDamagedAndFormlessFilesDoNotOpen)
         w.write();
     }
     for (const QString& path : {box.file("missing.pdf"), damaged, junk, formless}) {
+        SCOPED_TRACE(path.toStdString());
         PdfForm doc;
         EXPECT_FALSE(doc.openFile(path, "mobrask")) << path.toStdString();
         EXPECT_FALSE(doc.lastError().isEmpty());

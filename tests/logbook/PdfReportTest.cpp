@@ -106,6 +106,7 @@ TEST_F(PdfReportTest, Outcomes)
         EXPECT_EQ(QFileInfo::exists(target()), c.saved);
         EXPECT_FALSE(QFileInfo::exists(unwritable));
         for (const auto& r : box.responder.seen) {
+            SCOPED_TRACE(r.text.toStdString());
             EXPECT_EQ(r.style, r.text == ok ? 0 : 48);
             EXPECT_EQ(r.title, r.text == ok ? "Complete" : r.text == output ? "Fail" : "Save Fail");
         }

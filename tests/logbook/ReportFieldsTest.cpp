@@ -55,6 +55,7 @@ TEST(RecordReport, Verdicts)
         {"-100.0", "", "PASS", blue, "Unknown", "Unknown"}, // no limit
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.dbc.toStdString() << ", limit " << c.limit.toStdString());
         RecordRow r = recordOf(kRecord);
         r[2] = c.dbc;
         r[26] = c.limit;
@@ -136,6 +137,7 @@ TEST(PrintSummary, UnknownSelectionsAndSweepMode)
         {2, carrier, site, {"KT Mobile", "Mast", "A", "3", "1", "30"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
         a.mode = c.mode;
         const logbook::PrintSummary s =
             logbook::printSummary(a, t, c.carrier, c.site, "", {43.5f, 40.f}, now);

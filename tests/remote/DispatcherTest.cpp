@@ -228,8 +228,10 @@ TEST_F(LogTransferTest, RowsGoOutInPiecesWithTheLoopRunningBetweenThemAndTheNext
     ASSERT_GE(pieces.size(), 3);
     for (qsizetype i = 1; i < pieces.size(); ++i)
         EXPECT_GT(pieces[i], pieces[i - 1]) << "the loop ran before piece " << i;
-    for (qsizetype n : sizes)
+    for (qsizetype n : sizes) {
+        SCOPED_TRACE(testing::Message() << "piece of " << n << " bytes");
         EXPECT_LE(n, remote::Dispatcher::kPieceBytes + 256);
+    }
 }
 
 TEST_F(LogTransferTest, AFullSendBufferHoldsTheRowsAndWhatElseIsOwedFollowsTheEnd)

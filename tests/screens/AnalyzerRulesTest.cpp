@@ -88,6 +88,7 @@ TEST(AnalyzerRules, AxisRangesOfUnitAndZoom)
                  {1, false, -160, -60, -160, -20},
                  {1, true, -160, -20, -160, -20}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dBm " << c.dbm << ", zoom " << c.zoom);
         EXPECT_EQ(resultRange(c.dbm, c.zoom).min, c.min);
         EXPECT_EQ(resultRange(c.dbm, c.zoom).max, c.max);
         EXPECT_EQ(sweepRange(c.dbm).min, c.sweepMin);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace {
@@ -268,8 +269,8 @@ protected:
         EXPECT_EQ(got.ordersShown, want.ordersShown);
         EXPECT_EQ(got.counts.band1, want.counts.band1);
         EXPECT_EQ(got.counts.band2, want.counts.band2);
-        for (short flag : {got.guard, got.dir, got.incHeld, got.decHeld})
-            EXPECT_EQ(flag, 0);
+        // Freq_Guard, Freq_Dir, Freq_Inc_Held, Freq_Dec_Held
+        EXPECT_EQ((std::array<short, 4>{got.guard, got.dir, got.incHeld, got.decHeld}), (std::array<short, 4>{}));
     }
 
     testsupport::Sandbox box;

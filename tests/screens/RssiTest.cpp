@@ -68,6 +68,7 @@ TEST(Rssi, BandAndFrequencyChosen)
         {0, 0, 0, -1, 0x09, 2050.0f},  // one receive band
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         const auto r = rssi::choose(c.dualRx, c.dualTx, c.analyzerOn, c.upper, im, im2);
         EXPECT_EQ(r.command, c.command);
         EXPECT_EQ(r.freqMhz, c.f);

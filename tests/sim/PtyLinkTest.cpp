@@ -68,6 +68,7 @@ TEST_F(PtyLink, ExchangesAndFaultsOverAPseudoTerminal)
     ASSERT_EQ(G.Flush_Rx, 1) << box.responder.messageTexts().join("|").toStdString();
 
     for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(testing::Message() << "exchange " << i);
         G.Tx_Data[6] = 1;
         Send_Command(6, 0, 0x00, 0);
         ASSERT_EQ(G.Reply_Ok, 1);

@@ -203,8 +203,10 @@ TEST(RfUnitSim, PhaseDetectorRisesWithTheDelayOfTheFault)
         int fullScale;
     } channels[] = {{1, 1800}, {3, 1836}};
     for (const auto& c : channels) {
+        SCOPED_TRACE(testing::Message() << "channel " << int(c.channel));
         std::vector<int> v;
         for (int k = 0; k < 200; ++k) {
+            SCOPED_TRACE(testing::Message() << "step " << k);
             if (c.channel == 1)
                 exchange(unit, 0x09, 1, word(19200 + k));
             else
@@ -215,6 +217,7 @@ TEST(RfUnitSim, PhaseDetectorRisesWithTheDelayOfTheFault)
         }
         int rising = 0, top = 0;
         for (std::size_t k = 1; k < v.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "reading " << k);
             EXPECT_LE(v[k], c.fullScale);
             top = std::max(top, v[k]);
             if (std::abs(v[k] - v[k - 1]) == 36)

@@ -80,6 +80,7 @@ TEST_F(CableFileTest, AddSortsStableAndOrdinalWithExactBytes)
 TEST_F(CableFileTest, FirstAddIntoAnEmptyOrMissingFileWritesOneLine)
 {
     for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "file exists" : "no file");
         QFile::remove(path());
         if (exists)
             writeAll(path(), "");

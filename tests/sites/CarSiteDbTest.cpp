@@ -125,6 +125,7 @@ TEST_F(CarSiteDbTest, FilterWithNoCarrierOrAnIndexBeyondTheListGivesNoSites)
     writeDb(kS1S10);
     loadAndSort();
     for (short index : {short(0), short(3), short(-1), short(32767)}) {
+        SCOPED_TRACE(testing::Message() << "Car_Index " << index);
         G.Car_Index = index;
         Filter_Site_List();
         EXPECT_EQ(G.Car_Site_Count, 0) << index;
@@ -238,8 +239,10 @@ TEST_F(CarSiteDbTest, DamagedFilesLoadWhatTheyHold)
         EXPECT_EQ(records(G.Site_List, G.Site_Count), c.sites);
         EXPECT_EQ(G.Car_List.size(), G.Car_Count + 1);
         EXPECT_EQ(G.Site_List.size(), G.Site_Count + 1);
-        for (const QStringList& row : G.Car_List + G.Site_List)
+        for (const QStringList& row : G.Car_List + G.Site_List) {
+            SCOPED_TRACE(row.join(",").toStdString());
             EXPECT_EQ(row.size(), cardb::kColumns);
+        }
         G.Car_Index = 1;
         Filter_Site_List();
         EXPECT_EQ(dbBytes(), c.file) << "a load changes nothing on disk";

@@ -109,6 +109,7 @@ TEST_F(RecordEditsTest, NothingIsStoredWithoutASelection)
     loadAndSort();
     const auto before = G.Car_List;
     for (short index : {short(0), short(2)}) {
+        SCOPED_TRACE(testing::Message() << "Car_Index " << index);
         G.Car_Index = index;
         EXPECT_FALSE(cardb::editCarrier(values()));
         EXPECT_FALSE(cardb::addSite({"A", "f", "s", "u", ""}));

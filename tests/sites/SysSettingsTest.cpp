@@ -22,6 +22,7 @@ TEST(SysSettingsLists, StepsHoldAtBothEnds)
         {bandwidthList(), 9, "300", "50k"},
     };
     for (const auto& l : lists) {
+        SCOPED_TRACE(l.first);
         ASSERT_EQ(l.list.size(), l.last + 1);
         EXPECT_EQ(l.list.first(), l.first);
         EXPECT_EQ(l.list.value(stepIndex(l.last, +1, l.last)), l.lastText);
@@ -86,6 +87,7 @@ TEST(SysSettingsInfo, TransmitAndReceiveLines)
         {apart, {" 2110 -  2170", " 1920 -  1980", " 2140 -  2150", ""}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         const BandLines l = bandLines(c.plan);
         EXPECT_EQ(l.tx, c.lines.tx);
         EXPECT_EQ(l.rx, c.lines.rx);

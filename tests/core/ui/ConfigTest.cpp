@@ -169,6 +169,7 @@ TEST_F(ConfigTest, SaveWritesTheGoldenBytes)
 TEST_F(ConfigTest, LoadThenSaveGivesTheSameBytes)
 {
     for (const Golden& g : kGolden) {
+        SCOPED_TRACE(g.file);
         G = {};
         const QByteArray bytes = fixture(g.file);
         put(bytes);
@@ -216,6 +217,7 @@ TEST_F(ConfigTest, StatusThreeAppliesTheSavedCarrierValues)
     EXPECT_EQ(analyzer()->lblindalc->ForeColor(), QColor(255, 255, 0));
     EXPECT_EQ(G.Alc_Off, 1);
     for (auto* lbl : {&analyzer()->lblfreq, &field()->lblfreq}) {
+        SCOPED_TRACE(lbl == &analyzer()->lblfreq ? "analyzer screen" : "field screen");
         EXPECT_EQ((*lbl)(1).Caption(), "2140.5");
         EXPECT_EQ((*lbl)(2).Caption(), "2120.5");
     }

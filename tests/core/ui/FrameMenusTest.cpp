@@ -46,11 +46,16 @@ TEST_F(FrameFixture, MenuTreeAsShown)
             EXPECT_TRUE(QKeySequence::mnemonic(a->text()).isEmpty()) << a->text().toStdString();
 
     // Timers: intervals and all disabled at start.
-    const std::pair<PTimer*, int> timers[] = {
-        {frame->Timer_beep, 500},     {frame->Timer_spu, 1000},   {frame->Timer_Reverse, 1000},
-        {frame->Timer_Reverse_vis, 700}, {frame->Timer_capture, 500},
-        {frame->Timer_rf_on, 1500}};
-    for (const auto& [t, interval] : timers) {
+    const struct {
+        const char* name;
+        PTimer* t;
+        int interval;
+    } timers[] = {
+        {"Timer_beep", frame->Timer_beep, 500},         {"Timer_spu", frame->Timer_spu, 1000},
+        {"Timer_Reverse", frame->Timer_Reverse, 1000},  {"Timer_Reverse_vis", frame->Timer_Reverse_vis, 700},
+        {"Timer_capture", frame->Timer_capture, 500},   {"Timer_rf_on", frame->Timer_rf_on, 1500}};
+    for (const auto& [name, t, interval] : timers) {
+        SCOPED_TRACE(name);
         EXPECT_EQ(t->Interval(), interval);
         EXPECT_FALSE(t->Enabled());
     }
@@ -123,6 +128,7 @@ TEST_F(ConnectionCheckTest, AnotherBandIsReportedAndNothingElseChanges)
 TEST_F(ConnectionCheckTest, CodesThirtySevenAndThirtyEightKeepThePreviousUnitBand)
 {
     for (int code : {37, 38}) {
+        SCOPED_TRACE(testing::Message() << "code " << code);
         box.responder.seen.clear();
         G.Eqp_Band = "WCDMA";
         G.Unit_Band = "PCS1900";

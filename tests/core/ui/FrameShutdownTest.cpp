@@ -75,6 +75,7 @@ TEST_F(ShutdownTest, QuitAnsweredNoTouchesNothing)
     testsupport::writeAll(cfg(), "Status :  1 \r\nEquipment : WCDMA\r\n");
     const QByteArray before = testsupport::readAll(cfg());
     for (const QString answer : {"7", ""}) {
+        SCOPED_TRACE(testing::Message() << "answer \"" << answer.toStdString() << "\"");
         box.responder.queue(answer);
         frame->setWindowState(Qt::WindowMinimized);
         frame->mnuquit_Click();
@@ -93,6 +94,7 @@ TEST_F(ShutdownTest, QuitWithRfOnSwitchesTheActiveScreensRfButtonOffThenBothHpas
         bool fieldScreen;
     };
     for (const Case c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(testing::Message() << "Analyzer_On " << c.analyzerOn);
         CWButton* field = forms::get<frmMainTop>()->CWbtngen;
         CWButton* analyzer = forms::get<frmMain>()->CWbtngen;
         unit.clearLog();

@@ -96,6 +96,7 @@ TEST_F(PowerRampTest, EndsExactlyOnTheWantedLevels)
 {
     // Steps that a 32-bit float cannot add up exactly still end on the wanted level.
     for (short n : {3, 7, 9, 11}) {
+        SCOPED_TRACE(testing::Message() << n << " steps");
         std::array<float, 2> set{20.0f, 20.0f};
         const std::array<float, 2> wanted{43.3f, 27.1f};
         short count = 0;

@@ -40,6 +40,7 @@ TEST_F(UtilitiesTest, BrowseFolderAsksThroughTheDialogGate)
         {{}, {}, QString(c + "/cut") + QChar(0) + "junk", "", c + "/cut"},    // cut at NUL
     };
     for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&k - cases));
         box.responder.seen.clear();
         box.responder.queue(k.answer);
         EXPECT_EQ(Browse_Folder(nullptr, "Select a Folder.", k.start, k.root), k.expected);

@@ -163,7 +163,7 @@ TEST_F(MeasureStepTest, DisplayClampAndCarrierReadouts)
 {
     G.Tx_Level_Set = {43, 43};
     G.Log_Rows = std::make_shared<engine::LogRows>();
-    G.Hist_State = 1;
+    G.Hist_State = HistState::Started;
     armButton();
     ASSERT_FALSE(analyzer->Show_IM_Result(1, 0, 3, 2050.0f, -60.0f).has_value());
     EXPECT_EQ(analyzer->lblimdbc(0).Caption(), "-60.0");
@@ -172,7 +172,7 @@ TEST_F(MeasureStepTest, DisplayClampAndCarrierReadouts)
     ASSERT_FALSE(analyzer->Show_IM_Result(1, 0, 3, 2050.25f, -200.1f).has_value());
     EXPECT_EQ(analyzer->lblimdbc(0).Caption(), "-198.0");
     EXPECT_EQ(history, (QStringList{"3 2050.0 -60", "3 2050.0 -198", "3 2050.25 -198"}));
-    EXPECT_EQ(G.Hist_State, 2);
+    EXPECT_EQ(G.Hist_State, HistState::Records);
     const QStringList rows = logRows();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_TRUE(rows[1].contains(",3,2050.0,-198.00,"));
@@ -343,6 +343,7 @@ TEST_F(MeasureStepTest, SingleOrderChosenInTheList)
     const auto measures = framesOf(0x09);
     ASSERT_FALSE(measures.empty());
     for (const SentFrame& f : measures) {
+        SCOPED_TRACE(testing::Message() << "measure frame " << (&f - measures.data()));
         EXPECT_EQ(f.index, 1);
         EXPECT_EQ(f.data[0] * 256 + f.data[1], 19900);
     }

@@ -51,6 +51,7 @@ TEST_F(SweepDialogTest, KeysOfTheFields)
     EXPECT_EQ(box.responder.seen.first().title, "Numerics ERROR");
     EXPECT_EQ(swp->CWeditswpfreq(1).Value(), 1930);
     for (int other : {int('5'), 8, int('-')}) {
+        SCOPED_TRACE(testing::Message() << "key " << other);
         key = other;
         swp->CWeditswpfreq_KeyPress(1, key);
         EXPECT_EQ(key, other);

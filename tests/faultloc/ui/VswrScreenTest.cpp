@@ -258,11 +258,14 @@ TEST_F(VswrScreenTest, MarkerModeHidesEverythingAndResetsTheReference)
         double level;
     } cases[] = {{true, "VSWR", "2.0", 6, 2.0}, {false, "Return Loss", "-15.0", 3, -15.0}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
         v->CWBtnMK->setValue(c.vswr);
         EXPECT_EQ(v->CWBtnMK->Caption(), c.caption);
         EXPECT_EQ(shown(v), "") << c.caption;
-        for (int i = 0; i <= 2; ++i)
+        for (int i = 0; i <= 2; ++i) {
+            SCOPED_TRACE(testing::Message() << "marker " << i);
             EXPECT_FALSE(v->CWBtmkr0(i).Value());
+        }
         EXPECT_FALSE(v->txt_ref0->isEnabled());
         EXPECT_EQ(v->txt_ref0->Text(), c.reference);
         EXPECT_EQ(cursor(v, c.cursor).YPosition(), c.level);
@@ -300,7 +303,9 @@ TEST_F(VswrScreenTest, FourGraphClicksReturnTheVswrAxisToTen)
     v->CWbtnmode(1).setValue(true);
     QWidget* view = graphView(v);
     const double expected[] = {3, 10, 3, 10};
-    for (double max : expected) {
+    for (std::size_t click = 0; click < std::size(expected); ++click) {
+        SCOPED_TRACE(testing::Message() << "click " << click + 1);
+        const double max = expected[click];
         QTest::mouseClick(view, Qt::LeftButton, {}, at(v, 2125, -30, 2));
         EXPECT_EQ(v->CWGraph0->Axes(3).Maximum(), max);
         EXPECT_EQ(G.VSWR_Axis_Flag, max == 10 ? 1 : 0);
@@ -317,6 +322,7 @@ TEST_F(VswrScreenTest, MarkersBeforeAnyMeasurement)
         double x2;
     } cases[] = {{false, 1, 2, 2110.0}, {true, 4, 5, 2140.0}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.vswr ? "VSWR" : "return loss");
         v->CWBtnMK->setValue(c.vswr);
         v->CWBtmkr0(0).setValue(true);
         v->CWBtmkr0(1).setValue(true);

@@ -92,6 +92,7 @@ TEST_F(HistoryViewerTest, TwentyFiveRecordsOnThreePages)
         {&v->CWBtn_pageup(0), "Page 2/3", {15, 14, 13, 12, 11, 10, 9, 8, 7, 6}},
     };
     for (const Step& s : steps) {
+        SCOPED_TRACE(s.page);
         s.button->setValue(true);
         s.button->setValue(false);
         EXPECT_EQ(v->Text1->Caption(), s.page);
@@ -110,6 +111,7 @@ TEST_F(HistoryViewerTest, EdgeCountsOfOnePage)
         int shown;
     };
     for (const Case c : {Case{10, 10}, Case{9, 9}, Case{1, 1}, Case{0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.records << " records");
         QDir(box.file("history")).removeRecursively();
         records(c.records);
         frmhistory* v = show();

@@ -117,6 +117,7 @@ TEST_F(KeypadTest, LayoutOfTheKeys)
     QWidget* fourth[3] = {f->Img_digit.at(0), f->Img_Ok, f->Img_can};
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << r << ", column " << c);
             const QRect g = f->Img_digit.at(order[r][c])->geometry();
             EXPECT_EQ(g.size(), QSize(67, 58));
             if (c > 0) {

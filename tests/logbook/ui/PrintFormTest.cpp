@@ -41,6 +41,7 @@ TEST_F(PrintFormTest, TheLoadShowsTheSummary)
     };
     const QStringList keepCarrier = carrier, keepSite = site;
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "carrier " << c.carrier << ", site " << c.site);
         carrier = c.carrier ? keepCarrier : QStringList();
         site = c.site ? keepSite : QStringList();
         colourModes.clear();

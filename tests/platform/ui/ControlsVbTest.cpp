@@ -191,6 +191,7 @@ TEST(ControlsLabel, AReadOutInAVeryLargeFontLooksAsAPlainLabelDrawsIt)
                           {Qt::AlignLeft | Qt::AlignTop, "_ _ _._ ", true},
                           {Qt::AlignHCenter | Qt::AlignBottom, "-88.8", false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         VbLabel read(c.text);
         QLabel plain(c.text);
         for (QLabel* l : {static_cast<QLabel*>(&read), &plain}) {

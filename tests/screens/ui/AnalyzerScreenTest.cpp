@@ -168,12 +168,14 @@ TEST_F(AnalyzerScreen, OrderLabelsAndEmptySlots)
         {2050, 2060, 2, {"IM 11 2060.0MHz", "IM 13 2050.0MHz", "No Detect", "No Detect"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "receive band " << c.rxStart << " - " << c.rxStop);
         G.Rx_Start = c.rxStart;
         G.Rx_Stop = c.rxStop;
         for (int k = 0; k <= 3; ++k)
             analyzer->lblimdbc(k).setCaption("-120.0");
         EXPECT_EQ(analyzer->Show_IM_Freq(), c.count);
         for (int k = 0; k <= 3; ++k) {
+            SCOPED_TRACE(testing::Message() << "slot " << k);
             EXPECT_EQ(analyzer->lblimfreq(k).Caption(), c.captions[std::size_t(k)]) << k;
             if (c.captions[std::size_t(k)] == "No Detect") {
                 EXPECT_EQ(analyzer->lblimdbc(k).Caption(), "");
@@ -197,6 +199,7 @@ TEST_F(AnalyzerScreen, MarkersCutPerBand)
         float level, drawn;
     } cases[] = {{1, -55, -198}, {1, -60, -60}, {2, -55, -55}, {2, -35, -198}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "band " << c.band << ", level " << c.level);
         CWGraph* g = c.band == 1 ? analyzer->CWGraph1 : analyzer->CWGraph6;
         if (c.band == 1)
             analyzer->Plot_IM_Marker(3, 2, c.level);
@@ -219,6 +222,7 @@ TEST_F(AnalyzerScreen, MarkersForAllAndForOneOrder)
     analyzer->Show_IM_Markers(1, 0);
     EXPECT_EQ(G.Im_Freq[0], 3);
     for (int k = 0; k <= 2; ++k) {
+        SCOPED_TRACE(testing::Message() << "slot " << k);
         EXPECT_EQ(analyzer->CWGraph1->Plots(k + 1).PointCount(), 2);
         EXPECT_EQ(analyzer->lblimdbc(k).Caption(), "-198.0");
     }
@@ -310,6 +314,7 @@ TEST_F(AnalyzerScreen, UnitChangeAndZoom)
     analyzer->Change_Unit(sw);
     EXPECT_EQ(G.Unit_dBm, 1);
     for (CWGraph* g : {analyzer->CWGraph1, analyzer->CWGraph2, analyzer->CWGraph6, analyzer->CWGraph7}) {
+        SCOPED_TRACE(g->objectName().toStdString());
         EXPECT_EQ(g->Axes(2).Minimum(), -160);
         EXPECT_EQ(g->Axes(2).Maximum(), -20);
         EXPECT_EQ(g->Axes(2).Caption(), "IM Level [dBm]");
@@ -345,8 +350,10 @@ TEST_F(AnalyzerScreen, UnitChangeAndZoom)
 TEST_F(AnalyzerScreen, ReferenceLineAndCursorDrags)
 {
     analyzer->CWeditref->setValue(-150);
-    for (CWGraph* g : {analyzer->CWGraph1, analyzer->CWGraph2, analyzer->CWGraph6, analyzer->CWGraph7})
+    for (CWGraph* g : {analyzer->CWGraph1, analyzer->CWGraph2, analyzer->CWGraph6, analyzer->CWGraph7}) {
+        SCOPED_TRACE(g->objectName().toStdString());
         EXPECT_DOUBLE_EQ(g->Cursors(1).YPosition(), -150);
+    }
     EXPECT_DOUBLE_EQ(analyzer->CWGraph3->Cursors(3).YPosition(), -150);
 
     struct Case {

@@ -274,6 +274,7 @@ TEST_F(FieldActivation, CarrierFrequenciesGoInInAnOrderTheEditorAccepts)
                           {" 2150.0", " 2165.0", 2150.0, 2165.0},
                           {" 2112.0", " 2122.0", 2112.0, 2122.0}};
     for (const Step& s : steps) {
+        SCOPED_TRACE(s.f1);
         select(s.f1, " 43", s.f2, " 43", " 2102.0");
         quiet();
         f->Form_Activate();
@@ -405,6 +406,7 @@ TEST_F(FieldActivation, DualBandUnitSelectsItsBand)
         int data;
     };
     for (const Case& c : {Case{"BAND1", "GSM", 0}, Case{"BAND2", "DCS", 1}}) {
+        SCOPED_TRACE(c.bandSet);
         G.Dual_Mode = "DUAL";
         G.Band_Set = c.bandSet;
         G.Eqp_Band = "Dual:GSM-DCS";

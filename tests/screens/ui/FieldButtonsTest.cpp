@@ -72,8 +72,10 @@ TEST_F(FieldButtons, RfOnAndOffBranches)
     EXPECT_TRUE(forms::get<frmMain>()->CWbtngen->Value());
     for (int i = 0; i <= 6; ++i)
         EXPECT_FALSE(f->CWbtnselect(i).Enabled()) << i;
-    for (CWButton* b : {f->CWbtpfd, f->CWButton2, f->CWbtdata})
+    for (CWButton* b : {f->CWbtpfd, f->CWButton2, f->CWbtdata}) {
+        SCOPED_TRACE(b->objectName().toStdString());
         EXPECT_FALSE(b->Enabled());
+    }
     EXPECT_TRUE(f->Image1->isVisibleTo(f));
     EXPECT_TRUE(f->Timer_rf_field->Enabled());
     EXPECT_TRUE(f->Timer_RFOut->Enabled());
@@ -265,7 +267,7 @@ TEST_F(FieldButtons, AnalyzerAndSettingsScreens)
     f->lblimdbc(0).setEnabled(false);
     push(f->CWbtnselect(1));
     EXPECT_EQ(G.Analyzer_On, 1);
-    EXPECT_EQ(G.Select_Kind, 1);
+    EXPECT_EQ(G.Select_Kind, SelectKind::Analyzer);
     EXPECT_FALSE(f->Timer_rssi->Enabled());
     EXPECT_TRUE(f->lblimdbc(0).Enabled());
     EXPECT_TRUE(forms::get<frmMain>()->isVisible());
@@ -285,14 +287,14 @@ TEST_F(FieldButtons, ListsAndOtherScreens)
     hooks().showSelectList = [&lists](bool sites) { lists.push_back(sites); };
     push(f->CWbtnselect(4));
     EXPECT_EQ(lists, std::vector<bool>{true});
-    EXPECT_EQ(G.Select_Kind, 4);
-    EXPECT_EQ(G.Select_Return, 0);
+    EXPECT_EQ(G.Select_Kind, SelectKind::Sites);
+    EXPECT_EQ(G.Select_Return, SelectReturn::FieldScreen);
     EXPECT_EQ(frame()->windowTitle(), "DOV Irederev - Site Select");
     EXPECT_FALSE(f->isVisible());
     f->Show();
     push(f->CWbtnselect(0));
     EXPECT_EQ(lists, (std::vector<bool>{true, false}));
-    EXPECT_EQ(G.Select_Kind, 0);
+    EXPECT_EQ(G.Select_Kind, SelectKind::Carriers);
     EXPECT_EQ(frame()->windowTitle(), "DOV Irederev - Carrier Select");
 
     int vswr = 0, data = 0;

@@ -204,8 +204,10 @@ TEST_F(FieldTimers, RssiPoll)
               (std::vector<uint8_t>{0xAA, 0x07, 0x00, 0x09, 0x01, 0x50, 0x14, 0x6E, 0x80}));
     EXPECT_EQ(f->lblrssi->Caption(), "-100.0");  // word FC17
     EXPECT_EQ(f->lblimfreq(2).Caption(), "R:");
-    for (int i : {0, 1, 4})
+    for (int i : {0, 1, 4}) {
+        SCOPED_TRACE(testing::Message() << "Label2(" << i << ")");
         EXPECT_FALSE(f->Label2(i).Enabled());
+    }
     EXPECT_FALSE(f->lblimdbc(0).Enabled());
     EXPECT_FALSE(f->lblimdbm(0).Enabled());
 
@@ -250,6 +252,7 @@ TEST_F(FieldTimers, RssiFromABadReply)
         FrameCodec::build(3, 0x09, 1),
     };
     for (const auto& r : replies) {
+        SCOPED_TRACE(testing::Message() << "reply " << (&r - replies.data()));
         port.replace =
             [&r](const std::vector<uint8_t>& frame) -> std::optional<std::vector<uint8_t>> {
             if (frame[3] == 0x09)

@@ -70,6 +70,7 @@ TEST_F(FieldUnit, OtherArgumentsChangeNothing)
     frmMainTop* f = field();
     const Layout start = Layout::of(f);
     for (short u : {2, -1}) {
+        SCOPED_TRACE(testing::Message() << "unit " << u);
         short unit = u;
         f->Unit_Toggle(unit);
         EXPECT_EQ(unit, u);

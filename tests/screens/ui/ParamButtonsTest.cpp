@@ -40,6 +40,7 @@ TEST_F(ParamButtonsTest, HoldRepeatsAfterTwoSecondsEveryTenthUntilTheRelease)
     EXPECT_GT(steps[1].ms, 2000);
     EXPECT_LE(steps[1].ms, 2020);
     for (std::size_t k = 1; k < steps.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "step " << k);
         EXPECT_EQ(steps[k].value, 10.25 + 5.0 * double(k));
         if (k > 1) {
             EXPECT_GE(steps[k].ms - steps[k - 1].ms, 100);

@@ -6,6 +6,8 @@
 #include "platform/VbNum.h"
 #include "platform/ui/controls/VbComboBox.h"
 
+#include <array>
+
 namespace {
 
 const QString kOutOfRange = "Out of range the frequency band.";
@@ -74,8 +76,9 @@ TEST_F(ParamFrequencyTest, RefusedFrequenciesComeBackWithOneMessage)
         EXPECT_EQ(messages(), c.accepted ? std::vector<Message>{} : std::vector<Message>{kRefused});
         EXPECT_EQ(analyzer->CWbtngen->Value(), !c.rfOff);
         EXPECT_EQ(analyzer->lblfreq(c.element).Caption(), c.accepted ? vb::Format(c.to, "####0.0") : "before");
-        for (short flag : {G.Freq_Guard, G.Freq_Dir, G.Freq_Inc_Held, G.Freq_Dec_Held})
-            EXPECT_EQ(flag, 0);
+        // Freq_Guard, Freq_Dir, Freq_Inc_Held, Freq_Dec_Held
+        EXPECT_EQ((std::array<short, 4>{G.Freq_Guard, G.Freq_Dir, G.Freq_Inc_Held, G.Freq_Dec_Held}),
+                  (std::array<short, 4>{}));
     }
 }
 

@@ -103,6 +103,7 @@ TEST_F(CableEditorTest, SaveAddsTheCableSortedAndReturnsToTheOpener)
         {1, "C\t1", "abc", "-", "B\t0.8\t0.2\r\nC 1\t0.\t-\r\nRG 58\t0.66\t0.5\r\nrg 58\t0.7\t1\r\n"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << ", name \"" << c.name << "\"");
         writeCables(kThree);
         distShown = vswrShown = 0;
         open(c.from);
@@ -122,6 +123,7 @@ TEST_F(CableEditorTest, SaveAddsTheCableSortedAndReturnsToTheOpener)
 TEST_F(CableEditorTest, FirstCableIntoAMissingOrEmptyFile)
 {
     for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "file exists" : "no file");
         QFile::remove(cablePath());
         if (exists)
             writeCables("");
@@ -157,6 +159,7 @@ TEST_F(CableEditorTest, RefusalsKeepTheFileAndTheEditor)
     writeCables(kThree);
     open(1);
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << ", name \"" << c.name << "\"");
         clearMessages();
         type(c.name, c.velocity, c.attenuation);
         push(*par->CWbtsave);

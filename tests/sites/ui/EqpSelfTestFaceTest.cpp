@@ -39,6 +39,7 @@ TEST_F(EqpFixture, ProbeListsThePortsThatOpenWithTheInstrumentPortClosed)
     // The probe port's last close follows the 32 pairs.
     ASSERT_EQ(seen.size(), 65u);
     for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "step " << i);
         EXPECT_EQ(seen[i].port, std::min(int(i / 2) + 1, 32));
         EXPECT_FALSE(seen[i].instrumentOpen) << i;
         EXPECT_EQ(seen[i].framesSent, 0u) << i;

@@ -72,6 +72,7 @@ TEST_F(EqpFixture, DualBandEquipmentShowsItsTwoBands)
     EXPECT_EQ(eqp->lblimbw(2).Caption(), "935MHz ~ 960MHz");
     EXPECT_EQ(eqp->lblimbw(3).Caption(), "1805MHz ~ 1880MHz");
     for (int k : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "band option " << k);
         EXPECT_TRUE(eqp->optband(k).Visible());
         EXPECT_TRUE(eqp->lblimbw(k + 2).Visible());
     }

@@ -20,7 +20,7 @@ const QByteArray kAlphaZed = "car\tAlpha\t 2110\t 43\t 2170\t 43\t 2050\tTrue\tA
 class RecordEditorTest : public SitesFixture {
 protected:
     // The list of `kind` and a push of New or Edit.
-    void openEditor(short kind, bool edit)
+    void openEditor(SelectKind kind, bool edit)
     {
         openList(kind);
         if (edit)
@@ -49,8 +49,8 @@ protected:
 TEST_F(RecordEditorTest, NewCarrierIsStoredInItsSortedPlaceWithItsFolder)
 {
     writeDb(kAlphaZed);
-    openEditor(0, false);
-    EXPECT_EQ(list()->writemode, 2);
+    openEditor(SelectKind::Carriers, false);
+    EXPECT_EQ(list()->writemode, FrmSelect::WriteMode::NewCarrier);
     EXPECT_TRUE(par->txtname->isVisible());
     EXPECT_TRUE(par->txtname->isEnabled());
     EXPECT_EQ(par->CWeditfreq(1).Value(), 2110.0);
@@ -78,8 +78,8 @@ TEST_F(RecordEditorTest, NewSiteIsStoredWithAnEmptyFileInfoAndSelected)
     QDir().mkpath(inProgram("history/A1/A1_S2"));
     testsupport::writeAll(inProgram("history/A1/A1_S2/file.info"), "kept.log\r\n");
     G.Car_Index = 1;
-    openEditor(4, false);
-    EXPECT_EQ(list()->writemode, 4);
+    openEditor(SelectKind::Sites, false);
+    EXPECT_EQ(list()->writemode, FrmSelect::WriteMode::NewSite);
     EXPECT_EQ(par->txt_site_name->Text(), "Alpha");
     fillSite(" South ", "feed\t1", "sector", "user", "one\r\ntwo");
     pushBack();
@@ -93,7 +93,7 @@ TEST_F(RecordEditorTest, NewSiteIsStoredWithAnEmptyFileInfoAndSelected)
     EXPECT_EQ(G.Site_Index, 2);
 
     // The next site of the carrier gets a folder with a new, empty file.info.
-    openEditor(4, false);
+    openEditor(SelectKind::Sites, false);
     fillSite("West", "f", "s", "u");
     pushBack();
     const QFileInfo info(inProgram("history/A1/A1_W3/file.info"));
@@ -106,7 +106,7 @@ TEST_F(RecordEditorTest, EditedCarrierAndSiteKeepNameCodeAndPlace)
 {
     writeDb(kAlphaZed);
     G.Car_Index = 2;  // Zed: carrier 2 off, ALC off
-    openEditor(0, true);
+    openEditor(SelectKind::Carriers, true);
     EXPECT_FALSE(par->txtname->isEnabled());
     EXPECT_TRUE(par->TxtOff(2).Visible());
     EXPECT_FALSE(par->CWButton1->Value());
@@ -120,7 +120,7 @@ TEST_F(RecordEditorTest, EditedCarrierAndSiteKeepNameCodeAndPlace)
     push(*list()->CWbtnclose);  // to the main field screen, whose site button opens the site list
     G.Car_Index = 1;
     G.Site_Index = 1;
-    openEditor(4, true);
+    openEditor(SelectKind::Sites, true);
     fillSite("North", "F", "S", "U", "1\r\n2\r\n3\r\n4\r\n5\r\n6");
     pushBack();
     EXPECT_TRUE(messages().empty());
@@ -134,7 +134,7 @@ TEST_F(RecordEditorTest, EditingACarrierAboveTheEditorsF2StoresItsOwnF1)
     usePlan(0, 2110.0, 2120.0);
     writeDb("car\tHigh\t 2150\t 43\t 2160\t 43\t 2060\tTrue\tH1\t0\r\n");
     G.Car_Index = 1;
-    openEditor(0, true);
+    openEditor(SelectKind::Carriers, true);
     EXPECT_EQ(par->CWeditfreq(1).Value(), 2150.0);
     EXPECT_EQ(par->CWeditfreq(2).Value(), 2160.0);
     pushBack();
@@ -145,7 +145,7 @@ TEST_F(RecordEditorTest, EditingACarrierAboveTheEditorsF2StoresItsOwnF1)
 TEST_F(RecordEditorTest, DuplicateNameIsRefusedAndTheEditorStays)
 {
     writeDb(kAlphaZed);
-    openEditor(0, false);
+    openEditor(SelectKind::Carriers, false);
     par->txtname->setText(" Alpha");
     pushBack();
     EXPECT_EQ(messages(), (std::vector<Shown>{{"'Name' already exists.\r\nChange value please.", 0, ""}}));
@@ -183,7 +183,7 @@ TEST_F(RecordEditorTest, RefusalsStoreNothing)
         SCOPED_TRACE(c.what);
         usePlan(0, 2110.0, 2170.0);
         writeDb(kAlphaZed);
-        openEditor(0, false);
+        openEditor(SelectKind::Carriers, false);
         par->txtname->setText(QString::fromLatin1(c.name));
         if (c.noImOrder) {
             G.Im_Freq[0] = 0;
@@ -207,7 +207,7 @@ TEST_F(RecordEditorTest, SiteWithAnEmptyRequiredFieldClosesSilently)
     G.Car_Index = 1;
     for (int empty = 0; empty < 4; ++empty) {
         SCOPED_TRACE(empty);
-        openEditor(4, false);
+        openEditor(SelectKind::Sites, false);
         QStringList f = {"s", "f", "x", "u"};
         f[empty].clear();
         fillSite(f[0], f[1], f[2], f[3], "info");
@@ -226,7 +226,7 @@ TEST_F(RecordEditorTest, AReadOnlyFolderKeepsTheOldFileAndWarns)
         GTEST_SKIP() << "a read-only folder cannot be made here";
     writeDb(kAlphaZed);
     G.Car_Index = 2;
-    openEditor(0, false);
+    openEditor(SelectKind::Carriers, false);
     par->txtname->setText("New");
     ASSERT_TRUE(folder.makeReadOnly());
     clearMessages();
@@ -248,7 +248,7 @@ TEST_F(RecordEditorTest, SiteNameRefusesExactlyTheSpecialCharacters)
 {
     writeDb(kAlphaZed);
     G.Car_Index = 1;
-    openEditor(4, false);
+    openEditor(SelectKind::Sites, false);
     for (int code = 0; code <= 255; ++code) {
         SCOPED_TRACE(code);
         par->txt_site->clear();
@@ -272,6 +272,7 @@ TEST_F(RecordEditorTest, SiteNameRefusesExactlyTheSpecialCharacters)
     // The other fields take any character.
     clearMessages();
     for (QLineEdit* f : {static_cast<QLineEdit*>(par->txt_feed), static_cast<QLineEdit*>(&par->txt_sector(0))}) {
+        SCOPED_TRACE(f->objectName().toStdString());
         QTest::keyClicks(f, "/@x");
         EXPECT_EQ(f->text(), "/@x");
     }
@@ -282,7 +283,7 @@ TEST_F(RecordEditorTest, OnScreenKeyboardKeysPassTheSiteFilter)
 {
     G.Car_Index = 1;
     writeDb(kAlphaZed);
-    openEditor(4, false);
+    openEditor(SelectKind::Sites, false);
     par->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(par));
     QTest::mouseClick(par->txt_site, Qt::LeftButton);
@@ -302,18 +303,20 @@ TEST_F(RecordEditorTest, CommentToggleSwapsTheSiteFieldsAndTheInfoBox)
 {
     writeDb(kAlphaZed);
     G.Car_Index = 1;
-    openEditor(4, false);
+    openEditor(SelectKind::Sites, false);
     EXPECT_FALSE(par->CWbtcomment->Value());
     EXPECT_EQ(par->CWbtcomment->Caption(), "Comment");
     par->CWbtcomment->setValue(true);
     EXPECT_EQ(par->CWbtcomment->Caption(), "Site Info");
     EXPECT_TRUE(par->Picture2->isVisible());
     for (QWidget* w : {static_cast<QWidget*>(par->txt_site), static_cast<QWidget*>(par->txt_feed),
-                       static_cast<QWidget*>(&par->txt_sector(0)), static_cast<QWidget*>(&par->txt_user(1))})
+                       static_cast<QWidget*>(&par->txt_sector(0)), static_cast<QWidget*>(&par->txt_user(1))}) {
+        SCOPED_TRACE(w->objectName().toStdString());
         EXPECT_FALSE(w->isVisible());
+    }
     // Opening the site face again sets it off.
     par->Hide();
-    openEditor(4, false);
+    openEditor(SelectKind::Sites, false);
     EXPECT_FALSE(par->CWbtcomment->Value());
     EXPECT_FALSE(par->Picture2->isVisible());
     EXPECT_TRUE(par->txt_site->isVisible());

@@ -86,6 +86,7 @@ TEST_F(SettingsTransferTest, CancelledPickDoesNothing)
 {
     testsupport::writeAll(inOther("CARSEL.INI"), kNew);
     for (CWButton* b : {sys->CWButton3, sys->CWButton4}) {
+        SCOPED_TRACE(b->objectName().toStdString());
         transfer(b, "");
         EXPECT_TRUE(messages().empty());
     }
