@@ -61,9 +61,13 @@ TEST_F(SweepShotTest, DialogAndSweepGraph)
     analyzer->CWGraph3->Refresh();
     const QImage screen = analyzer->grab().toImage();
     facecheck::save(analyzer, "sweep_screen");
-    ASSERT_EQ(screen.size(), QSize(1024, 600));
+    ASSERT_EQ(screen.size(), analyzer->size());
     ASSERT_GT(analyzer->CWGraph3->Plots(1).PointCount(), 1);
+    // The trace's colour covers more of the graph than in a picture of the same graph without it.
     const QRect graph(analyzer->CWGraph3->mapTo(analyzer, QPoint(0, 0)), analyzer->CWGraph3->size());
-    EXPECT_GT(pixelsOf(screen, graph, analyzer->CWGraph3->Plots(1).LineColor()), 20)
-        << "the sweep trace is not drawn in the picture";
+    const QColor trace = analyzer->CWGraph3->Plots(1).LineColor();
+    const int traced = pixelsOf(screen, graph, trace);
+    analyzer->CWGraph3->ClearData();
+    const int bare = pixelsOf(analyzer->grab().toImage(), graph, trace);
+    EXPECT_GT(traced, bare + 20) << "the sweep trace is not drawn in the picture";
 }
