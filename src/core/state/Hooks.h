@@ -123,8 +123,6 @@ struct Hooks {
     // ---- Main field screen: screens and routines of other subsystems ----
     // Write_Data_Log: one data-log record of the current measurement.
     std::function<void()> writeDataLog;
-    // frmMain.Aging_RF_Switch: true starts the aging run, false stops it.
-    std::function<void(bool on)> agingRfSwitch;
     // FrmSelect.Show with its New and Edit buttons, its site panel Picture1 shown at 60, 30
     // (the site list) or hidden (the carrier list).
     std::function<void(bool sitePanel)> showSelectList;
@@ -197,31 +195,8 @@ struct Hooks {
     // beside it (left 13320, width 1815) or given its room back (left 12120, width 3015).
     // Installed by the analyzer screen.
     std::function<void(bool on)> analyzerAgingLayout;
-    // ---- Measurement engine ----
-    // The main field screen's controls the RF handler and the result display write; the
-    // field screen installs them.
-    // frmMainTop.CWbtnRF.Enabled := on (the visible RF button).
-    std::function<void(bool on)> fieldRfEnabled;
-    // frmMainTop.CWBtAging.Enabled := on.
-    std::function<void(bool on)> fieldAgingEnabled;
-    // frmMainTop.CWbtnselect(7).Enabled := on (the REC button).
-    std::function<void(bool on)> fieldRecEnabled;
-    // frmMainTop.Timer_rssi started (on) or stopped, frmMainTop.lblrssi enabled or disabled.
-    std::function<void(bool on)> fieldRssiPoll;
-    // frmMainTop.lblpower(carrier).Caption := text (carrier 1 or 2).
-    std::function<void(int carrier, const QString& text)> fieldCarrierLevel;
-    // frmMainTop.lblimfreq(2).Caption := order ("3:"), frmMainTop.lblimfreq(0).Caption := freq.
-    std::function<void(const QString& order, const QString& freq)> fieldImCaption;
-    // frmMainTop.txt_max (which 0) or frmMainTop.txt_min (which 1): Text and Left (twips).
-    std::function<void(int which, const QString& text, int leftTwips)> fieldExtremeBox;
-    // frmMainTop.txt_Delta.Text := text.
-    std::function<void(const QString& text)> fieldDelta;
-    // frmMainTop.txt_slide_unit.Text: "dBc" or "dBm".
-    std::function<QString()> fieldSlideUnit;
-    // frmMainTop.CWSlide1.Pointers(pointer).Value := value (1 level, 4 maximum, 5 minimum).
-    std::function<void(int pointer, double value)> fieldSlidePointer;
-    // frmMainTop.CWSlide1 scale: Minimum (first) and Maximum (second).
-    std::function<std::pair<double, double>()> fieldSlideScale;
+
+    // ---- Measurement screens: the run's first reading ----
     // frmMDI.Finish_RF_On: the deferred reply "1" CR LF to the remote client's RF-on command.
     std::function<void()> finishRfOn;
 

@@ -90,8 +90,6 @@ void installScreenHooks()
         return (forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWBtAging->Value()) ||
                (forms::loaded<frmMain>() && forms::get<frmMain>()->CWBtAging->Value());
     };
-    // The main field screen's aging button starts and stops the run through the analyzer screen.
-    h.agingRfSwitch = [](bool on) { forms::get<frmMain>()->Aging_RF_Switch(on); };
     // What the data log and the reports read of the main field screen.
     h.fieldReadouts = [](logbook::FieldReadouts& r) {
         frmMainTop* f = forms::get<frmMainTop>();
@@ -105,38 +103,6 @@ void installScreenHooks()
     };
     h.modelCode = [] { return G.Model_Code; };
 
-    // The main field screen's controls the measurement engine switches and writes.
-    h.fieldRfEnabled = [](bool on) { forms::get<frmMainTop>()->CWbtnRF->setEnabled(on); };
-    h.fieldAgingEnabled = [](bool on) { forms::get<frmMainTop>()->CWBtAging->setEnabled(on); };
-    h.fieldRecEnabled = [](bool on) { forms::get<frmMainTop>()->CWbtnselect(7).setEnabled(on); };
-    h.fieldRssiPoll = [](bool on) {
-        frmMainTop* f = forms::get<frmMainTop>();
-        f->Timer_rssi->setEnabled(on);
-        f->lblrssi->setEnabled(on);
-    };
-    h.fieldCarrierLevel = [](int carrier, const QString& text) {
-        forms::get<frmMainTop>()->lblpower(carrier).setCaption(text);
-    };
-    h.fieldImCaption = [](const QString& order, const QString& freq) {
-        frmMainTop* f = forms::get<frmMainTop>();
-        f->lblimfreq(2).setCaption(order);
-        f->lblimfreq(0).setCaption(freq);
-    };
-    h.fieldExtremeBox = [](int which, const QString& text, int leftTwips) {
-        frmMainTop* f = forms::get<frmMainTop>();
-        VbTextBox* box = which == 0 ? f->txt_max : f->txt_min;
-        box->setText(text);
-        box->setLeft(leftTwips);
-    };
-    h.fieldDelta = [](const QString& text) { forms::get<frmMainTop>()->txt_Delta->setText(text); };
-    h.fieldSlideUnit = [] { return forms::get<frmMainTop>()->txt_slide_unit->Text(); };
-    h.fieldSlidePointer = [](int pointer, double value) {
-        forms::get<frmMainTop>()->CWSlide1->Pointers(pointer).setValue(value);
-    };
-    h.fieldSlideScale = [] {
-        const CWSlide* s = forms::get<frmMainTop>()->CWSlide1;
-        return std::pair<double, double>(s->Minimum(), s->Maximum());
-    };
     // The analyzer screen's display.
     h.graphColorSet = [](int mode) {
         if (forms::loaded<frmMain>())
