@@ -93,17 +93,6 @@ struct Hooks {
     // (frmMDI.Remote_on and frmMDI.Remote_off).
     std::function<void(bool on)> remotePanelVisible;
 
-    // ---- Equipment manager: what it sets on the measurement screens ----
-    // frmMain.Change_Unit(unit): 1 shows the IM results in dBc, 0 in dBm (the analyzer screen
-    // installs it).
-    std::function<void(int unit)> changeUnit;
-    // frmMainTop.lbaud.ForeColor: light grey &HC0C0C0 when the alarm sound is off, else black
-    // (the main field screen installs it).
-    std::function<void(bool soundOff)> soundIndicatorOff;
-    // frmMainTop.Timer_rssi.Enabled, read and set (the main field screen installs them).
-    std::function<bool()> rssiTimerEnabled;
-    std::function<void(bool on)> setRssiTimerEnabled;
-
     // ---- Main window: subsystems that install themselves ----
     // File menu "Start History Save" / "Stop History Save": the history file on and off.
     std::function<void()> historyStart;
@@ -190,12 +179,6 @@ struct Hooks {
     // when a fault-location screen opened the editor.
     std::function<void(frmParameter& editor)> activateParameterFaces;
 
-    // ---- Settings screen: the analyzer screen's part of the aging function ----
-    // frmMain.CWBtAging shown (on) or hidden, and the RF button frmMain.CWbtngen made narrower
-    // beside it (left 13320, width 1815) or given its room back (left 12120, width 3015).
-    // Installed by the analyzer screen.
-    std::function<void(bool on)> analyzerAgingLayout;
-
     // ---- Measurement screens: the run's first reading ----
     // frmMDI.Finish_RF_On: the deferred reply "1" CR LF to the remote client's RF-on command.
     std::function<void()> finishRfOn;
@@ -212,8 +195,6 @@ struct Hooks {
     std::function<void()> remoteCloseAndListen;
     // Ends remote control as a lost client does: RF off, display off, Remote_Mode 0, listening.
     std::function<void()> remoteEnd;
-    // frmMain.Graph_Set(view): the analyzer screen's view, installed by the analyzer screen.
-    std::function<void(int view)> graphSet;
 };
 
 Hooks& hooks();

@@ -4,6 +4,7 @@
 #include "core/ui/frmMDI.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/CWSlide.h"
+#include "screens/ui/frmMainTop.h"
 
 #include <QAction>
 
@@ -52,7 +53,7 @@ void enterScreen(const QString& title)
                            f->mnuhistorystart, f->mnuhistorystop, f->mnuktrnconfig})
             a->setEnabled(false);
     }
-    hook::call(hooks().setRssiTimerEnabled, false);
+    forms::get<frmMainTop>()->Timer_rssi->setEnabled(false);
 }
 
 void capture()

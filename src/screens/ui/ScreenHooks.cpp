@@ -79,13 +79,6 @@ void installScreenHooks()
         }
     };
     h.remotePanelVisible = [](bool on) { forms::get<frmMainTop>()->showRemotePanel(on); };
-    // The received-level poll, which the equipment manager and the fault-location screens stop
-    // while they are in front, and the sound indicator.
-    h.rssiTimerEnabled = [] { return forms::get<frmMainTop>()->Timer_rssi->Enabled(); };
-    h.setRssiTimerEnabled = [](bool on) { forms::get<frmMainTop>()->Timer_rssi->setEnabled(on); };
-    h.soundIndicatorOff = [](bool off) {
-        forms::get<frmMainTop>()->lbaud->setForeColor(off ? QColor(192, 192, 192) : QColor(Qt::black));
-    };
     h.agingOn = [] {
         return (forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWBtAging->Value()) ||
                (forms::loaded<frmMain>() && forms::get<frmMain>()->CWBtAging->Value());
@@ -110,15 +103,6 @@ void installScreenHooks()
     };
     h.analyzerGraphArea = [] {
         return forms::loaded<frmMain>() ? forms::get<frmMain>()->Graph_Area() : QRect();
-    };
-    h.analyzerAgingLayout = [](bool on) { forms::get<frmMain>()->Aging_Layout(on); };
-    h.graphSet = [](int view) {
-        short v = static_cast<short>(view);
-        forms::get<frmMain>()->Graph_Set(v);
-    };
-    h.changeUnit = [](int unit) {
-        short sw = static_cast<short>(unit);
-        forms::get<frmMain>()->Change_Unit(sw);
     };
     h.analyzerReadouts = [](logbook::AnalyzerReadouts& r) {
         frmMain* a = forms::get<frmMain>();

@@ -200,7 +200,7 @@ void frmsysinfo::agingLayout(bool on)
         f->CWbtnselect(1).setTop(p.analyzerTop);
         f->CWbtCaputure(8).setTop(p.captureTop);
     }
-    hook::call(hooks().analyzerAgingLayout, on);
+    forms::get<frmMain>()->Aging_Layout(on);
 }
 
 // ---- Basic / Advanced, Defaults, Back ----

@@ -17,6 +17,7 @@
 #include "faultloc/ui/frmPFD_VSWR.h"
 #include "platform/Clock.h"
 #include "platform/ui/Form.h"
+#include "screens/ui/frmMainTop.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -44,7 +45,6 @@ protected:
     // The hooks that other screens install, recorded here.
     void recordHooks()
     {
-        hooks().setRssiTimerEnabled = [this](bool on) { rssiPoll.push_back(on); };
         hooks().showCableEditor = [this] { ++cableEditorShown; };
         hooks().restoreParameterPanels = [this] { ++panelsRestored; };
         hooks().showFieldScreen = [this] { ++fieldShown; };
@@ -88,7 +88,6 @@ protected:
         unit.setLine(line);
     }
 
-    std::vector<bool> rssiPoll;
     int cableEditorShown = 0;
     int panelsRestored = 0;
     int fieldShown = 0;

@@ -20,7 +20,7 @@ TEST_F(DistScreenTest, ActivationSetsTitleMenusLabelsAndSweepRange)
                        frame()->mnuinitial, frame()->mnuhistorystart, frame()->mnuhistorystop,
                        frame()->mnuktrnconfig})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    EXPECT_EQ(rssiPoll, std::vector<bool>({false}));
+    EXPECT_FALSE(forms::get<frmMainTop>()->Timer_rssi->Enabled()) << "the RSSI poll stopped";
     EXPECT_EQ(d->lbl_Pow->Caption(), "(@  43dB 2-Tone)");
     EXPECT_FALSE(d->CWbtBand->isVisibleTo(d));
     EXPECT_TRUE(d->CWBtUD->Value());  // WCDMA receives below the carriers: carrier 2 is swept

@@ -90,7 +90,7 @@ TEST_F(VswrScreenTest, OpenedByTheFieldScreensButtonAndActivated)
                        frame()->mnuinitial, frame()->mnuhistorystart, frame()->mnuhistorystop,
                        frame()->mnuktrnconfig})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    EXPECT_EQ(rssiPoll, std::vector<bool>{false});
+    EXPECT_FALSE(forms::get<frmMainTop>()->Timer_rssi->Enabled()) << "the RSSI poll stopped";
     // The activation switches both carriers off: six frames.
     const std::vector<Frame> off = {word(0x03, 1, 160), byte(0x02, 1, 0), byte(0x05, 1, 1),
                                     word(0x03, 2, 160), byte(0x02, 2, 0), byte(0x05, 2, 1)};
