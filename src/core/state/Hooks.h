@@ -151,9 +151,6 @@ struct Hooks {
     // The analyzer screen's read-outs and mode, the parameter editor's carrier settings and the
     // sweep dialog's sweep time. Installed by the measurement screens.
     std::function<void(logbook::AnalyzerReadouts& readouts)> analyzerReadouts;
-    // Graph_Color_Set(mode): the analyzer screen's graphs in print colours (1) or screen colours
-    // (0). Installed by the measurement screens.
-    std::function<void(int mode)> graphColorSet;
     // The analyzer screen's graph area as shown (the result graphs of its mode and view), in
     // screen pixels; an empty rectangle when the screen is not loaded or shows no graph.
     // Installed by the measurement screens.

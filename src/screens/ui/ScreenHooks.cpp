@@ -97,10 +97,6 @@ void installScreenHooks()
     h.modelCode = [] { return G.Model_Code; };
 
     // The analyzer screen's display.
-    h.graphColorSet = [](int mode) {
-        if (forms::loaded<frmMain>())
-            forms::get<frmMain>()->Graph_Color_Set(static_cast<short>(mode));
-    };
     h.analyzerGraphArea = [] {
         return forms::loaded<frmMain>() ? forms::get<frmMain>()->Graph_Area() : QRect();
     };
