@@ -160,13 +160,6 @@ struct Hooks {
     // Write_History(order, IM frequency text, IM level in dBc): a line of the File menu's
     // history file while Hist_State is not 0. Installed by the history subsystem.
     std::function<void(short order, const QString& imFreq, float level)> writeHistory;
-    // ---- Fault location: screens of other subsystems ----
-    // The cable editor, frmParameter's Frame_cable(0), opened for G.Cable_Edit_From: caret to the
-    // start of the cable name, the frame shown, the editor's other panels hidden, the parameter
-    // screen shown in front.
-    std::function<void()> showCableEditor;
-    // frmParameter's frames Picture6(2), (5) and (3) visible again (a fault-location screen left).
-    std::function<void()> restoreParameterPanels;
 
     // ---- Parameter editor: the faces the sites subsystem gives it ----
     // Builds the carrier/site faces and the cable face into frmParameter as it is built (their

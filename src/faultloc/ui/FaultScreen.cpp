@@ -5,6 +5,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/CWSlide.h"
 #include "screens/ui/frmMainTop.h"
+#include "screens/ui/frmParameter.h"
+#include "sites/ui/CableFace.h"
 
 #include <QAction>
 
@@ -71,7 +73,8 @@ void leaveScreen(const std::function<void()>& unload)
     if (frmMDI* f = frame())
         for (QAction* a : {f->mnuselftest, f->mnuconnection, f->mnuproginformation})
             a->setEnabled(true);
-    hook::call(hooks().restoreParameterPanels);
+    if (forms::loaded<frmParameter>())
+        CableFace::of(*forms::frmParameter_())->restorePanelsAfterCable();
     unload();
     hook::call(hooks().showFieldScreen);
 }

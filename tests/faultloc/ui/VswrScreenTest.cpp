@@ -179,7 +179,7 @@ TEST_F(VswrScreenTest, ViewsBackAndAdd)
 
     // Add hands over to the cable editor, which returns to this screen.
     press(&v->CWbtnmode(3));
-    EXPECT_EQ(cableEditorShown, 1);
+    EXPECT_TRUE(cableEditorOpen());
     EXPECT_EQ(G.Cable_Edit_From, 2);
     EXPECT_FALSE(v->isVisible());
     v->Show();
@@ -188,7 +188,7 @@ TEST_F(VswrScreenTest, ViewsBackAndAdd)
     press(v->CWbtnclose);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(forms::loaded<frmPFD_VSWR>());
-    EXPECT_EQ(panelsRestored, 1);
+    EXPECT_TRUE(parameterPanelsBack());
     EXPECT_EQ(fieldShown, 1);
     for (QAction* a : {frame()->mnuselftest, frame()->mnuconnection, frame()->mnuproginformation})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
