@@ -29,10 +29,12 @@ struct Hooks {
     // ---- Serial link ----
     // Sets the analyzer screen's RF button (frmMain.CWbtngen) off; its handler runs at once.
     std::function<void()> rfButtonOff;
-    // Status-bar panel 3 shows image 1 (link failed) or 2 (link works).
-    std::function<void(int image)> linkImageChanged;
-    // Activity indicator frmMain.CWbtnled(index) on or off: 0 transmit, 1 receive.
-    std::function<void(int index, bool on)> ledChanged;
+    // The link was found working or failed (an exchange's outcome, the port's open or close):
+    // status-bar panel 3 shows image 2 or 1.
+    std::function<void(bool works)> linkStateChanged;
+    // A frame goes out (way 0) or comes in (way 1): the analyzer screen's activity indicator
+    // frmMain.CWbtnled(way) on, and off two ticks later.
+    std::function<void(int way, bool on)> linkActivity;
 
     // ---- Command senders ----
     // frmParameter.CWeditoffset(1): the level offset in dB.
@@ -41,10 +43,10 @@ struct Hooks {
     std::function<bool()> alcButtonOn;
     // frmMain.CWBtAging or frmMainTop.CWBtAging is on.
     std::function<bool()> agingOn;
-    // frmEQPmanager.lblrequest(element).Caption := text.
-    std::function<void(int element, const QString& text)> selfTestLabel;
-    // frmEQPmanager.CWbtnselftest.Enabled := on.
-    std::function<void(bool on)> selfTestButtonEnabled;
+    // The unit's self-test report read one element (shown in frmEQPmanager.lblrequest(element)).
+    std::function<void(int element, const QString& text)> selfTestResult;
+    // The self-test report got no reply in time: frmEQPmanager.CWbtnselftest usable again.
+    std::function<void()> selfTestTimedOut;
 
     // ---- Band plan ----
     // The equipment manager's list frmEQPmanager.CmbEqp (loading the form when needed).
@@ -78,10 +80,11 @@ struct Hooks {
     std::function<void()> fieldRfButtonOff;
     // True when the RF button of either screen is on.
     std::function<bool()> rfButtonOn;
-    // frmMain.CWbtngen.Enabled := on.
-    std::function<void(bool on)> setAnalyzerRfEnabled;
-    // The alarm labels lbl_Reverse of both screens visible or hidden.
-    std::function<void(bool visible)> reverseLabelsVisible;
+    // The Connection menu's check of the unit ended: the analyzer screen's RF button
+    // (frmMain.CWbtngen) usable again.
+    std::function<void()> connectionChecked;
+    // The reverse-power alarm shown or cleared (its blink): lbl_Reverse of both screens.
+    std::function<void(bool shown)> reverseAlarmShown;
     // frmMDI.Timer_spu: one step of the main field screen's power ramp; true when it ended
     // (the frame then stops the timer).
     std::function<bool()> powerRampTick;
@@ -89,9 +92,9 @@ struct Hooks {
     std::function<void()> loadEquipmentManager;
     std::function<void()> unloadEquipmentManager;
     std::function<void(int page)> showEquipmentManager;
-    // frmMainTop.Pic_remote shown with its blink timer Timer3, or hidden with Timer3 stopped
-    // (frmMDI.Remote_on and frmMDI.Remote_off).
-    std::function<void(bool on)> remotePanelVisible;
+    // A remote client took control (on) or gave it back (frmMDI.Remote_on and Remote_off): the
+    // main field screen's Pic_remote shown with its blink timer Timer3, or hidden with it stopped.
+    std::function<void(bool on)> remoteControlChanged;
 
     // ---- Main window: subsystems that install themselves ----
     // File menu "Start History Save" / "Stop History Save": the history file on and off.

@@ -59,14 +59,14 @@ void installScreenHooks()
     h.rfButtonOn = [] {
         return forms::get<frmMainTop>()->CWbtngen->Value() || forms::get<frmMain>()->CWbtngen->Value();
     };
-    h.ledChanged = [](int index, bool on) {
-        if (forms::loaded<frmMain>() && forms::get<frmMain>()->CWbtnled.contains(index))
-            forms::get<frmMain>()->CWbtnled.at(index)->setValue(on);
+    h.linkActivity = [](int way, bool on) {
+        if (forms::loaded<frmMain>() && forms::get<frmMain>()->CWbtnled.contains(way))
+            forms::get<frmMain>()->CWbtnled.at(way)->setValue(on);
     };
-    h.setAnalyzerRfEnabled = [](bool on) { forms::get<frmMain>()->CWbtngen->setEnabled(on); };
-    h.reverseLabelsVisible = [](bool visible) {
-        forms::get<frmMain>()->lbl_Reverse->setVisible(visible);
-        forms::get<frmMainTop>()->lbl_Reverse->setVisible(visible);
+    h.connectionChecked = [] { forms::get<frmMain>()->CWbtngen->setEnabled(true); };
+    h.reverseAlarmShown = [](bool shown) {
+        forms::get<frmMain>()->lbl_Reverse->setVisible(shown);
+        forms::get<frmMainTop>()->lbl_Reverse->setVisible(shown);
     };
     h.powerRampTick = [] { return powerRampTick(); };
     h.showFieldScreen = [] { forms::get<frmMainTop>()->Show(); };
@@ -78,7 +78,7 @@ void installScreenHooks()
             main->Hide();
         }
     };
-    h.remotePanelVisible = [](bool on) { forms::get<frmMainTop>()->showRemotePanel(on); };
+    h.remoteControlChanged = [](bool on) { forms::get<frmMainTop>()->showRemotePanel(on); };
     h.agingOn = [] {
         return (forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWBtAging->Value()) ||
                (forms::loaded<frmMain>() && forms::get<frmMain>()->CWBtAging->Value());
