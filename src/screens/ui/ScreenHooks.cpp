@@ -4,16 +4,14 @@
 #include "core/state/Hooks.h"
 #include "core/state/Readouts.h"
 #include "platform/ui/controls/CWButton.h"
-#include "platform/ui/controls/CWSlide.h"
+#include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/VbLabel.h"
-#include "platform/ui/controls/VbTextBox.h"
 #include "screens/PowerRamp.h"
 #include "screens/ui/ConfigApply.h"
 #include "screens/ui/frmMain.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
 #include "screens/ui/frmswppara.h"
-#include "platform/ui/controls/CWNumEdit.h"
 
 #include <QLabel>
 
@@ -45,11 +43,45 @@ bool powerRampTick()
     return ended;
 }
 
-} // namespace
-
-void installScreenHooks()
+// What the data log and the reports read of the main field screen.
+void readFieldScreen(logbook::FieldReadouts& r)
 {
-    Hooks& h = hooks();
+    frmMainTop* f = forms::get<frmMainTop>();
+    r.dbc = f->lblimdbc(0).Caption();
+    r.dbm = f->lblimdbm(0).Caption();
+    r.rssi = f->lblrssi->Caption();
+    r.freq1 = f->lblfreq(1).Caption();
+    r.freq2 = f->lblfreq(2).Caption();
+    r.power1 = f->lblpower(1).Caption();
+    r.power2 = f->lblpower(2).Caption();
+}
+
+// What the history file and the print form read of the analyzer screen, the parameter editor
+// and the sweep dialog.
+void readAnalyzerScreen(logbook::AnalyzerReadouts& r)
+{
+    frmMain* a = forms::get<frmMain>();
+    r.freq1 = a->lblfreq(1).Caption();
+    r.freq2 = a->lblfreq(2).Caption();
+    r.power1 = a->lblpower(1).Caption();
+    r.power2 = a->lblpower(2).Caption();
+    r.mode = -1;
+    for (int i = 0; i <= 2; ++i)
+        if (a->CWbtnmode(i).Value())
+            r.mode = i;
+    frmParameter* par = forms::frmParameter_();
+    r.editFreq1 = par->CWeditfreq(1).Value();
+    r.editFreq2 = par->CWeditfreq(2).Value();
+    r.offset = par->CWeditoffset(1).Value();
+    r.imFreq = par->CWeditimfreq->Value();
+    r.alcOn = par->CWButton1->Value();
+    r.sweepTime = forms::frmswppara_()->CWeditswptime->Value();
+}
+
+// The RF buttons of both screens and their aging buttons, as the link, the close, the reverse
+// alarm and the remote commands reach them.
+void installRunHooks(Hooks& h)
+{
     // A reply time-out during a measurement switches the analyzer screen's RF button off.
     h.rfButtonOff = [] {
         if (forms::loaded<frmMain>())
@@ -59,6 +91,16 @@ void installScreenHooks()
     h.rfButtonOn = [] {
         return forms::get<frmMainTop>()->CWbtngen->Value() || forms::get<frmMain>()->CWbtngen->Value();
     };
+    h.agingOn = [] {
+        return (forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWBtAging->Value()) ||
+               (forms::loaded<frmMain>() && forms::get<frmMain>()->CWBtAging->Value());
+    };
+}
+
+// What the link and the main window report: frames going out and in, the connection check,
+// the reverse-power alarm, remote control.
+void installLinkHooks(Hooks& h)
+{
     h.linkActivity = [](int way, bool on) {
         if (forms::loaded<frmMain>() && forms::get<frmMain>()->CWbtnled.contains(way))
             forms::get<frmMain>()->CWbtnled.at(way)->setValue(on);
@@ -68,6 +110,12 @@ void installScreenHooks()
         forms::get<frmMain>()->lbl_Reverse->setVisible(shown);
         forms::get<frmMainTop>()->lbl_Reverse->setVisible(shown);
     };
+    h.remoteControlChanged = [](bool on) { forms::get<frmMainTop>()->showRemotePanel(on); };
+}
+
+// The screens the main window loads, shows and steps (the field screen's power ramp).
+void installFrameHooks(Hooks& h)
+{
     h.powerRampTick = [] { return powerRampTick(); };
     h.showFieldScreen = [] { forms::get<frmMainTop>()->Show(); };
     h.setFieldScreenEnabled = [](bool on) { forms::get<frmMainTop>()->setFormEnabled(on); };
@@ -78,45 +126,27 @@ void installScreenHooks()
             main->Hide();
         }
     };
-    h.remoteControlChanged = [](bool on) { forms::get<frmMainTop>()->showRemotePanel(on); };
-    h.agingOn = [] {
-        return (forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWBtAging->Value()) ||
-               (forms::loaded<frmMain>() && forms::get<frmMain>()->CWBtAging->Value());
-    };
-    // What the data log and the reports read of the main field screen.
-    h.fieldReadouts = [](logbook::FieldReadouts& r) {
-        frmMainTop* f = forms::get<frmMainTop>();
-        r.dbc = f->lblimdbc(0).Caption();
-        r.dbm = f->lblimdbm(0).Caption();
-        r.rssi = f->lblrssi->Caption();
-        r.freq1 = f->lblfreq(1).Caption();
-        r.freq2 = f->lblfreq(2).Caption();
-        r.power1 = f->lblpower(1).Caption();
-        r.power2 = f->lblpower(2).Caption();
-    };
-    h.modelCode = [] { return G.Model_Code; };
+}
 
-    // The analyzer screen's display.
+// What the records, reports and captures read of the screens.
+void installReadingHooks(Hooks& h)
+{
+    h.fieldReadouts = [](logbook::FieldReadouts& r) { readFieldScreen(r); };
+    h.modelCode = [] { return G.Model_Code; };
     h.analyzerGraphArea = [] {
         return forms::loaded<frmMain>() ? forms::get<frmMain>()->Graph_Area() : QRect();
     };
-    h.analyzerReadouts = [](logbook::AnalyzerReadouts& r) {
-        frmMain* a = forms::get<frmMain>();
-        r.freq1 = a->lblfreq(1).Caption();
-        r.freq2 = a->lblfreq(2).Caption();
-        r.power1 = a->lblpower(1).Caption();
-        r.power2 = a->lblpower(2).Caption();
-        r.mode = -1;
-        for (int i = 0; i <= 2; ++i)
-            if (a->CWbtnmode(i).Value())
-                r.mode = i;
-        frmParameter* par = forms::frmParameter_();
-        r.editFreq1 = par->CWeditfreq(1).Value();
-        r.editFreq2 = par->CWeditfreq(2).Value();
-        r.offset = par->CWeditoffset(1).Value();
-        r.imFreq = par->CWeditimfreq->Value();
-        r.alcOn = par->CWButton1->Value();
-        r.sweepTime = forms::frmswppara_()->CWeditswptime->Value();
-    };
+    h.analyzerReadouts = [](logbook::AnalyzerReadouts& r) { readAnalyzerScreen(r); };
+}
+
+} // namespace
+
+void installScreenHooks()
+{
+    Hooks& h = hooks();
+    installRunHooks(h);
+    installLinkHooks(h);
+    installFrameHooks(h);
+    installReadingHooks(h);
     installConfigHooks();
 }
