@@ -149,8 +149,6 @@ struct Hooks {
     std::function<void(logbook::SettingsTexts& texts)> settingsTexts;
     // The main field screen's read-outs as shown (frmMainTop). Installed by the main field screen.
     std::function<void(logbook::FieldReadouts& readouts)> fieldReadouts;
-    // Model_Code: the unit's model code (may be empty). Installed by the main field screen.
-    std::function<QString()> modelCode;
     // The analyzer screen's read-outs and mode, the parameter editor's carrier settings and the
     // sweep dialog's sweep time. Installed by the measurement screens.
     std::function<void(logbook::AnalyzerReadouts& readouts)> analyzerReadouts;

@@ -132,7 +132,6 @@ void installFrameHooks(Hooks& h)
 void installReadingHooks(Hooks& h)
 {
     h.fieldReadouts = [](logbook::FieldReadouts& r) { readFieldScreen(r); };
-    h.modelCode = [] { return G.Model_Code; };
     h.analyzerGraphArea = [] {
         return forms::loaded<frmMain>() ? forms::get<frmMain>()->Graph_Area() : QRect();
     };
