@@ -1,5 +1,6 @@
 #include "faultloc/ui/FaultScreen.h"
 
+#include "core/state/Hooks.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "platform/ui/Form.h"

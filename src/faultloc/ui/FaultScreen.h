@@ -5,7 +5,6 @@
 // Back, and the distance read-out in metres or feet. The templates take either screen: both name
 // their controls and handlers alike.
 #include "core/state/Globals.h"
-#include "core/state/Hooks.h"
 #include "core/util/Folders.h"
 #include "faultloc/DistanceMeasurement.h"
 #include "faultloc/FaultReports.h"

@@ -1,7 +1,6 @@
 #include "logbook/ui/frmPrint.h"
 
 #include "core/state/Globals.h"
-#include "core/state/Hooks.h"
 #include "core/ui/Capture.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/Delay.h"

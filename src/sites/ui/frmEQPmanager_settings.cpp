@@ -8,7 +8,6 @@
 #include "core/config/Config.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
-#include "core/state/Hooks.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/MessageBox.h"
 #include "platform/SerialPortBase.h"

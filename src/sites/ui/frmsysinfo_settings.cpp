@@ -4,7 +4,6 @@
 #include "sites/ui/frmsysinfo.h"
 
 #include "core/state/Globals.h"
-#include "core/state/Hooks.h"
 #include "core/util/MessageBox.h"
 #include "platform/VbNum.h"
 #include "screens/ui/frmMain.h"
