@@ -237,7 +237,8 @@ TEST_F(FieldButtons, RemoteModeAsksAndDoesNotAct)
     // The remote server's own change of the aging switch acts.
     G.Remote_Btn_Token = 1;
     f->CWBtAging->setValue(true);
-    EXPECT_EQ(aging, 1);
+    EXPECT_TRUE(forms::get<frmMain>()->Timer_Aging->Enabled()) << "the aging run started";
+    EXPECT_FALSE(received().empty());
     EXPECT_EQ(G.Remote_Btn_Token, 0);
 }
 
