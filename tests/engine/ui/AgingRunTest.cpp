@@ -278,6 +278,7 @@ TEST_F(AgingRunTest, FailuresEndUnlockedWithTheStopFrames)
         {"an exchange still open before the start command", [&] {
              useField();
              // The run stops the RSSI poll (its label greyed) while an exchange is still open.
+             field->lblrssi->setEnabled(true);
              whenDisabled(field->lblrssi, [] { G.Reply_Ok = 0; });
          },
          QString(), 0, false},
@@ -307,7 +308,12 @@ TEST_F(AgingRunTest, FailuresEndUnlockedWithTheStopFrames)
             std::vector<Expect> stop = c.linkAnswered ? kStopFrames : kHpaOffFrames;
             if (fromAnalyzer)
                 stop.insert(stop.end(), kStopFrames.begin(), kStopFrames.end());
-            const auto all = frames();
+            // The RSSI poll the stop starts again on the field screen reads levels (0x09) while
+            // the clock runs on: those frames are not the run's.
+            std::vector<SentFrame> all;
+            for (const SentFrame& f : frames())
+                if (f.command != 0x09)
+                    all.push_back(f);
             ASSERT_EQ(all.size(), c.startFrames + stop.size());
             expectFrames(std::vector<SentFrame>(all.begin() + c.startFrames, all.end()), stop);
             expectUnlocked();
