@@ -115,8 +115,8 @@ void Self_Test_Read()
     // one shown. Both waits share the one second from t0.
     for (int ask = 0; ask < 2; ++ask) {
         if (!Wait_Reply(kSelfTestWaitMs - (clk::elapsedMs() - t0))) {
-            if (h.selfTestButtonEnabled)
-                h.selfTestButtonEnabled(true);
+            if (h.selfTestTimedOut)
+                h.selfTestTimedOut();
             return;
         }
         G.Tx_Data[6] = 0;
@@ -131,8 +131,8 @@ void Self_Test_Read()
     const auto texts = rfcommands::decodeStatusReport(G.Rx_Buf, live, secondLo);
     for (int element : rfcommands::kStatusReportOrder) {
         const auto& t = texts[static_cast<std::size_t>(element)];
-        if (t && h.selfTestLabel)
-            h.selfTestLabel(element, *t);
+        if (t && h.selfTestResult)
+            h.selfTestResult(element, *t);
     }
 }
 

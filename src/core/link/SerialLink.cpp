@@ -143,10 +143,10 @@ bool incomplete(FrameCodec::Parse v)
 // One tick of an activity indicator (0 transmit, 1 receive): on for two ticks, then off.
 void indicatorTick(int index, short& count, PTimer* timer)
 {
-    hook::call(hooks().ledChanged, index, true);
+    hook::call(hooks().linkActivity, index, true);
     ++count;
     if (count >= 2) {
-        hook::call(hooks().ledChanged, index, false);
+        hook::call(hooks().linkActivity, index, false);
         stopIndicator(timer);
         count = 0;
     }
@@ -246,8 +246,8 @@ std::unique_ptr<SerialPortBase> makePort()
 void setLinkImage(int image)
 {
     G.Link_Image = static_cast<short>(image);
-    if (hooks().linkImageChanged)
-        hooks().linkImageChanged(image);
+    if (hooks().linkStateChanged)
+        hooks().linkStateChanged(image == 2);
 }
 
 PTimer* Timer3()

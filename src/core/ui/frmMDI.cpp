@@ -84,9 +84,9 @@ void frmMDI::buildTimers()
 void frmMDI::wireLink()
 {
     QPointer<frmMDI> self(this);
-    hooks().linkImageChanged = [self](int image) {
+    hooks().linkStateChanged = [self](bool works) {
         if (self)
-            self->setLinkPicture(image);
+            self->setLinkPicture(works ? 2 : 1);
     };
     seriallink::port().onDataReceived = [] { CWSerial1_DataReceived(); };
 }
@@ -171,12 +171,12 @@ void frmMDI::Serial_Connetion() { ::Serial_Connetion(); }
 void frmMDI::Remote_on()
 {
     m_panels[1]->setText("Remote Control Mode");
-    hook::call(hooks().remotePanelVisible, true);
+    hook::call(hooks().remoteControlChanged, true);
 }
 
 void frmMDI::Remote_off()
 {
-    hook::call(hooks().remotePanelVisible, false);
+    hook::call(hooks().remoteControlChanged, false);
     m_panels[1]->clear();
 }
 

@@ -141,7 +141,7 @@ void frmMDI::mnuconnection_Click()
                      Num_Str(G.Rx_Buf[10], 2);
         panel(1)->setText("CAL: " + G.Cal_Date);
     }
-    hook::call(hooks().setAnalyzerRfEnabled, true);
+    hook::call(hooks().connectionChecked);
     if (!answered)
         return;
     if (G.Eqp_Band.trimmed() == G.Unit_Band.trimmed())

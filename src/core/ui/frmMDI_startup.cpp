@@ -156,7 +156,7 @@ void frmMDI::Form_Unload(int& cancel)
     unloadChildren();
     seriallink::port().close();
     forms::setHost(nullptr);
-    hooks().linkImageChanged = nullptr;
+    hooks().linkStateChanged = nullptr;
 }
 
 void frmMDI::unloadChildren()

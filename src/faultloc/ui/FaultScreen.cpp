@@ -1,9 +1,13 @@
 #include "faultloc/ui/FaultScreen.h"
 
+#include "core/state/Hooks.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/CWSlide.h"
+#include "screens/ui/frmMainTop.h"
+#include "screens/ui/frmParameter.h"
+#include "sites/ui/CableFace.h"
 
 #include <QAction>
 
@@ -52,7 +56,7 @@ void enterScreen(const QString& title)
                            f->mnuhistorystart, f->mnuhistorystop, f->mnuktrnconfig})
             a->setEnabled(false);
     }
-    hook::call(hooks().setRssiTimerEnabled, false);
+    forms::get<frmMainTop>()->Timer_rssi->setEnabled(false);
 }
 
 void capture()
@@ -70,7 +74,8 @@ void leaveScreen(const std::function<void()>& unload)
     if (frmMDI* f = frame())
         for (QAction* a : {f->mnuselftest, f->mnuconnection, f->mnuproginformation})
             a->setEnabled(true);
-    hook::call(hooks().restoreParameterPanels);
+    if (forms::loaded<frmParameter>())
+        CableFace::of(*forms::frmParameter_())->restorePanelsAfterCable();
     unload();
     hook::call(hooks().showFieldScreen);
 }

@@ -5,7 +5,6 @@
 // Back, and the distance read-out in metres or feet. The templates take either screen: both name
 // their controls and handlers alike.
 #include "core/state/Globals.h"
-#include "core/state/Hooks.h"
 #include "core/util/Folders.h"
 #include "faultloc/DistanceMeasurement.h"
 #include "faultloc/FaultReports.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbLabel.h"
 #include "platform/ui/controls/VbTextBox.h"
+#include "screens/ui/frmMainTop.h"
 
 #include <QColor>
 #include <QFont>
@@ -68,7 +68,7 @@ template <class Screen>
 void runMeasurement(Screen* s, const QString& folder, const std::function<void()>& measure)
 {
     Make_Path(folder);
-    hook::call(hooks().setRssiTimerEnabled, false);
+    forms::get<frmMainTop>()->Timer_rssi->setEnabled(false);
     s->setMeasuring(true);
     s->lbl_delay->setCaption("-");
     s->lbl_dist->setCaption("-");

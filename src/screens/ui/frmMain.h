@@ -263,6 +263,12 @@ private:
 
     // Analyzer display.
     void buildDisplay();
+    void buildResultFrames();
+    void buildDisplayButtons();
+    void buildSweepPanel();
+    void setupInputs();
+    void setupGraphs();
+    void wireDisplayHandlers();
     void layoutDisplay();
     void IM_Frame_Layout(short view);
     void Axis_Unit_Set(short dbm);

@@ -13,6 +13,7 @@
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/VbComboBox.h"
+#include "screens/ui/frmMainTop.h"
 
 #include <QPointer>
 #include <QSlider>
@@ -66,7 +67,7 @@ engine::Trap frmMain::Measure_Phase()
     G.Meas_Stamp = clk::Timer();
     // The HPA interval on the program's steady clock: it counts across midnight as it is.
     qint64 hpaChecked = clk::elapsedMs();
-    hook::call(hooks().fieldRfEnabled, true);
+    forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
     if (G.Cmd_Unsupported != 1) {
         const float ref = Reference_Level();
         Send_Ref_Level(ref);

@@ -10,6 +10,7 @@
 #include "engine/RunClock.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
+#include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmswppara.h"
 
 #include <QPointer>
@@ -35,7 +36,7 @@ engine::Trap frmMain::Sweep_Loop()
     qint64 hpaChecked = clk::elapsedMs();
     if (G.Remote_Mode == 1)
         hook::call(hooks().finishRfOn);
-    hook::call(hooks().fieldRfEnabled, true);
+    forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
     G.Tx_Data[6] = 0;
     Send_Command(6, 0, rfcmd::Alc, 0);
     if (G.Cmd_Unsupported != 1) {

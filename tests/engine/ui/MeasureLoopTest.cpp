@@ -102,7 +102,7 @@ TEST_F(MeasureLoopTest, ChangedReferenceLevelIsSentOnceBeforeTheNextStep)
 TEST_F(MeasureLoopTest, LevelAndAlcRequestsAndTheSelfTestAreServedBetweenSteps)
 {
     std::vector<int> labels;
-    hooks().selfTestLabel = [&](int element, const QString&) { labels.push_back(element); };
+    hooks().selfTestResult = [&](int element, const QString&) { labels.push_back(element); };
     runWithActionAt(2000, [&] {
         G.Level_Dirty = 1;
         G.Alc_Dirty = 1;

@@ -122,8 +122,7 @@ TEST_F(RfSequenceTest, RunningScreenIsLockedAndUnlockedAfter)
     EXPECT_TRUE(frame->mnuconnection->isEnabled());
     EXPECT_TRUE(analyzer->CWbtnmode(2).isEnabled());
     EXPECT_FALSE(analyzer->Timer_RFOut->Enabled());
-    ASSERT_FALSE(fieldRec.rfEnabled.empty());
-    EXPECT_TRUE(fieldRec.rfEnabled.back());
+    EXPECT_TRUE(field->CWbtnRF->Enabled());
 }
 
 TEST_F(RfSequenceTest, PowerOnIndicatorBlinks)
@@ -285,7 +284,7 @@ TEST_F(RfSequenceTest, RfOffAfterAFrameErrorSendsTheOffFrames)
     EXPECT_EQ(off.back().index, 2);
     EXPECT_EQ(G.Comm_Fail, 0);
     EXPECT_TRUE(analyzer->CWbtngen->isEnabled());
-    EXPECT_TRUE(fieldRec.rfEnabled.back());
+    EXPECT_TRUE(field->CWbtnRF->Enabled());
 }
 
 // A link that times out during the off frames: the RF-off steps end early, the HPA-off frames
@@ -305,10 +304,8 @@ TEST_F(RfSequenceTest, RfOffWithADeadLinkStillSwitchesBothHpasOffAndUnlocks)
                        {0x0C, 0}, {0x71, 0}, {0x03, 1}, {0x02, 1}, {0x05, 1}, {0x02, 2}, {0x05, 2}}));
     EXPECT_EQ(G.Rf_On, 0);
     EXPECT_TRUE(analyzer->CWbtngen->isEnabled());
-    ASSERT_FALSE(fieldRec.rfEnabled.empty());
-    EXPECT_TRUE(fieldRec.rfEnabled.back());
-    ASSERT_FALSE(fieldRec.rssi.empty());
-    EXPECT_TRUE(fieldRec.rssi.back()) << "the RSSI poll runs again";
+    EXPECT_TRUE(field->CWbtnRF->Enabled());
+    EXPECT_TRUE(field->Timer_rssi->Enabled() && field->lblrssi->Enabled()) << "the RSSI poll runs again";
     EXPECT_FALSE(frame->Timer_Reverse->Enabled());
 }
 

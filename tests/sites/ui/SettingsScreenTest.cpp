@@ -30,7 +30,6 @@ protected:
             G.Disk_Total_KB = diskTotal;
             G.Disk_Free_KB = diskFree;
         };
-        hooks().analyzerAgingLayout = [this](bool on) { analyzerAging.push_back(on); };
     }
 
     // The main field screen's SETTING button: the screen shown, its activation run.
@@ -63,7 +62,6 @@ protected:
     frmsysinfo* sys = nullptr;
     qint64 diskTotal = 1000;
     qint64 diskFree = 250;
-    std::vector<bool> analyzerAging;
 };
 
 } // namespace
@@ -321,6 +319,7 @@ TEST_F(SettingsScreenTest, AlcSwitchSetsTheProgramWideAlc)
 TEST_F(SettingsScreenTest, AgingSwitchRelaysBothMeasurementScreens)
 {
     frmMainTop* field = forms::get<frmMainTop>();
+    frmMain* analyzer = forms::get<frmMain>();
     open();
     advanced();
     struct Places {
@@ -333,6 +332,7 @@ TEST_F(SettingsScreenTest, AgingSwitchRelaysBothMeasurementScreens)
         sys->CWBtAging2->setValue(value);
         const Places& p = value ? on : off;
         EXPECT_EQ(field->CWBtAging->isVisibleTo(field), p.agingShown);
+        EXPECT_EQ(analyzer->CWBtAging->isVisibleTo(analyzer), p.agingShown);
         EXPECT_EQ(field->CWbtnRF->Top(), p.rfTop);
         EXPECT_EQ(field->CWbtnRF->Height(), p.rfHeight);
         EXPECT_EQ(field->CWbtnRF->Left(), 13440);
@@ -342,7 +342,6 @@ TEST_F(SettingsScreenTest, AgingSwitchRelaysBothMeasurementScreens)
         EXPECT_EQ(field->CWbtnselect(1).Top(), p.analyzer);
         EXPECT_EQ(field->CWbtCaputure(8).Top(), p.capture);
     }
-    EXPECT_EQ(analyzerAging, std::vector<bool>({true, false, true, false}));
     // A press on the switch itself shows no message.
     EXPECT_TRUE(messages().empty());
 
