@@ -3,6 +3,7 @@
 #include "core/state/Hooks.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
+#include "core/util/MessageBox.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/CWSlide.h"
 #include "screens/ui/frmMainTop.h"
@@ -43,6 +44,14 @@ CWSlide* progressSlide(QWidget* panel, int left, int top, int width)
     slide->setValue(0);
     slide->Move(left, top, width, 540);
     return slide;
+}
+
+bool refuseWithoutCable(const CablePanel& cable)
+{
+    if (cable.Cmb_cable->ListIndex() >= 0)
+        return false;
+    Message_Box(kNoCableText, 48, kNoCableTitle);
+    return true;
 }
 
 void toggleDistanceUnit() { G.Dtp_Unit = G.Dtp_Unit == 1 ? 0 : 1; }

@@ -99,6 +99,13 @@ faultreports::ScreenTexts screenTexts(Screen* s)
     return t;
 }
 
+// Start while no cable is chosen (an empty Cable.dat lists none): the distance needs the cable's
+// velocity factor, so the message names the missing cable and nothing is measured. True when
+// Start is refused.
+bool refuseWithoutCable(const CablePanel& cable);
+inline const QString kNoCableText = QStringLiteral("No cable selected! Select a Cable Model (Add one if the list is empty).");
+inline const QString kNoCableTitle = QStringLiteral("Cable ERROR");
+
 // A touch of the distance: metres and feet in turn.
 void toggleDistanceUnit();
 // The activation: the frame's title and style, the frame's menus that must not run meanwhile

@@ -23,6 +23,7 @@
 #include "platform/ui/controls/VbLabel.h"
 
 #include <QString>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -136,6 +137,11 @@ public:
     void MinMaxDisp();
     void MinMaxDisp2();
     void MinMaxRepos();
+    // The IM order whose readings each slot's extremes hold (G.Slot_Min/Max and Slot_Min2/Max2,
+    // slots 1..4; 0 none yet): the measurement step restarts a slot's extremes when its order
+    // changes, and the annotations show only the extremes of the order the slot now measures.
+    std::array<short, 5> Slot_Order{};
+    std::array<short, 5> Slot_Order2{};
 
     // ---- Analyzer display: face, views and modes (frmMain_view.cpp) ----
     ControlArray<VbFrame> Frame5{"Frame5"};       // result frames 0..7 (band 1: 0..3)
