@@ -124,13 +124,14 @@ quint16 freeTcpPort()
     return probe.serverPort();
 }
 
-// rfunit-sim on a pseudo-terminal with a noisy level; the program's COM1 is mapped to it and
-// its remote server listens on `remotePort`.
+// rfunit-sim on a pseudo-terminal with a noisy level, answering `replyDelayMs` after each command
+// (instant otherwise, not at the line's pace); the program's COM1 is mapped to it and its remote
+// server listens on `remotePort`.
 bool startUnit(QProcess& sim, const QString& programDir, int replyDelayMs, quint16 remotePort)
 {
     sim.start(QStringLiteral(PIM_BINARY_DIR) + "/sim/rfunit-sim",
-              {"--band", "0", "--pim-dbm", "-110", "--noise", "3", "--delay-ms",
-               QString::number(replyDelayMs)});
+              {"--band", "0", "--pim-dbm", "-110", "--noise", "3", "--pace", "instant",
+               "--delay-ms", QString::number(replyDelayMs)});
     if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
         return false;
     const QRegularExpressionMatch m =
