@@ -93,9 +93,10 @@ void PtyServer::serveOnce(int timeoutMs)
             if (n > 0) {
                 const int64_t now = nowUs();
                 for (auto& r : m_unit.receive(buf, static_cast<std::size_t>(n), now / 1000)) {
-                    const int64_t due = std::max(now + int64_t(r.delayMs) * 1000 + r.wireUs,
-                                                 m_pending.empty() ? now : m_pending.back().dueUs);
-                    m_pending.push_back({due, std::move(r.bytes)});
+                    // One reply after the other: a reply's line time starts once the one
+                    // before it is out.
+                    const int64_t after = m_pending.empty() ? now : std::max(now, m_pending.back().dueUs);
+                    m_pending.push_back({after + int64_t(r.delayMs) * 1000 + r.wireUs, std::move(r.bytes)});
                 }
             }
         } else if (fds[0].revents & (POLLHUP | POLLERR)) {
