@@ -44,10 +44,12 @@ QStringList removeStale()
 }
 
 namespace {
+// Never destroyed: an owner may still go after the program's static objects (the shared
+// variables' logs).
 QStringList& owned()
 {
-    static QStringList files;
-    return files;
+    static auto* files = new QStringList;
+    return *files;
 }
 } // namespace
 
