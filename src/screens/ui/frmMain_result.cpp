@@ -22,6 +22,8 @@ const QColor kBelowRef(47, 47, 151);
 
 bool analyzerActive() { return G.Analyzer_On == 1; }
 
+const QString kLogEndTitle = QStringLiteral("LOG ERROR");
+
 void apply(const engine::ExtremesUpdate& u)
 {
     Hooks& h = hooks();
@@ -159,14 +161,19 @@ void frmMain::Append_Log_Row(std::shared_ptr<engine::LogRows>& rows, short order
     if (!rows->ended())
         return;
     // The disk took no more rows: the run ends, as for any fault, before the message waits for
-    // anyone; the rows logged so far stay for the remote client until the next RF on.
-    const QString reason = rows->endReason();
+    // anyone; the rows logged so far stay for the remote client until the next RF on. A sweep
+    // ends its cycle first: its RF-off sequence shows the message.
+    const QString text = "The measurement log could not be written (" + rows->endReason() +
+                         ").\r\nRF is switched off. The rows logged up to now stay readable until "
+                         "the next RF on.";
     QPointer<frmMain> self(this);
     Rf_Button_Off();
-    if (self)
-        Message_Box("The measurement log could not be written (" + reason +
-                        ").\r\nRF is switched off. The rows logged up to now stay readable until the next RF on.",
-                    16, "LOG ERROR");
+    if (!self)
+        return;
+    if (G.Rf_On == 1)
+        Log_End_Message = text;
+    else
+        Message_Box(text, 16, kLogEndTitle);
 }
 
 void frmMain::Insert_PIM_Value(const short& order, const QString& freq, const QString& level)
