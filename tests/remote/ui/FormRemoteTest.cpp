@@ -415,10 +415,9 @@ struct LoggedRun {
     bool stopSent = false;
 };
 
-void runLogged(FormRemoteTest* t, remote::Dispatcher& dispatcher, RfUnitSim& unit, QByteArray& out,
-               LoggedRun& run, const std::function<bool()>& stop)
+void runLogged(remote::Dispatcher& dispatcher, RfUnitSim& unit, QByteArray& out, LoggedRun& run,
+               const std::function<bool()>& stop)
 {
-    (void)t;
     unit.setLinePace(true);
     frmParameter* par = forms::frmParameter_();
     G.Cfg_Applying = 1;
@@ -480,7 +479,7 @@ QStringList rowFiles(const QString& folder)
 TEST_F(FormRemoteTest, GetLogSendsARunPastTheLogsFirstBlockAsItWasWritten)
 {
     LoggedRun run;
-    runLogged(this, dispatcher, unit, out, run,
+    runLogged(dispatcher, unit, out, run,
               [] { return G.Log_Rows->size() > engine::LogRows::kBlockRows + 300; });
     EXPECT_TRUE(run.stopSent);
     EXPECT_EQ(G.Rf_On, 0);
@@ -533,7 +532,7 @@ TEST_F(FormRemoteTest, AFullDiskEndsTheRunWithAMessageAndTheRowsLoggedStayReadab
     small.rlim_cur = static_cast<rlim_t>(engine::LogRows::kBlockRows * 28 * 3 / 2);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     LoggedRun run;
-    runLogged(this, dispatcher, unit, out, run, [] { return false; });
+    runLogged(dispatcher, unit, out, run, [] { return false; });
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
 
