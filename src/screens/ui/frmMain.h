@@ -27,6 +27,9 @@
 #include <memory>
 #include <vector>
 
+namespace engine {
+class LogRows;
+}
 class CWButton;
 class CWGraph;
 class CWNumEdit;
@@ -255,6 +258,12 @@ private:
     // Sets the RF button off as the program does (the remote token first); nothing when off.
     void Rf_Button_Off();
     bool sweepMode() const;
+
+    // One row of the log (frmMain_result.cpp); a log whose file took no more ends the run.
+    void Append_Log_Row(std::shared_ptr<engine::LogRows>& rows, short order, const QString& freq,
+                        const QString& level);
+    // The message of a log that ended during a sweep, shown once the sweep's RF off is done.
+    QString Log_End_Message;
 
     // Measurement phase (frmMain_loop.cpp).
     engine::Trap Measure_Phase();

@@ -6,6 +6,7 @@
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
 #include "core/ui/frmMDI.h"
+#include "core/util/MessageBox.h"
 #include "engine/LogRows.h"
 #include "engine/ResultDisplay.h"
 #include "platform/ui/controls/CWNumEdit.h"
@@ -14,6 +15,7 @@
 #include "screens/ui/frmMainTop.h"
 
 #include <QColor>
+#include <QPointer>
 
 namespace {
 
@@ -21,6 +23,8 @@ const QColor kAboveRef(255, 0, 0);
 const QColor kBelowRef(47, 47, 151);
 
 bool analyzerActive() { return G.Analyzer_On == 1; }
+
+const QString kLogEndTitle = QStringLiteral("LOG ERROR");
 
 // The main field screen's extremes, their pointers on the level bar, the level and the spread.
 void apply(const engine::ExtremesUpdate& u)
@@ -145,27 +149,41 @@ void frmMain::lblimdbc_Change(int index)
             engine::otherUnitText(lblimdbc(index).Caption(), G.Avg_Carrier_dBm, G.Unit_dBm));
 }
 
-namespace {
-
-void appendRow(std::shared_ptr<engine::LogRows>& rows, frmMain* f, short order, const QString& freq,
-               const QString& level)
+void frmMain::Append_Log_Row(std::shared_ptr<engine::LogRows>& rows, short order,
+                             const QString& freq, const QString& level)
 {
     if (!rows)
         rows = std::make_shared<engine::LogRows>();
+    if (rows->ended())
+        return;
     rows->append(clk::Now(),
-                 {f->lblfreq(1).Caption(), f->lblfreq(2).Caption(), f->lblpower(1).Caption(),
-                  f->lblpower(2).Caption()},
+                 {lblfreq(1).Caption(), lblfreq(2).Caption(), lblpower(1).Caption(),
+                  lblpower(2).Caption()},
                  order, freq, level, G.Avg_Carrier_dBm);
+    if (!rows->ended())
+        return;
+    // The disk took no more rows: the run ends, as for any fault, before the message waits for
+    // anyone; the rows logged so far stay for the remote client until the next RF on. A sweep
+    // ends its cycle first: its RF-off sequence shows the message.
+    const QString text = "The measurement log could not be written (" + rows->endReason() +
+                         ").\r\nRF is switched off. The rows logged up to now stay readable until "
+                         "the next RF on.";
+    QPointer<frmMain> self(this);
+    Rf_Button_Off();
+    if (!self)
+        return;
+    if (G.Rf_On == 1)
+        Log_End_Message = text;
+    else
+        Message_Box(text, 16, kLogEndTitle);
 }
-
-} // namespace
 
 void frmMain::Insert_PIM_Value(const short& order, const QString& freq, const QString& level)
 {
-    appendRow(G.Log_Rows, this, order, freq, level);
+    Append_Log_Row(G.Log_Rows, order, freq, level);
 }
 
 void frmMain::Insert_PIM_Value2(const short& order, const QString& freq, const QString& level)
 {
-    appendRow(G.Log_Rows2, this, order, freq, level);
+    Append_Log_Row(G.Log_Rows2, order, freq, level);
 }

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QPalette>
 #include <QPointer>
+#include <utility>
 
 namespace {
 
@@ -430,6 +431,8 @@ void frmMain::Rf_Off_Sequence()
         fieldScreen()->Label2(3).setEnabled(true);
     }
     End_Of_Call();
+    if (!Log_End_Message.isEmpty())
+        Message_Box(std::exchange(Log_End_Message, QString()), 16, "LOG ERROR");
 }
 
 void frmMain::End_Of_Call()

@@ -1,10 +1,15 @@
 // How a sweep run ends: the sweep-time limit after its cycle, a stop while held, a stop on a
-// failed link, and the single sweep with its remote answer; and the hold itself.
+// failed link, a log the disk takes no more of, and the single sweep with its remote answer;
+// and the hold itself.
 #include "engine/ui/SweepFixture.h"
 
 #include "core/ui/frmMDI.h"
+#include "engine/LogRows.h"
 #include "engine/SweepCycle.h"
 #include "platform/ui/controls/VbLabel.h"
+
+#include <csignal>
+#include <sys/resource.h>
 
 class SweepStopTest : public SweepFixture {
 protected:
@@ -31,6 +36,38 @@ TEST_F(SweepStopTest, SweepTimeLimitCompletesTheCycleBeforeRfOff)
     EXPECT_FALSE(analyzer->CWbtngen->Value());
     EXPECT_FALSE(analyzer->Timer_Sweep->Enabled());
     EXPECT_EQ(analyzer->Rf_Clock_Sec, 0);
+}
+
+// The disk takes no more of the log (a file size limit below one block stands for it): the sweep
+// ends its cycle, switches RF off, and only then does the message wait for the operator; the rows
+// logged stay.
+TEST_F(SweepStopTest, AFullDiskEndsTheSweepAndItsMessageWaitsUntilRfIsOff)
+{
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = static_cast<rlim_t>(engine::LogRows::kBlockRows * 28 / 2);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QStringList shown;
+    bool offWhenShown = false;
+    box.responder.during = [&](const dialogs::Request& r) {
+        if (r.kind != dialogs::Kind::Message)
+            return;
+        shown << r.text;
+        offWhenShown = G.Rf_On == 0 && !unit.state().hpaOn[1] && !unit.state().hpaOn[2];
+    };
+    runUntilOver(4 * 3600000);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown[0].startsWith("The measurement log could not be written (")) << shown[0].toStdString();
+    EXPECT_TRUE(offWhenShown);
+    EXPECT_FALSE(analyzer->CWbtngen->Value());
+    EXPECT_EQ(steps().size() % 22, 0u) << "the cycle was ended";
+    EXPECT_EQ(G.Log_Rows->size(), engine::LogRows::kBlockRows);
+    EXPECT_FALSE(G.Log_Rows->row(engine::LogRows::kBlockRows - 1).isEmpty());
 }
 
 TEST_F(SweepStopTest, HoldSendsNothingAndAStopWhileHeldEndsTheRun)
