@@ -2,7 +2,10 @@
 // unit, driven by pointer clicks through the main window at the buttons' places. After each step
 // the screen the handler showed is the document area's active child and the top one, its
 // activation has titled the main window, no frame of an unloaded screen is left in the area, and
-// the pointer at any of its buttons reaches that screen.
+// the pointer at any of its buttons reaches that screen. At a road's end the same holds after the
+// main window lost the activation and got it back (a dialog closed): the roads that show the
+// analyzer screen first leave it shown under the field screen, the screen such an activation
+// brought to the front before.
 #include "common/FaceCheck.h"
 #include "common/ProgramFixture.h"
 #include "core/state/Globals.h"
@@ -81,7 +84,8 @@ protected:
         testsupport::writeAll(box.file("Cable.dat"), "Flex141\t0.85\t0.0721\r\nLDF4-50A\t0.88\t0.07210\r\n");
         reportfiles::setShippedDir(QStringLiteral(PIM_BINARY_DIR "/src/app/report-files"));
         // A carrier and a site chosen: the field screen's site buttons are enabled.
-        G.Car_List = {{"car", "Carrier", " 2112.0", " 43", " 2122.0", " 40", " 2102.0", "True", "C1", "0", ""}};
+        G.Car_List = {
+            {"car", "Carrier", " 2112.0", " 43", " 2122.0", " 40", " 2102.0", "True", "C1", "0", ""}};
         G.Car_Index = 1;
         G.Car_Site_List = {{"site", "Tower", "B", "1", "Lee", "C1_S1", "", "", "", "", ""}};
         G.Site_Index = 1;
@@ -217,7 +221,8 @@ Step selfTest()
 }
 Step eqpClose(std::function<QWidget*()> back, const char* title)
 {
-    return {"the equipment manager's CLOSE", [](ScreenInFront& t) { t.press(screen<frmEQPmanager>()->CWbtnclose); },
+    return {"the equipment manager's CLOSE",
+            [](ScreenInFront& t) { t.press(screen<frmEQPmanager>()->CWbtnclose); },
             std::move(back), title};
 }
 // A press of a button and the screen it brings to the front.
@@ -227,7 +232,8 @@ Step pressTo(const char* what, std::function<CWButton*()> button, std::function<
     return {what, [button](ScreenInFront& t) { t.press(button()); }, std::move(front), title};
 }
 // A closing or Back button: the main field screen in front unless told.
-Step back(const char* what, std::function<CWButton*()> button, std::function<QWidget*()> front = [] { return field(); },
+Step back(const char* what, std::function<CWButton*()> button,
+          std::function<QWidget*()> front = [] { return field(); },
           const char* title = kField)
 {
     return {what, [button](ScreenInFront& t) { t.press(button()); }, std::move(front), title};
@@ -236,18 +242,24 @@ Step back(const char* what, std::function<CWButton*()> button, std::function<QWi
 // The cable panel's Add (on the distance screen unless told): the parameter editor's cable face.
 Step cableAdd(std::function<CWButton*()> add = [] { return &screen<frmDist>()->CWbtnmode(0); })
 {
-    return {"the cable panel's Add", [add](ScreenInFront& t) { t.press(add()); }, [] { return screen<frmParameter>(); },
-            "DOV Irederev - Cable Add"};
+    return {"the cable panel's Add", [add](ScreenInFront& t) { t.press(add()); },
+            [] { return screen<frmParameter>(); }, "DOV Irederev - Cable Add"};
 }
 
 std::vector<Road> roads()
 {
-    const Step dataCopy = pressTo("DATA", [] { return field()->CWbtdata; }, [] { return screen<frmDatacpy>(); },
-                                      "DOV Irederev - Data Copy History");
+    const Step dataCopy = pressTo("DATA", [] { return field()->CWbtdata; },
+                                  [] { return screen<frmDatacpy>(); }, "DOV Irederev - Data Copy History");
     const Step dist = pressTo("the field screen's distance button", [] { return field()->CWbtpfd; },
-                                  [] { return screen<frmDist>(); }, kDistance);
+                              [] { return screen<frmDist>(); }, kDistance);
     const Step vswr = pressTo("the field screen's VSWR button", [] { return field()->CWButton2; },
-                                  [] { return screen<frmPFD_VSWR>(); }, kVswr);
+                              [] { return screen<frmPFD_VSWR>(); }, kVswr);
+    const Step print = {"File > Screen Capture & Print",
+                        [](ScreenInFront& t) { t.choose(t.mdiFrame()->mnufile, t.mdiFrame()->mnuprint); },
+                        [] { return screen<frmPrint>(); }, nullptr};
+    const Step printClose = {"the print form's Close",
+                             [](ScreenInFront& t) { t.press(screen<frmPrint>()->CWbtnclose); },
+                             [] { return analyzer(); }, kAnalyzer};
     const Step distBack = back("the distance screen's Back", [] { return screen<frmDist>()->CWbtnclose; });
     const Step vswrBack = back("the VSWR screen's Back", [] { return screen<frmPFD_VSWR>()->CWbtnclose; });
     const Step copyBack = back("the copy page's Back", [] { return screen<frmDatacpy>()->CWButton4; });
@@ -266,14 +278,14 @@ std::vector<Road> roads()
         {"DataCopyOkBack",
          {toAnalyzer(), analyzerReturn(), dataCopy,
           pressTo("Copy, then OK on its message", [] { return screen<frmDatacpy>()->CWbtcopy; },
-                      [] { return screen<frmDatacpy>(); }, "DOV Irederev - Data Copy History"),
+                  [] { return screen<frmDatacpy>(); }, "DOV Irederev - Data Copy History"),
           copyBack}},
         {"DataMngPagesBack",
          {dataCopy,
-          pressTo("Advanced", [] { return screen<frmDatacpy>()->CWButton5; }, [] { return screen<frmDatadel>(); },
-                      "DOV Irederev - Data - Delete History"),
+          pressTo("Advanced", [] { return screen<frmDatacpy>()->CWButton5; },
+                  [] { return screen<frmDatadel>(); }, "DOV Irederev - Data - Delete History"),
           pressTo("the delete page's Advanced", [] { return screen<frmDatadel>()->CWButton5; },
-                      [] { return screen<frmCardel>(); }, "DOV Irederev - Data - Delete Carrier / Site"),
+                  [] { return screen<frmCardel>(); }, "DOV Irederev - Data - Delete Carrier / Site"),
           back("the carrier/site page's Back", [] { return screen<frmCardel>()->CWButton4; },
                [] { return screen<frmDatadel>(); }, "DOV Irederev - Data - Delete History"),
           back("the delete page's Back", [] { return screen<frmDatadel>()->CWButton4; },
@@ -306,46 +318,38 @@ std::vector<Road> roads()
            },
            [] { return screen<frmPFD_VSWR>(); }, kVswr},
           vswrBack}},
-        {"PrintFormClose",
-         {toAnalyzer(),
-          {"File > Screen Capture & Print",
-           [](ScreenInFront& t) { t.choose(t.mdiFrame()->mnufile, t.mdiFrame()->mnuprint); },
-           [] { return screen<frmPrint>(); }, nullptr},
-          {"the print form's Close", [](ScreenInFront& t) { t.press(screen<frmPrint>()->CWbtnclose); },
-           [] { return analyzer(); }, kAnalyzer}}},
-        {"PrintFormCloseAfterTheField",
-         {toAnalyzer(), analyzerReturn(), toAnalyzer(),
-          {"File > Screen Capture & Print",
-           [](ScreenInFront& t) { t.choose(t.mdiFrame()->mnufile, t.mdiFrame()->mnuprint); },
-           [] { return screen<frmPrint>(); }, nullptr},
-          {"the print form's Close", [](ScreenInFront& t) { t.press(screen<frmPrint>()->CWbtnclose); },
-           [] { return analyzer(); }, kAnalyzer}}},
+        {"PrintFormClose", {toAnalyzer(), print, printClose}},
+        {"PrintFormCloseAfterTheField", {toAnalyzer(), analyzerReturn(), toAnalyzer(), print, printClose}},
         {"ParameterEditorBackAfterTheField",
          {toAnalyzer(), analyzerReturn(), toAnalyzer(),
           pressTo("the analyzer's parameter button", [] { return &analyzer()->CWbtnselect(0); },
-                      [] { return screen<frmParameter>(); }, kAnalyzer),
+                  [] { return screen<frmParameter>(); }, kAnalyzer),
           back("the parameter editor's Back", [] { return screen<frmParameter>()->CWbtnclose; },
                [] { return analyzer(); }, kAnalyzer)}},
         {"HistoryClose",
-         {toAnalyzer(), analyzerReturn(), pressTo("History", [] { return &field()->CWbtnselect(6); }, [] { return screen<frmhistory>(); },
-                      "DOV Irederev - History"),
+         {toAnalyzer(), analyzerReturn(),
+          pressTo("History", [] { return &field()->CWbtnselect(6); },
+                  [] { return screen<frmhistory>(); }, "DOV Irederev - History"),
           back("the history viewer's Close", [] { return screen<frmhistory>()->CWbtnclose; })}},
         {"CarrierListBack",
-         {toAnalyzer(), analyzerReturn(), pressTo("Carrier", [] { return &field()->CWbtnselect(0); }, [] { return screen<FrmSelect>(); },
-                      "DOV Irederev - Carrier Select"),
+         {toAnalyzer(), analyzerReturn(),
+          pressTo("Carrier", [] { return &field()->CWbtnselect(0); },
+                  [] { return screen<FrmSelect>(); }, "DOV Irederev - Carrier Select"),
           back("the list's Back", [] { return screen<FrmSelect>()->CWbtnclose; })}},
         {"SiteListBack",
-         {toAnalyzer(), analyzerReturn(), pressTo("Site", [] { return &field()->CWbtnselect(4); }, [] { return screen<FrmSelect>(); },
-                      "DOV Irederev - Site Select"),
+         {toAnalyzer(), analyzerReturn(),
+          pressTo("Site", [] { return &field()->CWbtnselect(4); },
+                  [] { return screen<FrmSelect>(); }, "DOV Irederev - Site Select"),
           back("the list's Back", [] { return screen<FrmSelect>()->CWbtnclose; })}},
         {"SettingsBack",
-         {toAnalyzer(), analyzerReturn(), pressTo("Settings", [] { return &field()->CWbtnselect(5); }, [] { return screen<frmsysinfo>(); },
-                      "DOV Irederev - System"),
+         {toAnalyzer(), analyzerReturn(),
+          pressTo("Settings", [] { return &field()->CWbtnselect(5); },
+                  [] { return screen<frmsysinfo>(); }, "DOV Irederev - System"),
           back("the settings screen's Back", [] { return screen<frmsysinfo>()->CWButton2; })}},
         {"ParameterEditorBack",
          {toAnalyzer(),
           pressTo("the analyzer's parameter button", [] { return &analyzer()->CWbtnselect(0); },
-                      [] { return screen<frmParameter>(); }, kAnalyzer),
+                  [] { return screen<frmParameter>(); }, kAnalyzer),
           back("the parameter editor's Back", [] { return screen<frmParameter>()->CWbtnclose; },
                [] { return analyzer(); }, kAnalyzer)}},
         {"CableEditorCancel",
@@ -394,4 +398,6 @@ TEST_P(ScreenInFront, AfterEachStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ScreenInFront, ::testing::ValuesIn(roads()),
-                         [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Road>& info) {
+                             return std::string(info.param.name);
+                         });
