@@ -33,6 +33,7 @@ QMdiSubWindow* topScreen(QMdiArea* area, const QMdiSubWindow* leaving)
             return *it;
     return nullptr;
 }
+
 // Makes `sub` (or no child) the area's active child. The keyboard focus the main window keeps
 // goes into it too: when the window is activated again, the focus comes back there, and a focus
 // left in another shown child would bring that one to the front.
