@@ -35,6 +35,14 @@ frmMDI::frmMDI()
     buildStatusBar();
     buildTimers();
 
+    // Whatever child the area brings to the front is the active screen: its activation runs and
+    // titles the frame. (The area reports no child while the whole program is inactive; the
+    // screen in front stays the active one then.)
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+        if (auto* f = sub ? qobject_cast<Form*>(sub->widget()) : nullptr; f && f->isVisible())
+            forms::setActive(f);
+    });
+
     QPointer<frmMDI> self(this);
     forms::setHost([self](Form* f) {
         if (self)
