@@ -227,6 +227,15 @@ TEST_F(MeasureLoopTest, FrameErrorEndsTheRunAndMeasuresNothingMore)
     EXPECT_EQ(box.responder.seen[0].text, "RS-232C communication error\r\nChecksum error (09)");
 }
 
+// A glitch that its resends mend is no broken link: the run goes on, nothing is shown.
+TEST_F(MeasureLoopTest, FrameErrorMendedByTheResendsKeepsTheRunOn)
+{
+    runWithActionAt(2000, [&] { unit.injectFault({SimFault::Kind::BadChecksum, 3, 0x09}); }, 4000);
+    EXPECT_TRUE(runEnded) << "the run went on until RF off";
+    EXPECT_GT(framesOfFrom(0x09, actionFrom, offFrom).size(), 4u);
+    EXPECT_TRUE(box.responder.seen.isEmpty());
+}
+
 TEST_F(MeasureLoopTest, RunOfTheMainFieldScreenStartsItsRfTimeWatchOnlyWithALimit)
 {
     useField();
