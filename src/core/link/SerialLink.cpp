@@ -251,6 +251,8 @@ void timeoutPath()
         messages.emplace_back(QStringLiteral("Response timeout"), G.Cmd_Hex);
     G.Comm_Err_Shown = 1;
     reportRunEnd(std::move(messages));
+    // The off frames of the run may have come through: the link still counts as failed.
+    seriallink::setLinkImage(1);
     G.Comm_Fail = 1;
 }
 
@@ -392,6 +394,7 @@ void Send_Command(int len, int mode, int command, int index)
 {
     // A link message of an exchange is open: its dialog runs events, and an exchange started
     // from there would overwrite the reply and retry count of the one that raised it.
+    state().lastWritten = false;
     if (G.Comm_Fail == 1 || seriallink::linkMessageOpen())
         return;
     ExchangeScope scope;
@@ -445,6 +448,7 @@ void Send_Command(int len, int mode, int command, int index)
             auto messages = std::move(state().runErrors);
             state().runErrors.clear();
             reportRunEnd(std::move(messages));
+            seriallink::setLinkImage(1);
             G.Comm_Fail = 1;
         }
         return;
