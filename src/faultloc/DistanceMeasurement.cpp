@@ -202,6 +202,9 @@ DistanceMeasurement::Point DistanceMeasurement::measurePoint(int point, int n, f
 
 void DistanceMeasurement::ADC_meas(const DistanceSetup& s)
 {
+    // A link message raised on the way (a lost reply, a frame error) waits until the closing
+    // sequence has switched the carriers off.
+    messagebox::Hold hold;
     F2_Swept = s.f2Swept ? 1 : 0;
     const int runs = std::max(0, static_cast<int>(vb::RoundHalfEven(vb::Val(s.runCount))));
     Run_Delays.assign(std::size_t(runs), 0.0f);

@@ -53,11 +53,13 @@ void sendByte(int command, int index, int data)
     Send_Command(6, 0, command, index);
 }
 
-// One HPA-off frame: tried even when the link reported a failure before it.
-void sendOff(int command, int k)
+// One HPA-off frame: tried even when the link reported a failure before it. False when it
+// could not be written.
+bool sendOff(int command, int k)
 {
     G.Comm_Fail = 0;
     sendByte(command, k, command == rfcmd::Hpa ? 0 : 1);
+    return seriallink::lastFrameWritten();
 }
 
 // A second signal during the close ends every wait from here on: the off frames still to come
@@ -204,18 +206,20 @@ bool Wait_Reply(qint64 limitMs)
     return true;
 }
 
-void Send_Hpa_Off_Pairs()
+bool Send_Hpa_Off_Pairs()
 {
     // Every frame is attempted, also after an earlier one failed: while Comm_Fail is 1
     // Send_Command writes nothing, and a failed HPA 1 must never leave HPA 2 transmitting. A
     // second signal during the close only ends the waits: every frame still goes out.
     messagebox::Hold hold;
+    bool written = true;
     for (int k = 1; k <= 2; ++k) {
-        sendOff(rfcmd::Hpa, k);
+        written = sendOff(rfcmd::Hpa, k) && written;
         if (!closeHurried())
             Delay_Sec(0.3f);
-        sendOff(rfcmd::Path, k);
+        written = sendOff(rfcmd::Path, k) && written;
     }
+    return written;
 }
 
 void Send_Rf_Off_Frames()
@@ -258,4 +262,5 @@ void Send_Rf_Off_Frames()
             t->setInterval(0);
         G.Comm_Fail = 0;
     }
+    seriallink::showRunErrors();
 }

@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QTcpServer>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 
@@ -182,8 +183,13 @@ void frmMDI::switchRfOff(bool askFirst)
             hook::call(hooks().fieldRfButtonOff);
     }
     // Whatever the RF switch managed on a failing link, every close ends with all four HPA-off
-    // frames attempted.
-    Send_Hpa_Off_Pairs();
+    // frames attempted. Frames that could not leave (the device is gone) leave the amplifiers
+    // in an unknown state: the close says so, for whoever started the program.
+    if (!Send_Hpa_Off_Pairs()) {
+        std::fprintf(stderr, "PIM: RS-232C Error: The HPA-off frames could not be delivered to the RF unit (%s).\n",
+                     qPrintable(seriallink::port().deviceName()));
+        std::fflush(stderr);
+    }
 }
 
 void frmMDI::mnuquit_Click()

@@ -143,11 +143,15 @@ void agingStart(frmMain& m)
     m.CWbtnreturn->setEnabled(false);
     f->CWbtnselect(1).setEnabled(false);
 
-    // No reply to the start, the ALC or the previous exchange: the run ends.
+    // A link message raised by the start (a lost reply, a frame error) waits until a failed
+    // start's stop has switched the carriers off.
+    messagebox::Hold hold;
+    // No reply to the start, the ALC or the previous exchange, or a reported frame error (the
+    // link would send nothing more): the run ends.
     auto replied = [&] {
         if (!stillOn())
             return false;
-        if (Wait_Reply() && stillOn())
+        if (Wait_Reply() && G.Comm_Fail != 1 && stillOn())
             return true;
         if (stillOn())
             m.Aging_Release();
@@ -180,6 +184,9 @@ void agingStart(frmMain& m)
         sendWord(rfcmd::Level, k, kAgingLevel);
         carrierLevels(m, "35.0", "35.0");
     }
+    // The carriers' frames failed on the way: some may be on, the rest were never sent.
+    if (!replied())
+        return;
     Delay_Sec(1.3f);
     if (!stillOn())
         return;

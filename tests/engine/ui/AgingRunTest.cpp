@@ -287,6 +287,17 @@ TEST_F(AgingRunTest, FailuresEndUnlockedWithTheStopFrames)
         {"no reply to the ALC command",
          [&] { unit.injectFault({SimFault::Kind::Silence, 1, 0x0C}); },
          "RS-232C communication error\r\nResponse timeout (0C)", 2, false},
+        // A frame error that outlasts its resends ends the start as a lost reply does.
+        {"bad checksums on the start command",
+         [&] { unit.injectFault({SimFault::Kind::BadChecksum, 4, 0x07}); },
+         "RS-232C communication error\r\nChecksum error (07)", 4, true},
+        // Carrier 1 is on by then: the stop switches it off again.
+        {"no reply to carrier 2's HPA on",
+         [&] { unit.injectFault({SimFault::Kind::Silence, 1, 0x02, 0, 1}); },
+         "RS-232C communication error\r\nResponse timeout (02)", 10, false},
+        {"bad checksums on carrier 2's HPA on",
+         [&] { unit.injectFault({SimFault::Kind::BadChecksum, 4, 0x02, 0, 1}); },
+         "RS-232C communication error\r\nChecksum error (02)", 13, true},
     };
     for (const bool fromAnalyzer : {false, true}) {
         for (const Case& c : cases) {

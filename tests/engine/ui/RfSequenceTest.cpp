@@ -263,26 +263,33 @@ TEST_F(RfSequenceTest, RefusedStartStillSendsTheOffFrames)
 
 // A stop after a frame error the link reported: the off frames are attempted, and the screens
 // come back whatever happens to them.
-TEST_F(RfSequenceTest, RfOffAfterAFrameErrorSendsTheOffFrames)
+// A frame error that outlasts its resends during a run ends it as a time-out does: the RF-off
+// frames go out (the link cleared before each), then the message; the link stays reported failed.
+TEST_F(RfSequenceTest, FrameErrorEndsTheRunWithTheOffFramesThenTheMessage)
 {
+    std::size_t faultAt = 0;
     PTimer fault;
     fault.setInterval(2000);
     fault.onTimer = [&] {
         fault.setEnabled(false);
+        faultAt = unit.log().size();
         unit.injectFault({SimFault::Kind::BadChecksum, 4, 0x09});
     };
     fault.setEnabled(true);
-    short failed = 0;
-    runFor(3500, [&] { failed = G.Comm_Fail; });
-    EXPECT_EQ(failed, 1);
+    std::size_t framesAtMessage = 0;
+    box.responder.during = [&](const dialogs::Request&) { framesAtMessage = unit.log().size(); };
+    runFor(6000);
+    EXPECT_FALSE(runEnded) << "the run ended by itself";
     ASSERT_EQ(box.responder.seen.size(), 1);
     EXPECT_EQ(box.responder.seen[0].text, "RS-232C communication error\r\nChecksum error (09)");
-    const auto off = frames(offFrom);
+    const auto off = frames(faultAt + 4);  // after the measure frame and its three resends
     ASSERT_GE(off.size(), 8u);
     EXPECT_EQ(off.front().command, 0x0C);
     EXPECT_EQ(off.back().command, 0x05);
     EXPECT_EQ(off.back().index, 2);
-    EXPECT_EQ(G.Comm_Fail, 0);
+    EXPECT_EQ(framesAtMessage, unit.log().size()) << "the message came after the off frames";
+    EXPECT_EQ(G.Comm_Fail, 1);
+    EXPECT_EQ(G.Rf_On, 0);
     EXPECT_TRUE(analyzer->CWbtngen->isEnabled());
     EXPECT_TRUE(field->CWbtnRF->Enabled());
 }

@@ -136,6 +136,52 @@ TEST_F(SweepStopTest, StopOnAFailedLinkEnds)
     EXPECT_EQ(G.Sweep_Stop_Req, 0);
 }
 
+// A link that breaks mid-sweep (every reply lost, or every reply with a frame error) ends the run
+// at once: the carriers go off with every off frame attempted, then the messages show.
+TEST_F(SweepStopTest, BrokenLinkEndsTheRunWithTheCarriersOffBeforeTheMessage)
+{
+    struct Case {
+        const char* what;
+        const char* fault;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"every reply lost", "silence:-1", "Response timeout"},
+        {"every reply with a bad checksum", "bad-checksum:-1", "Checksum error"},
+    };
+    std::vector<std::size_t> framesAtMessages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        unit.clearFaults();
+        SetUp();
+        framesAtMessages.clear();
+        std::size_t faultAt = 0;
+        PTimer fail;
+        at(fail, 3000, [&] {
+            faultAt = unit.log().size();
+            unit.injectFault(*SimFault::parse(c.fault));
+        });
+        box.responder.during = [&](const dialogs::Request&) { framesAtMessages.push_back(unit.log().size()); };
+        runUntilOver(60000);
+        EXPECT_FALSE(analyzer->CWbtngen->Value());
+        EXPECT_TRUE(analyzer->CWbtngen->isEnabled());
+        EXPECT_EQ(G.Rf_On, 0);
+        EXPECT_EQ(G.Sweep_Stop_Req, 0);
+        std::vector<std::pair<int, int>> offs;
+        for (const SentFrame& f : frames(faultAt))
+            if ((f.command == 0x02 && f.data == std::vector<int>{0}) || (f.command == 0x05 && f.data == std::vector<int>{1}))
+                if (offs.empty() || offs.back() != std::pair<int, int>{f.command, f.index})
+                    offs.emplace_back(f.command, f.index);
+        EXPECT_EQ(offs, (std::vector<std::pair<int, int>>{{0x02, 1}, {0x05, 1}, {0x02, 2}, {0x05, 2}}));
+        ASSERT_FALSE(box.responder.seen.isEmpty());
+        EXPECT_TRUE(box.responder.seen.back().text.startsWith("RS-232C communication error\r\n" +
+                                                              QString(c.reason)));
+        for (std::size_t n : framesAtMessages)
+            EXPECT_EQ(n, unit.log().size()) << "a message came before the last off frame";
+    }
+}
+
 TEST_F(SweepStopTest, FailedLinkStoresNothingAndDoesNotAdvance)
 {
     PTimer fail, stop;
