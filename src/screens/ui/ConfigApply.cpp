@@ -19,26 +19,55 @@
 
 namespace {
 
-// Puts what was read into the screens: field limits, the carrier settings (saved or initial),
-// read-outs, ALC indicator, reference cursors and the analyzer screen's receive-band button.
-void applyRecord(const config::ConfigRecord& r, int mode)
+// The carrier frequency edits' limits from the current band plan (`carrier1`: the carrier-1
+// frequency the sweep's lower limit starts from on LTE700ULA). A value outside them is brought to
+// the nearer limit quietly (Cfg_Applying), as the file's values are.
+void applyFreqLimits(float carrier1)
 {
     const QString band = vb::Trim(G.Eqp_Band);
     const bool awsPcs = band == QLatin1String("AWS/PCS");
     frmParameter* par = forms::frmParameter_();
-
-    G.Cfg_Applying = 1;
     par->CWeditfreq(1).setMinimum(G.Tx_Start[1]);
     par->CWeditfreq(1).setMaximum(awsPcs ? G.Tx2_Stop[1] : G.Tx_Stop[1]);
     par->CWeditfreq(2).setMinimum(G.Tx_Start[2]);
     par->CWeditfreq(2).setMaximum(awsPcs ? G.Tx2_Stop[2] : G.Tx_Stop[2]);
 
     CWNumEdit& sweep1 = forms::frmswppara_()->CWeditswpfreq(1);
-    const float carrier1 = static_cast<float>(r.carrier1Freq);
     sweep1.setMinimum(band == QLatin1String("LTE700ULA") ? -vb::Int(-carrier1) : G.Tx_Start[1]);
     sweep1.setMaximum(G.Tx_Stop[1]);
     forms::frmswppara_()->CWeditswpfreq(2).setMinimum(G.Tx_Start[2]);
     forms::frmswppara_()->CWeditswpfreq(2).setMaximum(G.Tx_Stop[2]);
+}
+
+void setReadouts(int i, const QString& text)
+{
+    forms::get<frmMain>()->lblfreq(i).setCaption(text);
+    forms::get<frmMainTop>()->lblfreq(i).setCaption(text);
+}
+
+// The band the program runs on may differ from the one the file was applied with: the edits
+// take its limits, and a carrier they moved shows in the read-outs as the edit holds it.
+void applyBandLimits()
+{
+    frmParameter* par = forms::frmParameter_();
+    const double before[] = {0, par->CWeditfreq(1).Value(), par->CWeditfreq(2).Value()};
+    G.Cfg_Applying = 1;
+    applyFreqLimits(static_cast<float>(before[1]));
+    G.Cfg_Applying = 0;
+    for (int i = 1; i <= 2; ++i)
+        if (par->CWeditfreq(i).Value() != before[i])
+            setReadouts(i, vb::Format(par->CWeditfreq(i).Value(), "####0.0"));
+}
+
+// Puts what was read into the screens: field limits, the carrier settings (saved or initial),
+// read-outs, ALC indicator, reference cursors and the analyzer screen's receive-band button.
+void applyRecord(const config::ConfigRecord& r, int mode)
+{
+    const QString band = vb::Trim(G.Eqp_Band);
+    frmParameter* par = forms::frmParameter_();
+
+    G.Cfg_Applying = 1;
+    applyFreqLimits(static_cast<float>(r.carrier1Freq));
     forms::frmswppara_()->CWeditswpfreq(1).setValue(G.Tx_Start[1]);
     G.Cfg_Applying = 0;
 
@@ -57,10 +86,6 @@ void applyRecord(const config::ConfigRecord& r, int mode)
     auto setLevels = [par] {
         par->CWeditpower(1).setValue(G.Tx_Level[0]);
         par->CWeditpower(2).setValue(G.Tx_Level[1]);
-    };
-    auto setReadouts = [](int i, const QString& text) {
-        forms::get<frmMain>()->lblfreq(i).setCaption(text);
-        forms::get<frmMainTop>()->lblfreq(i).setCaption(text);
     };
     if (mode == 1 && (r.Status == 1 || r.Status == 3)) {
         G.Cfg_Applying = 1;
@@ -140,4 +165,5 @@ void installConfigHooks()
     hooks().applyConfig = [](const config::ConfigRecord& r, int mode) { applyRecord(r, mode); };
     hooks().configFromScreens = [](config::ConfigRecord& r) { controlsToRecord(r); };
     hooks().setUpperBandSwitch = [](bool on) { forms::frmParameter_()->CWBtUL->setValue(on); };
+    hooks().applyBandLimits = [] { applyBandLimits(); };
 }
