@@ -93,10 +93,14 @@ void frmMDI::Form_Load()
     seriallink::setLinkImage(2);
 
     // A failed band query leaves the configured equipment in place: the unit's band is unknown.
+    const QString appliedBand = G.Eqp_Band.trimmed();
     if (Read_Band_Code())
         G.Eqp_Band = G.Unit_Band;
     hook::call(hooks().loadEquipmentManager);
     Band_Plan_From_Combo();
+    // The screens took the limits of the file's band; the program now runs on the unit's.
+    if (G.Eqp_Band.trimmed() != appliedBand)
+        hook::call(hooks().applyBandLimits);
     setWindowTitle("DOV Irederev (" + G.Eqp_Band.trimmed() + ")");
     window_set();
     fActivateControlBox(0);

@@ -33,25 +33,45 @@ void showWantedLevels(frmParameter* par)
     par->CWeditpower(2).setValue(G.Tx_Level[1]);
 }
 
-// The band's limits: the carrier edits, the sweep dialog's range and start values, the analyzer
-// screen's frequency slide.
-void applyLimits(const config::ConfigRecord& r, const QString& band)
+// The carrier frequency edits' limits from the band plan of `band` (`carrier1`: the carrier-1
+// frequency the sweep's lower limit starts from on LTE700ULA). A value outside them is brought to
+// the nearer limit quietly (Cfg_Applying), as the file's values are.
+void applyFreqLimits(const QString& band, float carrier1)
 {
     const bool awsPcs = band == QLatin1String("AWS/PCS");
     frmParameter* par = forms::frmParameter_();
-
-    G.Cfg_Applying = 1;
     par->CWeditfreq(1).setMinimum(G.Tx_Start[1]);
     par->CWeditfreq(1).setMaximum(awsPcs ? G.Tx2_Stop[1] : G.Tx_Stop[1]);
     par->CWeditfreq(2).setMinimum(G.Tx_Start[2]);
     par->CWeditfreq(2).setMaximum(awsPcs ? G.Tx2_Stop[2] : G.Tx_Stop[2]);
 
     CWNumEdit& sweep1 = forms::frmswppara_()->CWeditswpfreq(1);
-    const float carrier1 = static_cast<float>(r.carrier1Freq);
     sweep1.setMinimum(band == QLatin1String("LTE700ULA") ? -vb::Int(-carrier1) : G.Tx_Start[1]);
     sweep1.setMaximum(G.Tx_Stop[1]);
     forms::frmswppara_()->CWeditswpfreq(2).setMinimum(G.Tx_Start[2]);
     forms::frmswppara_()->CWeditswpfreq(2).setMaximum(G.Tx_Stop[2]);
+}
+
+// The band the program runs on may differ from the one the file was applied with: the edits
+// take its limits, and a carrier they moved shows in the read-outs as the edit holds it.
+void applyBandLimits()
+{
+    frmParameter* par = forms::frmParameter_();
+    const double before[] = {0, par->CWeditfreq(1).Value(), par->CWeditfreq(2).Value()};
+    G.Cfg_Applying = 1;
+    applyFreqLimits(vb::Trim(G.Eqp_Band), static_cast<float>(before[1]));
+    G.Cfg_Applying = 0;
+    for (int i = 1; i <= 2; ++i)
+        if (par->CWeditfreq(i).Value() != before[i])
+            showCarrierFreq(i, vb::Format(par->CWeditfreq(i).Value(), "####0.0"));
+}
+
+// The band's limits: the carrier edits, the sweep dialog's range and start values, the analyzer
+// screen's frequency slide.
+void applyLimits(const config::ConfigRecord& r, const QString& band)
+{
+    G.Cfg_Applying = 1;
+    applyFreqLimits(band, static_cast<float>(r.carrier1Freq));
     forms::frmswppara_()->CWeditswpfreq(1).setValue(G.Tx_Start[1]);
     G.Cfg_Applying = 0;
 
@@ -176,4 +196,5 @@ void installConfigHooks()
     hooks().applyConfig = [](const config::ConfigRecord& r, int mode) { applyRecord(r, mode); };
     hooks().configFromScreens = [](config::ConfigRecord& r) { controlsToRecord(r); };
     hooks().setUpperBandSwitch = [](bool on) { forms::frmParameter_()->CWBtUL->setValue(on); };
+    hooks().applyBandLimits = [] { applyBandLimits(); };
 }

@@ -107,6 +107,11 @@ public:
     // (then restarted); false when the screen was unloaded meanwhile.
     bool HPA_Check_Due(qint64& checkedAt);
 
+    // ---- What the remote replies read of a run (frmMain_readings.cpp) ----
+    // The run's results as the screens show them now, for the replies while the loop runs;
+    // the loops publish them before their first step and after every step.
+    void Publish_Readings();
+
     // ---- aging run ----
     // Both carriers at 35.0 dBm for the aging time, the screens locked (frmMain_aging.cpp).
     PTimer* Timer_Aging = nullptr;  // 1 s: aging clock and aging-time limit

@@ -7,6 +7,7 @@
 #include "core/link/RfCommands.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunReadings.h"
 #include "core/util/Delay.h"
 #include "engine/RunClock.h"
 #include "platform/VbNum.h"
@@ -51,6 +52,7 @@ void frmMain::Send_Phase_Sound()
 engine::Trap frmMain::Measure_Phase()
 {
     QPointer<frmMain> self(this);
+    const RunReadingsScope readings;
     // One order chosen in the IM-order list: the steps measure it alone.
     const QString choice = Cmbim->Text();
     if (choice != "ALL") {
@@ -62,6 +64,7 @@ engine::Trap frmMain::Measure_Phase()
         G.Im_Freq[0] = 1;
         G.Im_Freq[1] = order.value;
     }
+    Publish_Readings();
     if (G.Remote_Mode == 1)
         hook::call(hooks().finishRfOn);
     G.Meas_Stamp = clk::Timer();
@@ -89,6 +92,7 @@ engine::Trap frmMain::Measure_Phase()
             return e;
         if (!self)
             return std::nullopt;
+        Publish_Readings();
         if (!HPA_Check_Due(hpaChecked))
             return std::nullopt;
         if (G.Level_Dirty == 1)

@@ -7,6 +7,7 @@
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunReadings.h"
 #include "engine/RunClock.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
@@ -30,10 +31,12 @@ constexpr qint64 kPollMs = 10;
 engine::Trap frmMain::Sweep_Loop()
 {
     QPointer<frmMain> self(this);
+    const RunReadingsScope readings;
     // The time of the last step, on the clock the loop compares it with.
     double stepStamp = clk::Timer();
     G.Meas_Stamp = stepStamp;
     qint64 hpaChecked = clk::elapsedMs();
+    Publish_Readings();
     if (G.Remote_Mode == 1)
         hook::call(hooks().finishRfOn);
     forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
@@ -70,6 +73,7 @@ engine::Trap frmMain::Sweep_Loop()
                 return e;
             if (!self)
                 return std::nullopt;
+            Publish_Readings();
             stepStamp = clk::Timer();
             G.Meas_Stamp = stepStamp;
             clk::Do_Events();

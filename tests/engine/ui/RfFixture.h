@@ -108,6 +108,12 @@ protected:
         G.Rf_On_Time = 9;
         G.Time_Axis = 60;
         G.Cfg_Applying = 1;
+        // The cases set their plans through the shared variables, on carrier edits without
+        // limits; the start-up gave the edits those of the band the unit reports (code 1).
+        for (int i = 1; i <= 2; ++i) {
+            par->CWeditfreq(i).SetMinMax(-1e300, 1e300);
+            swp->CWeditswpfreq(i).SetMinMax(-1e300, 1e300);
+        }
         setCarriers(2110, 2170);
         swp->CWeditswpfreq(1).setValue(2110);
         swp->CWeditswpfreq(2).setValue(2170);
