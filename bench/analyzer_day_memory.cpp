@@ -1,21 +1,21 @@
-// Memory of a day-long run in time mode, on the virtual clock. The program starts as it does for
-// real with its instrument port on the simulated unit (in memory); the analyzer screen is shown
-// (offscreen) in time mode measuring IM 3, 5 and 7 of carriers 2110 / 2170 MHz, and RF goes on
-// with its RF button for `minutes` of program time: every step with its exchange, its log rows,
-// its trace points, its frames in the frame log, and the graph drawn at its display rate.
+// Memory of a day-long run on the virtual clock, in frequency mode and in time mode. The program
+// starts as it does for real with its instrument port on the simulated unit (in memory); the
+// analyzer screen is shown (offscreen) measuring IM 3, 5 and 7 of carriers 2110 / 2170 MHz (all
+// three orders in one command, three log rows a step), and RF goes on with its RF button for
+// `minutes` of program time: every step with its exchange, its log rows, its trace points or
+// markers, its frames in the frame log, and the graph drawn at its display rate.
 //
 // The unit answers `replyDelay_ms` late, so the day takes that many steps. 200 ms: about 4 steps
 // a second, each one drawing the graph, a day in a few minutes. PIM_BENCH_REPLY_MS=20 runs the
 // day at about 45 steps a second (the graph then draws 25 times a second, every second step):
-// about 40 minutes, most of it drawing the graph. A slower unit changes only the step count; the
-// memory beyond the rows does not depend on it.
+// about 40 minutes, most of it drawing the graph. A slower unit changes only the step count.
 //
-// Counted: the heap in use (malloc's arena and the blocks it maps on their own), and the
-// resident memory, after the first minute and at the end, each less what the run's log rows
-// hold (the remote client's record of the run, which stays). Goal: at most 32 MB more after the
-// day than after the first minute. The simulated unit keeps only its last frames: its record is
-// no part of the program. Each hour of program time writes a line to stderr (heap beyond the
-// rows, rows, real time so far).
+// Counted: the heap in use (malloc's arena and the blocks it maps on their own) and the resident
+// memory of the process, after the first minute and at the end, the run's log rows included (the
+// remote client's record of the run, which stays until the next RF on); and what the log rows
+// hold in memory at the end. Goal: resident memory at most 32 MB more after the day than after
+// the first minute. The simulated unit keeps only its last frames: its record is no part of the
+// program. Each hour of program time writes a line to stderr (resident, heap, rows, real time).
 #include "BenchSupport.h"
 #include "RfUnitSim.h"
 #include "SimPort.h"
@@ -82,10 +82,14 @@ int replyDelay(int registered)
 
 qsizetype rowCount() { return G.Log_Rows ? G.Log_Rows->size() : 0; }
 
-void BM_DayInTimeMode(benchmark::State& state)
+// The analyzer screen's modes the day runs in (its mode buttons).
+enum Mode { FrequencyMode = 0, TimeMode = 1 };
+
+void BM_Day(benchmark::State& state)
 {
     const int replyDelayMs = replyDelay(static_cast<int>(state.range(0)));
     const auto minutes = static_cast<int>(state.range(1));
+    const auto mode = static_cast<int>(state.range(2));
     QTemporaryDir dir;
     const QString program = dir.path() + "/program";
     QDir().mkpath(program);
@@ -119,7 +123,7 @@ void BM_DayInTimeMode(benchmark::State& state)
     forms::get<frmMainTop>()->CWbtnselect(1).setValue(true);  // ANALYZER
     clk::advance(1000);
     frmMain* analyzer = forms::get<frmMain>();
-    analyzer->CWbtnmode(1).setValue(true);
+    analyzer->CWbtnmode(mode).setValue(true);
 
     double firstMinute = 0, atEnd = 0, rowsAtEnd = 0, residentFirstMinute = 0, residentAtEnd = 0;
     qsizetype rows = 0;
@@ -131,25 +135,25 @@ void BM_DayInTimeMode(benchmark::State& state)
         minute.setInterval(60 * 1000);
         minute.onTimer = [&] {
             minute.setEnabled(false);
-            firstMinute = heapMB() - rowsMB();
-            residentFirstMinute = residentMB() - rowsMB();
+            firstMinute = heapMB();
+            residentFirstMinute = residentMB();
         };
         end.setInterval(minutes * 60 * 1000);
         end.onTimer = [&] {
             end.setEnabled(false);
             rowsAtEnd = rowsMB();
-            atEnd = heapMB() - rowsAtEnd;
-            residentAtEnd = residentMB() - rowsAtEnd;
+            atEnd = heapMB();
+            residentAtEnd = residentMB();
             rows = rowCount();
             analyzer->CWbtngen->setValue(false);
         };
-        // Each hour of program time: the heap beyond the rows, the rows and the real time so far.
+        // Each hour of program time: resident memory, the heap, the rows and the real time so far.
         PTimer hour;
         hour.setInterval(3600 * 1000);
         int hoursDone = 0;
         hour.onTimer = [&] {
-            std::fprintf(stderr, "hour %d: beyond rows %.1f MB, rows %lld (%.1f MB), %.0f s real\n",
-                         ++hoursDone, heapMB() - rowsMB(), static_cast<long long>(rowCount()),
+            std::fprintf(stderr, "hour %d: resident %.1f MB, heap %.1f MB, rows %lld (%.1f MB in memory), %.0f s real\n",
+                         ++hoursDone, residentMB(), heapMB(), static_cast<long long>(rowCount()),
                          rowsMB(), static_cast<double>(real.nsecsElapsed()) / 1e9);
         };
         hour.setEnabled(true);
@@ -160,12 +164,12 @@ void BM_DayInTimeMode(benchmark::State& state)
         state.SetIterationTime(realSeconds);
     }
     state.counters["rows"] = static_cast<double>(rows);
-    state.counters["rows_MB"] = rowsAtEnd;
-    state.counters["beyond_rows_1min_MB"] = firstMinute;
-    state.counters["beyond_rows_end_MB"] = atEnd;
-    state.counters["growth_MB"] = atEnd - firstMinute;
-    state.counters["resident_beyond_rows_1min_MB"] = residentFirstMinute;
-    state.counters["resident_beyond_rows_end_MB"] = residentAtEnd;
+    state.counters["rows_in_memory_MB"] = rowsAtEnd;
+    state.counters["heap_1min_MB"] = firstMinute;
+    state.counters["heap_end_MB"] = atEnd;
+    state.counters["resident_1min_MB"] = residentFirstMinute;
+    state.counters["resident_end_MB"] = residentAtEnd;
+    state.counters["resident_growth_MB"] = residentAtEnd - residentFirstMinute;
     state.counters["trace_points"] = analyzer->CWGraph2->Plots(1).PointCount();
     state.counters["redraws"] = analyzer->CWGraph2->redrawCount();
 
@@ -180,9 +184,10 @@ void BM_DayInTimeMode(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_DayInTimeMode)
-    ->ArgNames({"replyDelay_ms", "minutes"})
-    ->Args({200, 24 * 60})
+BENCHMARK(BM_Day)
+    ->ArgNames({"replyDelay_ms", "minutes", "mode"})
+    ->Args({200, 24 * 60, FrequencyMode})
+    ->Args({200, 24 * 60, TimeMode})
     ->UseManualTime()
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

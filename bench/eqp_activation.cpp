@@ -20,6 +20,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbFrame.h"
+#include "screens/ui/frmMainTop.h"
 #include "sites/ui/frmEQPmanager.h"
 
 #include <QApplication>
@@ -49,9 +50,6 @@ void BM_EquipmentManagerActivation(benchmark::State& state)
     port.open();
     FakePorts ports({1, 3, 5});
     seriallink::setPortFactory([&ports] { return ports.make(); });
-    bool rssiOn = true;
-    hooks().rssiTimerEnabled = [&rssiOn] { return rssiOn; };
-    hooks().setRssiTimerEnabled = [&rssiOn](bool on) { rssiOn = on; };
     G.Com_Port = 5;
     G.Model_Type = 7;
     G.Dual_Rx = 1;
@@ -61,11 +59,12 @@ void BM_EquipmentManagerActivation(benchmark::State& state)
     hooks().showEquipmentManager(1);
     QCoreApplication::processEvents();
     frmEQPmanager* eqp = forms::get<frmEQPmanager>();
+    PTimer* rssiPoll = forms::get<frmMainTop>()->Timer_rssi;  // stopped by every activation
 
     std::size_t probed = 0;
     for (auto _ : state) {
         ports.clearLog();
-        rssiOn = true;
+        rssiPoll->setEnabled(true);
         eqp->runActivate();
         eqp->Frame2->repaint();
         probed += ports.log().size() / 2;  // an open and a close per port, and the final close

@@ -8,7 +8,8 @@
 // pace for a minute.
 //
 // Counted: the CPU time (user + system, every thread) of this whole process over the measured
-// span, divided by the steps done in it. At 115200 baud the exchange alone takes 2.2 ms on the
+// span, divided by the steps done in it; and its resident memory at the span's end and how much
+// it grew over the span, the log rows written meanwhile included (per row written). At 115200 baud the exchange alone takes 2.2 ms on the
 // wire; the goal is a loop that costs under 5 % of that (0.11 ms per step), and a field-screen
 // step under 1 ms. `replyDelay_ms` is how late the unit answers: 0 = as fast as the
 // pseudo-terminal carries the bytes, 2 = about the wire time.
@@ -57,6 +58,7 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +83,16 @@ double peakMb()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+// The process's resident memory now (its pages in RAM), bytes.
+double residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
 }
 
 // The process's CPU time so far, seconds. `run` is the scheduler's own count of the time its
@@ -112,13 +124,14 @@ quint16 freeTcpPort()
     return probe.serverPort();
 }
 
-// rfunit-sim on a pseudo-terminal with a noisy level; the program's COM1 is mapped to it and
-// its remote server listens on `remotePort`.
+// rfunit-sim on a pseudo-terminal with a noisy level, answering `replyDelayMs` after each command
+// (instant otherwise, not at the line's pace); the program's COM1 is mapped to it and its remote
+// server listens on `remotePort`.
 bool startUnit(QProcess& sim, const QString& programDir, int replyDelayMs, quint16 remotePort)
 {
     sim.start(QStringLiteral(PIM_BINARY_DIR) + "/sim/rfunit-sim",
-              {"--band", "0", "--pim-dbm", "-110", "--noise", "3", "--delay-ms",
-               QString::number(replyDelayMs)});
+              {"--band", "0", "--pim-dbm", "-110", "--noise", "3", "--pace", "instant",
+               "--delay-ms", QString::number(replyDelayMs)});
     if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
         return false;
     const QRegularExpressionMatch m =
@@ -227,8 +240,8 @@ void BM_MeasureLoop(benchmark::State& state)
     CWButton* rf = Program::rfButton(screen);
 
     Cpu cpu;
-    double wall = 0;
-    qsizetype steps = 0;
+    double wall = 0, resident0 = 0, resident = 0;
+    qsizetype steps = 0, rows = 0;
     int rowsPerStep = 1;
     for (auto _ : state) {
         Cpu cpu0;
@@ -236,12 +249,15 @@ void BM_MeasureLoop(benchmark::State& state)
         QElapsedTimer span;
         QTimer::singleShot(kSettleMs + kWarmUpMs, [&] {
             rows0 = G.Log_Rows->size();
+            resident0 = residentBytes();
             cpu0 = cpuSeconds();
             span.start();
         });
         QTimer::singleShot(kSettleMs + kWarmUpMs + measureMs(), [&] {
             const Cpu now = cpuSeconds();
             cpu = {now.run - cpu0.run, now.system - cpu0.system};
+            resident = residentBytes();
+            rows = G.Log_Rows->size() - rows0;
             wall = static_cast<double>(span.nsecsElapsed()) / 1e9;
             // A frequency-mode step writes a row for every IM order the band has; the other
             // two screens write one row a step.
@@ -266,6 +282,10 @@ void BM_MeasureLoop(benchmark::State& state)
     // event loop's polls.
     state.counters["sys_ms_per_step"] = cpu.system * 1000.0 / static_cast<double>(steps);
     state.counters["cpu_pct_of_wire"] = 100.0 * msPerStep / kWireMs;
+    state.counters["resident_end_MB"] = resident / (1024.0 * 1024.0);
+    state.counters["resident_growth_MB"] = (resident - resident0) / (1024.0 * 1024.0);
+    state.counters["rows_written"] = static_cast<double>(rows);
+    state.counters["resident_B_per_row"] = rows > 0 ? (resident - resident0) / static_cast<double>(rows) : 0.0;
 }
 
 // The time of day of a log row, in ms ("yyyy-mm-dd,hh:mm:ss.mmm,...").

@@ -34,7 +34,7 @@ struct Program {
 
     Program()
     {
-        sim.start(QStringLiteral(PIM_BINARY_DIR "/sim/rfunit-sim"), {"--noise", "3", "--delay-ms", "2"});
+        sim.start(QStringLiteral(PIM_BINARY_DIR "/sim/rfunit-sim"), {"--noise", "3", "--pace", "instant", "--delay-ms", "2"});
         if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
             return;
         const auto m = QRegularExpression("(/dev/\\S+)").match(QString::fromLatin1(sim.readLine()));

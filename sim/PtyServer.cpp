@@ -20,10 +20,10 @@ PtyServer::~PtyServer()
             ::close(fd);
 }
 
-int64_t PtyServer::nowMs()
+int64_t PtyServer::nowUs()
 {
     using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 bool PtyServer::open(std::string* error)
@@ -52,8 +52,8 @@ bool PtyServer::open(std::string* error)
 
 void PtyServer::flushDue()
 {
-    const int64_t now = nowMs();
-    while (!m_pending.empty() && m_pending.front().dueMs <= now) {
+    const int64_t now = nowUs();
+    while (!m_pending.empty() && m_pending.front().dueUs <= now) {
         const auto& b = m_pending.front().bytes;
         std::size_t done = 0;
         while (done < b.size()) {
@@ -76,28 +76,33 @@ void PtyServer::serveOnce(int timeoutMs)
     if (m_master < 0)
         return;
     flushDue();
-    int wait = timeoutMs;
-    if (!m_pending.empty())
-        wait = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(wait, m_pending.front().dueMs - nowMs())));
+    // A reply due within the wait: wake for it to the microsecond (the line's pace is a few ms).
+    timespec wait{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
+    if (!m_pending.empty()) {
+        const int64_t us = std::max<int64_t>(0, std::min<int64_t>(int64_t(timeoutMs) * 1000,
+                                                                  m_pending.front().dueUs - nowUs()));
+        wait = {static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000L};
+    }
     pollfd fds[3] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}, {m_watchFd, POLLIN, 0}};
     const int count = m_watchFd >= 0 ? 3 : 2;
     m_watchReady = false;
-    if (::poll(fds, count, wait) > 0) {
+    if (::ppoll(fds, static_cast<nfds_t>(count), &wait, nullptr) > 0) {
         if (fds[0].revents & POLLIN) {
             uint8_t buf[512];
             const ssize_t n = ::read(m_master, buf, sizeof buf);
             if (n > 0) {
-                const int64_t now = nowMs();
-                for (auto& r : m_unit.receive(buf, static_cast<std::size_t>(n), now)) {
-                    const int64_t due = std::max(now + r.delayMs,
-                                                 m_pending.empty() ? now : m_pending.back().dueMs);
-                    m_pending.push_back({due, std::move(r.bytes)});
+                const int64_t now = nowUs();
+                for (auto& r : m_unit.receive(buf, static_cast<std::size_t>(n), now / 1000)) {
+                    // One reply after the other: a reply's line time starts once the one
+                    // before it is out.
+                    const int64_t after = m_pending.empty() ? now : std::max(now, m_pending.back().dueUs);
+                    m_pending.push_back({after + int64_t(r.delayMs) * 1000 + r.wireUs, std::move(r.bytes)});
                 }
             }
         } else if (fds[0].revents & (POLLHUP | POLLERR)) {
             // The program closed the port; the kept slave descriptor holds the line until it
             // comes back. Sleep a little rather than spin on the hang-up.
-            ::poll(nullptr, 0, std::min(wait, 5));
+            ::poll(nullptr, 0, std::min(timeoutMs, 5));
         }
         if (fds[1].revents & POLLIN) {
             char c[16];

@@ -35,10 +35,10 @@ public:
 
 private:
     struct Pending {
-        int64_t dueMs;
+        int64_t dueUs;
         std::vector<uint8_t> bytes;
     };
-    static int64_t nowMs();
+    static int64_t nowUs();
     void flushDue();
 
     RfUnitSim& m_unit;

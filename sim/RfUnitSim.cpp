@@ -72,6 +72,8 @@ std::vector<RfUnitSim::Reply> RfUnitSim::receive(const uint8_t* bytes, std::size
 
         bool drop = false;
         Reply reply = applyFault(frame[3], handleFrame(frame, ok), drop);
+        if (m_linePace)
+            reply.wireUs = wireUs(frame.size() + reply.bytes.size());
         if (!drop)
             replies.push_back(std::move(reply));
     }
@@ -406,6 +408,8 @@ RfUnitSim::Line RfUnitSim::line() const { std::lock_guard l(m_mutex); return m_l
 void RfUnitSim::setCorrectionTable(const CorrectionTable& t) { std::lock_guard l(m_mutex); m_table = t; }
 RfUnitSim::CorrectionTable RfUnitSim::correctionTable() const { std::lock_guard l(m_mutex); return m_table; }
 void RfUnitSim::setReplyDelayMs(int ms) { std::lock_guard l(m_mutex); m_delayMs = std::max(ms, 0); }
+
+void RfUnitSim::setLinePace(bool on) { std::lock_guard l(m_mutex); m_linePace = on; }
 
 bool RfUnitSim::setStatusByte(int position, int value)
 {

@@ -76,7 +76,13 @@ public:
     struct Reply {
         std::vector<uint8_t> bytes;
         int delayMs = 0;
+        // At the line's pace (setLinePace): the time the command and this reply take on the
+        // line, microseconds, on top of delayMs; 0 otherwise.
+        int wireUs = 0;
     };
+
+    // The serial line's pace: 115200 baud, 8N1 (ten bits a byte), microseconds for `bytes`.
+    static int wireUs(std::size_t bytes) { return static_cast<int>((bytes * 10 * 1000000 + 57600) / 115200); }
 
     static constexpr std::size_t kLogCapacity = 100000;
 
@@ -107,6 +113,9 @@ public:
     void setCorrectionTable(const CorrectionTable& t);
     CorrectionTable correctionTable() const;
     void setReplyDelayMs(int ms);                     // every reply this late (0 = at once)
+    // Every reply as late as its command and itself take on the line (wireUs); off: at once.
+    // The model answers at once unless told; the rfunit-sim program keeps the line's pace.
+    void setLinePace(bool on);
     // Status report (0x0B) byte at frame position 6 to 34 set to `value` in place of the one the
     // unit's state gives; a value below 0 gives that position back to the state. False for a
     // position or value out of range.
@@ -155,6 +164,7 @@ private:
     bool m_alcError = false;
     bool m_optional = true;
     int m_delayMs = 0;
+    bool m_linePace = false;
     std::array<int, kStatusLast + 1> m_statusBytes = filledMinusOne();  // -1 = from the state
     static constexpr std::array<int, kStatusLast + 1> filledMinusOne()
     {

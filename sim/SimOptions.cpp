@@ -268,10 +268,19 @@ const std::vector<Row>& table()
              long n = 0;
              return toInt(v, 0, 0x7FFFFFFF, n) && (u.setReverseAtDetectorReply(static_cast<int>(n)), true);
          }},
-        {"delay-ms", "MS", "every reply this late",
+        {"delay-ms", "MS", "every reply this much later (on top of --pace)",
          [](RfUnitSim& u, const std::string& v) {
              long n = 0;
              return toInt(v, 0, 600000, n) && (u.setReplyDelayMs(static_cast<int>(n)), true);
+         }},
+        {"pace", "line|instant",
+         "line: every reply as late as its command and itself take at 115200 baud 8N1 (about "
+         "2.2 ms for a one-order measure; rfunit-sim's default); instant: at once",
+         [](RfUnitSim& u, const std::string& v) {
+             if (v != "line" && v != "instant")
+                 return false;
+             u.setLinePace(v == "line");
+             return true;
          }},
         {"fault", "KIND[:COUNT[:CMD[:SKIP]]]",
          "inject a link fault: silence, bad-header, bad-terminator, bad-checksum, status3, "

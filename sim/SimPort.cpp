@@ -26,7 +26,7 @@ bool SimPort::writeFrame(const uint8_t* bytes, std::size_t count)
     ++m_writes;
     const int64_t now = clk::elapsedMs();
     for (const RfUnitSim::Reply& r : m_unit.receive(bytes, count, now))
-        inject(r.bytes.data(), r.bytes.size(), r.delayMs);
+        inject(r.bytes.data(), r.bytes.size(), r.delayMs + (r.wireUs + 999) / 1000);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // rfunit-sim: serves the simulated RF unit on a pseudo-terminal so that PIM runs without the
-// hardware. The first line on stdout names the device ("rfunit-sim: /dev/pts/5"). Settings come
-// from the command line; the same settings can be changed while it runs by writing lines such as
+// hardware. The first line on stdout names the device ("rfunit-sim: /dev/pts/5"). It answers at
+// the serial line's pace, as the instrument does (--pace instant: at once). Settings come from
+// the command line; the same settings can be changed while it runs by writing lines such as
 // "band 12" or "fault bad-checksum:4" to its stdin.
 #include "PtyServer.h"
 #include "RfUnitSim.h"
@@ -47,6 +48,7 @@ void controlLine(RfUnitSim& unit, const std::string& line)
 int main(int argc, char** argv)
 {
     RfUnitSim unit;
+    unit.setLinePace(true);
     std::string link;
     bool logFrames = false;
     for (int i = 1; i < argc; ++i) {

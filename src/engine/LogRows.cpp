@@ -1,11 +1,13 @@
 #include "engine/LogRows.h"
 
+#include "platform/Paths.h"
 #include "platform/VbNum.h"
 
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -114,6 +116,8 @@ float logRowDbm(const QString& level, float meanCarrierDbm)
 
 QString logRowDbmText(float dbm) { return vb::Format(dbm, "00.0"); }
 
+// A row as the block and the file hold it (the file is this process's own: written and read
+// back as it lies in memory).
 struct LogRows::Row {
     int32_t day = 0;      // Julian day of the local date
     int32_t msOfDay = 0;  // local time of day, ms
@@ -123,7 +127,9 @@ struct LogRows::Row {
     float dbm = 0;
     int16_t order = 0;
     uint8_t levelKind = LevelMeasure;
+    uint8_t spare = 0;    // written as 0 rather than as whatever a padding byte holds
 };
+
 
 // Texts kept once, each under a number.
 class LogRows::Pool {
@@ -155,21 +161,43 @@ private:
     std::size_t m_bytes = 0;
 };
 
-LogRows::LogRows() : m_texts(std::make_unique<Pool>()) {}
+LogRows::LogRows(const QString& folder)
+    : m_file(folder.isEmpty() ? paths::programDir() : folder), m_texts(std::make_unique<Pool>())
+{
+    static_assert(sizeof(Row) == 28 && std::is_trivially_copyable_v<Row>);
+}
 
 LogRows::~LogRows() = default;
 
-LogRows::Row& LogRows::slot(qsizetype i) const
+namespace {
+constexpr std::size_t kBlockBytes = static_cast<std::size_t>(LogRows::kBlockRows) * 28;
+}
+
+const LogRows::Row* LogRows::slot(qsizetype i) const
 {
-    return m_chunks[static_cast<std::size_t>(i / kChunkRows)][static_cast<std::size_t>(i % kChunkRows)];
+    if (i >= m_stored)
+        return &m_tail[static_cast<std::size_t>(i - m_stored)];
+    const qsizetype block = i / kBlockRows;
+    if (block != m_readBlock) {
+        if (!m_read)
+            m_read = std::make_unique<Row[]>(static_cast<std::size_t>(kBlockRows));
+        m_readBlock = -1;
+        if (!m_file.read(static_cast<std::size_t>(block) * kBlockBytes, m_read.get(), kBlockBytes))
+            return nullptr;
+        m_readBlock = block;
+    }
+    return &m_read[static_cast<std::size_t>(i % kBlockRows)];
 }
 
 void LogRows::append(const QDateTime& at, const Captions& captions, short order,
                      const QString& imFreq, const QString& level, float meanCarrierDbm)
 {
-    if (m_count % kChunkRows == 0)
-        m_chunks.push_back(std::make_unique<Row[]>(static_cast<std::size_t>(kChunkRows)));
-    Row& r = slot(m_count);
+    if (m_ended)
+        return;
+    if (!m_tail)
+        m_tail = std::make_unique<Row[]>(static_cast<std::size_t>(kBlockRows));
+    Row& r = m_tail[static_cast<std::size_t>(m_count - m_stored)];
+    r = Row{};
     r.day = static_cast<int32_t>(at.date().toJulianDay());
     r.msOfDay = at.time().msecsSinceStartOfDay();
 
@@ -205,13 +233,25 @@ void LogRows::append(const QDateTime& at, const Captions& captions, short order,
     }
     r.dbm = logRowDbm(level, meanCarrierDbm);
     ++m_count;
+
+    // A full block goes to the file and the block starts again; one the file does not take
+    // stays here, the last of the log.
+    if (m_count - m_stored == kBlockRows) {
+        if (m_file.append(m_tail.get(), kBlockBytes))
+            m_stored = m_count;
+        else
+            m_ended = true;
+    }
 }
 
 QString LogRows::row(qsizetype i) const
 {
     if (i < 0 || i >= m_count)
         return QString();
-    const Row& r = slot(i);
+    const Row* stored = slot(i);
+    if (!stored)
+        return QString();
+    const Row& r = *stored;
     const QDate d = QDate::fromJulianDay(r.day);
     const QTime t = QTime::fromMSecsSinceStartOfDay(r.msOfDay);
     QString s;
@@ -268,8 +308,7 @@ QStringList LogRows::rows() const
 
 std::size_t LogRows::memoryBytes() const
 {
-    return m_chunks.size() * static_cast<std::size_t>(kChunkRows) * sizeof(Row) +
-           m_chunks.capacity() * sizeof(void*) + m_texts->bytes() +
+    return (m_tail ? kBlockBytes : 0) + (m_read ? kBlockBytes : 0) + m_texts->bytes() +
            m_captionSets.capacity() * sizeof(std::array<uint32_t, 4>) +
            static_cast<std::size_t>(m_captionSetIndex.size()) * 64;
 }

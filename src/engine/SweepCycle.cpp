@@ -47,6 +47,19 @@ void advance(SweepPosition& p)
         --p.f2;
 }
 
+void endLeg(SweepPosition& p, const SweepEnds& e)
+{
+    if (p.dir == 2) {
+        p.startHit = 1;
+        p.done = 0;
+        p.f1 = e.f1End + 1;
+    } else {
+        p.stopHit = 1;
+        p.done = p.startHit == 1 ? 1 : 0;
+        p.f2 = e.f2End - 1;
+    }
+}
+
 QString sweepCarrierText(float dbm)
 {
     if (dbm >= 8.0f && dbm <= 50.0f)

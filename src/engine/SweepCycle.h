@@ -28,6 +28,11 @@ bool nextLeg(SweepPosition& p, const SweepEnds& e);
 bool markPoint(SweepPosition& p, const SweepEnds& e);
 // The carriers after a point: carrier 1 up on the rising leg, carrier 2 down on the falling one.
 void advance(SweepPosition& p);
+// A leg ended before its end frequency (its next product would lie outside the receive band):
+// it counts as having reached its end, so the cycle goes on as after the end's point. The
+// rising leg's hit is set and the falling leg follows at the next step; the falling leg's hit is
+// set (the cycle is done when the rising one is too) and the next step starts a new cycle.
+void endLeg(SweepPosition& p, const SweepEnds& e);
 
 // A sweep step's carrier level read-out: "#0.0" from 8.0 to 50.0 dBm, else "over".
 QString sweepCarrierText(float dbm);

@@ -17,6 +17,8 @@ public:
 
     int lo() const { return m_lo; }
     int hi() const { return m_hi; }
+    // An IM frequency the tables have a place for.
+    bool holds(int e) const { return index(e) >= 0; }
 
     // Stores the pair of the leg (rising: Sweep_Dir 2, else falling) under IM frequency e.
     Trap store(bool rising, int e, float f1, float f2);

@@ -209,6 +209,17 @@ Checked<RangeCheck> sweepRangeCheck(const RangeCheckInput& in)
     return {r, std::nullopt};
 }
 
+bool endBeyond(const EndLimits& limits, int index, double value)
+{
+    if (!limits.known)
+        return false;
+    if (index == 0)
+        return value > limits.f1End;
+    if (index == 3)
+        return value < limits.f2End;
+    return false;
+}
+
 Checked<short> entryOrder(const QString& entry)
 {
     const QString t = vb::Trim(entry);

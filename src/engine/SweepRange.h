@@ -106,6 +106,17 @@ struct RangeCheck {
 // The check. An order below 3 (A = 0) cannot be checked: Division by zero.
 Checked<RangeCheck> sweepRangeCheck(const RangeCheckInput& in);
 
+// The farthest sweep ends a range check found for the reference order: beyond them (carrier 1
+// above f1End, carrier 2 below f2End) the order's product leaves the receive band. Before any
+// check has run nothing is beyond.
+struct EndLimits {
+    bool known = false;
+    int f1End = 0;
+    int f2End = 0;
+};
+// True when `value` of end field `index` (0: carrier 1, 3: carrier 2) lies beyond the limits.
+bool endBeyond(const EndLimits& limits, int index, double value);
+
 inline const QString kRangeWarnText = QStringLiteral("<Information>\r\nCHECK! Frequency Sweep Range!");
 inline const QString kRangeWarnTitle = QStringLiteral("CHECK Frequency");
 inline const QString kOrderRangeText = QStringLiteral("Frequency of IM order is Out of Range!");

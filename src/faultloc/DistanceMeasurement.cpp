@@ -184,10 +184,13 @@ DistanceMeasurement::Point DistanceMeasurement::measurePoint(int point, int n, f
         return Point::LinkFailure;
     const int v = static_cast<int16_t>(static_cast<uint16_t>(word(12)));
     const float swept = G.Tx_Level[F2_Swept == 1 ? 1 : 0];
+    const float dbm = static_cast<float>((v + 1) / 10.0);
     const float level = static_cast<float>((v + 1) / 10.0 - swept);
     G.Meas_Val[12] = level;
-    if (point == 0)
+    if (point == 0) {
+        m_pim = PimReading{level, dbm};
         m_face.setPimLabel(vb::Format(level, "0.0"));
+    }
 
     float u = 0;
     const Point read = phaseReading(n, u);
@@ -199,11 +202,15 @@ DistanceMeasurement::Point DistanceMeasurement::measurePoint(int point, int n, f
 
 void DistanceMeasurement::ADC_meas(const DistanceSetup& s)
 {
+    // A link message raised on the way (a lost reply, a frame error) waits until the closing
+    // sequence has switched the carriers off.
+    messagebox::Hold hold;
     F2_Swept = s.f2Swept ? 1 : 0;
     const int runs = std::max(0, static_cast<int>(vb::RoundHalfEven(vb::Val(s.runCount))));
     Run_Delays.assign(std::size_t(runs), 0.0f);
     m_phase.clear();
     m_completed = 0;
+    m_pim.reset();
     m_end = End::Result;
     m_pointWaitMs = static_cast<float>(vb::Val(s.pointWait));
 

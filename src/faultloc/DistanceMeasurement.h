@@ -7,6 +7,7 @@
 #include "core/state/Globals.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 // What the measurement shows on its screen and asks of it (frmDist implements it).
@@ -58,6 +59,14 @@ public:
     enum class End { Result, Stopped, ReverseAlarm, LinkFailure };
     End lastEnd() const { return m_end; }
 
+    // The IM level read at the first point of the last run (what lblPIM shows), dBc and dBm;
+    // none before a measurement has read one.
+    struct PimReading {
+        float dbc = 0;
+        float dbm = 0;
+    };
+    std::optional<PimReading> pimReading() const { return m_pim; }
+
     short F2_Swept = 0;
     std::vector<float> Run_Delays;  // one-way delay of each completed run, ns
     int completedRuns() const { return m_completed; }
@@ -80,6 +89,7 @@ private:
     DistanceFace& m_face;
     End m_end = End::Result;
     int m_completed = 0;
+    std::optional<PimReading> m_pim;
     std::vector<double> m_phase;
     QString m_freqText[3];
     float m_im = 0;  // IM3 of the texts shown

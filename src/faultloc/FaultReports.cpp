@@ -59,8 +59,8 @@ QList<ReportField> distanceReportFields(const ScreenTexts& screen,
         ReportField::textField("Site", logbook::fieldOf(s, 1)),
         ReportField::textField("Feeder", logbook::fieldOf(s, 2)),
         ReportField::textField("Sector", logbook::fieldOf(s, 3)),
-        ReportField::textField("Pim1", vb::Format(field.dbc, "###0.0")),
-        ReportField::textField("Pim2", vb::Format(field.dbm, "###0.0")),
+        ReportField::textField("Pim1", vb::Format(screen.pimDbc, "###0.0")),
+        ReportField::textField("Pim2", vb::Format(screen.pimDbm, "###0.0")),
         ReportField::textField("Rssi", vb::Format(field.rssi, "###0.0")),
     };
     out += resultFields(screen);

@@ -235,6 +235,9 @@ void VswrMeasurement::result(const VswrSetup& s)
 
 void VswrMeasurement::ADC_meas(const VswrSetup& s)
 {
+    // A link message raised on the way (a lost reply, a frame error) waits until the stop
+    // sequence has switched the carrier off.
+    messagebox::Hold hold;
     const int runs = std::max(0, static_cast<int>(vb::RoundHalfEven(vb::Val(s.runCount))));
     Run_Delays.assign(std::size_t(runs), 0.0f);
     const int n = vswrmath::pointCount(s.start, s.stop);

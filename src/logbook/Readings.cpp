@@ -1,5 +1,6 @@
 #include "logbook/Readings.h"
 
+#include "core/state/Globals.h"
 #include "core/state/Hooks.h"
 
 #include <QStringList>
@@ -27,7 +28,7 @@ AnalyzerReadouts analyzerReadouts()
     return r;
 }
 
-QString modelCode() { return hook::read(hooks().modelCode, QString()); }
+QString modelCode() { return G.Model_Code; }
 
 QStringList selectedCarrier() { return hook::read(hooks().selectedCarrier, QStringList()); }
 

@@ -13,6 +13,7 @@ namespace logbook {
 FieldReadouts fieldReadouts();
 SettingsTexts settingsTexts();
 AnalyzerReadouts analyzerReadouts();
+// The unit's model code (G.Model_Code; may be empty).
 QString modelCode();
 // The selected records, fields from 0; empty when none is selected.
 QStringList selectedCarrier();

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QTimer>
 
 namespace {
 // How long a frame may take to leave the port before the write counts as failed.
@@ -20,9 +21,28 @@ CWSerial::CWSerial() : m_port(std::make_unique<QSerialPort>())
             onDataReceived();
     });
     QObject::connect(m_port.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
+        if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError ||
+            e == QSerialPort::WriteError) {
+            // The device went away or fails every transfer (an adapter pulled out, a hung-up
+            // pty). The port library would retry its buffered bytes from the event loop for
+            // ever: the port closes, from the event loop, since this runs inside the library.
+            m_lost = true;
+            QTimer::singleShot(0, m_port.get(), [this] { closeIfLost(); });
+        }
         if (e != QSerialPort::NoError && onError)
             onError(m_port->errorString());
     });
+}
+
+bool CWSerial::closeIfLost()
+{
+    if (!m_lost)
+        return false;
+    if (m_port->isOpen()) {
+        m_port->clear(QSerialPort::AllDirections);
+        m_port->close();
+    }
+    return true;
 }
 
 CWSerial::~CWSerial()
@@ -66,6 +86,7 @@ bool CWSerial::open()
         return false;
     }
     m_port->setPortName(m_device);
+    m_lost = false;
     if (!m_port->open(QIODevice::ReadWrite))
         return false;
     const bool ok = m_port->setBaudRate(baudRate)
@@ -87,11 +108,11 @@ void CWSerial::close()
         m_port->close();
 }
 
-bool CWSerial::isOpen() const { return m_port->isOpen(); }
+bool CWSerial::isOpen() const { return m_port->isOpen() && !m_lost; }
 
 bool CWSerial::writeFrame(const uint8_t* bytes, std::size_t count)
 {
-    if (!m_port->isOpen())
+    if (closeIfLost() || !m_port->isOpen())
         return false;
     const auto n = m_port->write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(count));
     if (n != static_cast<qint64>(count))
@@ -104,20 +125,30 @@ bool CWSerial::writeFrame(const uint8_t* bytes, std::size_t count)
         if (left <= 0 || !m_port->waitForBytesWritten(left))
             break;
     }
-    return m_port->bytesToWrite() == 0;
+    if (m_port->bytesToWrite() == 0)
+        return true;
+    // A frame that did not leave is dropped, not retried later from the event loop.
+    m_port->clear(QSerialPort::Output);
+    closeIfLost();
+    return false;
 }
 
 int CWSerial::bytesAvailable()
 {
-    if (!m_port->isOpen())
+    if (closeIfLost() || !m_port->isOpen())
         return 0;
     if (m_port->bytesAvailable() == 0)
         m_port->waitForReadyRead(0);  // takes in what the device holds, without blocking
+    if (closeIfLost())
+        return 0;
     return static_cast<int>(m_port->bytesAvailable());
 }
 
 bool CWSerial::waitForData(int ms)
 {
+    // A lost device ends the wait at once: nothing can come.
+    if (closeIfLost())
+        return false;
     if (!m_port->isOpen()) {
         clk::sleepNoEvents(ms);
         return false;
@@ -127,6 +158,8 @@ bool CWSerial::waitForData(int ms)
     QElapsedTimer t;
     t.start();
     const bool got = m_port->waitForReadyRead(ms) || m_port->bytesAvailable() > 0;
+    if (closeIfLost())
+        return false;
     // Under the virtual clock the waited time still has to count.
     if (clk::isVirtual())
         clk::sleepNoEvents(got ? t.elapsed() : ms);
@@ -135,7 +168,7 @@ bool CWSerial::waitForData(int ms)
 
 int CWSerial::read(uint8_t* into, int count)
 {
-    if (!m_port->isOpen() || count <= 0)
+    if (closeIfLost() || !m_port->isOpen() || count <= 0)
         return 0;
     if (m_port->bytesAvailable() < count)
         m_port->waitForReadyRead(0);

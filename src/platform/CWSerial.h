@@ -3,7 +3,9 @@
 // "COM<n>" of section [Ports] in PIM.ini in the program folder, else /dev/ttyS<n-1>. A name
 // that is not an absolute path to a device under /dev (directly or through a link), or that
 // holds a control character, does not open.
-// Reads and waits poll the device directly and never run the event loop.
+// Reads and waits poll the device directly and never run the event loop. A device that goes
+// away while open (reads or writes fail) closes the port: every later transfer fails at once
+// until the port is opened again.
 #include "platform/SerialPortBase.h"
 
 #include <memory>
@@ -36,6 +38,10 @@ public:
     QString errorText() const;
 
 private:
+    // Closes the port when its device was lost; true when it was.
+    bool closeIfLost();
+
     std::unique_ptr<QSerialPort> m_port;
     QString m_device;
+    bool m_lost = false;
 };

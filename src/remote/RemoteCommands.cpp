@@ -1,10 +1,12 @@
 #include "remote/RemoteCommands.h"
 
 #include "core/state/Globals.h"
+#include "core/state/RunReadings.h"
 #include "platform/Paths.h"
 #include "platform/VbNum.h"
 #include "remote/RemoteTarget.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -88,6 +90,10 @@ void setFreq(const Cmd& c, int carrier, const char* failText)
         c.t.setSweepFreq(carrier, *v);
     else
         c.t.setFreq(carrier, *v);
+    // The edit keeps to its own limits and the screen's frequency handling may refuse a value
+    // and put the previous one back: "1" only when the edit holds the value now.
+    if ((c.sweep() ? c.t.sweepFreq(carrier) : c.t.freq(carrier)) != *v)
+        return c.fail(QString::fromLatin1(failText));
     c.ok();
 }
 
@@ -98,9 +104,15 @@ void setLevel(const Cmd& c, int carrier, const char* failText)
         return c.unknown();
     if (*v < 15 || *v > 50 || *v < c.t.levelMin(carrier) || *v > c.t.levelMax(carrier))
         return c.fail(QString::fromLatin1(failText));
+    const std::array<float, 2> before = G.Tx_Level;
     G.Tx_Level[0] = vb::CSng(*v);
     G.Tx_Level[1] = vb::CSng(*v);
     c.t.setLevel(carrier, *v);
+    // A value the edit did not take leaves the wanted levels as they were.
+    if (c.t.level(carrier) != *v) {
+        G.Tx_Level = before;
+        return c.fail(QString::fromLatin1(failText));
+    }
     c.ok();
 }
 
@@ -401,6 +413,54 @@ const std::array<Row, 23> kSetRows{{
 
 // ---- GET rows ----
 
+// What the replies read of a run while RF is on: the readings the measurement loop published
+// when its last step ended, so that a reply sent from an event pass inside a step never mixes
+// that step's slots with the previous one's. Null when no loop runs: the values of the moment.
+const RunReadings* published(const Cmd& c)
+{
+    const std::optional<RunReadings>& r = runReadings();
+    return r && c.t.rfOn() ? &*r : nullptr;
+}
+
+const std::array<float, 31>& imTable(const RunReadings* p, bool upper)
+{
+    if (p)
+        return upper ? p->Im_Freq2 : p->Im_Freq;
+    return upper ? G.Im_Freq2 : G.Im_Freq;
+}
+
+RunExtremes extremesOf(const RunReadings& p)
+{
+    RunExtremes x;
+    for (std::size_t k = 1; k <= 4; ++k) {
+        x.Slot_Min[k] = p.Slot_Min[k];
+        x.Slot_Max[k] = p.Slot_Max[k];
+        x.Slot_Min2[k] = p.Slot_Min2[k];
+        x.Slot_Max2[k] = p.Slot_Max2[k];
+    }
+    x.Swp_Up_Min = p.Swp_Up_Min;
+    x.Swp_Down_Min = p.Swp_Down_Min;
+    x.Swp_Up_Max = p.Swp_Up_Max;
+    x.Swp_Down_Max = p.Swp_Down_Max;
+    x.Hold_Up_Max = p.Hold_Up_Max;
+    x.Hold_Down_Max = p.Hold_Down_Max;
+    x.Run_Up_Min = p.Run_Up_Min;
+    x.Run_Down_Min = p.Run_Down_Min;
+    return x;
+}
+
+// A result list as the last completed step left it: rows a step in progress added are not yet
+// part of it.
+RowSnapshot rowsOf(const Cmd& c, Rows list)
+{
+    RowSnapshot rows = c.t.rows(list);
+    if (const RunReadings* p = published(c)) {
+        const qsizetype done = list == Rows::Band1 ? p->logRows : list == Rows::Band2 ? p->logRows2 : p->summaryRows;
+        rows.count = std::min(rows.count, done);
+    }
+    return rows;
+}
+
 QString onOffText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // The order of the list's selected entry (ORDER, LORDER, UORDER).
@@ -426,7 +486,11 @@ std::optional<float> imElement(const std::array<float, 31>& table, double n)
 
 void getStatus(const Cmd& c)
 {
-    const QStringList parts{numText(c.t.freq(1)),  numText(c.t.freq(2)), numText(c.t.level(1)),
+    // A sweep step moves the carrier edits; the run's readings hold those of the step.
+    const RunReadings* p = published(c);
+    const double f1 = p ? p->freq1 : c.t.freq(1);
+    const double f2 = p ? p->freq2 : c.t.freq(2);
+    const QStringList parts{numText(f1),  numText(f2), numText(c.t.level(1)),
                             numText(c.t.level(2)), onOffText(c.t.alc()),  numText(G.Band_Width),
                             onOffText(c.t.rfOn())};
     c.io.reply(parts.join(','));
@@ -480,16 +544,18 @@ void getBandOrder(const Cmd& c, ImList list)
 
 void getPim(const Cmd& c)
 {
-    const auto third = imElement(G.Im_Freq, G.Im_Freq[1]);
+    const RunReadings* p = published(c);
+    const std::array<float, 31>& im = imTable(p, false);
+    const auto third = imElement(im, im[1]);
     if (!third)
         return c.unknown();
-    c.io.reply(numText(G.Meas_Val[12]) + ',' + numText(G.Im_Freq[1]) + ',' + numText(*third));
+    c.io.reply(numText(p ? p->Meas_Val_12 : G.Meas_Val[12]) + ',' + numText(im[1]) + ',' + numText(*third));
 }
 
 // One IMA entry: level, order, the order's frequency, each followed by ",".
-std::optional<QString> imaEntry(const QString& level, float order)
+std::optional<QString> imaEntry(const std::array<float, 31>& im, const QString& level, float order)
 {
-    const auto f = imElement(G.Im_Freq, order);
+    const auto f = imElement(im, order);
     if (!f)
         return std::nullopt;
     return vb::Trim(level) + ',' + numText(order) + ',' + numText(*f) + ',';
@@ -497,20 +563,23 @@ std::optional<QString> imaEntry(const QString& level, float order)
 
 void getIma(const Cmd& c)
 {
+    const RunReadings* p = published(c);
+    const std::array<float, 31>& im = imTable(p, false);
     QString text;
     if (G.Analyzer_On == 1) {
         if (!c.freqOrTime())
             return c.io.reply(QStringLiteral(
                 "IMA command cannot be used in the sweep mode. (Use the GET PIM command)"));
-        const int n = G.Im_Freq[0] > 4 ? 4 : int(G.Im_Freq[0]);
+        const int n = im[0] > 4 ? 4 : int(im[0]);
         for (int i = 1; i <= n; ++i) {
-            const auto e = imaEntry(c.t.analyzerImLevel(i - 1), G.Im_Freq[1] + 2.0f * float(i - 1));
+            const QString level = p ? p->analyzerImLevel[std::size_t(i - 1)] : c.t.analyzerImLevel(i - 1);
+            const auto e = imaEntry(im, level, im[1] + 2.0f * float(i - 1));
             if (!e)
                 return c.unknown();
             text += *e;
         }
     } else {
-        const auto e = imaEntry(c.t.fieldImLevel(), G.Im_Freq[1]);
+        const auto e = imaEntry(im, p ? p->fieldImLevel : c.t.fieldImLevel(), im[1]);
         if (!e)
             return c.unknown();
         text = *e;
@@ -528,12 +597,12 @@ void sendRows(const Cmd& c, const RowSnapshot& rows, bool emptyIsNotFound)
 void getLog(const Cmd& c)
 {
     if (!c.hasArg())
-        return sendRows(c, c.t.rows(Rows::Band1), true);
+        return sendRows(c, rowsOf(c, Rows::Band1), true);
     const QString a = c.arg();
     if (a == "UPP" || a == "UPPER")
-        return sendRows(c, c.t.rows(Rows::Band2), true);
+        return sendRows(c, rowsOf(c, Rows::Band2), true);
     if (a == "LOW" || a == "LOWER")
-        return sendRows(c, c.t.rows(Rows::Band1), false);
+        return sendRows(c, rowsOf(c, Rows::Band1), false);
     c.zero();
 }
 
@@ -541,7 +610,7 @@ void getSlog(const Cmd& c)
 {
     if (G.Analyzer_On != 1)
         return c.zero();
-    sendRows(c, c.t.rows(Rows::SweepSummary), false);
+    sendRows(c, rowsOf(c, Rows::SweepSummary), false);
 }
 
 void getMode(const Cmd& c)
@@ -561,10 +630,13 @@ void capture(const Cmd& c, CaptureKind kind)
 
 void getMinMax(const Cmd& c, bool max)
 {
-    const float add = G.Unit_dBm == 1 ? G.Avg_Carrier_dBm : 0.0f;
-    if (G.Analyzer_On != 1)
-        return c.io.reply(vb::Format(max ? G.Top_Max_dBc : G.Top_Min_dBc, "00.0"));
-    const RunExtremes x = c.t.extremes();
+    const RunReadings* p = published(c);
+    const float add = G.Unit_dBm == 1 ? (p ? p->Avg_Carrier_dBm : G.Avg_Carrier_dBm) : 0.0f;
+    if (G.Analyzer_On != 1) {
+        const float top = max ? (p ? p->Top_Max_dBc : G.Top_Max_dBc) : (p ? p->Top_Min_dBc : G.Top_Min_dBc);
+        return c.io.reply(vb::Format(top, "00.0"));
+    }
+    const RunExtremes x = p ? extremesOf(*p) : c.t.extremes();
     if (c.freqOrTime()) {
         bool upper = false;
         if (c.hasArg()) {
@@ -574,7 +646,7 @@ void getMinMax(const Cmd& c, bool max)
             else if (a != "LOW" && a != "LOWER")
                 return c.zero();
         }
-        const auto& table = upper ? G.Im_Freq2 : G.Im_Freq;
+        const auto& table = imTable(p, upper);
         const float* level = upper ? (max ? x.Slot_Max2 : x.Slot_Min2) : (max ? x.Slot_Max : x.Slot_Min);
         const int n = table[0] > 4 ? 4 : int(table[0]);
         QString text;

@@ -148,12 +148,12 @@ TEST_F(RfCommands, SelfTestReadShowsTheSecondReport)
 {
     std::vector<int> order;
     std::map<int, QString> labels;
-    hooks().selfTestLabel = [&](int el, const QString& t) {
+    hooks().selfTestResult = [&](int el, const QString& t) {
         order.push_back(el);
         labels[el] = t;
     };
     int enabled = 0;
-    hooks().selfTestButtonEnabled = [&](bool) { ++enabled; };
+    hooks().selfTestTimedOut = [&] { ++enabled; };
     unit.setHpaTemperature(1, 45.5);
     unit.setHpaTemperature(2, 70.0);
     G.Reply_Ok = 1;
@@ -191,9 +191,9 @@ TEST_F(RfCommands, SelfTestReadShowsTheSecondReport)
 TEST_F(RfCommands, SelfTestReadGivesUpWithoutACompletedExchange)
 {
     std::vector<int> labels;
-    hooks().selfTestLabel = [&](int el, const QString&) { labels.push_back(el); };
+    hooks().selfTestResult = [&](int el, const QString&) { labels.push_back(el); };
     int enabled = 0;
-    hooks().selfTestButtonEnabled = [&](bool on) { enabled += on ? 1 : 0; };
+    hooks().selfTestTimedOut = [&] { ++enabled; };
 
     G.Reply_Ok = 0;
     const qint64 t0 = clk::elapsedMs();

@@ -40,7 +40,7 @@ protected:
 TEST_F(SerialLink, HealthyExchangeWritesTheFrameAndKeepsTheReply)
 {
     std::vector<int> images;
-    hooks().linkImageChanged = [&](int i) { images.push_back(i); };
+    hooks().linkStateChanged = [&](bool works) { images.push_back(works ? 2 : 1); };
     sendAlcOn();
     EXPECT_EQ(received(), std::vector<Bytes>{kAlcOnFrame});
     EXPECT_EQ(rx(7), kAlcReply);
@@ -341,7 +341,7 @@ TEST_F(SerialLink, SerialConnetionOpensThePortOrSaysWhichCouldNot)
 TEST_F(SerialLink, ActivityIndicatorsBlinkOneTickAfterTheExchange)
 {
     std::vector<std::pair<int, bool>> leds;
-    hooks().ledChanged = [&](int i, bool on) { leds.emplace_back(i, on); };
+    hooks().linkActivity = [&](int i, bool on) { leds.emplace_back(i, on); };
     sendAlcOn();
     EXPECT_TRUE(leds.empty());  // nothing ticks while the exchange blocks
     EXPECT_EQ(seriallink::Timer3()->Interval(), 20);

@@ -1,17 +1,38 @@
-// Measurement log rows: the ten fields as the remote client reads them, and what a day-long run
-// of rows costs in memory.
+// Measurement log rows: the ten fields as the remote client reads them, what a day-long run of
+// rows costs in memory, the blocks in the run's file read back as written, and a file that takes
+// no more rows.
 #include "engine/LogRows.h"
 
 #include "platform/VbNum.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <malloc.h>
+#include <sys/resource.h>
 
 namespace {
 
 const QDateTime kAt(QDate(2026, 3, 14), QTime(14, 3, 9, 45));
 const engine::LogRows::Captions kCaptions = {"1930.0", "1990.0", "43.1", "43.3"};
+
+// The folder the rows' file goes to (the program folder in the program).
+QString folder()
+{
+    static QTemporaryDir dir;
+    return dir.path();
+}
+
+// The log-row files in the folder.
+QStringList rowFiles()
+{
+    return QDir(folder()).entryList({".logrows-*"}, QDir::Files | QDir::Hidden);
+}
 
 } // namespace
 
@@ -44,7 +65,7 @@ TEST(LogRows, RowTable)
         {"the sweep's level format", kAt, kCaptions, 3, "1870.0", "-0.50", 0.0f,
          "2026-03-14,14:03:09.045,1930.0,1990.0,43.1,43.3,3,1870.0,-0.50,-00.5"},
     };
-    engine::LogRows rows;
+    engine::LogRows rows(folder());
     for (const Case& c : cases)
         rows.append(c.at, c.captions, c.order, c.freq, c.level, c.mean);
     ASSERT_EQ(rows.size(), static_cast<qsizetype>(std::size(cases)));
@@ -75,7 +96,7 @@ std::size_t heapInUse()
 TEST(LogRows, AMillionRowsStayUnder64MB)
 {
     const std::size_t before = heapInUse();
-    auto rows = std::make_unique<engine::LogRows>();
+    auto rows = std::make_unique<engine::LogRows>(folder());
     QDateTime at(QDate(2026, 3, 14), QTime(0, 0));
     const QString freqs[] = {"2050.0", "1990.0", "1930.0", "1870.25"};
     for (int i = 0; i < 1000000; ++i) {
@@ -103,7 +124,7 @@ TEST(LogRows, AMillionRowsStayUnder64MB)
 // memory of recent dBm texts still get their own).
 TEST(LogRows, LevelAndDbmFieldsReadAsFormatted)
 {
-    engine::LogRows rows;
+    engine::LogRows rows(folder());
     QStringList levels, dbms;
     const float means[] = {0.0f, 43.0f, 43.2f, 41.7f, -3.3f};
     for (int h = -20050; h <= 20050; h += 7) {
@@ -125,4 +146,98 @@ TEST(LogRows, LevelAndDbmFieldsReadAsFormatted)
             EXPECT_EQ(fields[9], dbms[i]) << levels[i].toStdString();
         }
     }
+}
+
+// Row k of a run as its ten fields read, built here field by field: the time moves 37 ms a row
+// (across midnight), the carrier read-outs change now and then, three orders in turn.
+struct Written {
+    QDateTime at;
+    engine::LogRows::Captions captions;
+    short order;
+    QString freq, level;
+    float mean;
+    QString text;
+};
+
+Written written(int k)
+{
+    Written w;
+    w.at = QDateTime(QDate(2026, 3, 14), QTime(23, 58, 0)).addMSecs(37LL * k);
+    w.captions = {"2110.0", "2170.0", k % 11 == 0 ? "43.1" : "43.0", k % 13 == 0 ? "OFF" : "42.9"};
+    w.order = static_cast<short>(3 + 2 * (k % 3));
+    w.freq = QStringList{"2050.0", "1990.0", "1930.0"}[k % 3];
+    const int hundredths = -15000 - (k * 7) % 4000;
+    w.level = QString::asprintf("%d.%02d", hundredths / 100, -hundredths % 100);
+    w.mean = 43.0f;
+    w.text = w.at.toString("yyyy-MM-dd,hh:mm:ss.zzz") + "," + w.captions[0] + "," + w.captions[1] + "," +
+             w.captions[2] + "," + w.captions[3] + "," + QString::number(w.order) + "," + w.freq + "," +
+             w.level + "," + engine::logRowDbmText(engine::logRowDbm(w.level, w.mean));
+    return w;
+}
+
+// Two and a half blocks: two go to the run's file, the rest stays in the block being filled; every
+// row reads back as written, in order and out of it, and the file goes with the log.
+TEST(LogRows, RowsPastOneBlockReadBackFromTheFileAsWritten)
+{
+    const qsizetype n = engine::LogRows::kBlockRows * 5 / 2;
+    QString path;
+    {
+        engine::LogRows rows(folder());
+        for (int k = 0; k < n; ++k) {
+            const Written w = written(k);
+            rows.append(w.at, w.captions, w.order, w.freq, w.level, w.mean);
+        }
+        ASSERT_EQ(rows.size(), n);
+        EXPECT_FALSE(rows.ended());
+        path = rows.filePath();
+        ASSERT_EQ(rowFiles(), QStringList{QFileInfo(path).fileName()});
+        EXPECT_EQ(QFileInfo(path).size(), 2 * engine::LogRows::kBlockRows * 28);
+        // Memory: the text pools, the block being filled and the block last read.
+        EXPECT_LT(rows.memoryBytes(), 512u * 1024);
+
+        QByteArray all, expected;
+        for (const QString& r : rows.rows())
+            all += r.toLatin1() + "\r\n";
+        for (int k = 0; k < n; ++k)
+            expected += written(k).text.toLatin1() + "\r\n";
+        EXPECT_EQ(all, expected);
+        for (qsizetype i : {n - 1, qsizetype(0), 2 * engine::LogRows::kBlockRows, engine::LogRows::kBlockRows - 1,
+                            engine::LogRows::kBlockRows, qsizetype(1)}) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(rows.row(i), written(static_cast<int>(i)).text);
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(rowFiles().isEmpty());
+}
+
+// The file takes no more (its size limit stands for a full disk): the log ends with the block
+// the file refused, every row kept up to then reads back, later rows are not kept.
+TEST(LogRows, AFileThatTakesNoMoreEndsTheLogAndKeepsItsRows)
+{
+    const std::size_t block = static_cast<std::size_t>(engine::LogRows::kBlockRows) * 28;
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = static_cast<rlim_t>(block * 3 / 2);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    engine::LogRows rows(folder());
+    qsizetype endedAt = -1;
+    for (int k = 0; k < 4 * engine::LogRows::kBlockRows; ++k) {
+        const Written w = written(k);
+        rows.append(w.at, w.captions, w.order, w.freq, w.level, w.mean);
+        if (endedAt < 0 && rows.ended())
+            endedAt = k;
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(endedAt, 2 * engine::LogRows::kBlockRows - 1);
+    EXPECT_EQ(rows.size(), 2 * engine::LogRows::kBlockRows);
+    EXPECT_EQ(rows.endReason(), QString::fromLocal8Bit(strerror(EFBIG)));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        ASSERT_EQ(rows.row(i), written(static_cast<int>(i)).text) << i;
+    EXPECT_TRUE(rows.row(rows.size()).isEmpty());
 }

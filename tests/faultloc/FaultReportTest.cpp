@@ -34,7 +34,9 @@ protected:
         G.Car_Site_List = {{"site", "Mast", "A", "3", "Kim", "KT_M1", "", "", "", ""},
                            {"site", "Tower", "B", "1", "Lee", "KT_T2", "", "", "", ""}};
         G.Site_Index = 2;
-        screen = {"LDF4-50A", "86%", "189.4", "164.0"};
+        // The screen's own PIM reading; the field screen's read-outs (LogbookSources::field)
+        // show another.
+        screen = {"LDF4-50A", "86%", "189.4", "164.0", "-153.06", "-110.06"};
     }
     void TearDown() override
     {
@@ -120,7 +122,7 @@ TEST_F(FaultReportTest, EveryFieldOfBothReportsReadsBack)
         Fields expected;
     } cases[] = {
         {"distance to PIM in feet", 1, faultreports::kDistanceTemplate, true,
-         {{"Site", "Tower"}, {"Feeder", "B"}, {"Sector", "1"}, {"Pim1", "-103.6"}, {"Pim2", "-60.6"},
+         {{"Site", "Tower"}, {"Feeder", "B"}, {"Sector", "1"}, {"Pim1", "-153.1"}, {"Pim2", "-110.1"},
           {"Rssi", "-75.2"}, {"Cable_name", "LDF4-50A"}, {"Cable_v", "86"}, {"Delay_ave", "189.4"},
           {"DFP", "164.0"}, {"Sn", "12345678"}, {"Sver", "V2.2.3"}, {"Hver", "V1.50"}, {"Cal", "20240101"},
           {"Date", "2024 12 31"}, {"Time", "23:59:58"}, {"User", "Lee"}, {"Model", "PIM-Z7Q"},

@@ -54,7 +54,7 @@ TEST_F(DataLogTest, ModelCodeFieldsAndLiterals)
     const QStringList empty = logbook::dataLogFields(logbook::takeSnapshot());
     EXPECT_EQ(empty.at(11), "");
     EXPECT_EQ(empty.at(12), "PIM-");
-    model = "Z7Q";
+    G.Model_Code = "Z7Q";
     const QStringList f = logbook::dataLogFields(logbook::takeSnapshot());
     EXPECT_EQ(f.at(11), "Z7Q");
     EXPECT_EQ(f.at(12), "PIM-Z7Q");

@@ -33,7 +33,6 @@ struct LogbookSources {
         h.fieldReadouts = [this](logbook::FieldReadouts& r) { r = field; };
         h.settingsTexts = [this](logbook::SettingsTexts& t) { t = settings; };
         h.analyzerReadouts = [this](logbook::AnalyzerReadouts& r) { r = analyzer; };
-        h.modelCode = [this] { return model; };
         G.Serial_No = "12345678";
         G.Hw_Version = "V00000175";
         G.Cal_Date = "20240101";
@@ -47,7 +46,6 @@ struct LogbookSources {
     logbook::FieldReadouts field{"-103.6", "-60.6", "-75.2", "2110.0", "2140.0", "43.0", "OFF"};
     logbook::SettingsTexts settings{"1.2k", "10m", "OFF", "Windows XP SP3", "-153", true, "1.2 KHz"};
     logbook::AnalyzerReadouts analyzer;
-    QString model;
 };
 
 class LogbookFixture : public ::testing::Test, public LogbookSources {

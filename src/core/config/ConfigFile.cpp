@@ -196,10 +196,11 @@ bool toBool(const QString& text, bool* ok)
     return false;
 }
 
-QStringList writeLines(const ConfigRecord& r, int mode)
+namespace {
+
+// Status, equipment, port, bandwidth, the receive band and the band's initial carrier block.
+void writeHead(QStringList& out, const ConfigRecord& r, const QString& band)
 {
-    const QString band = vb::Trim(r.Eqp_Band);
-    QStringList out;
     out << QStringLiteral("Status : ") + num(r.Status)
         << QStringLiteral("Equipment : ") + band
         << QStringLiteral("Serial Port : ") + num(r.Com_Port)
@@ -219,34 +220,44 @@ QStringList writeLines(const ConfigRecord& r, int mode)
         << QStringLiteral("Initalize Forward/Reverse : False")
         << QStringLiteral("Initalize ALC : True")
         << kSeparator;
+}
 
-    if (mode == 1) {
-        out << QStringLiteral("Current Carrier1 Frequency : ") + num(r.carrier1Freq)
-            << QStringLiteral("Current Carrier1 Level : ") + num(r.carrier1Level)
-            << QStringLiteral("Current Carrier2 Frequency : ") + num(r.carrier2Freq)
-            << QStringLiteral("Current Carrier2 Level : ") + num(r.carrier2Level)
-            << QStringLiteral("Current Carrier Offset : ") + num(r.offset)
-            << QStringLiteral("Current Reference Line : ") + vb::Format(r.refLine, "###0.0")
-            << QStringLiteral("Current Forward/Reverse : Reverse")
-            << QStringLiteral("Current ALC : ") + r.alcText;
-    } else {
-        // The band start itself is not settable on the upper LTE bands: carrier 1 starts 2 MHz in.
-        const bool lteUpper = band == QLatin1String("LTE_Upper") || band == QLatin1String("LTE700UL") ||
-                              band == QLatin1String("LTE700ULA");
-        const bool carrier2AtStart = band == QLatin1String("Wibro.") || band == QLatin1String("Wibro") ||
-                                     band == QLatin1String("GSM Portable");
-        const int f1 = r.Tx_Start[1] + (lteUpper ? 2 : 0);
-        const short f2 = carrier2AtStart ? r.Tx_Start[2] : r.Tx_Stop[2];
-        out << QStringLiteral("Initalize Carrier1 Frequency : ") + num(f1)
-            << QStringLiteral("Initalize Carrier1 Level : 30.0")
-            << QStringLiteral("Initalize Carrier2 Frequency : ") + num(f2)
-            << QStringLiteral("Initalize Carrier2 Level : 30.0")
-            << QStringLiteral("Initalize Carrier Offset : 0.0")
-            << QStringLiteral("Initalize Reference Line : -100.0")
-            << QStringLiteral("Initalize Forward/Reverse : False")
-            << QStringLiteral("Initalize ALC : True");
-    }
+// The carrier settings in use (mode 1, a save).
+void writeCurrentCarriers(QStringList& out, const ConfigRecord& r)
+{
+    out << QStringLiteral("Current Carrier1 Frequency : ") + num(r.carrier1Freq)
+        << QStringLiteral("Current Carrier1 Level : ") + num(r.carrier1Level)
+        << QStringLiteral("Current Carrier2 Frequency : ") + num(r.carrier2Freq)
+        << QStringLiteral("Current Carrier2 Level : ") + num(r.carrier2Level)
+        << QStringLiteral("Current Carrier Offset : ") + num(r.offset)
+        << QStringLiteral("Current Reference Line : ") + vb::Format(r.refLine, "###0.0")
+        << QStringLiteral("Current Forward/Reverse : Reverse")
+        << QStringLiteral("Current ALC : ") + r.alcText;
+}
 
+// The band's initial carrier settings (an initialization).
+void writeInitialCarriers(QStringList& out, const ConfigRecord& r, const QString& band)
+{
+    // The band start itself is not settable on the upper LTE bands: carrier 1 starts 2 MHz in.
+    const bool lteUpper = band == QLatin1String("LTE_Upper") || band == QLatin1String("LTE700UL") ||
+                          band == QLatin1String("LTE700ULA");
+    const bool carrier2AtStart = band == QLatin1String("Wibro.") || band == QLatin1String("Wibro") ||
+                                 band == QLatin1String("GSM Portable");
+    const int f1 = r.Tx_Start[1] + (lteUpper ? 2 : 0);
+    const short f2 = carrier2AtStart ? r.Tx_Start[2] : r.Tx_Stop[2];
+    out << QStringLiteral("Initalize Carrier1 Frequency : ") + num(f1)
+        << QStringLiteral("Initalize Carrier1 Level : 30.0")
+        << QStringLiteral("Initalize Carrier2 Frequency : ") + num(f2)
+        << QStringLiteral("Initalize Carrier2 Level : 30.0")
+        << QStringLiteral("Initalize Carrier Offset : 0.0")
+        << QStringLiteral("Initalize Reference Line : -100.0")
+        << QStringLiteral("Initalize Forward/Reverse : False")
+        << QStringLiteral("Initalize ALC : True");
+}
+
+// Setup flag, dual mode and band, sound, VSWR band, the level bar and the field settings.
+void writeSettings(QStringList& out, const ConfigRecord& r)
+{
     out << kSeparator
         << QStringLiteral("SETUP-START : False")
         << kSeparator
@@ -264,7 +275,11 @@ QStringList writeLines(const ConfigRecord& r, int mode)
         << QStringLiteral("RF ON Time : ") + num(r.Rf_On_Time)
         << QStringLiteral("DTP Unit : ") + num(r.Dtp_Unit)
         << QStringLiteral("Time Axis Value : ") + num(r.Time_Axis);
+}
 
+// The lines of the bands with a second range: AWS/PCS and the upper LTE 700 bands.
+void writeTrailer(QStringList& out, const ConfigRecord& r, const QString& band)
+{
     switch (trailerOf(band)) {
     case Trailer::AwsPcs:
         out << kSeparator
@@ -290,6 +305,21 @@ QStringList writeLines(const ConfigRecord& r, int mode)
     case Trailer::None:
         break;
     }
+}
+
+} // namespace
+
+QStringList writeLines(const ConfigRecord& r, int mode)
+{
+    const QString band = vb::Trim(r.Eqp_Band);
+    QStringList out;
+    writeHead(out, r, band);
+    if (mode == 1)
+        writeCurrentCarriers(out, r);
+    else
+        writeInitialCarriers(out, r, band);
+    writeSettings(out, r);
+    writeTrailer(out, r, band);
     return out;
 }
 

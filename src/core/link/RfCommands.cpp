@@ -53,11 +53,13 @@ void sendByte(int command, int index, int data)
     Send_Command(6, 0, command, index);
 }
 
-// One HPA-off frame: tried even when the link reported a failure before it.
-void sendOff(int command, int k)
+// One HPA-off frame: tried even when the link reported a failure before it. False when it
+// could not be written.
+bool sendOff(int command, int k)
 {
     G.Comm_Fail = 0;
     sendByte(command, k, command == rfcmd::Hpa ? 0 : 1);
+    return seriallink::lastFrameWritten();
 }
 
 // A second signal during the close ends every wait from here on: the off frames still to come
@@ -115,8 +117,8 @@ void Self_Test_Read()
     // one shown. Both waits share the one second from t0.
     for (int ask = 0; ask < 2; ++ask) {
         if (!Wait_Reply(kSelfTestWaitMs - (clk::elapsedMs() - t0))) {
-            if (h.selfTestButtonEnabled)
-                h.selfTestButtonEnabled(true);
+            if (h.selfTestTimedOut)
+                h.selfTestTimedOut();
             return;
         }
         G.Tx_Data[6] = 0;
@@ -131,8 +133,8 @@ void Self_Test_Read()
     const auto texts = rfcommands::decodeStatusReport(G.Rx_Buf, live, secondLo);
     for (int element : rfcommands::kStatusReportOrder) {
         const auto& t = texts[static_cast<std::size_t>(element)];
-        if (t && h.selfTestLabel)
-            h.selfTestLabel(element, *t);
+        if (t && h.selfTestResult)
+            h.selfTestResult(element, *t);
     }
 }
 
@@ -204,18 +206,20 @@ bool Wait_Reply(qint64 limitMs)
     return true;
 }
 
-void Send_Hpa_Off_Pairs()
+bool Send_Hpa_Off_Pairs()
 {
     // Every frame is attempted, also after an earlier one failed: while Comm_Fail is 1
     // Send_Command writes nothing, and a failed HPA 1 must never leave HPA 2 transmitting. A
     // second signal during the close only ends the waits: every frame still goes out.
     messagebox::Hold hold;
+    bool written = true;
     for (int k = 1; k <= 2; ++k) {
-        sendOff(rfcmd::Hpa, k);
+        written = sendOff(rfcmd::Hpa, k) && written;
         if (!closeHurried())
             Delay_Sec(0.3f);
-        sendOff(rfcmd::Path, k);
+        written = sendOff(rfcmd::Path, k) && written;
     }
+    return written;
 }
 
 void Send_Rf_Off_Frames()
@@ -258,4 +262,5 @@ void Send_Rf_Off_Frames()
             t->setInterval(0);
         G.Comm_Fail = 0;
     }
+    seriallink::showRunErrors();
 }

@@ -61,14 +61,15 @@ bool Wait_Reply(qint64 limitMs = 1000);
 
 // The HPA-off pair for both carriers: per HPA off, 0.3 s, path off (every close of the program,
 // and the idle state of the field screen). Every frame is attempted even after one failed.
-void Send_Hpa_Off_Pairs();
+// False when a frame could not be written (the port closed or its device gone).
+bool Send_Hpa_Off_Pairs();
 
 // The carriers off, for the RF switch and the aging run's stop: ALC off, alarm sound off, and
 // per carrier its level back to 16.0 dBm, HPA off, 30 ms, path off. A failed exchange, or the
 // close's deadline, skips the ALC, sound and level frames still to come; every HPA-off and
 // path-off frame is attempted whatever happened before it. A link that failed on the way is
-// left cleared (Comm_Fail 0, indicators stopped). Messages raised on the way are shown once the
-// last frame is out.
+// left cleared (Comm_Fail 0, indicators stopped). Messages raised on the way, and those of a
+// broken link that ended a sweep, are shown once the last frame is out.
 void Send_Rf_Off_Frames();
 
 namespace rfcommands {

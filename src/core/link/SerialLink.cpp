@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,6 +28,10 @@ struct LinkState {
     QPointer<PTimer> timer4;
     seriallink::PortFactory portFactory;
     qint64 replyDeadline = -1;  // -1: none
+    bool lastWritten = false;   // the last frame Send_Command tried left through the port
+    // Frame errors reported while a run was on, with the command they were reported for: shown
+    // once the run is off.
+    std::vector<std::pair<QString, QString>> runErrors;
 };
 
 LinkState& state()
@@ -82,14 +88,15 @@ PTimer* makeIndicator(void (*tick)())
     return t;
 }
 
-// Takes one byte, waiting up to kByteWaitMs for it.
+// Takes one byte, waiting up to kByteWaitMs for it. A port that closed (its device went away)
+// gives nothing more.
 bool readByte(SerialPortBase& p, uint8_t& out)
 {
     if (p.bytesAvailable() < 1) {
         const qint64 t0 = clk::elapsedMs();
         while (p.bytesAvailable() < 1) {
             const qint64 left = seriallink::kByteWaitMs - (clk::elapsedMs() - t0);
-            if (left <= 0)
+            if (left <= 0 || !p.isOpen())
                 return false;
             p.waitForData(static_cast<int>(left));
         }
@@ -143,10 +150,10 @@ bool incomplete(FrameCodec::Parse v)
 // One tick of an activity indicator (0 transmit, 1 receive): on for two ticks, then off.
 void indicatorTick(int index, short& count, PTimer* timer)
 {
-    hook::call(hooks().ledChanged, index, true);
+    hook::call(hooks().linkActivity, index, true);
     ++count;
     if (count >= 2) {
-        hook::call(hooks().ledChanged, index, false);
+        hook::call(hooks().linkActivity, index, false);
         stopIndicator(timer);
         count = 0;
     }
@@ -158,7 +165,8 @@ void commit(const ReadFrame& f)
     std::copy(f.b.begin() + 1, f.b.begin() + 1 + f.count, G.Rx_Buf.begin() + 1);
 }
 
-// The retry rule for a frame error: true when the frame is to be sent again.
+// The retry rule for a frame error: true when the frame is to be sent again. A frame error
+// reported while a run is on ends the run (Send_Command): its message waits until RF is off.
 bool frameError(const QString& reason)
 {
     if (G.Retry_Count < 3) {
@@ -166,13 +174,16 @@ bool frameError(const QString& reason)
         G.Retry_Req = 1;
         return true;
     }
-    rs232Message(reason);
+    if (G.Rf_On == 1)
+        state().runErrors.emplace_back(reason, G.Cmd_Hex);
+    else
+        rs232Message(reason);
     G.Comm_Fail = 1;
     return false;
 }
 
 // First reply byte within kReplyWaitMs (and before the close's deadline), without processing
-// events.
+// events. A port that closed on the way (its device went away) ends the wait at once.
 bool waitFirstByte(SerialPortBase& p)
 {
     const qint64 t0 = clk::elapsedMs();
@@ -181,11 +192,49 @@ bool waitFirstByte(SerialPortBase& p)
         limit = std::min(limit, state().replyDeadline - t0);
     while (p.bytesAvailable() < 1) {
         const qint64 passed = clk::elapsedMs() - t0;
-        if (passed > limit)
+        if (passed > limit || !p.isOpen())
             return false;
         p.waitForData(static_cast<int>(std::clamp<qint64>(limit - passed + 1, 1, 50)));
     }
     return true;
+}
+
+// A broken link ends the run that is on: the RF switch of the active screen goes off (the main
+// field screen's forwards to the analyzer screen's, and comes back to its RF-off face), as the
+// operator's RF off does. In frequency and time mode the carriers are off when this returns; a
+// sweep ends at once (its loop stops on the failed link) and switches them off then.
+void endRun()
+{
+    if (G.Rf_On != 1)
+        return;
+    if (G.Analyzer_On == 0) {
+        if (G.Remote_Mode == 1)
+            G.Remote_Btn_Token = 1;
+        hook::call(hooks().fieldRfButtonOff);
+    }
+    if (hook::read(hooks().rfButtonOn, G.Rf_On == 1)) {
+        if (G.Remote_Mode == 1)
+            G.Remote_Btn_Token = 1;
+        hook::call(hooks().rfButtonOff);
+    }
+}
+
+// The link messages of a run that a broken link ended. RF is off first: a dialog may wait long
+// for a person. A sweep switches its carriers off only once its loop has ended: the messages
+// then wait for its off frames (Send_Rf_Off_Frames shows them).
+void reportRunEnd(std::vector<std::pair<QString, QString>> messages)
+{
+    endRun();
+    auto& waiting = state().runErrors;
+    // The switch is off and the run still on: a sweep that has yet to end its loop.
+    if (G.Rf_On == 1 && !hook::read(hooks().rfButtonOn, true)) {
+        waiting.insert(waiting.end(), messages.begin(), messages.end());
+        return;
+    }
+    for (const auto& [reason, command] : messages) {
+        G.Cmd_Hex = command;
+        rs232Message(reason);
+    }
 }
 
 void timeoutPath()
@@ -195,21 +244,15 @@ void timeoutPath()
     stopIndicator(seriallink::Timer4());
     if (G.Flush_Rx == 1)
         seriallink::port().discardInput();
-    // RF goes off before the message: its dialog may wait long for a person. The message is this
-    // exchange's, not one of the RF-off frames'.
-    const bool message = G.Comm_Err_Shown == 0;
-    const QString failed = G.Cmd_Hex;
+    // The message is this exchange's, not one of the RF-off frames'; it shows once per run of
+    // the program.
+    std::vector<std::pair<QString, QString>> messages;
+    if (G.Comm_Err_Shown == 0)
+        messages.emplace_back(QStringLiteral("Response timeout"), G.Cmd_Hex);
     G.Comm_Err_Shown = 1;
-    if (G.Rf_On == 1) {
-        if (G.Remote_Mode == 1)
-            G.Remote_Btn_Token = 1;
-        if (hooks().rfButtonOff)
-            hooks().rfButtonOff();
-    }
-    if (message) {
-        G.Cmd_Hex = failed;
-        rs232Message("Response timeout");
-    }
+    reportRunEnd(std::move(messages));
+    // The off frames of the run may have come through: the link still counts as failed.
+    seriallink::setLinkImage(1);
     G.Comm_Fail = 1;
 }
 
@@ -246,8 +289,8 @@ std::unique_ptr<SerialPortBase> makePort()
 void setLinkImage(int image)
 {
     G.Link_Image = static_cast<short>(image);
-    if (hooks().linkImageChanged)
-        hooks().linkImageChanged(image);
+    if (hooks().linkStateChanged)
+        hooks().linkStateChanged(image == 2);
 }
 
 PTimer* Timer3()
@@ -275,6 +318,8 @@ void resetState()
     s.messageDepth = 0;
     s.portFactory = nullptr;
     s.replyDeadline = -1;
+    s.lastWritten = false;
+    s.runErrors.clear();
     stopIndicator(s.timer3.data());
     stopIndicator(s.timer4.data());
 }
@@ -286,6 +331,27 @@ bool openInstrumentPort()
     p.commPort = G.Com_Port;
     p.dataBits = 8;
     return p.open();
+}
+
+bool reopenInstrumentPort()
+{
+    port().close();
+    const bool opened = openInstrumentPort();
+    if (opened)
+        G.Flush_Rx = 1;
+    return opened;
+}
+
+bool lastFrameWritten() { return state().lastWritten; }
+
+void showRunErrors()
+{
+    auto waiting = std::move(state().runErrors);
+    state().runErrors.clear();
+    for (const auto& [reason, command] : waiting) {
+        G.Cmd_Hex = command;
+        rs232Message(reason);
+    }
 }
 
 bool exchangeActive() { return state().exchangeDepth > 0; }
@@ -328,6 +394,7 @@ void Send_Command(int len, int mode, int command, int index)
 {
     // A link message of an exchange is open: its dialog runs events, and an exchange started
     // from there would overwrite the reply and retry count of the one that raised it.
+    state().lastWritten = false;
     if (G.Comm_Fail == 1 || seriallink::linkMessageOpen())
         return;
     ExchangeScope scope;
@@ -349,6 +416,7 @@ void Send_Command(int len, int mode, int command, int index)
             p.discardInput();
         const bool written = frameSize > 0 && p.isOpen() &&
                              p.writeFrame(frame.data(), static_cast<std::size_t>(frameSize));
+        state().lastWritten = written;
         state().log.record(FrameLog::Dir::Tx, frame.data(), static_cast<std::size_t>(frameSize),
                            written ? QString() : QStringLiteral("not written"));
         G.Cmd_Hex = Hex_Str(command & 0xFF, 2);
@@ -373,8 +441,16 @@ void Send_Command(int len, int mode, int command, int index)
     }
 
     if (G.Reply_Ok != 0) {
-        // A frame error reported above has set Comm_Fail: the link is not working.
+        // A frame error reported above has set Comm_Fail: the link is not working. Reported
+        // during a run, it ends the run as a time-out does (the resends have not mended it).
         seriallink::setLinkImage(G.Comm_Fail == 1 ? 1 : 2);
+        if (G.Comm_Fail == 1 && G.Rf_On == 1 && !state().runErrors.empty()) {
+            auto messages = std::move(state().runErrors);
+            state().runErrors.clear();
+            reportRunEnd(std::move(messages));
+            seriallink::setLinkImage(1);
+            G.Comm_Fail = 1;
+        }
         return;
     }
     timeoutPath();

@@ -47,6 +47,16 @@ FrameLog& frameLog();
 // Sets the instrument port to Serial_Connetion's line settings (115200 baud, port G.Com_Port,
 // 8 data bits) and opens it; false when it did not open. Reports nothing.
 bool openInstrumentPort();
+// Closes the instrument port and opens it again on the same device name (Connection Check: a
+// device that went away and came back works again). Flush_Rx 1 when it opened; reports nothing.
+bool reopenInstrumentPort();
+
+// True when the frame of the last Send_Command left through the port (false: the port was
+// closed, its device gone, or the write failed).
+bool lastFrameWritten();
+
+// Shows the link messages that a sweep's end held back until its carriers were off.
+void showRunErrors();
 
 // The serial ports the program makes besides the instrument port (the equipment manager's probe
 // port CWSerial5). Without a factory set, a CWSerial: port number n opens COM<n> of [Ports] in

@@ -30,10 +30,12 @@ struct Hooks {
     // ---- Serial link ----
     // Sets the analyzer screen's RF button (frmMain.CWbtngen) off; its handler runs at once.
     std::function<void()> rfButtonOff;
-    // Status-bar panel 3 shows image 1 (link failed) or 2 (link works).
-    std::function<void(int image)> linkImageChanged;
-    // Activity indicator frmMain.CWbtnled(index) on or off: 0 transmit, 1 receive.
-    std::function<void(int index, bool on)> ledChanged;
+    // The link was found working or failed (an exchange's outcome, the port's open or close):
+    // status-bar panel 3 shows image 2 or 1.
+    std::function<void(bool works)> linkStateChanged;
+    // A frame goes out (way 0) or comes in (way 1): the analyzer screen's activity indicator
+    // frmMain.CWbtnled(way) on, and off two ticks later.
+    std::function<void(int way, bool on)> linkActivity;
 
     // ---- Command senders ----
     // frmParameter.CWeditoffset(1): the level offset in dB.
@@ -42,14 +44,17 @@ struct Hooks {
     std::function<bool()> alcButtonOn;
     // frmMain.CWBtAging or frmMainTop.CWBtAging is on.
     std::function<bool()> agingOn;
-    // frmEQPmanager.lblrequest(element).Caption := text.
-    std::function<void(int element, const QString& text)> selfTestLabel;
-    // frmEQPmanager.CWbtnselftest.Enabled := on.
-    std::function<void(bool on)> selfTestButtonEnabled;
+    // The unit's self-test report read one element (shown in frmEQPmanager.lblrequest(element)).
+    std::function<void(int element, const QString& text)> selfTestResult;
+    // The self-test report got no reply in time: frmEQPmanager.CWbtnselftest usable again.
+    std::function<void()> selfTestTimedOut;
 
     // ---- Band plan ----
     // The equipment manager's list frmEQPmanager.CmbEqp (loading the form when needed).
     std::function<EquipmentList*()> equipmentList;
+    // The carrier frequency edits (frmParameter.CWeditfreq, frmswppara.CWeditswpfreq) take the
+    // limits of the current band plan, after the start-up took the unit's band.
+    std::function<void()> applyBandLimits;
 
     // ---- Configuration (KTRN.CFG) ----
     // The apply step: the record read, put into the screens' controls (mode as Load_Config's).
@@ -79,10 +84,11 @@ struct Hooks {
     std::function<void()> fieldRfButtonOff;
     // True when the RF button of either screen is on.
     std::function<bool()> rfButtonOn;
-    // frmMain.CWbtngen.Enabled := on.
-    std::function<void(bool on)> setAnalyzerRfEnabled;
-    // The alarm labels lbl_Reverse of both screens visible or hidden.
-    std::function<void(bool visible)> reverseLabelsVisible;
+    // The Connection menu's check of the unit ended: the analyzer screen's RF button
+    // (frmMain.CWbtngen) usable again.
+    std::function<void()> connectionChecked;
+    // The reverse-power alarm shown or cleared (its blink): lbl_Reverse of both screens.
+    std::function<void(bool shown)> reverseAlarmShown;
     // frmMDI.Timer_spu: one step of the main field screen's power ramp; true when it ended
     // (the frame then stops the timer).
     std::function<bool()> powerRampTick;
@@ -90,20 +96,9 @@ struct Hooks {
     std::function<void()> loadEquipmentManager;
     std::function<void()> unloadEquipmentManager;
     std::function<void(int page)> showEquipmentManager;
-    // frmMainTop.Pic_remote shown with its blink timer Timer3, or hidden with Timer3 stopped
-    // (frmMDI.Remote_on and frmMDI.Remote_off).
-    std::function<void(bool on)> remotePanelVisible;
-
-    // ---- Equipment manager: what it sets on the measurement screens ----
-    // frmMain.Change_Unit(unit): 1 shows the IM results in dBc, 0 in dBm (the analyzer screen
-    // installs it).
-    std::function<void(int unit)> changeUnit;
-    // frmMainTop.lbaud.ForeColor: light grey &HC0C0C0 when the alarm sound is off, else black
-    // (the main field screen installs it).
-    std::function<void(bool soundOff)> soundIndicatorOff;
-    // frmMainTop.Timer_rssi.Enabled, read and set (the main field screen installs them).
-    std::function<bool()> rssiTimerEnabled;
-    std::function<void(bool on)> setRssiTimerEnabled;
+    // A remote client took control (on) or gave it back (frmMDI.Remote_on and Remote_off): the
+    // main field screen's Pic_remote shown with its blink timer Timer3, or hidden with it stopped.
+    std::function<void(bool on)> remoteControlChanged;
 
     // ---- Main window: subsystems that install themselves ----
     // File menu "Start History Save" / "Stop History Save": the history file on and off.
@@ -124,8 +119,6 @@ struct Hooks {
     // ---- Main field screen: screens and routines of other subsystems ----
     // Write_Data_Log: one data-log record of the current measurement.
     std::function<void()> writeDataLog;
-    // frmMain.Aging_RF_Switch: true starts the aging run, false stops it.
-    std::function<void(bool on)> agingRfSwitch;
     // FrmSelect.Show with its New and Edit buttons, its site panel Picture1 shown at 60, 30
     // (the site list) or hidden (the carrier list).
     std::function<void(bool sitePanel)> showSelectList;
@@ -160,14 +153,9 @@ struct Hooks {
     std::function<void(logbook::SettingsTexts& texts)> settingsTexts;
     // The main field screen's read-outs as shown (frmMainTop). Installed by the main field screen.
     std::function<void(logbook::FieldReadouts& readouts)> fieldReadouts;
-    // Model_Code: the unit's model code (may be empty). Installed by the main field screen.
-    std::function<QString()> modelCode;
     // The analyzer screen's read-outs and mode, the parameter editor's carrier settings and the
     // sweep dialog's sweep time. Installed by the measurement screens.
     std::function<void(logbook::AnalyzerReadouts& readouts)> analyzerReadouts;
-    // Graph_Color_Set(mode): the analyzer screen's graphs in print colours (1) or screen colours
-    // (0). Installed by the measurement screens.
-    std::function<void(int mode)> graphColorSet;
     // The analyzer screen's graph area as shown (the result graphs of its mode and view), in
     // screen pixels; an empty rectangle when the screen is not loaded or shows no graph.
     // Installed by the measurement screens.
@@ -177,13 +165,6 @@ struct Hooks {
     // Write_History(order, IM frequency text, IM level in dBc): a line of the File menu's
     // history file while Hist_State is not Off. Installed by the history subsystem.
     std::function<void(short order, const QString& imFreq, float level)> writeHistory;
-    // ---- Fault location: screens of other subsystems ----
-    // The cable editor, frmParameter's Frame_cable(0), opened for G.Cable_Edit_From: caret to the
-    // start of the cable name, the frame shown, the editor's other panels hidden, the parameter
-    // screen shown in front.
-    std::function<void()> showCableEditor;
-    // frmParameter's frames Picture6(2), (5) and (3) visible again (a fault-location screen left).
-    std::function<void()> restoreParameterPanels;
 
     // ---- Parameter editor: the faces the sites subsystem gives it ----
     // Builds the carrier/site faces and the cable face into frmParameter as it is built (their
@@ -193,35 +174,7 @@ struct Hooks {
     // when a fault-location screen opened the editor.
     std::function<void(frmParameter& editor)> activateParameterFaces;
 
-    // ---- Settings screen: the analyzer screen's part of the aging function ----
-    // frmMain.CWBtAging shown (on) or hidden, and the RF button frmMain.CWbtngen made narrower
-    // beside it (left 13320, width 1815) or given its room back (left 12120, width 3015).
-    // Installed by the analyzer screen.
-    std::function<void(bool on)> analyzerAgingLayout;
-    // ---- Analyzer screen's measurement (screens/ui): the main field screen's controls ----
-    // The controls the RF handler and the result display write; the field screen installs them.
-    // frmMainTop.CWbtnRF.Enabled := on (the visible RF button).
-    std::function<void(bool on)> fieldRfEnabled;
-    // frmMainTop.CWBtAging.Enabled := on.
-    std::function<void(bool on)> fieldAgingEnabled;
-    // frmMainTop.CWbtnselect(7).Enabled := on (the REC button).
-    std::function<void(bool on)> fieldRecEnabled;
-    // frmMainTop.Timer_rssi started (on) or stopped, frmMainTop.lblrssi enabled or disabled.
-    std::function<void(bool on)> fieldRssiPoll;
-    // frmMainTop.lblpower(carrier).Caption := text (carrier 1 or 2).
-    std::function<void(int carrier, const QString& text)> fieldCarrierLevel;
-    // frmMainTop.lblimfreq(2).Caption := order ("3:"), frmMainTop.lblimfreq(0).Caption := freq.
-    std::function<void(const QString& order, const QString& freq)> fieldImCaption;
-    // frmMainTop.txt_max (which 0) or frmMainTop.txt_min (which 1): Text and Left (twips).
-    std::function<void(int which, const QString& text, int leftTwips)> fieldExtremeBox;
-    // frmMainTop.txt_Delta.Text := text.
-    std::function<void(const QString& text)> fieldDelta;
-    // frmMainTop.txt_slide_unit.Text: "dBc" or "dBm".
-    std::function<QString()> fieldSlideUnit;
-    // frmMainTop.CWSlide1.Pointers(pointer).Value := value (1 level, 4 maximum, 5 minimum).
-    std::function<void(int pointer, double value)> fieldSlidePointer;
-    // frmMainTop.CWSlide1 scale: Minimum (first) and Maximum (second).
-    std::function<std::pair<double, double>()> fieldSlideScale;
+    // ---- Measurement screens: the run's first reading ----
     // frmMDI.Finish_RF_On: the deferred reply "1" CR LF to the remote client's RF-on command.
     std::function<void()> finishRfOn;
 
@@ -237,8 +190,6 @@ struct Hooks {
     std::function<void()> remoteCloseAndListen;
     // Ends remote control as a lost client does: RF off, display off, Remote_Mode 0, listening.
     std::function<void()> remoteEnd;
-    // frmMain.Graph_Set(view): the analyzer screen's view, installed by the analyzer screen.
-    std::function<void(int view)> graphSet;
 };
 
 Hooks& hooks();

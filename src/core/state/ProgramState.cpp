@@ -5,11 +5,13 @@
 #include "core/util/AppExit.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunReadings.h"
 #include "core/util/MessageBox.h"
 
 void resetProgramState()
 {
     G = {};
+    runReadings().reset();
     resetHooks();
     seriallink::resetState();
     messagebox::clearPending();

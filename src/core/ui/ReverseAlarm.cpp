@@ -26,7 +26,7 @@ void Reverse_Timer_Set(short on)
 void Reverse_Label_Show(short on)
 {
     const bool show = on != 0 && G.Reverse_Shown == 0;
-    hook::call(hooks().reverseLabelsVisible, show);
+    hook::call(hooks().reverseAlarmShown, show);
     G.Reverse_Shown = show ? 1 : 0;
 }
 

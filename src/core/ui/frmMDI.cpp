@@ -35,6 +35,14 @@ frmMDI::frmMDI()
     buildStatusBar();
     buildTimers();
 
+    // Whatever child the area brings to the front is the active screen: its activation runs and
+    // titles the frame. (The area reports no child while the whole program is inactive; the
+    // screen in front stays the active one then.)
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+        if (auto* f = sub ? qobject_cast<Form*>(sub->widget()) : nullptr; f && f->isVisible())
+            forms::setActive(f);
+    });
+
     QPointer<frmMDI> self(this);
     forms::setHost([self](Form* f) {
         if (self)
@@ -84,9 +92,9 @@ void frmMDI::buildTimers()
 void frmMDI::wireLink()
 {
     QPointer<frmMDI> self(this);
-    hooks().linkImageChanged = [self](int image) {
+    hooks().linkStateChanged = [self](bool works) {
         if (self)
-            self->setLinkPicture(image);
+            self->setLinkPicture(works ? 2 : 1);
     };
     seriallink::port().onDataReceived = [] { CWSerial1_DataReceived(); };
 }
@@ -171,12 +179,12 @@ void frmMDI::Serial_Connetion() { ::Serial_Connetion(); }
 void frmMDI::Remote_on()
 {
     m_panels[1]->setText("Remote Control Mode");
-    hook::call(hooks().remotePanelVisible, true);
+    hook::call(hooks().remoteControlChanged, true);
 }
 
 void frmMDI::Remote_off()
 {
-    hook::call(hooks().remotePanelVisible, false);
+    hook::call(hooks().remoteControlChanged, false);
     m_panels[1]->clear();
 }
 

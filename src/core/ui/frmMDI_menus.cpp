@@ -127,6 +127,9 @@ void frmMDI::mnuselftest_Click()
 void frmMDI::mnuconnection_Click()
 {
     G.Comm_Fail = 0;
+    // The device may have gone away and come back under its name (an adapter pulled out and
+    // put in again): the port opens it anew. A device that is not there fails the query below.
+    seriallink::reopenInstrumentPort();
     G.Tx_Data[6] = 0;
     Send_Command(6, 0, rfcmd::Identity, 0);
     // Band and calibration date come only from an answered exchange; after a failure the
@@ -141,7 +144,7 @@ void frmMDI::mnuconnection_Click()
                      Num_Str(G.Rx_Buf[10], 2);
         panel(1)->setText("CAL: " + G.Cal_Date);
     }
-    hook::call(hooks().setAnalyzerRfEnabled, true);
+    hook::call(hooks().connectionChecked);
     if (!answered)
         return;
     if (G.Eqp_Band.trimmed() == G.Unit_Band.trimmed())

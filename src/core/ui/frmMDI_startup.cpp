@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QTcpServer>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 
@@ -92,10 +93,14 @@ void frmMDI::Form_Load()
     seriallink::setLinkImage(2);
 
     // A failed band query leaves the configured equipment in place: the unit's band is unknown.
+    const QString appliedBand = G.Eqp_Band.trimmed();
     if (Read_Band_Code())
         G.Eqp_Band = G.Unit_Band;
     hook::call(hooks().loadEquipmentManager);
     Band_Plan_From_Combo();
+    // The screens took the limits of the file's band; the program now runs on the unit's.
+    if (G.Eqp_Band.trimmed() != appliedBand)
+        hook::call(hooks().applyBandLimits);
     setWindowTitle("DOV Irederev (" + G.Eqp_Band.trimmed() + ")");
     window_set();
     fActivateControlBox(0);
@@ -156,7 +161,7 @@ void frmMDI::Form_Unload(int& cancel)
     unloadChildren();
     seriallink::port().close();
     forms::setHost(nullptr);
-    hooks().linkImageChanged = nullptr;
+    hooks().linkStateChanged = nullptr;
 }
 
 void frmMDI::unloadChildren()
@@ -182,8 +187,13 @@ void frmMDI::switchRfOff(bool askFirst)
             hook::call(hooks().fieldRfButtonOff);
     }
     // Whatever the RF switch managed on a failing link, every close ends with all four HPA-off
-    // frames attempted.
-    Send_Hpa_Off_Pairs();
+    // frames attempted. Frames that could not leave (the device is gone) leave the amplifiers
+    // in an unknown state: the close says so, for whoever started the program.
+    if (!Send_Hpa_Off_Pairs()) {
+        std::fprintf(stderr, "PIM: RS-232C Error: The HPA-off frames could not be delivered to the RF unit (%s).\n",
+                     qPrintable(seriallink::port().deviceName()));
+        std::fflush(stderr);
+    }
 }
 
 void frmMDI::mnuquit_Click()

@@ -1,5 +1,7 @@
 #include "core/util/AppExit.h"
 
+#include "core/util/StaleTemporaries.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +27,9 @@ void End(int code)
         return;
     }
     // Every file the program writes is complete before this point (configuration and data
-    // files are replaced atomically); only buffered console output is left to flush.
+    // files are replaced atomically); only buffered console output is left to flush, and the
+    // temporary files of the run (the log rows) to remove.
+    tempfiles::removeOwned();
     std::fflush(nullptr);
     std::_Exit(code);
 }

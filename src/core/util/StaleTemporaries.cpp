@@ -37,8 +37,31 @@ QStringList removeStale()
     const QRegularExpression saved("^" + QRegularExpression::escape(config.fileName() + ".") + kUnique + "$");
     QStringList removed = removeMatching(config.absolutePath(), saved);
     removed << removeMatching(paths::programDir(), capture);
+    const QRegularExpression logRows("^" + QRegularExpression::escape(kLogRowsPrefix) + kUnique + "$");
+    removed << removeMatching(paths::programDir(), logRows);
     removed << removeMatching(paths::join(paths::documentsDir(), "PIM/Screen Capture"), capture);
     return removed;
+}
+
+namespace {
+// Never destroyed: an owner may still go after the program's static objects (the shared
+// variables' logs).
+QStringList& owned()
+{
+    static auto* files = new QStringList;
+    return *files;
+}
+} // namespace
+
+void own(const QString& path) { owned().append(path); }
+
+void disown(const QString& path) { owned().removeOne(path); }
+
+void removeOwned()
+{
+    for (const QString& path : std::as_const(owned()))
+        QFile::remove(path);
+    owned().clear();
 }
 
 } // namespace tempfiles

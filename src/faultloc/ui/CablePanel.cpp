@@ -1,12 +1,13 @@
 #include "faultloc/ui/CablePanel.h"
 
 #include "core/state/Globals.h"
-#include "core/state/Hooks.h"
 #include "core/util/MessageBox.h"
 #include "platform/VbNum.h"
 #include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbLabel.h"
+#include "screens/ui/frmParameter.h"
+#include "sites/ui/CableFace.h"
 
 #include <algorithm>
 #include <utility>
@@ -152,13 +153,11 @@ void CablePanel::Cable_Delete()
 
 void CablePanel::addCable()
 {
-    // The cable editor belongs to the parameter screen; without it this screen stays in front.
-    if (!hooks().showCableEditor)
-        return;
+    // The cable editor is the parameter screen's cable face.
     G.Cable_Edit_From = m_editFrom;
     if (m_hideScreen)
         m_hideScreen();
-    hooks().showCableEditor();
+    CableFace::of(*forms::frmParameter_())->openCableEditor();
 }
 
 bool CablePanel::buttonChanged(int index, bool value)

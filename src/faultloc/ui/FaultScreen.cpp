@@ -1,9 +1,14 @@
 #include "faultloc/ui/FaultScreen.h"
 
+#include "core/state/Hooks.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
+#include "core/util/MessageBox.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/CWSlide.h"
+#include "screens/ui/frmMainTop.h"
+#include "screens/ui/frmParameter.h"
+#include "sites/ui/CableFace.h"
 
 #include <QAction>
 
@@ -41,6 +46,14 @@ CWSlide* progressSlide(QWidget* panel, int left, int top, int width)
     return slide;
 }
 
+bool refuseWithoutCable(const CablePanel& cable)
+{
+    if (cable.Cmb_cable->ListIndex() >= 0)
+        return false;
+    Message_Box(kNoCableText, 48, kNoCableTitle);
+    return true;
+}
+
 void toggleDistanceUnit() { G.Dtp_Unit = G.Dtp_Unit == 1 ? 0 : 1; }
 
 void enterScreen(const QString& title)
@@ -52,7 +65,7 @@ void enterScreen(const QString& title)
                            f->mnuhistorystart, f->mnuhistorystop, f->mnuktrnconfig})
             a->setEnabled(false);
     }
-    hook::call(hooks().setRssiTimerEnabled, false);
+    forms::get<frmMainTop>()->Timer_rssi->setEnabled(false);
 }
 
 void capture()
@@ -70,7 +83,8 @@ void leaveScreen(const std::function<void()>& unload)
     if (frmMDI* f = frame())
         for (QAction* a : {f->mnuselftest, f->mnuconnection, f->mnuproginformation})
             a->setEnabled(true);
-    hook::call(hooks().restoreParameterPanels);
+    if (forms::loaded<frmParameter>())
+        CableFace::of(*forms::frmParameter_())->restorePanelsAfterCable();
     unload();
     hook::call(hooks().showFieldScreen);
 }

@@ -5,7 +5,6 @@
 // Back, and the distance read-out in metres or feet. The templates take either screen: both name
 // their controls and handlers alike.
 #include "core/state/Globals.h"
-#include "core/state/Hooks.h"
 #include "core/util/Folders.h"
 #include "faultloc/DistanceMeasurement.h"
 #include "faultloc/FaultReports.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbLabel.h"
 #include "platform/ui/controls/VbTextBox.h"
+#include "screens/ui/frmMainTop.h"
 
 #include <QColor>
 #include <QFont>
@@ -68,7 +68,7 @@ template <class Screen>
 void runMeasurement(Screen* s, const QString& folder, const std::function<void()>& measure)
 {
     Make_Path(folder);
-    hook::call(hooks().setRssiTimerEnabled, false);
+    forms::get<frmMainTop>()->Timer_rssi->setEnabled(false);
     s->setMeasuring(true);
     s->lbl_delay->setCaption("-");
     s->lbl_dist->setCaption("-");
@@ -98,6 +98,13 @@ faultreports::ScreenTexts screenTexts(Screen* s)
     t.distance = s->lbl_dist->Caption();
     return t;
 }
+
+// Start while no cable is chosen (an empty Cable.dat lists none): the distance needs the cable's
+// velocity factor, so the message names the missing cable and nothing is measured. True when
+// Start is refused.
+bool refuseWithoutCable(const CablePanel& cable);
+inline const QString kNoCableText = QStringLiteral("No cable selected! Select a Cable Model (Add one if the list is empty).");
+inline const QString kNoCableTitle = QStringLiteral("Cable ERROR");
 
 // A touch of the distance: metres and feet in turn.
 void toggleDistanceUnit();

@@ -11,7 +11,7 @@
 
 void frmDist::CWBtstart_ValueChanged(bool value)
 {
-    if (!value)
+    if (!value || faultscreen::refuseWithoutCable(*cable))
         return;
     faultscreen::runMeasurement(this, "C:\\Distance\\", [this] { measurement.ADC_meas(setup()); });
 }

@@ -13,7 +13,7 @@
 
 void frmPFD_VSWR::CWBtstart_ValueChanged(bool value)
 {
-    if (!value)
+    if (!value || faultscreen::refuseWithoutCable(*cable))
         return;
     CWGraph0->ClearData();
     CWBtmkr0(0).setValue(false);

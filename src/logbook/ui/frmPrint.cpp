@@ -1,7 +1,6 @@
 #include "logbook/ui/frmPrint.h"
 
 #include "core/state/Globals.h"
-#include "core/state/Hooks.h"
 #include "core/ui/Capture.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/Delay.h"
@@ -13,6 +12,7 @@
 #include "platform/VbNum.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/controls/ControlStyle.h"
+#include "screens/ui/frmMain.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -30,6 +30,13 @@ VbTextBox* box(QWidget* parent, const QString& name, int left, int top, int widt
     t->Move(left * 15, top * 15, width * 15, 30 * 15);
     t->setFont(controlstyle::controlFont(12));
     return t;
+}
+
+// The analyzer screen's graphs in print colours (1) or screen colours (0), when it is loaded.
+void graphColours(short mode)
+{
+    if (forms::loaded<frmMain>())
+        forms::get<frmMain>()->Graph_Color_Set(mode);
 }
 
 } // namespace
@@ -147,10 +154,10 @@ void frmPrint::Form_Load()
     txtsec->setText(s.sec);
 
     // The graph in print colours, taken once it is drawn; the preview keeps its shape.
-    hook::call(hooks().graphColorSet, 1);
+    graphColours(1);
     Delay_Sec(0.1f);
     graph = Capture_Graph();
-    hook::call(hooks().graphColorSet, 0);
+    graphColours(0);
     if (!graph.isNull())
         Picture1->setPixmap(QPixmap::fromImage(
             graph.scaled(kPicW - 2, kPicH - 2, Qt::KeepAspectRatio, Qt::SmoothTransformation)));

@@ -3,6 +3,8 @@
 #include "platform/ui/controls/Accessibility.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <vector>
 
@@ -13,6 +15,36 @@ std::vector<void (*)()>& unloaders()
 {
     static std::vector<void (*)()> v;
     return v;
+}
+
+// The document area's frame of a child screen (none before it is placed, or for a window of its
+// own).
+QMdiSubWindow* mdiFrame(const Form* f)
+{
+    return f->isMdiChild() ? qobject_cast<QMdiSubWindow*>(f->parentWidget()) : nullptr;
+}
+
+// The shown screen nearest the top of the area, `leaving` left out.
+QMdiSubWindow* topScreen(QMdiArea* area, const QMdiSubWindow* leaving)
+{
+    const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it)
+        if (*it != leaving && (*it)->isVisible() && (*it)->widget() && !(*it)->widget()->isHidden())
+            return *it;
+    return nullptr;
+}
+
+// Makes `sub` (or no child) the area's active child. The keyboard focus the main window keeps
+// goes into it too: when the window is activated again, the focus comes back there, and a focus
+// left in another shown child would bring that one to the front.
+void bringToFront(QMdiArea* area, QMdiSubWindow* sub)
+{
+    area->setActiveSubWindow(sub);
+    if (!sub)
+        return;
+    QWidget* focus = sub->window()->focusWidget();
+    if (focus != sub && !sub->isAncestorOf(focus))
+        sub->setFocus(Qt::OtherFocusReason);
 }
 } // namespace
 
@@ -28,6 +60,10 @@ void Form::Show()
     show();
     frame->raise();
     if (isMdiChild()) {
+        // The area's own active child is the one it brings back to the front when the main
+        // window is activated again and the one the keyboard reaches: the screen shown.
+        if (QMdiSubWindow* sub = mdiFrame(this); sub && sub->mdiArea())
+            bringToFront(sub->mdiArea(), sub);
         forms::setActive(this);
     } else if (!wasVisible) {
         // A window of its own activates when it appears, after the handler that showed it.
@@ -41,9 +77,31 @@ void Form::Show()
 
 void Form::Hide()
 {
+    QMdiSubWindow* sub = mdiFrame(this);
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (area && (area->activeSubWindow() == sub || forms::activeForm() == this)) {
+        // The screen in front leaves: the one under it comes to the front and activates (the
+        // area reports it), before the keyboard focus could wander into any other shown child.
+        QMdiSubWindow* next = topScreen(area, sub);
+        bringToFront(area, next);
+        if (!next && forms::activeForm() == this)
+            forms::setActive(nullptr);
+    }
     QWidget* frame = (parentWidget() && isMdiChild()) ? parentWidget() : this;
     frame->hide();
     hide();
+}
+
+void Form::leaveFrame()
+{
+    Hide();
+    // The frame goes with its screen: an empty frame left in the area would be a grey page
+    // the area could bring to the front.
+    if (QMdiSubWindow* sub = mdiFrame(this)) {
+        if (QMdiArea* area = sub->mdiArea())
+            area->removeSubWindow(sub);
+        sub->deleteLater();
+    }
 }
 
 bool Form::Visible() const { return isVisible(); }

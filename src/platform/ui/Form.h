@@ -21,8 +21,12 @@ public:
     // A child screen of the main window's document area (else a window of its own).
     virtual bool isMdiChild() const { return false; }
 
+    // A child screen shown comes to the front as the document area's active child; one hidden
+    // while in front hands the front to the shown child under it, whose activation runs.
     void Show();
     void Hide();
+    // Hides the form and takes its document-area frame away with it (the unload's part).
+    void leaveFrame();
     bool Visible() const;
     void setCaption(const QString& c);
     QString Caption() const { return windowTitle(); }
@@ -77,7 +81,10 @@ void unload()
     p.clear();
     int cancel = 0;
     f->Form_Unload(cancel);
-    f->hide();
+    if constexpr (std::is_base_of_v<Form, T>)
+        f->leaveFrame();
+    else
+        f->hide();
     if (static_cast<QObject*>(activeForm()) == static_cast<QObject*>(f))
         setActive(nullptr);
     f->deleteLater();

@@ -102,14 +102,16 @@ void FormTarget::setAging(bool on)
     analyzer()->CWBtAging->setValue(true);
 }
 void FormTarget::setReference(double v) { analyzer()->CWeditref->setValue(v); }
-void FormTarget::changeUnit(int unit) { hook::call(hooks().changeUnit, unit); }
+void FormTarget::changeUnit(int unit)
+{
+    short sw = static_cast<short>(unit);
+    analyzer()->Change_Unit(sw);
+}
 
 void FormTarget::graphSet(int view)
 {
-    if (hooks().graphSet)
-        hooks().graphSet(view);
-    else
-        G.Screen_Mode = short(G.Dual_Rx == 0 ? 1 : view);
+    short v = static_cast<short>(view);
+    analyzer()->Graph_Set(v);
 }
 
 QString FormTarget::analyzerImLevel(int slot) const

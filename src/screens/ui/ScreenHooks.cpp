@@ -4,16 +4,14 @@
 #include "core/state/Hooks.h"
 #include "core/state/Readouts.h"
 #include "platform/ui/controls/CWButton.h"
-#include "platform/ui/controls/CWSlide.h"
+#include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/VbLabel.h"
-#include "platform/ui/controls/VbTextBox.h"
 #include "screens/PowerRamp.h"
 #include "screens/ui/ConfigApply.h"
 #include "screens/ui/frmMain.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
 #include "screens/ui/frmswppara.h"
-#include "platform/ui/controls/CWNumEdit.h"
 
 #include <QLabel>
 
@@ -45,11 +43,45 @@ bool powerRampTick()
     return ended;
 }
 
-} // namespace
-
-void installScreenHooks()
+// What the data log and the reports read of the main field screen.
+void readFieldScreen(logbook::FieldReadouts& r)
 {
-    Hooks& h = hooks();
+    frmMainTop* f = forms::get<frmMainTop>();
+    r.dbc = f->lblimdbc(0).Caption();
+    r.dbm = f->lblimdbm(0).Caption();
+    r.rssi = f->lblrssi->Caption();
+    r.freq1 = f->lblfreq(1).Caption();
+    r.freq2 = f->lblfreq(2).Caption();
+    r.power1 = f->lblpower(1).Caption();
+    r.power2 = f->lblpower(2).Caption();
+}
+
+// What the history file and the print form read of the analyzer screen, the parameter editor
+// and the sweep dialog.
+void readAnalyzerScreen(logbook::AnalyzerReadouts& r)
+{
+    frmMain* a = forms::get<frmMain>();
+    r.freq1 = a->lblfreq(1).Caption();
+    r.freq2 = a->lblfreq(2).Caption();
+    r.power1 = a->lblpower(1).Caption();
+    r.power2 = a->lblpower(2).Caption();
+    r.mode = -1;
+    for (int i = 0; i <= 2; ++i)
+        if (a->CWbtnmode(i).Value())
+            r.mode = i;
+    frmParameter* par = forms::frmParameter_();
+    r.editFreq1 = par->CWeditfreq(1).Value();
+    r.editFreq2 = par->CWeditfreq(2).Value();
+    r.offset = par->CWeditoffset(1).Value();
+    r.imFreq = par->CWeditimfreq->Value();
+    r.alcOn = par->CWButton1->Value();
+    r.sweepTime = forms::frmswppara_()->CWeditswptime->Value();
+}
+
+// The RF buttons of both screens and their aging buttons, as the link, the close, the reverse
+// alarm and the remote commands reach them.
+void installRunHooks(Hooks& h)
+{
     // A reply time-out during a measurement switches the analyzer screen's RF button off.
     h.rfButtonOff = [] {
         if (forms::loaded<frmMain>())
@@ -59,15 +91,31 @@ void installScreenHooks()
     h.rfButtonOn = [] {
         return forms::get<frmMainTop>()->CWbtngen->Value() || forms::get<frmMain>()->CWbtngen->Value();
     };
-    h.ledChanged = [](int index, bool on) {
-        if (forms::loaded<frmMain>() && forms::get<frmMain>()->CWbtnled.contains(index))
-            forms::get<frmMain>()->CWbtnled.at(index)->setValue(on);
+    h.agingOn = [] {
+        return (forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWBtAging->Value()) ||
+               (forms::loaded<frmMain>() && forms::get<frmMain>()->CWBtAging->Value());
     };
-    h.setAnalyzerRfEnabled = [](bool on) { forms::get<frmMain>()->CWbtngen->setEnabled(on); };
-    h.reverseLabelsVisible = [](bool visible) {
-        forms::get<frmMain>()->lbl_Reverse->setVisible(visible);
-        forms::get<frmMainTop>()->lbl_Reverse->setVisible(visible);
+}
+
+// What the link and the main window report: frames going out and in, the connection check,
+// the reverse-power alarm, remote control.
+void installLinkHooks(Hooks& h)
+{
+    h.linkActivity = [](int way, bool on) {
+        if (forms::loaded<frmMain>() && forms::get<frmMain>()->CWbtnled.contains(way))
+            forms::get<frmMain>()->CWbtnled.at(way)->setValue(on);
     };
+    h.connectionChecked = [] { forms::get<frmMain>()->CWbtngen->setEnabled(true); };
+    h.reverseAlarmShown = [](bool shown) {
+        forms::get<frmMain>()->lbl_Reverse->setVisible(shown);
+        forms::get<frmMainTop>()->lbl_Reverse->setVisible(shown);
+    };
+    h.remoteControlChanged = [](bool on) { forms::get<frmMainTop>()->showRemotePanel(on); };
+}
+
+// The screens the main window loads, shows and steps (the field screen's power ramp).
+void installFrameHooks(Hooks& h)
+{
     h.powerRampTick = [] { return powerRampTick(); };
     h.showFieldScreen = [] { forms::get<frmMainTop>()->Show(); };
     h.setFieldScreenEnabled = [](bool on) { forms::get<frmMainTop>()->setFormEnabled(on); };
@@ -78,99 +126,26 @@ void installScreenHooks()
             main->Hide();
         }
     };
-    h.remotePanelVisible = [](bool on) { forms::get<frmMainTop>()->showRemotePanel(on); };
-    // The received-level poll, which the equipment manager and the fault-location screens stop
-    // while they are in front, and the sound indicator.
-    h.rssiTimerEnabled = [] { return forms::get<frmMainTop>()->Timer_rssi->Enabled(); };
-    h.setRssiTimerEnabled = [](bool on) { forms::get<frmMainTop>()->Timer_rssi->setEnabled(on); };
-    h.soundIndicatorOff = [](bool off) {
-        forms::get<frmMainTop>()->lbaud->setForeColor(off ? QColor(192, 192, 192) : QColor(Qt::black));
-    };
-    h.agingOn = [] {
-        return (forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWBtAging->Value()) ||
-               (forms::loaded<frmMain>() && forms::get<frmMain>()->CWBtAging->Value());
-    };
-    // The main field screen's aging button starts and stops the run through the analyzer screen.
-    h.agingRfSwitch = [](bool on) { forms::get<frmMain>()->Aging_RF_Switch(on); };
-    // What the data log and the reports read of the main field screen.
-    h.fieldReadouts = [](logbook::FieldReadouts& r) {
-        frmMainTop* f = forms::get<frmMainTop>();
-        r.dbc = f->lblimdbc(0).Caption();
-        r.dbm = f->lblimdbm(0).Caption();
-        r.rssi = f->lblrssi->Caption();
-        r.freq1 = f->lblfreq(1).Caption();
-        r.freq2 = f->lblfreq(2).Caption();
-        r.power1 = f->lblpower(1).Caption();
-        r.power2 = f->lblpower(2).Caption();
-    };
-    h.modelCode = [] { return G.Model_Code; };
+}
 
-    // The main field screen's controls the measurement engine switches and writes.
-    h.fieldRfEnabled = [](bool on) { forms::get<frmMainTop>()->CWbtnRF->setEnabled(on); };
-    h.fieldAgingEnabled = [](bool on) { forms::get<frmMainTop>()->CWBtAging->setEnabled(on); };
-    h.fieldRecEnabled = [](bool on) { forms::get<frmMainTop>()->CWbtnselect(7).setEnabled(on); };
-    h.fieldRssiPoll = [](bool on) {
-        frmMainTop* f = forms::get<frmMainTop>();
-        f->Timer_rssi->setEnabled(on);
-        f->lblrssi->setEnabled(on);
-    };
-    h.fieldCarrierLevel = [](int carrier, const QString& text) {
-        forms::get<frmMainTop>()->lblpower(carrier).setCaption(text);
-    };
-    h.fieldImCaption = [](const QString& order, const QString& freq) {
-        frmMainTop* f = forms::get<frmMainTop>();
-        f->lblimfreq(2).setCaption(order);
-        f->lblimfreq(0).setCaption(freq);
-    };
-    h.fieldExtremeBox = [](int which, const QString& text, int leftTwips) {
-        frmMainTop* f = forms::get<frmMainTop>();
-        VbTextBox* box = which == 0 ? f->txt_max : f->txt_min;
-        box->setText(text);
-        box->setLeft(leftTwips);
-    };
-    h.fieldDelta = [](const QString& text) { forms::get<frmMainTop>()->txt_Delta->setText(text); };
-    h.fieldSlideUnit = [] { return forms::get<frmMainTop>()->txt_slide_unit->Text(); };
-    h.fieldSlidePointer = [](int pointer, double value) {
-        forms::get<frmMainTop>()->CWSlide1->Pointers(pointer).setValue(value);
-    };
-    h.fieldSlideScale = [] {
-        const CWSlide* s = forms::get<frmMainTop>()->CWSlide1;
-        return std::pair<double, double>(s->Minimum(), s->Maximum());
-    };
-    // The analyzer screen's display.
-    h.graphColorSet = [](int mode) {
-        if (forms::loaded<frmMain>())
-            forms::get<frmMain>()->Graph_Color_Set(static_cast<short>(mode));
-    };
+// What the records, reports and captures read of the screens.
+void installReadingHooks(Hooks& h)
+{
+    h.fieldReadouts = [](logbook::FieldReadouts& r) { readFieldScreen(r); };
     h.analyzerGraphArea = [] {
         return forms::loaded<frmMain>() ? forms::get<frmMain>()->Graph_Area() : QRect();
     };
-    h.analyzerAgingLayout = [](bool on) { forms::get<frmMain>()->Aging_Layout(on); };
-    h.graphSet = [](int view) {
-        short v = static_cast<short>(view);
-        forms::get<frmMain>()->Graph_Set(v);
-    };
-    h.changeUnit = [](int unit) {
-        short sw = static_cast<short>(unit);
-        forms::get<frmMain>()->Change_Unit(sw);
-    };
-    h.analyzerReadouts = [](logbook::AnalyzerReadouts& r) {
-        frmMain* a = forms::get<frmMain>();
-        r.freq1 = a->lblfreq(1).Caption();
-        r.freq2 = a->lblfreq(2).Caption();
-        r.power1 = a->lblpower(1).Caption();
-        r.power2 = a->lblpower(2).Caption();
-        r.mode = -1;
-        for (int i = 0; i <= 2; ++i)
-            if (a->CWbtnmode(i).Value())
-                r.mode = i;
-        frmParameter* par = forms::frmParameter_();
-        r.editFreq1 = par->CWeditfreq(1).Value();
-        r.editFreq2 = par->CWeditfreq(2).Value();
-        r.offset = par->CWeditoffset(1).Value();
-        r.imFreq = par->CWeditimfreq->Value();
-        r.alcOn = par->CWButton1->Value();
-        r.sweepTime = forms::frmswppara_()->CWeditswptime->Value();
-    };
+    h.analyzerReadouts = [](logbook::AnalyzerReadouts& r) { readAnalyzerScreen(r); };
+}
+
+} // namespace
+
+void installScreenHooks()
+{
+    Hooks& h = hooks();
+    installRunHooks(h);
+    installLinkHooks(h);
+    installFrameHooks(h);
+    installReadingHooks(h);
     installConfigHooks();
 }

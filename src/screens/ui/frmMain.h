@@ -23,9 +23,13 @@
 #include "platform/ui/controls/VbLabel.h"
 
 #include <QString>
+#include <array>
 #include <memory>
 #include <vector>
 
+namespace engine {
+class LogRows;
+}
 class CWButton;
 class CWGraph;
 class CWNumEdit;
@@ -103,6 +107,11 @@ public:
     // (then restarted); false when the screen was unloaded meanwhile.
     bool HPA_Check_Due(qint64& checkedAt);
 
+    // ---- What the remote replies read of a run (frmMain_readings.cpp) ----
+    // The run's results as the screens show them now, for the replies while the loop runs;
+    // the loops publish them before their first step and after every step.
+    void Publish_Readings();
+
     // ---- aging run ----
     // Both carriers at 35.0 dBm for the aging time, the screens locked (frmMain_aging.cpp).
     PTimer* Timer_Aging = nullptr;  // 1 s: aging clock and aging-time limit
@@ -136,6 +145,11 @@ public:
     void MinMaxDisp();
     void MinMaxDisp2();
     void MinMaxRepos();
+    // The IM order whose readings each slot's extremes hold (G.Slot_Min/Max and Slot_Min2/Max2,
+    // slots 1..4; 0 none yet): the measurement step restarts a slot's extremes when its order
+    // changes, and the annotations show only the extremes of the order the slot now measures.
+    std::array<short, 5> Slot_Order{};
+    std::array<short, 5> Slot_Order2{};
 
     // ---- Analyzer display: face, views and modes (frmMain_view.cpp) ----
     ControlArray<VbFrame> Frame5{"Frame5"};       // result frames 0..7 (band 1: 0..3)
@@ -252,6 +266,12 @@ private:
     void Rf_Button_Off();
     bool sweepMode() const;
 
+    // One row of the log (frmMain_result.cpp); a log whose file took no more ends the run.
+    void Append_Log_Row(std::shared_ptr<engine::LogRows>& rows, short order, const QString& freq,
+                        const QString& level);
+    // The message of a log that ended during a sweep, shown once the sweep's RF off is done.
+    QString Log_End_Message;
+
     // The measurement phase itself, its reference level and its alarm sound.
     engine::Trap Measure_Phase();
     float Reference_Level() const;
@@ -265,6 +285,12 @@ private:
 
     // Building and laying out the display; the per-band work of the lists, markers and graphs.
     void buildDisplay();
+    void buildResultFrames();
+    void buildDisplayButtons();
+    void buildSweepPanel();
+    void setupInputs();
+    void setupGraphs();
+    void wireDisplayHandlers();
     void layoutDisplay();
     void IM_Frame_Layout(short view);
     void Axis_Unit_Set(short dbm);

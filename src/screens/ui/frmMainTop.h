@@ -69,6 +69,15 @@ public:
     // The remote-control panel shown (with its blink) or hidden (blink stopped).
     void showRemotePanel(bool on);
 
+    // ---- What a run of the analyzer screen's RF handler shows here ----
+    // The RSSI poll: Timer_rssi running and lblrssi enabled (on), or both stopped.
+    void Rssi_Poll(bool on);
+    // The IM order ("3:") into lblimfreq(2) and the IM frequency into lblimfreq(0).
+    void Show_IM_Caption(const QString& order, const QString& freq);
+    // The run's maximum (which 0, txt_max) or minimum (which 1, txt_min): its text and its place
+    // along the level bar (left, twips).
+    void Show_Extreme(int which, const QString& text, int leftTwips);
+
     // The disk query of the REC button (Get_Disk_Space); tests put the drive's state in.
     std::function<void()> diskQuery;
 

@@ -198,5 +198,5 @@ void frmMainTop::CWBtAging_ValueChanged(bool value)
         return;
     }
     G.Remote_Btn_Token = 0;
-    hook::call(hooks().agingRfSwitch, value);
+    forms::get<frmMain>()->Aging_RF_Switch(value);
 }

@@ -1,4 +1,5 @@
-// The unit switch of the big PIM read-out with the level bar's rescaling, and the RSSI read.
+// The unit switch of the big PIM read-out with the level bar's rescaling, the RSSI read and its
+// poll, and the IM caption and extremes a run of the analyzer screen writes here.
 #include "screens/ui/frmMainTop.h"
 
 #include "core/link/SerialLink.h"
@@ -71,4 +72,23 @@ void frmMainTop::Rssi_Read()
         return;
     if (const auto level = rssi::fromReply(G.Rx_Buf, r.command, G.Level_Offset))
         lblrssi->setCaption(vb::Format(*level, "####0.0"));
+}
+
+void frmMainTop::Rssi_Poll(bool on)
+{
+    Timer_rssi->setEnabled(on);
+    lblrssi->setEnabled(on);
+}
+
+void frmMainTop::Show_IM_Caption(const QString& order, const QString& freq)
+{
+    lblimfreq(2).setCaption(order);
+    lblimfreq(0).setCaption(freq);
+}
+
+void frmMainTop::Show_Extreme(int which, const QString& text, int leftTwips)
+{
+    VbTextBox* box = which == 0 ? txt_max : txt_min;
+    box->setText(text);
+    box->setLeft(leftTwips);
 }

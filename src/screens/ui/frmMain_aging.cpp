@@ -14,7 +14,6 @@
 #include "core/link/RfCommands.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
-#include "core/state/Hooks.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/Delay.h"
@@ -88,17 +87,17 @@ void navigationEnabled(frmMain& m, bool on)
 void runButtonsEnabled(frmMain& m, bool on)
 {
     m.CWbtngen->setEnabled(on);
-    hook::call(hooks().fieldRfEnabled, on);
+    forms::get<frmMainTop>()->CWbtnRF->setEnabled(on);
     m.CWBtAging->setEnabled(on);
-    hook::call(hooks().fieldAgingEnabled, on);
+    forms::get<frmMainTop>()->CWBtAging->setEnabled(on);
 }
 
 void carrierLevels(frmMain& m, const QString& text1, const QString& text2)
 {
     m.lblpower(1).setCaption(text1);
     m.lblpower(2).setCaption(text2);
-    hook::call(hooks().fieldCarrierLevel, 1, text1);
-    hook::call(hooks().fieldCarrierLevel, 2, text2);
+    forms::get<frmMainTop>()->lblpower(1).setCaption(text1);
+    forms::get<frmMainTop>()->lblpower(2).setCaption(text2);
 }
 
 // The start; every failure ends the run through the aging buttons (the stop sequence).
@@ -133,7 +132,7 @@ void agingStart(frmMain& m)
     }
 
     if (G.Analyzer_On == 0) {
-        hook::call(hooks().fieldRssiPoll, false);
+        forms::get<frmMainTop>()->Rssi_Poll(false);
         f->Label2(2).setEnabled(false);
         f->Label2(3).setEnabled(false);
     }
@@ -144,11 +143,15 @@ void agingStart(frmMain& m)
     m.CWbtnreturn->setEnabled(false);
     f->CWbtnselect(1).setEnabled(false);
 
-    // No reply to the start, the ALC or the previous exchange: the run ends.
+    // A link message raised by the start (a lost reply, a frame error) waits until a failed
+    // start's stop has switched the carriers off.
+    messagebox::Hold hold;
+    // No reply to the start, the ALC or the previous exchange, or a reported frame error (the
+    // link would send nothing more): the run ends.
     auto replied = [&] {
         if (!stillOn())
             return false;
-        if (Wait_Reply() && stillOn())
+        if (Wait_Reply() && G.Comm_Fail != 1 && stillOn())
             return true;
         if (stillOn())
             m.Aging_Release();
@@ -181,12 +184,15 @@ void agingStart(frmMain& m)
         sendWord(rfcmd::Level, k, kAgingLevel);
         carrierLevels(m, "35.0", "35.0");
     }
+    // The carriers' frames failed on the way: some may be on, the rest were never sent.
+    if (!replied())
+        return;
     Delay_Sec(1.3f);
     if (!stillOn())
         return;
     // The run can be stopped now.
     m.CWBtAging->setEnabled(true);
-    hook::call(hooks().fieldAgingEnabled, true);
+    forms::get<frmMainTop>()->CWBtAging->setEnabled(true);
 }
 
 // The stop. A link that fails on the way skips the frames still to come but the HPA-off ones
@@ -236,7 +242,7 @@ void agingStop(frmMain& m)
         f->lbalc->setForeColor(QApplication::palette().color(QPalette::ButtonText));
     }
     if (G.Analyzer_On == 0) {
-        hook::call(hooks().fieldRssiPoll, true);
+        forms::get<frmMainTop>()->Rssi_Poll(true);
         f->Label2(2).setEnabled(true);
         f->Label2(3).setEnabled(true);
     }

@@ -3,13 +3,15 @@
 #include "screens/ui/frmMain.h"
 
 #include "core/state/Globals.h"
-#include "core/state/Hooks.h"
 #include "core/ui/frmMDI.h"
 #include "platform/VbNum.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
+#include "platform/ui/controls/CWPointer.h"
+#include "platform/ui/controls/CWSlide.h"
 #include "screens/ui/RepaintLimiter.h"
+#include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
 
 #include <QAction>
@@ -28,7 +30,7 @@ frmMDI* frame() { return forms::loaded<frmMDI>() ? forms::frmMDI_() : nullptr; }
 
 void frmMain::Screen_Lock(bool on)
 {
-    hook::call(hooks().fieldRfEnabled, false);
+    forms::get<frmMainTop>()->CWbtnRF->setEnabled(false);
     G.Rf_On = on ? 1 : 0;
     if (on)
         m_repaints = std::make_unique<RepaintLimiter>(window(), kRunPaintMs);
@@ -60,14 +62,14 @@ void frmMain::Screen_Lock(bool on)
         G.Top_Min_dBc = G.Bar_Stop;
         G.Top_Max_dBm = mean + G.Bar_Start;
         G.Top_Min_dBm = mean + G.Bar_Stop;
-        Hooks& h = hooks();
-        hook::call(h.fieldSlidePointer, 1, -200.0);
-        hook::call(h.fieldSlidePointer, 4, double(G.Bar_Start));
-        hook::call(h.fieldSlidePointer, 5, double(G.Bar_Start));
+        frmMainTop* field = forms::get<frmMainTop>();
+        field->CWSlide1->Pointers(1).setValue(-200.0);
+        field->CWSlide1->Pointers(4).setValue(double(G.Bar_Start));
+        field->CWSlide1->Pointers(5).setValue(double(G.Bar_Start));
         const QString start = vb::Format(G.Bar_Start, "##0.0");
-        hook::call(h.fieldExtremeBox, 0, start, 240);
-        hook::call(h.fieldExtremeBox, 1, start, 240);
-        hook::call(h.fieldDelta, QStringLiteral("0.0"));
+        field->Show_Extreme(0, start, 240);
+        field->Show_Extreme(1, start, 240);
+        field->txt_Delta->setText(QStringLiteral("0.0"));
     }
     frmParameter* par = forms::frmParameter_();
     for (int k = 1; k <= 2; ++k) {
@@ -76,7 +78,7 @@ void frmMain::Screen_Lock(bool on)
     }
     par->CWeditoffset(1).setEnabled(!on);
     CWeditref->setEnabled(!on);
-    hook::call(hooks().fieldRfEnabled, true);
+    forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
 }
 
 void frmMain::Mode_Buttons()

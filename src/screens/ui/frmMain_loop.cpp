@@ -7,12 +7,14 @@
 #include "core/link/RfCommands.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunReadings.h"
 #include "core/util/Delay.h"
 #include "engine/RunClock.h"
 #include "platform/VbNum.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/VbComboBox.h"
+#include "screens/ui/frmMainTop.h"
 
 #include <QPointer>
 #include <QSlider>
@@ -50,6 +52,7 @@ void frmMain::Send_Phase_Sound()
 engine::Trap frmMain::Measure_Phase()
 {
     QPointer<frmMain> self(this);
+    const RunReadingsScope readings;
     // One order chosen in the IM-order list: the steps measure it alone.
     const QString choice = Cmbim->Text();
     if (choice != "ALL") {
@@ -61,12 +64,13 @@ engine::Trap frmMain::Measure_Phase()
         G.Im_Freq[0] = 1;
         G.Im_Freq[1] = order.value;
     }
+    Publish_Readings();
     if (G.Remote_Mode == 1)
         hook::call(hooks().finishRfOn);
     G.Meas_Stamp = clk::Timer();
     // The HPA interval on the program's steady clock: it counts across midnight as it is.
     qint64 hpaChecked = clk::elapsedMs();
-    hook::call(hooks().fieldRfEnabled, true);
+    forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
     if (G.Cmd_Unsupported != 1) {
         const float ref = Reference_Level();
         Send_Ref_Level(ref);
@@ -88,6 +92,7 @@ engine::Trap frmMain::Measure_Phase()
             return e;
         if (!self)
             return std::nullopt;
+        Publish_Readings();
         if (!HPA_Check_Due(hpaChecked))
             return std::nullopt;
         if (G.Level_Dirty == 1)

@@ -22,16 +22,21 @@ int slotCount(float count)
 
 void frmMain::MinMax_Band(int band)
 {
-    const int n = slotCount(band == 1 ? G.Im_Freq[0] : G.Im_Freq2[0]);
+    const std::array<float, 31>& im = band == 1 ? G.Im_Freq : G.Im_Freq2;
+    const int n = slotCount(im[0]);
     const std::array<float, 5>& lo = band == 1 ? G.Slot_Min : G.Slot_Min2;
     const std::array<float, 5>& hi = band == 1 ? G.Slot_Max : G.Slot_Max2;
+    const std::array<short, 5>& tracked = band == 1 ? Slot_Order : Slot_Order2;
+    const engine::Checked<short> lowest = engine::toInteger(im[1]);
     CWGraph* freq = band == 1 ? CWGraph1 : CWGraph6;
     CWGraph* time = band == 1 ? CWGraph2 : CWGraph7;
-    // One text per slot, shown on both graphs.
+    // One text per slot, shown on both graphs. A slot whose order has just changed has no
+    // extremes of its new order yet: its text stays empty until the first reading of it.
     std::array<QString, 5> texts;
     for (int i = 1; i <= n; ++i)
-        texts[std::size_t(i)] =
-            analyzer::minMaxText(lo[std::size_t(i)], hi[std::size_t(i)], G.Unit_dBm, G.Avg_Carrier_dBm);
+        if (lowest.ok() && tracked[std::size_t(i)] == lowest.value + 2 * (i - 1))
+            texts[std::size_t(i)] =
+                analyzer::minMaxText(lo[std::size_t(i)], hi[std::size_t(i)], G.Unit_dBm, G.Avg_Carrier_dBm);
     for (CWGraph* g : {freq, time}) {
         const bool timeGraph = g == time;
         const double xMax = g->Axes(1).Maximum();

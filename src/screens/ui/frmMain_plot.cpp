@@ -6,7 +6,6 @@
 #include "screens/ui/frmMain.h"
 
 #include "core/state/Globals.h"
-#include "core/state/Hooks.h"
 #include "engine/ImFreq.h"
 #include "engine/ResultDisplay.h"
 #include "engine/RunError.h"
@@ -77,8 +76,8 @@ short frmMain::Show_Band_Freq(int band)
         if (!field)
             lblimfreq(base + i).setCaption(engine::analyzerCaption(short(order), freq.value));
         else if (fieldLoaded)
-            hook::call(hooks().fieldImCaption, engine::fieldOrderCaption(short(order)),
-                       engine::fieldFreqText(freq.value));
+            forms::get<frmMainTop>()->Show_IM_Caption(engine::fieldOrderCaption(short(order)),
+                                                      engine::fieldFreqText(freq.value));
         shown = i + 1;
     }
     for (int j = shown; j <= 3; ++j) {

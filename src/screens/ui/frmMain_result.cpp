@@ -6,12 +6,16 @@
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
 #include "core/ui/frmMDI.h"
+#include "core/util/MessageBox.h"
 #include "engine/LogRows.h"
 #include "engine/ResultDisplay.h"
 #include "platform/ui/controls/CWNumEdit.h"
+#include "platform/ui/controls/CWPointer.h"
+#include "platform/ui/controls/CWSlide.h"
 #include "screens/ui/frmMainTop.h"
 
 #include <QColor>
+#include <QPointer>
 
 namespace {
 
@@ -20,20 +24,23 @@ const QColor kBelowRef(47, 47, 151);
 
 bool analyzerActive() { return G.Analyzer_On == 1; }
 
+const QString kLogEndTitle = QStringLiteral("LOG ERROR");
+
+// The main field screen's extremes, their pointers on the level bar, the level and the spread.
 void apply(const engine::ExtremesUpdate& u)
 {
-    Hooks& h = hooks();
+    frmMainTop* field = forms::get<frmMainTop>();
     if (u.max) {
-        hook::call(h.fieldExtremeBox, 0, u.max->text, u.max->leftTwips);
-        hook::call(h.fieldSlidePointer, 4, double(u.max->value));
+        field->Show_Extreme(0, u.max->text, u.max->leftTwips);
+        field->CWSlide1->Pointers(4).setValue(double(u.max->value));
     }
     if (u.min) {
-        hook::call(h.fieldExtremeBox, 1, u.min->text, u.min->leftTwips);
-        hook::call(h.fieldSlidePointer, 5, double(u.min->value));
+        field->Show_Extreme(1, u.min->text, u.min->leftTwips);
+        field->CWSlide1->Pointers(5).setValue(double(u.min->value));
     }
     if (u.level)
-        hook::call(h.fieldSlidePointer, 1, double(*u.level));
-    hook::call(h.fieldDelta, u.delta);
+        field->CWSlide1->Pointers(1).setValue(double(*u.level));
+    field->txt_Delta->setText(u.delta);
 }
 
 } // namespace
@@ -52,7 +59,7 @@ void frmMain::Show_Carrier_Levels(int band)
         if (analyzerActive())
             lblpower(c).setCaption(text);
         else
-            hook::call(hooks().fieldCarrierLevel, c, text);
+            forms::get<frmMainTop>()->lblpower(c).setCaption(text);
     }
 }
 
@@ -77,7 +84,8 @@ engine::Trap frmMain::Show_IM_Result(int band, int slot, short order, float freq
     if (analyzer)
         lblimfreq(s).setCaption(engine::analyzerCaption(order, freqMhz));
     else
-        hook::call(hooks().fieldImCaption, engine::fieldOrderCaption(order), engine::fieldFreqText(freqMhz));
+        forms::get<frmMainTop>()->Show_IM_Caption(engine::fieldOrderCaption(order),
+                                                  engine::fieldFreqText(freqMhz));
 
     const float shown = engine::displayLevel(level);
     float threshold = 0;
@@ -113,7 +121,8 @@ engine::Trap frmMain::Show_IM_Result(int band, int slot, short order, float freq
 // The main field screen's highest and lowest level of the run, in the unit it keeps.
 engine::Trap frmMain::Field_Extremes(float level)
 {
-    const QString slideUnit = hook::read(hooks().fieldSlideUnit, QString());
+    const CWSlide* slide = forms::get<frmMainTop>()->CWSlide1;
+    const QString slideUnit = forms::get<frmMainTop>()->txt_slide_unit->Text();
     if (G.Top_Unit_dBm == 0) {
         const auto u = engine::extremesDbc(level, G.Top_Max_dBc, G.Top_Min_dBc, G.Bar_Start,
                                            G.Bar_Stop, slideUnit == "dBc");
@@ -122,12 +131,9 @@ engine::Trap frmMain::Field_Extremes(float level)
         apply(u.value);
     } else if (G.Top_Unit_dBm == 1) {
         const float mean = (G.Tx_Level[0] + G.Tx_Level[1]) / 2.0f;
-        // The field screen sets its slide to the bar's range in dBm.
-        const std::pair<double, double> scale = hook::read(
-            hooks().fieldSlideScale,
-            std::pair<double, double>(mean + G.Bar_Start, mean + G.Bar_Stop));
+        // The field screen set its slide to the bar's range in dBm.
         const auto u = engine::extremesDbm(G.Avg_Carrier_dBm + level, G.Top_Max_dBm, G.Top_Min_dBm,
-                                           scale.first, scale.second, mean, G.Bar_Stop,
+                                           slide->Minimum(), slide->Maximum(), mean, G.Bar_Stop,
                                            slideUnit == "dBm");
         if (!u.ok())
             return u.error;
@@ -143,27 +149,41 @@ void frmMain::lblimdbc_Change(int index)
             engine::otherUnitText(lblimdbc(index).Caption(), G.Avg_Carrier_dBm, G.Unit_dBm));
 }
 
-namespace {
-
-void appendRow(std::shared_ptr<engine::LogRows>& rows, frmMain* f, short order, const QString& freq,
-               const QString& level)
+void frmMain::Append_Log_Row(std::shared_ptr<engine::LogRows>& rows, short order,
+                             const QString& freq, const QString& level)
 {
     if (!rows)
         rows = std::make_shared<engine::LogRows>();
+    if (rows->ended())
+        return;
     rows->append(clk::Now(),
-                 {f->lblfreq(1).Caption(), f->lblfreq(2).Caption(), f->lblpower(1).Caption(),
-                  f->lblpower(2).Caption()},
+                 {lblfreq(1).Caption(), lblfreq(2).Caption(), lblpower(1).Caption(),
+                  lblpower(2).Caption()},
                  order, freq, level, G.Avg_Carrier_dBm);
+    if (!rows->ended())
+        return;
+    // The disk took no more rows: the run ends, as for any fault, before the message waits for
+    // anyone; the rows logged so far stay for the remote client until the next RF on. A sweep
+    // ends its cycle first: its RF-off sequence shows the message.
+    const QString text = "The measurement log could not be written (" + rows->endReason() +
+                         ").\r\nRF is switched off. The rows logged up to now stay readable until "
+                         "the next RF on.";
+    QPointer<frmMain> self(this);
+    Rf_Button_Off();
+    if (!self)
+        return;
+    if (G.Rf_On == 1)
+        Log_End_Message = text;
+    else
+        Message_Box(text, 16, kLogEndTitle);
 }
-
-} // namespace
 
 void frmMain::Insert_PIM_Value(const short& order, const QString& freq, const QString& level)
 {
-    appendRow(G.Log_Rows, this, order, freq, level);
+    Append_Log_Row(G.Log_Rows, order, freq, level);
 }
 
 void frmMain::Insert_PIM_Value2(const short& order, const QString& freq, const QString& level)
 {
-    appendRow(G.Log_Rows2, this, order, freq, level);
+    Append_Log_Row(G.Log_Rows2, order, freq, level);
 }

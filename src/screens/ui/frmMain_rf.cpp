@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QPalette>
 #include <QPointer>
+#include <utility>
 
 namespace {
 
@@ -106,7 +107,7 @@ bool frmMain::Rf_Guards(bool value)
     if (!value && sweepMode() && m_sweepRunning) {
         // The running sweep finishes its cycle and then switches RF off itself.
         G.Sweep_Stop_Req = 1;
-        hook::call(hooks().fieldRfEnabled, false);
+        forms::get<frmMainTop>()->CWbtnRF->setEnabled(false);
         Timer_rf->setEnabled(false);
         Timer_Sweep->setEnabled(false);
         CWbtngen->setEnabled(false);
@@ -143,7 +144,7 @@ engine::Trap frmMain::Rf_Switch()
         // no phase starts (its reference level, alarm sound and remote reply would follow the
         // stop).
         if (!CWbtngen->Value()) {
-            hook::call(hooks().fieldRfEnabled, true);
+            forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
             End_Of_Call();
             return std::nullopt;
         }
@@ -163,7 +164,7 @@ engine::Trap frmMain::Rf_Switch()
             return e;
         if (!self)
             return std::nullopt;
-        hook::call(hooks().fieldRfEnabled, true);
+        forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
         End_Of_Call();
         return std::nullopt;
     }
@@ -177,7 +178,7 @@ bool frmMain::Rf_On_Preparation()
             G.Remote_Btn_Token = 1;
         CWBtAging->setValue(false);
     }
-    hook::call(hooks().fieldAgingEnabled, false);
+    forms::get<frmMainTop>()->CWBtAging->setEnabled(false);
     CWBtAging->setEnabled(false);
     CWBtUL->setEnabled(false);
 
@@ -217,7 +218,7 @@ bool frmMain::Rf_On_Preparation()
         CWGraph2->Annotations(a).setVisible(false);
     }
 
-    hook::call(hooks().fieldRfEnabled, false);
+    forms::get<frmMainTop>()->CWbtnRF->setEnabled(false);
     if (!sweepMode())
         CWbtngen->setEnabled(false);
     // A dual-band unit starts as any other: this program asks nothing between the preparation
@@ -225,7 +226,7 @@ bool frmMain::Rf_On_Preparation()
     if (!Start_Checks())
         return false;
     Level_Setup();
-    hook::call(hooks().fieldRfEnabled, true);
+    forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
     return true;
 }
 
@@ -268,7 +269,7 @@ void frmMain::Level_Setup()
         return;
     }
     frmMainTop* field = fieldScreen();
-    hook::call(hooks().fieldRssiPoll, false);
+    forms::get<frmMainTop>()->Rssi_Poll(false);
     field->Label2(2).setEnabled(false);
     field->Label2(3).setEnabled(false);
     G.Spu_Count = 0;
@@ -304,8 +305,8 @@ void frmMain::Level_Setup()
 void frmMain::Rf_Off_Preparation()
 {
     CWBtAging->setEnabled(true);
-    hook::call(hooks().fieldAgingEnabled, true);
-    hook::call(hooks().fieldRfEnabled, false);
+    forms::get<frmMainTop>()->CWBtAging->setEnabled(true);
+    forms::get<frmMainTop>()->CWbtnRF->setEnabled(false);
     Timer_rf->setEnabled(false);
     Timer_Sweep->setEnabled(false);
     CWbtnswpsingle->setEnabled(true);
@@ -321,7 +322,7 @@ void frmMain::Rf_Off_Preparation()
             forms::frmParameter_()->CWButton1->setValue(true);
         G.Alc_Dirty = 1;
     }
-    hook::call(hooks().fieldRfEnabled, true);
+    forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
 }
 
 // On-1 to On-13: the carriers on. Its value is false when the start was abandoned.
@@ -332,7 +333,7 @@ engine::Checked<bool> frmMain::Rf_On_Sequence()
         Abandon_Start();
         return engine::Checked<bool>{false, std::nullopt};
     };
-    hook::call(hooks().fieldRfEnabled, false);
+    forms::get<frmMainTop>()->CWbtnRF->setEnabled(false);
 
     // C6: the level a carrier reaches, offset included, stays within 50 dBm. While the power ramp
     // runs, that is the wanted level the ramp ends at, not its 20.0 dBm start.
@@ -394,7 +395,7 @@ engine::Checked<bool> frmMain::Rf_On_Sequence()
         return {false, std::nullopt};
     if (!sweepMode())
         CWbtngen->setEnabled(true);
-    hook::call(hooks().fieldRecEnabled, true);
+    forms::get<frmMainTop>()->CWbtnselect(7).setEnabled(true);
     return {true, std::nullopt};
 }
 
@@ -404,10 +405,10 @@ engine::Checked<bool> frmMain::Rf_On_Sequence()
 void frmMain::Rf_Off_Sequence()
 {
     QPointer<frmMain> self(this);
-    hook::call(hooks().fieldRfEnabled, false);
+    forms::get<frmMainTop>()->CWbtnRF->setEnabled(false);
     G.Sweep_State = 0;
     G.Rf_On = 0;
-    hook::call(hooks().fieldRecEnabled, false);
+    forms::get<frmMainTop>()->CWbtnselect(7).setEnabled(false);
     G.Time_Pos = 0;
     Cmbim->setEnabled(true);
     if (sweepMode()) {
@@ -422,14 +423,16 @@ void frmMain::Rf_Off_Sequence()
     if (!self)
         return;
 
-    hook::call(hooks().fieldRfEnabled, true);
+    forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
     Reverse_Timer_Set(0);
     if (G.Analyzer_On == 0) {
-        hook::call(hooks().fieldRssiPoll, true);
+        forms::get<frmMainTop>()->Rssi_Poll(true);
         fieldScreen()->Label2(2).setEnabled(true);
         fieldScreen()->Label2(3).setEnabled(true);
     }
     End_Of_Call();
+    if (!Log_End_Message.isEmpty())
+        Message_Box(std::exchange(Log_End_Message, QString()), 16, "LOG ERROR");
 }
 
 void frmMain::End_Of_Call()

@@ -13,6 +13,7 @@
 #include "engine/MeasureReply.h"
 #include "engine/RunClock.h"
 #include "platform/ui/controls/CWButton.h"
+#include "screens/AnalyzerRules.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -51,6 +52,7 @@ engine::Checked<bool> frmMain::Measure_Band(int band)
     const std::span<float> val = band == 1 ? std::span<float>(G.Meas_Val) : std::span<float>(G.Meas_Val2);
     std::array<float, 5>& slotMax = band == 1 ? G.Slot_Max : G.Slot_Max2;
     std::array<float, 5>& slotMin = band == 1 ? G.Slot_Min : G.Slot_Min2;
+    std::array<short, 5>& slotOrder = band == 1 ? Slot_Order : Slot_Order2;
 
     const engine::Checked<short> count = engine::toInteger(im[0]);
     if (!count.ok())
@@ -119,10 +121,7 @@ engine::Checked<bool> frmMain::Measure_Band(int band)
                                       G.Level_Offset);
         val[static_cast<std::size_t>(12 + 2 * k)] = v;
         const std::size_t s = static_cast<std::size_t>(k + 1);
-        if (v >= slotMax[s])
-            slotMax[s] = v;
-        if (v <= slotMin[s])
-            slotMin[s] = v;
+        analyzer::trackSlot({slotMin[s], slotMax[s], slotOrder[s]}, static_cast<short>(first.value + 2 * k), v);
     }
 
     if (reply->alcError) {

@@ -61,6 +61,25 @@ engine::Trap putWord(double value)
     return std::nullopt;
 }
 
+// The current leg ended where its next product would leave the receive band: nothing is
+// measured there, and the sweep goes on as after the leg's end point.
+void endLegEarly()
+{
+    engine::SweepPosition p;
+    p.f1 = G.Sweep_F1;
+    p.f2 = G.Sweep_F2;
+    p.dir = G.Sweep_Dir;
+    p.startHit = G.Sweep_Start_Hit;
+    p.stopHit = G.Sweep_Stop_Hit;
+    p.done = G.Sweep_Done;
+    engine::endLeg(p, sweepEnds());
+    G.Sweep_F1 = static_cast<short>(p.f1);
+    G.Sweep_F2 = static_cast<short>(p.f2);
+    G.Sweep_Start_Hit = p.startHit;
+    G.Sweep_Stop_Hit = p.stopHit;
+    G.Sweep_Done = p.done;
+}
+
 // A start field written by the sweep itself: the dialog's handler skips it.
 void writeStart(int index, int value)
 {
@@ -92,6 +111,8 @@ engine::SweepPlan frmMain::sweepPlan() const
 void frmMain::Sweep_IM_Setup()
 {
     frmswppara* swp = dialog();
+    // The ends of earlier starts no longer hold; the range check below finds the new ones.
+    swp->End_Limits = {};
     const engine::SweepPlan plan = sweepPlan();
     const engine::RxWindow window = engine::setupWindow(plan);
     const int option = txBandOption();
@@ -165,6 +186,7 @@ engine::Trap frmMain::Sweep_Range_Check(short order, int f1Start, int f2Start)
     const engine::Checked<engine::RangeCheck> r = engine::sweepRangeCheck(in);
     if (!r.ok())
         return r.error;
+    swp->End_Limits = {true, r.value.f1End, r.value.f2End};
     swp->CWeditswpfreq(3).setValue(r.value.f2End);
     swp->CWeditswpfreq(0).setValue(r.value.f1End);
     if (r.value.warnStart)
@@ -265,6 +287,10 @@ engine::Trap frmMain::Sweep_Step()
     const engine::SweepPlan plan = sweepPlan();
     const engine::StepProduct product = engine::stepProduct(plan);
     const int e = engine::imProduct(order.value, G.Sweep_F1, G.Sweep_F2, product.side);
+    if (const auto& band = plan.secondBand() ? G.Swp2_Pairs : G.Swp_Pairs; band && !band->holds(e)) {
+        endLegEarly();
+        return std::nullopt;
+    }
     if (const engine::Trap t = putWord(e * 10.0))
         return t;
     Send_Command(7, 0, product.command, 1);

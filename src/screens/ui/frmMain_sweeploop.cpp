@@ -7,9 +7,11 @@
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunReadings.h"
 #include "engine/RunClock.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
+#include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmswppara.h"
 
 #include <QPointer>
@@ -29,13 +31,15 @@ constexpr qint64 kPollMs = 10;
 engine::Trap frmMain::Sweep_Loop()
 {
     QPointer<frmMain> self(this);
+    const RunReadingsScope readings;
     // The time of the last step, on the clock the loop compares it with.
     double stepStamp = clk::Timer();
     G.Meas_Stamp = stepStamp;
     qint64 hpaChecked = clk::elapsedMs();
+    Publish_Readings();
     if (G.Remote_Mode == 1)
         hook::call(hooks().finishRfOn);
-    hook::call(hooks().fieldRfEnabled, true);
+    forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
     G.Tx_Data[6] = 0;
     Send_Command(6, 0, rfcmd::Alc, 0);
     if (G.Cmd_Unsupported != 1) {
@@ -69,6 +73,7 @@ engine::Trap frmMain::Sweep_Loop()
                 return e;
             if (!self)
                 return std::nullopt;
+            Publish_Readings();
             stepStamp = clk::Timer();
             G.Meas_Stamp = stepStamp;
             clk::Do_Events();

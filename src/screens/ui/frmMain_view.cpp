@@ -106,6 +106,17 @@ void statusText(const QString& text)
 
 void frmMain::buildDisplay()
 {
+    buildResultFrames();
+    buildDisplayButtons();
+    buildSweepPanel();
+    setupInputs();
+    setupGraphs();
+    wireDisplayHandlers();
+}
+
+// The result frames and their unit labels, the reference and IM-list captions.
+void frmMain::buildResultFrames()
+{
     for (int k = 0; k <= 7; ++k) {
         auto* f = new VbFrame(this);
         f->setAutoFillBackground(true);
@@ -129,14 +140,22 @@ void frmMain::buildDisplay()
     Label1(7).hide();
     lblCmbL->hide();
     lblCmbU->hide();
+}
 
+// Zoom, Capture and the hidden self-test button.
+void frmMain::buildDisplayButtons()
+{
     CWButton2 = button(this, "CWButton2", "Zoom In", "Zoom Out");
     CWbtCapture = button(this, "CWbtCapture", "CAPTURE");
     CWbtCapture->setMode(CWButton::Mode::Momentary);
     CWbtnselect.add(1, button(this, "", "SELF TEST"));
     CWbtnselect(1).setMode(CWButton::Mode::Momentary);
     CWbtnselect(1).hide();
+}
 
+// The sweep panel frmswp with its small up/down graph CWGraph4 and legend.
+void frmMain::buildSweepPanel()
+{
     frmswp = new QWidget(this);
     frmswp->setObjectName("frmswp");
     frmswp->setAutoFillBackground(true);
@@ -159,7 +178,11 @@ void frmMain::buildDisplay()
     CWGraph4->Plots(2).setLineColor(QColor(0, 255, 255));
     Label4.add(0, label(Frame3, "Freq Up", 11, kText, Qt::AlignLeft | Qt::AlignVCenter));
     Label4.add(1, label(Frame3, "Freq Down", 11, kText, Qt::AlignLeft | Qt::AlignVCenter));
+}
 
+// The reference edit and the IM-order lists.
+void frmMain::setupInputs()
+{
     CWeditref->SetMinMax(-200, -40);
     CWeditref->setFormatString(".0 \"dBc\"");
     CWeditref->setValue(-100);
@@ -168,7 +191,11 @@ void frmMain::buildDisplay()
     // Typed characters never reach the lists' text (arrow keys still move the selection).
     Cmbim->onKeyPress = [](int& ascii) { ascii = 0; };
     Cmbim2->onKeyPress = [](int& ascii) { ascii = 0; };
+}
 
+// The result graphs, the sweep graph CWGraph3 with its cursors, the screen colours.
+void frmMain::setupGraphs()
+{
     setupResultGraph(CWGraph1, false);
     setupResultGraph(CWGraph2, true);
     setupResultGraph(CWGraph6, false);
@@ -189,8 +216,11 @@ void frmMain::buildDisplay()
         CWGraph3->Annotations(a).setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (CWGraph* g : {CWGraph1, CWGraph6, CWGraph2, CWGraph7})
         Apply_Graph_Colors(g, false);
+}
 
-    // Events.
+// The display's events.
+void frmMain::wireDisplayHandlers()
+{
     CWbtnmode.on(&CWButton::onValueChanged, [this](int i, bool v) { CWbtnmode_ValueChanged(i, v); });
     CWbtnselect.on(&CWButton::onValueChanged,
                    [this](int i, bool v) { CWbtnselect_ValueChanged(i, v); });

@@ -2,6 +2,7 @@
 // The sweep parameter dialog, a window of its own: reference IM order, start and end
 // frequencies of both carriers, sweep cycle, sweep time and (AWS/PCS) the TX band of the sweep.
 // Its fields are read and set while it is hidden, too.
+#include "engine/SweepRange.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/ControlArray.h"
 #include "platform/ui/controls/CWButton.h"
@@ -24,6 +25,10 @@ public:
     VbFrame* Frame1 = nullptr;               // "Sweep TX Band [MHz]" (two TX bands only)
     ControlArray<VbOptionButton> OptTx_Band{"OptTx_Band"}; // 0 "1930-1995", 1 "2110-2155", 2 "1930-2155"
     CWButton* CWbtnclose = nullptr;          // close and apply
+
+    // The farthest ends the last range check found for the reference order (frmMain's
+    // Sweep_Range_Check): an end field refuses a value beyond them.
+    engine::EndLimits End_Limits;
 
     void Form_Activate() override;
     void CmbSWPIM_Click();

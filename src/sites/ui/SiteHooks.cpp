@@ -77,13 +77,6 @@ void installSiteHooks()
     h.loadSettings = [] { forms::get<frmsysinfo>()->Hide(); };
     h.passFailLimit = [] { return forms::get<frmsysinfo>()->CWNum_gp->Value(); };
     h.alarmVolume = [] { return forms::get<frmsysinfo>()->Slidesnd->value(); };
-    // The fault-location screens' cable add: the parameter editor's cable face, and the
-    // editor's panels back when such a screen is left.
-    h.showCableEditor = [] { CableFace::of(*forms::frmParameter_())->openCableEditor(); };
-    h.restoreParameterPanels = [] {
-        if (forms::loaded<frmParameter>())
-            CableFace::of(*forms::frmParameter_())->restorePanelsAfterCable();
-    };
     // The parameter editor hosts the record editor's carrier and site faces and the cable face.
     h.buildParameterFaces = [](frmParameter& editor) {
         new RecordFaces(editor);

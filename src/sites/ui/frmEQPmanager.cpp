@@ -84,13 +84,13 @@ frmEQPmanager::frmEQPmanager()
     buildButtons();
 
     QPointer<frmEQPmanager> self(this);
-    hooks().selfTestLabel = [self](int element, const QString& text) {
+    hooks().selfTestResult = [self](int element, const QString& text) {
         if (self && self->lblrequest.contains(element))
             self->lblrequest(element).setCaption(text);
     };
-    hooks().selfTestButtonEnabled = [self](bool on) {
+    hooks().selfTestTimedOut = [self] {
         if (self)
-            self->CWbtnselftest->setEnabled(on);
+            self->CWbtnselftest->setEnabled(true);
     };
 }
 

@@ -9,6 +9,7 @@
 #include "platform/SerialPortBase.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "screens/ui/frmMain.h"
+#include "screens/ui/frmMainTop.h"
 #include "sites/EqpSettings.h"
 #include "sites/SelfTestRows.h"
 
@@ -22,8 +23,9 @@ void frmEQPmanager::Form_Activate()
     // The instrument port stays closed until the probe is over: nothing is sent meanwhile.
     seriallink::port().close();
     const bool analyzerRf = forms::loaded<frmMain>() && forms::get<frmMain>()->CWbtngen->Value();
-    Rssi_Was_Running = hook::read(hooks().rssiTimerEnabled, false) && !analyzerRf ? 1 : 0;
-    hook::call(hooks().setRssiTimerEnabled, false);
+    PTimer* rssi = forms::get<frmMainTop>()->Timer_rssi;
+    Rssi_Was_Running = rssi->Enabled() && !analyzerRf ? 1 : 0;
+    rssi->setEnabled(false);
 
     probePorts();
 

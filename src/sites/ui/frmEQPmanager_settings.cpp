@@ -8,7 +8,6 @@
 #include "core/config/Config.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
-#include "core/state/Hooks.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/MessageBox.h"
 #include "platform/SerialPortBase.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbTextBox.h"
 #include "screens/ui/frmMain.h"
+#include "screens/ui/frmMainTop.h"
 #include "sites/EqpSettings.h"
 
 #include <algorithm>
@@ -73,7 +73,7 @@ void frmEQPmanager::Form_Unload(int& cancel)
     G.Level_Offset = static_cast<float>(vb::Val(txtoffset->Text()));
     txtoffset->hide();
     if (Rssi_Was_Running == 1)
-        hook::call(hooks().setRssiTimerEnabled, true);
+        forms::get<frmMainTop>()->Timer_rssi->setEnabled(true);
     Rssi_Was_Running = 0;
 }
 
@@ -150,7 +150,8 @@ bool frmEQPmanager::applySettings()
     G.Eqp_Band = CmbEqp->Text();
     if (Cmbfilterbw->ListIndex() >= 0)
         G.Band_Width = static_cast<short>(Cmbfilterbw->ListIndex());
-    hook::call(hooks().changeUnit, cmbUnit->ListIndex() == 0 ? 1 : 0);
+    short unit = cmbUnit->ListIndex() == 0 ? 1 : 0;
+    forms::get<frmMain>()->Change_Unit(unit);
 
     // The instrument port again, with the start-up's line settings.
     G.Flush_Rx = 0;
@@ -161,7 +162,8 @@ bool frmEQPmanager::applySettings()
     pan232Status->setCaption("COM PORT ACTIVATED!");
 
     G.Sound_Set = static_cast<short>(std::max(cmbsound->ListIndex(), 0));
-    hook::call(hooks().soundIndicatorOff, G.Sound_Set == 1);
+    forms::get<frmMainTop>()->lbaud->setForeColor(G.Sound_Set == 1 ? QColor(192, 192, 192)
+                                                                   : QColor(Qt::black));
     return true;
 }
 

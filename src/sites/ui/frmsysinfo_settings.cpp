@@ -4,7 +4,6 @@
 #include "sites/ui/frmsysinfo.h"
 
 #include "core/state/Globals.h"
-#include "core/state/Hooks.h"
 #include "core/util/MessageBox.h"
 #include "platform/VbNum.h"
 #include "screens/ui/frmMain.h"
@@ -200,7 +199,7 @@ void frmsysinfo::agingLayout(bool on)
         f->CWbtnselect(1).setTop(p.analyzerTop);
         f->CWbtCaputure(8).setTop(p.captureTop);
     }
-    hook::call(hooks().analyzerAgingLayout, on);
+    forms::get<frmMain>()->Aging_Layout(on);
 }
 
 // ---- Basic / Advanced, Defaults, Back ----

@@ -6,9 +6,31 @@
 #include "core/util/MessageBox.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 
 namespace {
+
+// Runs `act` each time `w` is disabled, while the disable is being done.
+class DisableWatch : public QObject {
+public:
+    DisableWatch(QWidget* w, std::function<void()> act) : QObject(w), m_act(std::move(act))
+    {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::EnabledChange &&
+            static_cast<QWidget*>(o)->testAttribute(Qt::WA_ForceDisabled))
+            m_act();
+        return false;
+    }
+
+private:
+    std::function<void()> m_act;
+};
+
+void whenDisabled(QWidget* w, std::function<void()> act) { new DisableWatch(w, std::move(act)); }
 
 struct Expect {
     int command, index;
@@ -60,11 +82,9 @@ protected:
         EXPECT_FALSE(analyzer->CWBtAging->Value());
         EXPECT_FALSE(field->CWBtAging->Value());
         EXPECT_TRUE(analyzer->CWBtAging->isEnabled());
-        ASSERT_FALSE(fieldRec.aging.empty());
-        EXPECT_TRUE(fieldRec.aging.back()) << "the field screen's aging button";
+        EXPECT_TRUE(field->CWBtAging->Enabled()) << "the field screen's aging button";
         EXPECT_TRUE(analyzer->CWbtngen->isEnabled());
-        ASSERT_FALSE(fieldRec.rfEnabled.empty());
-        EXPECT_TRUE(fieldRec.rfEnabled.back()) << "the field screen's RF button";
+        EXPECT_TRUE(field->CWbtnRF->Enabled()) << "the field screen's RF button";
         for (QAction* a : {frame->mnuquit, frame->mnuconnection, frame->mnudistance,
                            frame->mnuinitial, frame->mnuktrnconfig})
             EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
@@ -111,9 +131,9 @@ TEST_F(AgingRunTest, StartAndStopFramesWithTheirPauses)
         // The run: screens locked, the aging buttons usable, 35.0 dBm shown, ALC off shown.
         EXPECT_TRUE(field->CWBtAging->Value());
         EXPECT_TRUE(analyzer->CWBtAging->isEnabled());
-        EXPECT_TRUE(fieldRec.aging.back());
+        EXPECT_TRUE(field->CWBtAging->Enabled());
         EXPECT_FALSE(analyzer->CWbtngen->isEnabled());
-        EXPECT_FALSE(fieldRec.rfEnabled.back());
+        EXPECT_FALSE(field->CWbtnRF->Enabled());
         EXPECT_FALSE(frame->mnuquit->isEnabled());
         EXPECT_FALSE(analyzer->CWbtnreturn->isEnabled());
         EXPECT_FALSE(analyzer->CWbtnmode(0).isEnabled());
@@ -121,7 +141,7 @@ TEST_F(AgingRunTest, StartAndStopFramesWithTheirPauses)
         EXPECT_FALSE(field->Image1->isHidden());
         EXPECT_TRUE(analyzer->Timer_Aging->Enabled());
         EXPECT_EQ(analyzer->lblpower(1).Caption(), "35.0");
-        EXPECT_EQ(fieldRec.carrier[2], "35.0");
+        EXPECT_EQ(field->lblpower(2).Caption(), "35.0");
         EXPECT_EQ(analyzer->lblindalc->Caption(), "ALC OFF");
         EXPECT_EQ(analyzer->lblindpower->Caption(), "POWER ON");
         EXPECT_EQ(G.Rf_On, 0);
@@ -134,7 +154,7 @@ TEST_F(AgingRunTest, StartAndStopFramesWithTheirPauses)
         EXPECT_EQ(off[4].ms - off[3].ms, kExchangeMs + 30);
         expectUnlocked();
         EXPECT_EQ(analyzer->lblpower(2).Caption(), "43.0");
-        EXPECT_EQ(fieldRec.carrier[1], "43.0");
+        EXPECT_EQ(field->lblpower(1).Caption(), "43.0");
         EXPECT_EQ(analyzer->lblindalc->Caption(), "ALC ON") << "shown from Alc_Off";
         EXPECT_EQ(G.Alc_Off, 0);
         EXPECT_TRUE(box.responder.seen.isEmpty());
@@ -257,12 +277,9 @@ TEST_F(AgingRunTest, FailuresEndUnlockedWithTheStopFrames)
          "Input is WCDMA and not matched! Current bandwidth of KTRN Rudodiru is set PCS", 0, true},
         {"an exchange still open before the start command", [&] {
              useField();
-             auto poll = hooks().fieldRssiPoll;
-             hooks().fieldRssiPoll = [poll](bool on) {
-                 if (!on)
-                     G.Reply_Ok = 0;
-                 poll(on);
-             };
+             // The run stops the RSSI poll (its label greyed) while an exchange is still open.
+             field->lblrssi->setEnabled(true);
+             whenDisabled(field->lblrssi, [] { G.Reply_Ok = 0; });
          },
          QString(), 0, false},
         {"no reply to the start command",
@@ -270,6 +287,17 @@ TEST_F(AgingRunTest, FailuresEndUnlockedWithTheStopFrames)
         {"no reply to the ALC command",
          [&] { unit.injectFault({SimFault::Kind::Silence, 1, 0x0C}); },
          "RS-232C communication error\r\nResponse timeout (0C)", 2, false},
+        // A frame error that outlasts its resends ends the start as a lost reply does.
+        {"bad checksums on the start command",
+         [&] { unit.injectFault({SimFault::Kind::BadChecksum, 4, 0x07}); },
+         "RS-232C communication error\r\nChecksum error (07)", 4, true},
+        // Carrier 1 is on by then: the stop switches it off again.
+        {"no reply to carrier 2's HPA on",
+         [&] { unit.injectFault({SimFault::Kind::Silence, 1, 0x02, 0, 1}); },
+         "RS-232C communication error\r\nResponse timeout (02)", 10, false},
+        {"bad checksums on carrier 2's HPA on",
+         [&] { unit.injectFault({SimFault::Kind::BadChecksum, 4, 0x02, 0, 1}); },
+         "RS-232C communication error\r\nChecksum error (02)", 13, true},
     };
     for (const bool fromAnalyzer : {false, true}) {
         for (const Case& c : cases) {
@@ -291,7 +319,12 @@ TEST_F(AgingRunTest, FailuresEndUnlockedWithTheStopFrames)
             std::vector<Expect> stop = c.linkAnswered ? kStopFrames : kHpaOffFrames;
             if (fromAnalyzer)
                 stop.insert(stop.end(), kStopFrames.begin(), kStopFrames.end());
-            const auto all = frames();
+            // The RSSI poll the stop starts again on the field screen reads levels (0x09) while
+            // the clock runs on: those frames are not the run's.
+            std::vector<SentFrame> all;
+            for (const SentFrame& f : frames())
+                if (f.command != 0x09)
+                    all.push_back(f);
             ASSERT_EQ(all.size(), c.startFrames + stop.size());
             expectFrames(std::vector<SentFrame>(all.begin() + c.startFrames, all.end()), stop);
             expectUnlocked();

@@ -102,7 +102,7 @@ TEST_F(MeasureLoopTest, ChangedReferenceLevelIsSentOnceBeforeTheNextStep)
 TEST_F(MeasureLoopTest, LevelAndAlcRequestsAndTheSelfTestAreServedBetweenSteps)
 {
     std::vector<int> labels;
-    hooks().selfTestLabel = [&](int element, const QString&) { labels.push_back(element); };
+    hooks().selfTestResult = [&](int element, const QString&) { labels.push_back(element); };
     runWithActionAt(2000, [&] {
         G.Level_Dirty = 1;
         G.Alc_Dirty = 1;
@@ -211,41 +211,29 @@ TEST_F(MeasureLoopTest, NoHpaCheckWithoutACompletedExchange)
 
 // After a frame error the link reported, the step no longer decodes the buffer it left: it waits
 // as for a missing reply, with the window events running, and shows and logs nothing.
-TEST_F(MeasureLoopTest, StepAfterAFrameErrorShowsAndLogsNothing)
+// A frame error that outlasts its resends ends the run, as a time-out does: nothing more is
+// measured, the carriers go off, the message follows.
+TEST_F(MeasureLoopTest, FrameErrorEndsTheRunAndMeasuresNothingMore)
 {
-    int ticks = 0;
-    PTimer tick;
-    tick.setInterval(100);
-    tick.onTimer = [&] { ++ticks; };
-    tick.setEnabled(true);
-    qsizetype rowsAfterError = -1;
-    QString labelAfterError;
-    int ticksAfterError = 0;
-    int measuresAfterError = 0;
-    PTimer probe;
-    probe.setInterval(2600);
-    probe.onTimer = [&] {
-        probe.setEnabled(false);
-        rowsAfterError = G.Log_Rows->size();
-        labelAfterError = analyzer->lblimdbc(0).Caption();
-        ticksAfterError = ticks;
-        measuresAfterError = static_cast<int>(framesOf(0x09).size());
-        analyzer->lblimdbc(0).setCaption("kept");
-    };
-    probe.setEnabled(true);
-    runWithActionAt(2000, [&] { unit.injectFault({SimFault::Kind::BadChecksum, 4, 0x09}); }, 6000,
-                    [&] {
-                        EXPECT_EQ(G.Comm_Fail, 1);
-                        EXPECT_EQ(G.Log_Rows->size(), rowsAfterError);
-                        EXPECT_EQ(analyzer->lblimdbc(0).Caption(), "kept");
-                        EXPECT_EQ(static_cast<int>(framesOf(0x09).size()), measuresAfterError);
-                        EXPECT_GE(ticks - ticksAfterError, 30) << "events ran during the waits";
-                    });
-    tick.setEnabled(false);
-    EXPECT_GT(rowsAfterError, 0);
-    EXPECT_FALSE(labelAfterError.isEmpty());
+    runWithActionAt(2000, [&] { unit.injectFault({SimFault::Kind::BadChecksum, 4, 0x09}); }, 6000);
+    EXPECT_FALSE(runEnded) << "the run ended by itself";
+    EXPECT_FALSE(analyzer->CWbtngen->Value());
+    EXPECT_EQ(G.Rf_On, 0);
+    EXPECT_EQ(G.Comm_Fail, 1);
+    EXPECT_GT(G.Log_Rows->size(), 0);
+    // The measure frame and its three resends, nothing after them.
+    EXPECT_EQ(framesOfFrom(0x09, actionFrom, unit.log().size()).size(), 4u);
     ASSERT_EQ(box.responder.seen.size(), 1);
     EXPECT_EQ(box.responder.seen[0].text, "RS-232C communication error\r\nChecksum error (09)");
+}
+
+// A glitch that its resends mend is no broken link: the run goes on, nothing is shown.
+TEST_F(MeasureLoopTest, FrameErrorMendedByTheResendsKeepsTheRunOn)
+{
+    runWithActionAt(2000, [&] { unit.injectFault({SimFault::Kind::BadChecksum, 3, 0x09}); }, 4000);
+    EXPECT_TRUE(runEnded) << "the run went on until RF off";
+    EXPECT_GT(framesOfFrom(0x09, actionFrom, offFrom).size(), 4u);
+    EXPECT_TRUE(box.responder.seen.isEmpty());
 }
 
 TEST_F(MeasureLoopTest, RunOfTheMainFieldScreenStartsItsRfTimeWatchOnlyWithALimit)

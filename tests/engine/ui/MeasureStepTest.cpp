@@ -213,35 +213,35 @@ TEST_F(MeasureStepTest, FieldScreenReadoutsAndExtremes)
     VbLabel& big = field->lblimdbc(0);
     EXPECT_EQ(big.Caption(), "-154.0");
     EXPECT_EQ(big.ForeColor(), QColor(255, 0, 0)) << "above the bar's reference";
-    EXPECT_EQ(fieldRec.order, "3:");
-    EXPECT_EQ(fieldRec.freq, "2050.0");
-    EXPECT_EQ(fieldRec.carrier[1], "45.0");
+    EXPECT_EQ(field->lblimfreq(2).Caption(), "3:");
+    EXPECT_EQ(field->lblimfreq(0).Caption(), "2050.0");
+    EXPECT_EQ(field->lblpower(1).Caption(), "45.0");
     EXPECT_EQ(analyzer->lblpower(1).Caption(), "OFF") << "the analyzer's label is left alone";
-    EXPECT_EQ(fieldRec.boxes[0], (std::pair<QString, int>{"-154.0", 3953}));  // 260 + 46 x 11240 / 140
-    EXPECT_EQ(fieldRec.boxes[1], (std::pair<QString, int>{"-154.0", 3953}));
-    EXPECT_EQ(fieldRec.delta, "0.0");
-    EXPECT_DOUBLE_EQ(fieldRec.pointers[1], -154.0);
-    EXPECT_DOUBLE_EQ(fieldRec.pointers[4], -154.0);
+    EXPECT_EQ(fieldExtreme(0), (std::pair<QString, int>{"-154.0", 3953}));  // 260 + 46 x 11240 / 140
+    EXPECT_EQ(fieldExtreme(1), (std::pair<QString, int>{"-154.0", 3953}));
+    EXPECT_EQ(field->txt_Delta->Text(), "0.0");
+    EXPECT_DOUBLE_EQ(fieldPointer(1), -154.0);
+    EXPECT_DOUBLE_EQ(fieldPointer(4), -154.0);
 
     G.Bar_Ref = -100;
     stepWith(4500, 4300, {0xFDA7});  // -60.0 dBm: -104.0 dBc
     EXPECT_EQ(big.ForeColor(), QColor(47, 47, 151));
-    EXPECT_EQ(fieldRec.boxes[0].first, "-104.0");
-    EXPECT_EQ(fieldRec.delta, "50.0");
+    EXPECT_EQ(field->txt_max->Text(), "-104.0");
+    EXPECT_EQ(field->txt_Delta->Text(), "50.0");
     stepWith(4500, 4300, {0xFFFF});  // 0.0 dBm: clamped
     EXPECT_EQ(big.Caption(), "-198.0");
-    EXPECT_EQ(fieldRec.boxes[1], (std::pair<QString, int>{"-198.0", 421}));
+    EXPECT_EQ(fieldExtreme(1), (std::pair<QString, int>{"-198.0", 421}));
 
     // The extremes in dBm against the slide's scale.
     G.Top_Unit_dBm = 1;
     G.Top_Max_dBm = 43 - 200;
     G.Top_Min_dBm = 43 - 60;
-    slideUnit = "dBm";
-    hooks().fieldSlideScale = [] { return std::pair<double, double>(-157, -17); };
-    fieldRec.boxes.clear();
+    field->txt_slide_unit->setText("dBm");
+    field->CWSlide1->SetMinMax(-157, -17);
+    field->txt_max->setText(QString());
     stepWith(4300, 4300, {0xFBB3});
-    EXPECT_EQ(fieldRec.boxes[0], (std::pair<QString, int>{"-110.0", 260 + 47 * 11240 / 140}));
-    EXPECT_DOUBLE_EQ(fieldRec.pointers[1], -110.0);
+    EXPECT_EQ(fieldExtreme(0), (std::pair<QString, int>{"-110.0", 260 + 47 * 11240 / 140}));
+    EXPECT_DOUBLE_EQ(fieldPointer(1), -110.0);
 
     // No result: the read-out shows the empty level.
     G.Im_Freq[0] = 0;

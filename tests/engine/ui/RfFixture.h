@@ -4,7 +4,7 @@
 // program time, so a run on the analyzer screen (which does not pause between steps) moves the
 // clock as a real one does.
 //
-// The main field screen's controls that the engine writes through hooks are recorded here.
+// The main field screen's controls that the run writes are read from the screen itself.
 #include "common/ProgramFixture.h"
 #include "core/LinkFixture.h"
 #include "platform/VbNum.h"
@@ -17,7 +17,10 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
+#include "platform/ui/controls/CWPointer.h"
+#include "platform/ui/controls/CWSlide.h"
 #include "platform/ui/controls/VbComboBox.h"
+#include "platform/ui/controls/VbTextBox.h"
 #include "screens/ui/frmMain.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
@@ -105,6 +108,12 @@ protected:
         G.Rf_On_Time = 9;
         G.Time_Axis = 60;
         G.Cfg_Applying = 1;
+        // The cases set their plans through the shared variables, on carrier edits without
+        // limits; the start-up gave the edits those of the band the unit reports (code 1).
+        for (int i = 1; i <= 2; ++i) {
+            par->CWeditfreq(i).SetMinMax(-1e300, 1e300);
+            swp->CWeditswpfreq(i).SetMinMax(-1e300, 1e300);
+        }
         setCarriers(2110, 2170);
         swp->CWeditswpfreq(1).setValue(2110);
         swp->CWeditswpfreq(2).setValue(2170);
@@ -229,39 +238,14 @@ protected:
         return out;
     }
 
-    // The main field screen's controls the engine writes through hooks, as last written.
+    // How often the run switched the main field screen's RF button off.
     struct FieldRecord {
-        std::vector<bool> rfEnabled;
-        std::map<int, QString> carrier;
-        QString order, freq;
-        std::map<int, std::pair<QString, int>> boxes;
-        std::map<int, double> pointers;
-        QString delta;
-        std::vector<bool> rssi;
-        std::vector<bool> rec;
-        std::vector<bool> aging;
         int fieldRfOff = 0;
     } fieldRec;
-    QString slideUnit = "dBc";
 
     void recordFieldScreen()
     {
         Hooks& h = hooks();
-        h.fieldRfEnabled = [this](bool on) { fieldRec.rfEnabled.push_back(on); };
-        h.fieldAgingEnabled = [this](bool on) { fieldRec.aging.push_back(on); };
-        h.fieldRecEnabled = [this](bool on) { fieldRec.rec.push_back(on); };
-        h.fieldRssiPoll = [this](bool on) { fieldRec.rssi.push_back(on); };
-        h.fieldCarrierLevel = [this](int c, const QString& t) { fieldRec.carrier[c] = t; };
-        h.fieldImCaption = [this](const QString& o, const QString& f) {
-            fieldRec.order = o;
-            fieldRec.freq = f;
-        };
-        h.fieldExtremeBox = [this](int which, const QString& t, int left) {
-            fieldRec.boxes[which] = {t, left};
-        };
-        h.fieldDelta = [this](const QString& t) { fieldRec.delta = t; };
-        h.fieldSlideUnit = [this] { return slideUnit; };
-        h.fieldSlidePointer = [this](int p, double v) { fieldRec.pointers[p] = v; };
         auto off = h.fieldRfButtonOff;
         h.fieldRfButtonOff = [this, off] {
             ++fieldRec.fieldRfOff;
@@ -269,6 +253,14 @@ protected:
                 off();
         };
     }
+
+    // The main field screen's box of the run's maximum (0) or minimum (1): text and left (twips).
+    std::pair<QString, int> fieldExtreme(int which) const
+    {
+        const VbTextBox* box = which == 0 ? field->txt_max : field->txt_min;
+        return {box->Text(), box->Left()};
+    }
+    double fieldPointer(int pointer) const { return field->CWSlide1->Pointers(pointer).Value(); }
 
     QStringList logRows() const { return G.Log_Rows ? G.Log_Rows->rows() : QStringList(); }
 

@@ -122,8 +122,7 @@ TEST_F(RfSequenceTest, RunningScreenIsLockedAndUnlockedAfter)
     EXPECT_TRUE(frame->mnuconnection->isEnabled());
     EXPECT_TRUE(analyzer->CWbtnmode(2).isEnabled());
     EXPECT_FALSE(analyzer->Timer_RFOut->Enabled());
-    ASSERT_FALSE(fieldRec.rfEnabled.empty());
-    EXPECT_TRUE(fieldRec.rfEnabled.back());
+    EXPECT_TRUE(field->CWbtnRF->Enabled());
 }
 
 TEST_F(RfSequenceTest, PowerOnIndicatorBlinks)
@@ -264,28 +263,35 @@ TEST_F(RfSequenceTest, RefusedStartStillSendsTheOffFrames)
 
 // A stop after a frame error the link reported: the off frames are attempted, and the screens
 // come back whatever happens to them.
-TEST_F(RfSequenceTest, RfOffAfterAFrameErrorSendsTheOffFrames)
+// A frame error that outlasts its resends during a run ends it as a time-out does: the RF-off
+// frames go out (the link cleared before each), then the message; the link stays reported failed.
+TEST_F(RfSequenceTest, FrameErrorEndsTheRunWithTheOffFramesThenTheMessage)
 {
+    std::size_t faultAt = 0;
     PTimer fault;
     fault.setInterval(2000);
     fault.onTimer = [&] {
         fault.setEnabled(false);
+        faultAt = unit.log().size();
         unit.injectFault({SimFault::Kind::BadChecksum, 4, 0x09});
     };
     fault.setEnabled(true);
-    short failed = 0;
-    runFor(3500, [&] { failed = G.Comm_Fail; });
-    EXPECT_EQ(failed, 1);
+    std::size_t framesAtMessage = 0;
+    box.responder.during = [&](const dialogs::Request&) { framesAtMessage = unit.log().size(); };
+    runFor(6000);
+    EXPECT_FALSE(runEnded) << "the run ended by itself";
     ASSERT_EQ(box.responder.seen.size(), 1);
     EXPECT_EQ(box.responder.seen[0].text, "RS-232C communication error\r\nChecksum error (09)");
-    const auto off = frames(offFrom);
+    const auto off = frames(faultAt + 4);  // after the measure frame and its three resends
     ASSERT_GE(off.size(), 8u);
     EXPECT_EQ(off.front().command, 0x0C);
     EXPECT_EQ(off.back().command, 0x05);
     EXPECT_EQ(off.back().index, 2);
-    EXPECT_EQ(G.Comm_Fail, 0);
+    EXPECT_EQ(framesAtMessage, unit.log().size()) << "the message came after the off frames";
+    EXPECT_EQ(G.Comm_Fail, 1);
+    EXPECT_EQ(G.Rf_On, 0);
     EXPECT_TRUE(analyzer->CWbtngen->isEnabled());
-    EXPECT_TRUE(fieldRec.rfEnabled.back());
+    EXPECT_TRUE(field->CWbtnRF->Enabled());
 }
 
 // A link that times out during the off frames: the RF-off steps end early, the HPA-off frames
@@ -305,10 +311,8 @@ TEST_F(RfSequenceTest, RfOffWithADeadLinkStillSwitchesBothHpasOffAndUnlocks)
                        {0x0C, 0}, {0x71, 0}, {0x03, 1}, {0x02, 1}, {0x05, 1}, {0x02, 2}, {0x05, 2}}));
     EXPECT_EQ(G.Rf_On, 0);
     EXPECT_TRUE(analyzer->CWbtngen->isEnabled());
-    ASSERT_FALSE(fieldRec.rfEnabled.empty());
-    EXPECT_TRUE(fieldRec.rfEnabled.back());
-    ASSERT_FALSE(fieldRec.rssi.empty());
-    EXPECT_TRUE(fieldRec.rssi.back()) << "the RSSI poll runs again";
+    EXPECT_TRUE(field->CWbtnRF->Enabled());
+    EXPECT_TRUE(field->Timer_rssi->Enabled() && field->lblrssi->Enabled()) << "the RSSI poll runs again";
     EXPECT_FALSE(frame->Timer_Reverse->Enabled());
 }
 

@@ -1,6 +1,7 @@
 // The frequency sweep run on the analyzer screen against the simulated unit: preparation, the
 // cycle and its frames, the step's reactions, the store at the cycle end and every way a run
-// ends (sweep-time limit, hold, failed link, single sweep, a carrier pair out of the tables).
+// ends (sweep-time limit, hold, failed link, single sweep), and a leg whose product would leave
+// the receive band.
 #include "engine/ui/SweepFixture.h"
 
 #include "core/state/Hooks.h"
@@ -117,15 +118,47 @@ TEST_F(SweepRunTest, CarriersMeetingStopTheRun)
     EXPECT_EQ(G.Sweep_State, 0);
 }
 
-TEST_F(SweepRunTest, IMFrequencyOutsideTheTablesTakesTheErrorPath)
+// Ends the range check did not give, written as the configuration's apply step writes the end
+// fields (taken as they are), so that a leg would carry the product out of the receive band: the
+// leg ends at its last carrier pair in band, nothing is measured outside the band, the cycle
+// completes and the stop request ends the run at its end; no error.
+TEST_F(SweepRunTest, ALegEndsWhereItsProductLeavesTheBand)
 {
-    setEnds(1960, 1950);  // carrier 1 at 1951 puts IM 3 at 1912 MHz, beyond the band
-    runUntilOver();
-    const QStringList texts = box.responder.messageTexts();
-    ASSERT_FALSE(texts.isEmpty());
-    EXPECT_TRUE(texts.last().contains("Subscript out of range")) << texts.last().toStdString();
-    EXPECT_FALSE(analyzer->CWbtngen->Value());
-    EXPECT_EQ(trace(1).PointCount(), 21);  // carrier 1 at 1930..1950: IM 1870..1910
+    const struct {
+        const char* what;
+        int f1End, f2End;
+        int stopAt;           // the measure at which RF is released
+        int rising, falling;  // points of the two traces at the end
+    } cases[] = {
+        // Carrier 1 at 1951 puts IM 3 at 1912 MHz: the rising leg ends at 1950.
+        {"rising leg", 1960, 1950, 60, 21, 41},
+        // Carrier 2 at 1949 puts IM 3 at 1911 MHz: the falling leg ends at 1950.
+        {"falling leg", 1950, 1940, 30, 21, 41},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        G.Cfg_Applying = 1;
+        setEnds(c.f1End, c.f2End);
+        G.Cfg_Applying = 0;
+        ASSERT_EQ(swp->CWeditswpfreq(0).Value(), c.f1End);
+        ASSERT_EQ(swp->CWeditswpfreq(3).Value(), c.f2End);
+        measures = 0;
+        onMeasure = [&](int count) {
+            if (count == c.stopAt)
+                analyzer->CWbtngen->setValue(false);
+        };
+        runUntilOver();
+        EXPECT_TRUE(box.responder.messageTexts().isEmpty()) << box.responder.messageTexts().join(" | ").toStdString();
+        EXPECT_FALSE(analyzer->CWbtngen->Value());
+        EXPECT_EQ(trace(1).PointCount(), c.rising);
+        EXPECT_EQ(trace(2).PointCount(), c.falling);
+        for (const Step& st : steps()) {
+            EXPECT_GE(st.e, 1850) << st.f1 << " " << st.f2;
+            EXPECT_LE(st.e, 1910) << st.f1 << " " << st.f2;
+        }
+    }
 }
 
 // The re-arm of entering sweep mode: the first step's reading is discarded (nothing plotted) and

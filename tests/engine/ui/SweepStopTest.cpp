@@ -1,10 +1,15 @@
 // How a sweep run ends: the sweep-time limit after its cycle, a stop while held, a stop on a
-// failed link, and the single sweep with its remote answer; and the hold itself.
+// failed link, a log the disk takes no more of, and the single sweep with its remote answer;
+// and the hold itself.
 #include "engine/ui/SweepFixture.h"
 
 #include "core/ui/frmMDI.h"
+#include "engine/LogRows.h"
 #include "engine/SweepCycle.h"
 #include "platform/ui/controls/VbLabel.h"
+
+#include <csignal>
+#include <sys/resource.h>
 
 class SweepStopTest : public SweepFixture {
 protected:
@@ -31,6 +36,38 @@ TEST_F(SweepStopTest, SweepTimeLimitCompletesTheCycleBeforeRfOff)
     EXPECT_FALSE(analyzer->CWbtngen->Value());
     EXPECT_FALSE(analyzer->Timer_Sweep->Enabled());
     EXPECT_EQ(analyzer->Rf_Clock_Sec, 0);
+}
+
+// The disk takes no more of the log (a file size limit below one block stands for it): the sweep
+// ends its cycle, switches RF off, and only then does the message wait for the operator; the rows
+// logged stay.
+TEST_F(SweepStopTest, AFullDiskEndsTheSweepAndItsMessageWaitsUntilRfIsOff)
+{
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = static_cast<rlim_t>(engine::LogRows::kBlockRows * 28 / 2);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QStringList shown;
+    bool offWhenShown = false;
+    box.responder.during = [&](const dialogs::Request& r) {
+        if (r.kind != dialogs::Kind::Message)
+            return;
+        shown << r.text;
+        offWhenShown = G.Rf_On == 0 && !unit.state().hpaOn[1] && !unit.state().hpaOn[2];
+    };
+    runUntilOver(4 * 3600000);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown[0].startsWith("The measurement log could not be written (")) << shown[0].toStdString();
+    EXPECT_TRUE(offWhenShown);
+    EXPECT_FALSE(analyzer->CWbtngen->Value());
+    EXPECT_EQ(steps().size() % 22, 0u) << "the cycle was ended";
+    EXPECT_EQ(G.Log_Rows->size(), engine::LogRows::kBlockRows);
+    EXPECT_FALSE(G.Log_Rows->row(engine::LogRows::kBlockRows - 1).isEmpty());
 }
 
 TEST_F(SweepStopTest, HoldSendsNothingAndAStopWhileHeldEndsTheRun)
@@ -97,6 +134,52 @@ TEST_F(SweepStopTest, StopOnAFailedLinkEnds)
     EXPECT_LT(endMs - startMs, 3000 + 1500);
     EXPECT_FALSE(analyzer->CWbtngen->Value());
     EXPECT_EQ(G.Sweep_Stop_Req, 0);
+}
+
+// A link that breaks mid-sweep (every reply lost, or every reply with a frame error) ends the run
+// at once: the carriers go off with every off frame attempted, then the messages show.
+TEST_F(SweepStopTest, BrokenLinkEndsTheRunWithTheCarriersOffBeforeTheMessage)
+{
+    struct Case {
+        const char* what;
+        const char* fault;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"every reply lost", "silence:-1", "Response timeout"},
+        {"every reply with a bad checksum", "bad-checksum:-1", "Checksum error"},
+    };
+    std::vector<std::size_t> framesAtMessages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        unit.clearFaults();
+        SetUp();
+        framesAtMessages.clear();
+        std::size_t faultAt = 0;
+        PTimer fail;
+        at(fail, 3000, [&] {
+            faultAt = unit.log().size();
+            unit.injectFault(*SimFault::parse(c.fault));
+        });
+        box.responder.during = [&](const dialogs::Request&) { framesAtMessages.push_back(unit.log().size()); };
+        runUntilOver(60000);
+        EXPECT_FALSE(analyzer->CWbtngen->Value());
+        EXPECT_TRUE(analyzer->CWbtngen->isEnabled());
+        EXPECT_EQ(G.Rf_On, 0);
+        EXPECT_EQ(G.Sweep_Stop_Req, 0);
+        std::vector<std::pair<int, int>> offs;
+        for (const SentFrame& f : frames(faultAt))
+            if ((f.command == 0x02 && f.data == std::vector<int>{0}) || (f.command == 0x05 && f.data == std::vector<int>{1}))
+                if (offs.empty() || offs.back() != std::pair<int, int>{f.command, f.index})
+                    offs.emplace_back(f.command, f.index);
+        EXPECT_EQ(offs, (std::vector<std::pair<int, int>>{{0x02, 1}, {0x05, 1}, {0x02, 2}, {0x05, 2}}));
+        ASSERT_FALSE(box.responder.seen.isEmpty());
+        EXPECT_TRUE(box.responder.seen.back().text.startsWith("RS-232C communication error\r\n" +
+                                                              QString(c.reason)));
+        for (std::size_t n : framesAtMessages)
+            EXPECT_EQ(n, unit.log().size()) << "a message came before the last off frame";
+    }
 }
 
 TEST_F(SweepStopTest, FailedLinkStoresNothingAndDoesNotAdvance)

@@ -17,6 +17,8 @@
 #include "faultloc/ui/frmPFD_VSWR.h"
 #include "platform/Clock.h"
 #include "platform/ui/Form.h"
+#include "screens/ui/frmMainTop.h"
+#include "screens/ui/frmParameter.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -44,9 +46,6 @@ protected:
     // The hooks that other screens install, recorded here.
     void recordHooks()
     {
-        hooks().setRssiTimerEnabled = [this](bool on) { rssiPoll.push_back(on); };
-        hooks().showCableEditor = [this] { ++cableEditorShown; };
-        hooks().restoreParameterPanels = [this] { ++panelsRestored; };
         hooks().showFieldScreen = [this] { ++fieldShown; };
     }
 
@@ -88,8 +87,21 @@ protected:
         unit.setLine(line);
     }
 
-    std::vector<bool> rssiPoll;
-    int cableEditorShown = 0;
-    int panelsRestored = 0;
+    // The parameter screen's cable editor is open in front: its cable frame shown, the
+    // carrier and switch panels hidden.
+    static bool cableEditorOpen()
+    {
+        frmParameter* par = forms::frmParameter_();
+        return par->isVisible() && par->Frame_cable(0).isVisibleTo(par) &&
+               !par->Picture6(2).isVisibleTo(par);
+    }
+    // The carrier and switch panels the cable editor hid are shown again.
+    static bool parameterPanelsBack()
+    {
+        frmParameter* par = forms::frmParameter_();
+        return par->Picture6(2).isVisibleTo(par) && par->Picture6(3).isVisibleTo(par) &&
+               par->Picture6(5).isVisibleTo(par);
+    }
+
     int fieldShown = 0;
 };

@@ -20,7 +20,7 @@ TEST_F(DistScreenTest, ActivationSetsTitleMenusLabelsAndSweepRange)
                        frame()->mnuinitial, frame()->mnuhistorystart, frame()->mnuhistorystop,
                        frame()->mnuktrnconfig})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    EXPECT_EQ(rssiPoll, std::vector<bool>({false}));
+    EXPECT_FALSE(forms::get<frmMainTop>()->Timer_rssi->Enabled()) << "the RSSI poll stopped";
     EXPECT_EQ(d->lbl_Pow->Caption(), "(@  43dB 2-Tone)");
     EXPECT_FALSE(d->CWbtBand->isVisibleTo(d));
     EXPECT_TRUE(d->CWBtUD->Value());  // WCDMA receives below the carriers: carrier 2 is swept
@@ -162,22 +162,16 @@ TEST_F(DistScreenTest, CaptureBackAndTheCableEditor)
 
     // "Add" hands over to the cable editor and hides the screen.
     press(&d->CWbtnmode(0));
-    EXPECT_EQ(cableEditorShown, 1);
+    EXPECT_TRUE(cableEditorOpen());
     EXPECT_EQ(G.Cable_Edit_From, 1);
     EXPECT_FALSE(d->isVisible());
-    // Without the editor the screen stays in front.
     d->Show();
     settle(1);
-    G.Cable_Edit_From = 0;
-    hooks().showCableEditor = nullptr;
-    press(&d->CWbtnmode(0));
-    EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(G.Cable_Edit_From, 0);
 
     press(d->CWbtnclose);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(forms::loaded<frmDist>());
-    EXPECT_EQ(panelsRestored, 1);
+    EXPECT_TRUE(parameterPanelsBack());
     EXPECT_EQ(fieldShown, 1);
     EXPECT_TRUE(frame()->mnuselftest->isEnabled());
     EXPECT_TRUE(frame()->mnuconnection->isEnabled());

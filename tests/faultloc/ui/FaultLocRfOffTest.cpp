@@ -50,3 +50,42 @@ TEST_F(FaultLocRfOffTest, ReverseAlarmSwitchesTheCarriersOffBeforeItsMessage)
         EXPECT_FALSE(s.hpaOn[1] || s.hpaOn[2]);
     }
 }
+
+// A link that breaks during a measurement (a lost reply, a frame error that outlasts its
+// resends) ends it with both carriers off before its message waits for an answer, and the
+// screen can start again.
+TEST_F(FaultLocRfOffTest, BrokenLinkSwitchesTheCarriersOffBeforeItsMessage)
+{
+    struct Case {
+        const char* what;
+        bool vswr;
+        const char* fault;  // on the detector readings (0x50)
+        QString message;
+    };
+    const QString lost = "RS-232C communication error\r\nResponse timeout (50)";
+    const QString checksum = "RS-232C communication error\r\nChecksum error (50)";
+    const Case cases[] = {
+        {"distance, reply lost", false, "silence:1:50", lost},
+        {"distance, bad checksums", false, "bad-checksum:4:50", checksum},
+        {"VSWR line monitor, reply lost", true, "silence:1:50", lost},
+        {"VSWR line monitor, bad checksums", true, "bad-checksum:4:50", checksum},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        unit.clearFaults();
+        SetUp();
+        CWButton* start = c.vswr ? openVswr()->CWBtstart : openDist()->CWBtstart;
+        unit.clearLog();
+        unit.injectFault(*SimFault::parse(c.fault));
+        std::vector<testsupport::OffAtDialog> seen;
+        testsupport::recordOffAtDialog(box.responder, unit, seen);
+        QTest::mouseClick(start, Qt::LeftButton);
+        box.responder.during = nullptr;
+        ASSERT_FALSE(seen.empty()) << "the link failure was shown";
+        EXPECT_EQ(seen[0].text, c.message);
+        EXPECT_FALSE(seen[0].hpaOn) << "both amplifiers off while the message waits";
+        EXPECT_EQ(seen[0].off, testsupport::kBothHpasOff);
+        EXPECT_TRUE(start->isEnabled()) << "the screen can start again";
+    }
+}

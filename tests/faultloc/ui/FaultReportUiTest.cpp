@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QTest>
 #include <functional>
 
 using reportreadback::readBack;
@@ -218,9 +219,10 @@ TEST_F(FaultReportUiTest, DistanceReportAfterAMeasurement)
         if (!c.saved)
             continue;
         const reportreadback::Fields f = readBack(target());
-        // The field screen's read-outs as they stood when the report was made.
-        EXPECT_EQ(f.at("Pim1"), "-103.6");
-        EXPECT_EQ(f.at("Pim2"), "-60.6");
+        // The screen's own PIM reading, whatever the field screen's read-outs show; the RSSI
+        // is the field screen's.
+        EXPECT_EQ(f.at("Pim1"), vb::Format(d->lblPIM->Caption(), "###0.0"));
+        EXPECT_NE(f.at("Pim1"), "-103.6");
         EXPECT_EQ(f.at("Rssi"), vb::Format(field->lblrssi->Caption(), "###0.0"));
         EXPECT_EQ(f.at("Site"), "Tower");
         EXPECT_EQ(f.at("Feeder"), "B");
@@ -247,4 +249,31 @@ TEST_F(FaultReportUiTest, DistanceReportWithARemoteClientIsExported)
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(saveDialogs().size(), 1);
     EXPECT_TRUE(QFileInfo::exists(target()));
+}
+
+// The distance report carries the PIM value the distance measurement read (what the screen's
+// "PIM Value" shows, and the same reading in dBm), not the main field screen's read-outs, which
+// show no value with RF off or another run's value.
+TEST_F(FaultReportUiTest, DistanceReportCarriesTheScreensOwnPimReading)
+{
+    frmMainTop* field = forms::get<frmMainTop>();
+    frmDist* d = openDist();
+    placeLine();
+    QTest::mouseClick(d->Chk_pdf, Qt::LeftButton);  // "PDF Output"
+    ASSERT_EQ(d->Chk_pdf->Value(), 1);
+    const QString fieldDbc = field->lblimdbc(0).Caption();
+    box.responder.queue("6");  // export this result
+    answerSave(target());
+    QTest::mouseClick(d->CWBtstart, Qt::LeftButton);
+    ASSERT_EQ(messages().value(1), "PDF File Save Complete!");
+
+    const QString shown = d->lblPIM->Caption();
+    ASSERT_NE(shown, "-");
+    const double dbc = vb::Val(shown);
+    EXPECT_LT(dbc, -100.0);
+    EXPECT_NE(vb::Format(fieldDbc, "###0.0"), vb::Format(shown, "###0.0")) << "the field screen shows another text";
+    const reportreadback::Fields f = readBack(target());
+    EXPECT_EQ(f.at("Pim1"), vb::Format(dbc, "###0.0"));
+    // The same reading in dBm: the dBc level plus the swept carrier's level (43 dBm).
+    EXPECT_NEAR(vb::Val(f.at("Pim2")), dbc + 43.0, 0.051) << f.at("Pim2").toStdString();
 }

@@ -90,7 +90,7 @@ TEST_F(VswrScreenTest, OpenedByTheFieldScreensButtonAndActivated)
                        frame()->mnuinitial, frame()->mnuhistorystart, frame()->mnuhistorystop,
                        frame()->mnuktrnconfig})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    EXPECT_EQ(rssiPoll, std::vector<bool>{false});
+    EXPECT_FALSE(forms::get<frmMainTop>()->Timer_rssi->Enabled()) << "the RSSI poll stopped";
     // The activation switches both carriers off: six frames.
     const std::vector<Frame> off = {word(0x03, 1, 160), byte(0x02, 1, 0), byte(0x05, 1, 1),
                                     word(0x03, 2, 160), byte(0x02, 2, 0), byte(0x05, 2, 1)};
@@ -179,7 +179,7 @@ TEST_F(VswrScreenTest, ViewsBackAndAdd)
 
     // Add hands over to the cable editor, which returns to this screen.
     press(&v->CWbtnmode(3));
-    EXPECT_EQ(cableEditorShown, 1);
+    EXPECT_TRUE(cableEditorOpen());
     EXPECT_EQ(G.Cable_Edit_From, 2);
     EXPECT_FALSE(v->isVisible());
     v->Show();
@@ -188,7 +188,7 @@ TEST_F(VswrScreenTest, ViewsBackAndAdd)
     press(v->CWbtnclose);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(forms::loaded<frmPFD_VSWR>());
-    EXPECT_EQ(panelsRestored, 1);
+    EXPECT_TRUE(parameterPanelsBack());
     EXPECT_EQ(fieldShown, 1);
     for (QAction* a : {frame()->mnuselftest, frame()->mnuconnection, frame()->mnuproginformation})
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();

@@ -1,6 +1,7 @@
 // The print form: what its load shows, its report and the Save button after each outcome.
 #include "logbook/ui/LogbookUiFixture.h"
 #include "logbook/ui/frmPrint.h"
+#include "screens/ui/frmMain.h"
 
 #include <QFileInfo>
 
@@ -11,7 +12,6 @@ protected:
     void SetUp() override
     {
         LogbookUiFixture::SetUp();
-        hooks().graphColorSet = [this](int mode) { colourModes.push_back(mode); };
         analyzer.editFreq1 = 2110;
         analyzer.editFreq2 = 2140;
         analyzer.imFreq = 2080;
@@ -25,7 +25,6 @@ protected:
         return forms::loaded<frmPrint>() ? forms::get<frmPrint>() : nullptr;
     }
     QString target() const { return box.documentsDir() + "/print.pdf"; }
-    std::vector<int> colourModes;
 };
 
 TEST_F(PrintFormTest, TheLoadShowsTheSummary)
@@ -44,7 +43,6 @@ TEST_F(PrintFormTest, TheLoadShowsTheSummary)
         SCOPED_TRACE(testing::Message() << "carrier " << c.carrier << ", site " << c.site);
         carrier = c.carrier ? keepCarrier : QStringList();
         site = c.site ? keepSite : QStringList();
-        colourModes.clear();
         frmPrint* f = open();
         ASSERT_NE(f, nullptr);
         EXPECT_TRUE(f->isVisible());
@@ -59,7 +57,7 @@ TEST_F(PrintFormTest, TheLoadShowsTheSummary)
         EXPECT_EQ(f->lblbw->Caption(), "1.2 KHz");
         EXPECT_EQ(f->lblalc->Caption(), "False");
         EXPECT_EQ(f->lblstep->Caption(), "0");
-        EXPECT_EQ(colourModes, (std::vector<int>{1, 0}));
+        EXPECT_FALSE(forms::loaded<frmMain>()) << "no analyzer screen loaded for its colours";
         EXPECT_TRUE(f->lblSn->isHidden());
         f->CWbtnclose->setValue(true);
         EXPECT_FALSE(forms::loaded<frmPrint>());

@@ -1,7 +1,8 @@
 // The remote commands on the real screens after the program's start-up against the simulated
 // unit: what they set in the parameter editor, the screen change, the equipment manager's time
 // axis, the reset, the captures written only into the capture folder, and a client over
-// loopback that connects and leaves.
+// loopback that connects and leaves, and the log of a run past its first block and with a full
+// disk.
 #include "SimPort.h"
 #include "app/FormWiring.h"
 #include "common/TestSupport.h"
@@ -36,6 +37,12 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -397,4 +404,154 @@ TEST_F(FormRemoteTest, AgingStartsAndStopsFromEitherScreensButton)
     EXPECT_FALSE(hooks().agingOn());
     EXPECT_EQ(G.Remote_Btn_Token, 0);
     EXPECT_TRUE(box.responder.seen.isEmpty()) << box.responder.messageTexts().join(" | ").toStdString();
+}
+
+// A run of the analyzer screen in frequency mode (IM 3, 5 and 7 of carriers 2110 / 2170 MHz)
+// started by the client, the unit answering at the line's pace; `rows` collects every log row as
+// soon as it is written. The run ends when `stop` says so (a SET RF OFF from the client) or by
+// itself; at most 20 minutes of program time.
+struct LoggedRun {
+    QStringList rows;
+    bool stopSent = false;
+};
+
+void runLogged(remote::Dispatcher& dispatcher, RfUnitSim& unit, QByteArray& out, LoggedRun& run,
+               const std::function<bool()>& stop)
+{
+    unit.setLinePace(true);
+    frmParameter* par = forms::frmParameter_();
+    G.Cfg_Applying = 1;
+    par->CWeditfreq(1).setValue(2110);
+    par->CWeditfreq(2).setValue(2170);
+    G.Cfg_Applying = 0;
+    G.Tx_Level = {43.0f, 43.0f};
+    par->CWeditpower(1).setValue(43);
+    par->CWeditpower(2).setValue(43);
+    G.Spu_Time = 0;
+    G.Remote_Mode = 1;
+    hooks().finishRfOn = [&dispatcher] { dispatcher.Finish_RF_On(); };
+    PTimer collect;
+    collect.setInterval(1);
+    collect.onTimer = [&] {
+        if (!G.Log_Rows)
+            return;
+        for (qsizetype i = run.rows.size(); i < G.Log_Rows->size(); ++i)
+            run.rows << G.Log_Rows->row(i);
+        if (!run.stopSent && stop()) {
+            run.stopSent = true;
+            dispatcher.receive("SET RF OFF\r\n");
+        }
+    };
+    PTimer watchdog;
+    watchdog.setInterval(20 * 60000);
+    watchdog.onTimer = [] { hooks().rfButtonOff(); };
+    out.clear();
+    dispatcher.receive("SET SCREEN 1\r\nSET RF ON\r\n");
+    QElapsedTimer real;
+    real.start();
+    while (real.elapsed() < 600000) {
+        QCoreApplication::processEvents();
+        clk::advance(50);
+        if (G.Rf_On == 0 && G.Log_Rows && !G.Log_Rows->isEmpty() && !forms::get<frmMain>()->CWbtngen->Value())
+            break;
+    }
+    collect.onTimer();
+    collect.setEnabled(false);
+    watchdog.setEnabled(false);
+}
+
+// The whole reply to one GET LOG line, however many pieces it takes.
+QByteArray getLog(remote::Dispatcher& dispatcher, QByteArray& out, const QByteArray& line)
+{
+    out.clear();
+    dispatcher.receive(line + "\r\n");
+    waitFor([&] { return out.endsWith("End of Data\r\n") || out == "Data not found\r\n"; });
+    return out;
+}
+
+QStringList rowFiles(const QString& folder)
+{
+    return QDir(folder).entryList({".logrows-*"}, QDir::Files | QDir::Hidden);
+}
+
+// A run longer than the log's first block: the rows of the full blocks lie in the run's file in
+// the program folder, and GET LOG sends every row of the run as it was when it was written.
+TEST_F(FormRemoteTest, GetLogSendsARunPastTheLogsFirstBlockAsItWasWritten)
+{
+    LoggedRun run;
+    runLogged(dispatcher, unit, out, run,
+              [] { return G.Log_Rows->size() > engine::LogRows::kBlockRows + 300; });
+    EXPECT_TRUE(run.stopSent);
+    EXPECT_EQ(G.Rf_On, 0);
+    ASSERT_GT(run.rows.size(), engine::LogRows::kBlockRows);
+    EXPECT_EQ(run.rows.size(), G.Log_Rows->size());
+    EXPECT_TRUE(run.rows.first().contains(",3,2050.0,")) << run.rows.first().toStdString();
+
+    const QStringList files = rowFiles(box.programDir());
+    ASSERT_EQ(files.size(), 1) << files.join(" ").toStdString();
+    const qint64 blocks = run.rows.size() / engine::LogRows::kBlockRows;
+    EXPECT_EQ(QFileInfo(box.file(files[0])).size(), blocks * engine::LogRows::kBlockRows * 28);
+
+    QByteArray expected;
+    for (const QString& r : run.rows)
+        expected += r.toLatin1() + "\r\n";
+    expected += "End of Data\r\n";
+    EXPECT_EQ(getLog(dispatcher, out, "GET LOG"), expected);
+    EXPECT_EQ(getLog(dispatcher, out, "GET LOG LOW"), expected);
+
+    // The next RF on starts an empty log; the run's file goes with its rows.
+    const engine::LogRows* last = G.Log_Rows.get();
+    bool lastFileThere = true;
+    PTimer next;
+    next.setInterval(100);
+    next.onTimer = [&] {
+        if (G.Log_Rows.get() != last && lastFileThere) {
+            lastFileThere = QFileInfo::exists(box.file(files[0]));
+            EXPECT_LT(G.Log_Rows->size(), 100);
+            dispatcher.receive("SET RF OFF\r\n");
+        }
+    };
+    out.clear();
+    dispatcher.receive("SET RF ON\r\n");
+    for (int i = 0; i < 600 && out != "1\r\n1\r\n"; ++i) {
+        QCoreApplication::processEvents();
+        clk::advance(50);
+    }
+    EXPECT_EQ(out, "1\r\n1\r\n");
+    EXPECT_FALSE(lastFileThere);
+}
+
+// The disk takes no more of the log (a file size limit stands for it): the run ends with RF off,
+// the client's GET MSG tells why, nothing crashes, and GET LOG still sends every row logged.
+TEST_F(FormRemoteTest, AFullDiskEndsTheRunWithAMessageAndTheRowsLoggedStayReadable)
+{
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = static_cast<rlim_t>(engine::LogRows::kBlockRows * 28 * 3 / 2);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    LoggedRun run;
+    runLogged(dispatcher, unit, out, run, [] { return false; });
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(G.Rf_On, 0);
+    EXPECT_FALSE(forms::get<frmMain>()->CWbtngen->Value());
+    EXPECT_FALSE(unit.state().hpaOn[1]);
+    EXPECT_FALSE(unit.state().hpaOn[2]);
+    EXPECT_TRUE(G.Log_Rows->ended());
+    // Block one in the file, block two, which the file refused, still in memory.
+    EXPECT_EQ(G.Log_Rows->size(), 2 * engine::LogRows::kBlockRows);
+    EXPECT_EQ(run.rows.size(), G.Log_Rows->size());
+    EXPECT_EQ(send("GET MSG"), "The measurement log could not be written (" +
+                                   QByteArray(strerror(EFBIG)) +
+                                   ").\r\nRF is switched off. The rows logged up to now stay "
+                                   "readable until the next RF on.\r\n");
+    QByteArray expected;
+    for (const QString& r : run.rows)
+        expected += r.toLatin1() + "\r\n";
+    expected += "End of Data\r\n";
+    EXPECT_EQ(getLog(dispatcher, out, "GET LOG"), expected);
+    EXPECT_EQ(send("GET RF"), "0\r\n");
 }

@@ -48,7 +48,7 @@ public:
     // Starts the unit; the pty's name, or "" when it did not start.
     QString startUnit()
     {
-        sim.start(simPath(), {"--log"});
+        sim.start(simPath(), QStringList{"--log"} + unitSettings);
         if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
             return {};
         const auto m = QRegularExpression("(/dev/\\S+)").match(QString::fromLatin1(sim.readLine()));
@@ -163,6 +163,7 @@ public:
     void signal(int sig) { ::kill(static_cast<pid_t>(pim.processId()), sig); }
 
     QTemporaryDir dir;
+    QStringList unitSettings;  // the unit's settings on its command line ("--band", "0", ...)
     quint16 port = 0;
     QProcess sim;
     QProcess pim;

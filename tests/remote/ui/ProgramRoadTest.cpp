@@ -1,10 +1,11 @@
 // The real program against the simulated unit, driven as a remote client over a real socket:
-// a port name that is no device, the program's own stale temporary files, captures asked by a
-// client that leaves, GET PNG with a link planted at temp.png, and a connection that presses
-// nothing on the screens.
+// a port name that is no device, the program's own stale temporary files, the log file of a run
+// at the program's end, captures asked by a client that leaves, GET PNG with a link planted at
+// temp.png, and a connection that presses nothing on the screens.
 #include "ProgramProcess.h"
 #include "core/util/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -53,14 +54,15 @@ TEST(ProgramRoad, StaleTemporariesOfAKilledSaveGoAtTheNextStart)
     const QString outside = run.file("keep/precious.txt");
     testsupport::writeAll(outside, "keep me");
     const QStringList stale = {run.file("KTRN.CFG.aB3xY9"), run.file(".capture-Qw12Er"),
-                               captures + "/.capture-Zx98Cv"};
+                               captures + "/.capture-Zx98Cv", run.file(".logrows-Lg34Rw")};
     for (const QString& f : stale)
         testsupport::writeAll(f, "half a save");
     const QString link = run.file(".capture-Lk45Mn");
     ASSERT_TRUE(QFile::link(outside, link));
     const QStringList others = {run.file("KTRN.CFG.old"),           run.file("KTRN.CFG.aB3xY9z"),
                                 run.file("notes.capture-Qw12Er"),   run.file("keep/.capture-Qw12Er"),
-                                run.documents(".capture-Qw12Er"),   captures + "/SITE.bmp"};
+                                run.documents(".capture-Qw12Er"),   captures + "/SITE.bmp",
+                                run.file(".logrows-Lg34Rwx"),       run.file("keep/.logrows-Lg34Rw")};
     for (const QString& f : others)
         testsupport::writeAll(f, "not the program's");
 
@@ -81,6 +83,33 @@ TEST(ProgramRoad, StaleTemporariesOfAKilledSaveGoAtTheNextStart)
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(testsupport::readAll(fresh), "being written");
+}
+
+// A run's log rows lie in a file in the program folder once the first block is full; the file
+// goes with the run's rows at the program's end (here its close on SIGTERM).
+TEST(ProgramRoad, TheLogFileOfARunGoesAtTheProgramsEnd)
+{
+    ASSERT_TRUE(ProgramProcess::built());
+    ProgramProcess run;
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.connect());
+    for (const char* line : {"SET F1 2110", "SET SCREEN 1"})
+        ASSERT_EQ(run.query(line), "1") << line;
+    ASSERT_EQ(run.query("SET RF ON"), "1");
+    const QDir folder(run.dir.path());
+    auto rowFiles = [&] { return folder.entryList({".logrows-*"}, QDir::Files | QDir::Hidden); };
+    // (The unit's frame log is read on meanwhile, so that it never waits on a full pipe.)
+    EXPECT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return run.unitFrames() > 0 && !rowFiles().isEmpty();
+    }, 120000)) << "no block of rows was written";
+    EXPECT_EQ(run.query("SET RF OFF"), "1");
+    EXPECT_EQ(rowFiles().size(), 1);
+    run.client.reset();
+    run.signal(SIGTERM);
+    ASSERT_TRUE(run.pim.waitForFinished(30000));
+    EXPECT_EQ(run.pim.exitCode(), 0);
+    EXPECT_TRUE(rowFiles().isEmpty()) << rowFiles().join(" ").toStdString();
 }
 
 // A client asks for a capture and leaves before it is taken: the capture is dropped (no local

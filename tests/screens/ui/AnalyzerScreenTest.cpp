@@ -402,6 +402,8 @@ TEST_F(AnalyzerScreen, DoubleClickSwitchesViewsOnlyWithRfOff)
 TEST_F(AnalyzerScreen, MinMaxAnnotations)
 {
     G.Im_Freq[0] = 2;
+    G.Im_Freq[1] = 3;
+    analyzer->Slot_Order = {0, 3, 5, 0, 0};  // the orders the extremes were read of
     G.Slot_Min = {0, -120.3f, -130.0f, 0, 0};
     G.Slot_Max = {0, -101.7f, -110.0f, -200, -200};
     analyzer->CWGraph1->Axes(1).SetMinMax(1910, 1990);

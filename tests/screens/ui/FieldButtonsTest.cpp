@@ -210,8 +210,7 @@ TEST_F(FieldButtons, RemoteModeAsksAndDoesNotAct)
     hooks().showVswrMonitor = [&shown] { ++shown; };
     hooks().showHistory = [&shown] { ++shown; };
     hooks().showDataCopy = [&shown] { ++shown; };
-    int aging = 0;
-    hooks().agingRfSwitch = [&aging](bool) { ++aging; };
+    quiet();  // from here on the unit receives nothing: no aging run starts
     for (CWButton* b : buttons) {
         SCOPED_TRACE(b->objectName().toStdString());
         box.responder.seen.clear();
@@ -228,7 +227,7 @@ TEST_F(FieldButtons, RemoteModeAsksAndDoesNotAct)
               (QStringList{"Now Remote Control\r\nExit?", "Now Remote Control\r\nExit?"}));
     EXPECT_FALSE(f->CWbtngen->Value());
     EXPECT_EQ(shown, 0);
-    EXPECT_EQ(aging, 0);
+    EXPECT_TRUE(received().empty());
     EXPECT_EQ(G.Sound_Set, sound);
     EXPECT_EQ(G.Analyzer_On, 0);
     EXPECT_TRUE(f->isVisible());
@@ -240,7 +239,8 @@ TEST_F(FieldButtons, RemoteModeAsksAndDoesNotAct)
     // The remote server's own change of the aging switch acts.
     G.Remote_Btn_Token = 1;
     f->CWBtAging->setValue(true);
-    EXPECT_EQ(aging, 1);
+    EXPECT_TRUE(forms::get<frmMain>()->Timer_Aging->Enabled()) << "the aging run started";
+    EXPECT_FALSE(received().empty());
     EXPECT_EQ(G.Remote_Btn_Token, 0);
 }
 

@@ -26,23 +26,17 @@ protected:
     }
 
     // Opens the print form from the File menu. `shown` is a grab of the graphs that make up
-    // the graph area, taken just before they go back to screen colours: of the graph itself
-    // when it is one, else of the analyzer screen over both.
+    // the graph area in print colours: of the graph itself when it is one, else of the analyzer
+    // screen over both.
     frmPrint* openPrintForm(const QList<CWGraph*>& graphs, QImage& shown)
     {
-        const auto colours = hooks().graphColorSet;
-        hooks().graphColorSet = [&](int mode) {
-            if (mode == 0) {
-                QRect area;
-                for (CWGraph* g : graphs)
-                    area |= g->geometry();
-                shown = graphs.size() == 1 ? graphs[0]->grab().toImage()
-                                           : analyzer->grab(area).toImage();
-            }
-            colours(mode);
-        };
         chooseMenu(frame()->mnuprint);  // File, "Screen Capture & Print"
-        hooks().graphColorSet = colours;
+        QRect area;
+        for (CWGraph* g : graphs)
+            area |= g->geometry();
+        analyzer->Graph_Color_Set(1);
+        shown = graphs.size() == 1 ? graphs[0]->grab().toImage() : analyzer->grab(area).toImage();
+        analyzer->Graph_Color_Set(0);
         return forms::loaded<frmPrint>() ? forms::get<frmPrint>() : nullptr;
     }
 

@@ -1,9 +1,11 @@
 // Time mode on the analyzer screen during a run against the simulated unit: the time axis counts
 // the run's own seconds on single- and two-band plans, also late in the day; the traces keep
 // what the axis shows with the extremes of every pixel column; drawing keeps to the display
-// displaySlots.
+// slots; a slot's min/max start again when its IM order changes.
 #include "common/FaceCheck.h"
 #include "engine/LogRows.h"
+#include "platform/VbNum.h"
+#include "platform/ui/controls/VbComboBox.h"
 #include "screens/ui/AnalyzerRunFixture.h"
 
 #include <cmath>
@@ -162,4 +164,61 @@ TEST_F(TimeModeRun, AtMostOneDrawingPerDisplaySlot)
         EXPECT_GT(drawn, 0) << "graph " << i;
         EXPECT_LE(drawn, displaySlots) << "graph " << i;
     }
+}
+
+// Another IM order chosen in the list during a run: slot 1 then measures IM 5, and its min/max
+// annotation holds IM 5's readings only (IM 5 lies 8 dB under IM 3 at the unit), starting again
+// from the first of them; the trace goes on as one trace across the change.
+TEST_F(TimeModeRun, MinMaxStartAgainWhenTheSlotsOrderChanges)
+{
+    startAnalyzer(plans()[0], QTime(10, 0, 0));
+    click(&analyzer->CWbtnmode(1));
+    CWGraph* g = analyzer->CWGraph2;
+    VbComboBox* list = analyzer->Cmbim;
+    ASSERT_EQ(list->Text(), "ALL");
+
+    QString im3Annotation;
+    double changedAt = 0;
+    PTimer change;
+    change.setInterval(10000);
+    change.onTimer = [&] {
+        change.setEnabled(false);
+        im3Annotation = g->Annotations(1).Caption();
+        changedAt = G.Time_Pos;
+        // The operator moves the list down to "IM  5" with the arrow key.
+        for (int i = 0; i < 6 && list->Text() != "IM  5"; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+    };
+    change.setEnabled(true);
+
+    QString annotation, level, caption;
+    std::vector<double> xs;
+    runFor(20000, [&] {
+        annotation = g->Annotations(1).Caption();
+        level = analyzer->lblimdbc(0).Caption();
+        caption = analyzer->lblimfreq(0).Caption();
+        xs = g->Plots(1).xData();
+    });
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
+    ASSERT_EQ(list->Text(), "IM  5");
+    ASSERT_TRUE(caption.startsWith("IM 5 ")) << caption.toStdString();
+
+    // "Min : -161.0dBc  Max : -160.9dBc"
+    auto extremes = [](const QString& text) {
+        const QStringList w = text.simplified().split(' ');
+        return std::pair(vb::Val(w.value(2)), vb::Val(w.value(5)));
+    };
+    ASSERT_TRUE(im3Annotation.startsWith("Min : ")) << im3Annotation.toStdString();
+    ASSERT_TRUE(annotation.startsWith("Min : ")) << annotation.toStdString();
+    const auto [im3Min, im3Max] = extremes(im3Annotation);
+    const auto [min, max] = extremes(annotation);
+    const double im5 = vb::Val(level);
+    EXPECT_LT(im5, im3Min - 4) << "IM 5 lies well under IM 3";
+    EXPECT_NEAR(max, im5, 1.5) << annotation.toStdString() << " (IM 3's was " << im3Annotation.toStdString() << ")";
+    EXPECT_NEAR(min, im5, 1.5) << annotation.toStdString();
+
+    // One trace: the points from before the change are still there, the newest is recent.
+    ASSERT_FALSE(xs.empty());
+    EXPECT_LT(xs.front(), changedAt);
+    EXPECT_GT(xs.back(), changedAt + 5);
 }

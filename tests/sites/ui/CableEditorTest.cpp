@@ -37,7 +37,7 @@ protected:
     void open(short from)
     {
         G.Cable_Edit_From = from;
-        hooks().showCableEditor();
+        CableFace::of(*par)->openCableEditor();
         settle();
     }
     void type(const QString& name, const QString& velocity, const QString& attenuation)
@@ -80,7 +80,7 @@ TEST_F(CableEditorTest, OpensAsTheCableFaceWithTheTableOfTheFile)
     EXPECT_TRUE(CableFace::of(*par)->Cable_Table[3].name.isEmpty());
 
     // Leaving the fault-location screen brings the carrier and switch panels back.
-    hooks().restoreParameterPanels();
+    CableFace::of(*par)->restorePanelsAfterCable();
     for (int k : {2, 3, 5})
         EXPECT_TRUE(par->Picture6(k).isVisibleTo(par)) << k;
 }

@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/TextFile.h"
 #include "platform/ui/Form.h"
+#include "screens/ui/frmMainTop.h"
 #include "sites/ui/frmEQPmanager.h"
 
 #include <QCoreApplication>
@@ -45,8 +46,6 @@ protected:
     {
         ProgramFixture::SetUp();
         seriallink::setPortFactory([this] { return ports.make(); });
-        hooks().rssiTimerEnabled = [this] { return rssiOn; };
-        hooks().setRssiTimerEnabled = [this](bool on) { rssiOn = on; };
         // A dual-band GSM/DCS unit configured for its Band 2.
         unit.setBandCode(8);
         QStringList lines =
@@ -64,10 +63,10 @@ protected:
         settle();
         EXPECT_EQ(G.Band_Set, "BAND2");
         EXPECT_EQ(G.Tx_Start[1], 1805);  // the DCS plan of Band 2
-        rssiOn = true;
+        rssiPoll()->setEnabled(true);
         frame()->mnuktrnconfig_Click();
         clk::advance(10);
-        EXPECT_FALSE(rssiOn);
+        EXPECT_FALSE(rssiPoll()->Enabled());
         frmEQPmanager* eqp = forms::get<frmEQPmanager>();
         EXPECT_TRUE(eqp->optband(1).Value());
         eqp->lblimbw_Click(2);
@@ -83,8 +82,10 @@ protected:
         return out;
     }
 
+    // The main field screen's RSSI poll.
+    static PTimer* rssiPoll() { return forms::get<frmMainTop>()->Timer_rssi; }
+
     FakePorts ports{{1}};
-    bool rssiOn = false;
 };
 
 TEST_F(EqpBandChange, YesSavesTheInitialFormAndRestartsInTheSameProcess)
@@ -126,7 +127,7 @@ TEST_F(EqpBandChange, YesSavesTheInitialFormAndRestartsInTheSameProcess)
     EXPECT_TRUE(forms::get<frmEQPmanager>()->optband(0).Value());
     EXPECT_EQ(G.Band_Set, "BAND1");
     EXPECT_EQ(G.Tx_Start[1], 935);
-    EXPECT_TRUE(rssiOn);  // the old manager's unload started the timer it had stopped
+    EXPECT_TRUE(rssiPoll()->Enabled());  // the RSSI poll runs again after the restart
 
     // No HPA or path frame between SET and the new start-up's band query.
     const std::vector<int> c = commands();

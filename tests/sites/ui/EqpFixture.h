@@ -1,12 +1,13 @@
 #pragma once
 // The equipment manager in a main window built without its start-up, over the simulated unit on
-// the in-memory instrument port, with fake probe ports and the main field and analyzer screen
-// routines it reaches (unit, sound indicator, RSSI timer) recorded.
+// the in-memory instrument port, with fake probe ports; the main field and analyzer screens it
+// reaches (unit, sound indicator, RSSI timer) are loaded first, with the RSSI poll stopped.
 #include "FakePorts.h"
 #include "core/ui/FrameFixture.h"
 #include "platform/Clock.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "screens/ui/frmMain.h"
+#include "screens/ui/frmMainTop.h"
 #include "sites/ui/frmEQPmanager.h"
 
 class EqpFixture : public FrameFixture {
@@ -15,11 +16,10 @@ protected:
     {
         FrameFixture::SetUp();
         seriallink::setPortFactory([this] { return ports.make(); });
-        Hooks& h = hooks();
-        h.changeUnit = [this](int unit) { units.push_back(unit); };
-        h.soundIndicatorOff = [this](bool off) { soundOff.push_back(off); };
-        h.rssiTimerEnabled = [this] { return rssiOn; };
-        h.setRssiTimerEnabled = [this](bool on) { rssiOn = on; };
+        forms::get<frmMain>();
+        field()->Timer_rssi->setEnabled(false);
+        soundShownAtStart = field()->lbaud->ForeColor();
+        unit.clearLog();
         G.Reply_Ok = 1;  // the last exchange is complete
     }
 
@@ -46,8 +46,14 @@ protected:
     // Selects an entry of a list as the operator does (its Change handler runs).
     static void choose(VbComboBox* list, int index) { list->setCurrentIndex(index); }
 
+    static frmMainTop* field() { return forms::get<frmMainTop>(); }
+    // The unit the analyzer screen shows its IM results in: "dBc" or "dBm".
+    static QString analyzerUnit() { return forms::get<frmMain>()->lblimunit(0).Caption(); }
+    // The sound indicator's colour: light grey while the alarm sound is off, else black.
+    static QColor soundShown() { return field()->lbaud->ForeColor(); }
+    static bool rssiOn() { return field()->Timer_rssi->Enabled(); }
+    static void setRssiOn(bool on) { field()->Timer_rssi->setEnabled(on); }
+
     FakePorts ports{{1, 3, 5}};
-    std::vector<int> units;      // arguments of frmMain.Change_Unit
-    std::vector<bool> soundOff;  // frmMainTop.lbaud greyed (true) or black
-    bool rssiOn = false;         // frmMainTop.Timer_rssi.Enabled
+    QColor soundShownAtStart;
 };

@@ -73,19 +73,19 @@ TEST_F(EqpFixture, ActivationSetsTheListsBackAndStopsTheRssiTimer)
     G.Unit_dBm = 1;
     G.Aging_Time = 3;
     G.Time_Axis = 90;
-    rssiOn = true;
+    setRssiOn(true);
     show(0);
     EXPECT_EQ(eqp->Cmbfilterbw->Text(), "5 KHz");
     EXPECT_EQ(eqp->cmbsound->Text(), "OFF");
     EXPECT_EQ(eqp->cmbUnit->Text(), "dBm");
     EXPECT_EQ(eqp->cmbAging->Text(), "5 min.");
     EXPECT_EQ(eqp->cmbTime->Text(), "10s");  // the time list keeps what the load chose
-    EXPECT_FALSE(rssiOn);
+    EXPECT_FALSE(rssiOn());
     EXPECT_EQ(eqp->Rssi_Was_Running, 1);
 
     // The unload of a restart starts the timer again.
     forms::unload<frmEQPmanager>();
-    EXPECT_TRUE(rssiOn);
+    EXPECT_TRUE(rssiOn());
 
     // With the analyzer's RF on, the timer was not the manager's to stop.
     forms::get<frmMain>()->Show();
@@ -94,10 +94,10 @@ TEST_F(EqpFixture, ActivationSetsTheListsBackAndStopsTheRssiTimer)
     forms::get<frmMain>()->CWbtngen->onValueChanged = nullptr;
     forms::get<frmMain>()->CWbtngen->setValue(true);
     show(0);
-    EXPECT_FALSE(rssiOn);
+    EXPECT_FALSE(rssiOn());
     EXPECT_EQ(forms::get<frmEQPmanager>()->Rssi_Was_Running, 0);
     forms::unload<frmEQPmanager>();
-    EXPECT_FALSE(rssiOn);
+    EXPECT_FALSE(rssiOn());
 }
 
 TEST_F(EqpFixture, RowsByModelTypeAndBand)

@@ -147,9 +147,9 @@ TEST_F(EqpFixture, SetAppliesTheSettingsAndAsksOnlyForABandChange)
     eqp->CWbtnset(0).setValue(true);
     EXPECT_EQ(eqp->pan232Status->Caption(), "COM PORT ACTIVATED!");
     EXPECT_EQ(G.Band_Width, 5);
-    EXPECT_EQ(units, std::vector<int>{1});  // list index 0 = dBc = Change_Unit(1)
+    EXPECT_EQ(analyzerUnit(), "dBc");  // list index 0 = dBc
     EXPECT_EQ(G.Sound_Set, 1);
-    EXPECT_EQ(soundOff, std::vector<bool>{true});
+    EXPECT_EQ(soundShown(), QColor(192, 192, 192));
     EXPECT_EQ(G.Flush_Rx, 1);
     EXPECT_TRUE(port.isOpen());
     EXPECT_EQ(port.commPort, 2);
@@ -163,8 +163,8 @@ TEST_F(EqpFixture, SetAppliesTheSettingsAndAsksOnlyForABandChange)
     choose(eqp->cmbsound, 0);
     eqp->CWbtnset(0).setValue(false);
     eqp->CWbtnset(0).setValue(true);
-    EXPECT_EQ(units, (std::vector<int>{1, 0}));
-    EXPECT_EQ(soundOff, (std::vector<bool>{true, false}));
+    EXPECT_EQ(analyzerUnit(), "dBm");
+    EXPECT_EQ(soundShown(), QColor(Qt::black));
 }
 
 TEST_F(EqpFixture, NoToABandChangeBringsTheOldBandBack)
@@ -205,9 +205,9 @@ TEST_F(EqpFixture, APortThatCannotOpenStopsTheSettingsButNotTheBandTest)
     eqp->CWbtnset(0).setValue(true);
     EXPECT_EQ(eqp->pan232Status->Caption(), "CHECK COM PORT!");
     EXPECT_EQ(G.Band_Width, 9);
-    EXPECT_EQ(units, std::vector<int>{0});
+    EXPECT_EQ(analyzerUnit(), "dBm");
     EXPECT_EQ(G.Sound_Set, 0);
-    EXPECT_TRUE(soundOff.empty());
+    EXPECT_EQ(soundShown(), soundShownAtStart) << "the sound indicator is left alone";
     EXPECT_EQ(G.Flush_Rx, 0);
     EXPECT_FALSE(port.isOpen());
     ASSERT_EQ(box.responder.seen.size(), 1);

@@ -31,7 +31,6 @@ protected:
             G.Disk_Total_KB = diskTotal;
             G.Disk_Free_KB = diskFree;
         };
-        hooks().analyzerAgingLayout = [this](bool on) { analyzerAging.push_back(on); };
     }
 
     // The main field screen's SETTING button: the screen shown, its activation run.
@@ -64,7 +63,6 @@ protected:
     frmsysinfo* sys = nullptr;
     qint64 diskTotal = 1000;
     qint64 diskFree = 250;
-    std::vector<bool> analyzerAging;
 };
 
 } // namespace
@@ -322,6 +320,7 @@ TEST_F(SettingsScreenTest, AlcSwitchSetsTheProgramWideAlc)
 TEST_F(SettingsScreenTest, AgingSwitchRelaysBothMeasurementScreens)
 {
     frmMainTop* field = forms::get<frmMainTop>();
+    frmMain* analyzer = forms::get<frmMain>();
     open();
     advanced();
     // What the operator sees of the switch on the main field screen: the aging button shown or
@@ -331,6 +330,7 @@ TEST_F(SettingsScreenTest, AgingSwitchRelaysBothMeasurementScreens)
         SCOPED_TRACE(value ? "aging on" : "aging off");
         sys->CWBtAging2->setValue(value);
         EXPECT_EQ(field->CWBtAging->isVisibleTo(field), value);
+        EXPECT_EQ(analyzer->CWBtAging->isVisibleTo(analyzer), value);
         const QRect rf(field->CWbtnRF->mapTo(field, QPoint(0, 0)), field->CWbtnRF->size());
         QList<QWidget*> column;
         for (CWButton* b : field->findChildren<CWButton*>()) {
@@ -347,7 +347,6 @@ TEST_F(SettingsScreenTest, AgingSwitchRelaysBothMeasurementScreens)
         EXPECT_EQ(column.contains(field->CWBtAging), value);
         EXPECT_EQ(facecheck::overlapsAmong(column, field), QStringList());
     }
-    EXPECT_EQ(analyzerAging, std::vector<bool>({true, false, true, false}));
     // A press on the switch itself shows no message.
     EXPECT_TRUE(messages().empty());
 

@@ -9,6 +9,7 @@
 #include "core/ui/frmMDI.h"
 #include "platform/ui/controls/CWButton.h"
 #include "screens/ui/frmMainTop.h"
+#include "sites/ui/CableFace.h"
 #include "sites/ui/frmsysinfo.h"
 
 #include <QLabel>
@@ -168,7 +169,7 @@ namespace {
 TEST_F(SitesLayoutTest, CableFaceFitsTheScreen)
 {
     G.Cable_Edit_From = 1;
-    hooks().showCableEditor();
+    CableFace::of(*par)->openCableEditor();
     par->txt_Cable_data(0).setText("Heliax LDF4-50A 1/2\" foam");
     par->txt_Cable_data(1).setText("88.5");
     par->txt_Cable_data(2).setText("0.0687");

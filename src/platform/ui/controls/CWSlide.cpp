@@ -107,8 +107,16 @@ void CWSlide::paintEvent(QPaintEvent*)
     const QRectF t = trackRect();
     const QColor dim = isEnabled() ? QColor() : QColor(150, 150, 150);
     p.fillRect(t, m_trackColor);
-
     // Fills first, marks on top.
+    paintFills(p, t, dim);
+    paintTrackFrame(p, t);
+    paintMarks(p, t, dim);
+    paintScale(p, t);
+}
+
+// The fills beside the pointers (FillMode), in the dimmed colour when the slide is disabled.
+void CWSlide::paintFills(QPainter& p, const QRectF& t, const QColor& dim) const
+{
     const int count = PointerCount();
     for (int i = 0; i < count; ++i) {
         const CWPointer& ptr = *m_pointers[size_t(i)];
@@ -136,6 +144,10 @@ void CWSlide::paintEvent(QPaintEvent*)
         p.fillRect(QRectF(qMin(a, b), t.top(), qAbs(b - a), t.height()),
                    dim.isValid() ? dim : ptr.FillColor());
     }
+}
+
+void CWSlide::paintTrackFrame(QPainter& p, const QRectF& t) const
+{
     // The track's frame as crisp one-pixel lines: stroking it antialiased cost more than all the
     // rest of the slide, at every step of a run.
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -143,7 +155,12 @@ void CWSlide::paintEvent(QPaintEvent*)
     p.setBrush(Qt::NoBrush);
     p.drawRect(t.toAlignedRect().adjusted(0, 0, -1, -1));
     p.setRenderHint(QPainter::Antialiasing, true);
+}
 
+// The pointers' marks: a line or a triangle above the track.
+void CWSlide::paintMarks(QPainter& p, const QRectF& t, const QColor& dim) const
+{
+    const int count = PointerCount();
     for (int i = 0; i < count; ++i) {
         const CWPointer& ptr = *m_pointers[size_t(i)];
         if (!ptr.Visible())
@@ -163,7 +180,11 @@ void CWSlide::paintEvent(QPaintEvent*)
             p.fillPath(tri, c);
         }
     }
+}
 
+// The scale's ticks and numbers below the track, when shown.
+void CWSlide::paintScale(QPainter& p, const QRectF& t)
+{
     if (!m_scaleVisible)
         return;
     const double lo = qMin(m_min, m_max), hi = qMax(m_min, m_max);
@@ -182,25 +203,31 @@ void CWSlide::paintEvent(QPaintEvent*)
                             .arg(devicePixelRatioF());
     if (key != m_scaleKey) {
         m_scaleKey = key;
-        const qreal dpr = devicePixelRatioF();
-        m_scale = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
-        m_scale.setDevicePixelRatio(dpr);
-        m_scale.fill(Qt::transparent);
-        QPainter s(&m_scale);
-        s.setRenderHint(QPainter::Antialiasing);
-        const QFontMetrics fm(font());
-        const int maxTicks = qMax(1, int(t.width() / (fm.horizontalAdvance("-0000.0") + 8)));
-        const double step = niceStep(hi - lo, maxTicks);
-        s.setPen(text);
-        s.setFont(font());
-        for (double v = std::ceil(lo / step) * step; v <= hi + step * 1e-9; v += step) {
-            const double x = pixelOf(v);
-            s.drawLine(QPointF(x, t.bottom()), QPointF(x, t.bottom() + 5));
-            const QString label = QString::number(std::abs(v) < step * 1e-9 ? 0.0 : v, 'g', 8);
-            const double w = fm.horizontalAdvance(label);
-            const double lx = qBound(0.0, x - w / 2, width() - w);
-            s.drawText(QPointF(lx, t.bottom() + 6 + fm.ascent()), label);
-        }
+        drawScalePicture(t, lo, hi, text);
     }
     p.drawImage(QPoint(0, 0), m_scale);
+}
+
+// The scale's picture for the range lo..hi: ticks at a round step and their numbers.
+void CWSlide::drawScalePicture(const QRectF& t, double lo, double hi, const QColor& text)
+{
+    const qreal dpr = devicePixelRatioF();
+    m_scale = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    m_scale.setDevicePixelRatio(dpr);
+    m_scale.fill(Qt::transparent);
+    QPainter s(&m_scale);
+    s.setRenderHint(QPainter::Antialiasing);
+    const QFontMetrics fm(font());
+    const int maxTicks = qMax(1, int(t.width() / (fm.horizontalAdvance("-0000.0") + 8)));
+    const double step = niceStep(hi - lo, maxTicks);
+    s.setPen(text);
+    s.setFont(font());
+    for (double v = std::ceil(lo / step) * step; v <= hi + step * 1e-9; v += step) {
+        const double x = pixelOf(v);
+        s.drawLine(QPointF(x, t.bottom()), QPointF(x, t.bottom() + 5));
+        const QString label = QString::number(std::abs(v) < step * 1e-9 ? 0.0 : v, 'g', 8);
+        const double w = fm.horizontalAdvance(label);
+        const double lx = qBound(0.0, x - w / 2, width() - w);
+        s.drawText(QPointF(lx, t.bottom() + 6 + fm.ascent()), label);
+    }
 }

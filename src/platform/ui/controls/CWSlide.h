@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class QPainter;
+
 class CWSlide : public VbControl<QWidget> {
     Q_OBJECT
 public:
@@ -47,6 +49,11 @@ protected:
 
 private:
     QRectF trackRect() const;
+    void paintFills(QPainter& p, const QRectF& t, const QColor& dim) const;
+    void paintTrackFrame(QPainter& p, const QRectF& t) const;
+    void paintMarks(QPainter& p, const QRectF& t, const QColor& dim) const;
+    void paintScale(QPainter& p, const QRectF& t);
+    void drawScalePicture(const QRectF& t, double lo, double hi, const QColor& text);
     std::vector<std::unique_ptr<CWPointer>> m_pointers;
     double m_min = 0;
     double m_max = 10;

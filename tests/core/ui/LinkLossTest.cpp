@@ -1,0 +1,133 @@
+// A link that breaks while a run is on, on the user's road: the real program with RF on against
+// the simulated unit as a process, driven by a remote client. The unit goes away (its pty hangs
+// up, as a serial adapter pulled out does) or answers every frame with a frame error; the run
+// ends with the carriers off, the client is told, and the program comes back to work.
+#include "core/ui/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+// The screen a run is on: the analyzer screen (frequency mode) or the main field screen.
+struct Screen {
+    const char* what;
+    bool analyzer;
+};
+
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.what; }
+
+// GET MSG: the held message as its two lines (the text holds a line break), or "0".
+QByteArray heldMessage(RemoteClient& client)
+{
+    QByteArray text = client.command("GET MSG");
+    if (text != "0")
+        text += " / " + client.readLine(5000);
+    return text;
+}
+
+// Back to the main field screen and, for a run on the analyzer screen, to it again: the main
+// field screen's activation starts the link over after a failure.
+void startOver(RemoteClient& client, bool analyzer)
+{
+    if (!analyzer) {
+        ASSERT_EQ(client.command("SET SCREEN 1"), "1");
+    }
+    ASSERT_EQ(client.command("SET SCREEN 0"), "1");
+    if (analyzer) {
+        ASSERT_EQ(client.command("SET SCREEN 1"), "1");
+        ASSERT_EQ(client.command("SET MODE 0"), "1");
+    }
+}
+
+class LinkLossDuringRun : public ::testing::TestWithParam<Screen> {};
+
+// The device goes away mid-run: the run ends on the time-out path (its "1" comes without a
+// request, GET RF says 0, the time-out message is held once), and a close while it is gone
+// still ends, saves KTRN.CFG and says that the off frames could not be delivered.
+TEST_P(LinkLossDuringRun, DeviceGoneEndsTheRunOnceAndTheCloseSaysSo)
+{
+    ASSERT_TRUE(programsBuilt());
+    const Screen& s = GetParam();
+    RfOnRun r;
+    ASSERT_TRUE(r.start(s.analyzer, true));
+    ProgramRun& run = *r.run;
+
+    ASSERT_TRUE(run.stopUnit());
+    EXPECT_EQ(r.client.readLine(30000), "1") << "the run did not end";
+    EXPECT_EQ(r.client.command("GET RF"), "0");
+    EXPECT_TRUE(heldMessage(r.client).startsWith("RS-232C communication error / Response timeout ("));
+    EXPECT_EQ(heldMessage(r.client), "0") << "the time-out message is held once";
+    // RF on again while the device is gone: refused with the link's failure, no second message.
+    EXPECT_EQ(r.client.command("SET RF ON"), "0");
+    EXPECT_EQ(r.client.command("GET RF"), "0");
+
+    QFile::remove(r.dir.filePath("KTRN.CFG"));
+    run.signal(SIGTERM);
+    ASSERT_TRUE(run.pim.waitForFinished(15000)) << "the close hung";
+    EXPECT_EQ(run.pim.exitCode(), 0);
+    EXPECT_EQ(statusLine(r.dir.filePath("KTRN.CFG")), "Status : 3");
+    const QString err = run.stderrText();
+    EXPECT_TRUE(err.contains("PIM: RS-232C Error: The HPA-off frames could not be delivered to the RF unit"))
+        << err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LinkLossDuringRun,
+                         ::testing::Values(Screen{"Analyzer", true}, Screen{"MainField", false}),
+                         [](const ::testing::TestParamInfo<Screen>& i) { return std::string(i.param.what); });
+
+// A frame error on every reply during a run, and the unit answering properly again later.
+struct FrameErrorCase {
+    const char* what;
+    bool analyzer;
+    const char* fault;   // setting line for the unit
+    const char* reason;  // the link message's reason
+};
+
+void PrintTo(const FrameErrorCase& c, std::ostream* os) { *os << c.what; }
+
+class FrameErrorsDuringRun : public ::testing::TestWithParam<FrameErrorCase> {};
+
+// A frame error that outlasts its resends ends the run: every off frame reaches the unit, the
+// message follows the off frames, the client gets the run's "1" and GET RF says 0. Once the unit
+// answers properly again and the link is started over, RF comes on at the first try.
+TEST_P(FrameErrorsDuringRun, EndTheRunWithTheCarriersOffAndRfComesBack)
+{
+    ASSERT_TRUE(programsBuilt());
+    const FrameErrorCase& c = GetParam();
+    RfOnRun r;
+    ASSERT_TRUE(r.start(c.analyzer));
+    ProgramRun& run = *r.run;
+    const std::size_t before = run.frames().size();
+
+    run.unitSetting(c.fault);
+    EXPECT_EQ(r.client.readLine(30000), "1") << "the run did not end";
+    EXPECT_EQ(lastHpaOff(run, before), kAllHpaOff);
+    EXPECT_EQ(r.client.command("GET RF"), "0");
+    EXPECT_EQ(heldMessage(r.client),
+              "RS-232C communication error / " + QByteArray(c.reason) + " (09)");
+
+    run.unitSetting("clear-faults");
+    startOver(r.client, c.analyzer);
+    const std::size_t again = run.frames().size();
+    ASSERT_EQ(r.client.command("SET RF ON"), "1");
+    EXPECT_EQ(r.client.command("GET RF"), "1");
+    bool hpaOn = false;
+    const auto& all = run.frames();
+    for (std::size_t i = again; i < all.size(); ++i)
+        hpaOn = hpaOn || (all[i].command == 0x02 && all[i].data == 1);
+    EXPECT_TRUE(hpaOn) << "the carriers came on";
+    EXPECT_EQ(r.client.command("SET RF OFF"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FrameErrorsDuringRun,
+    ::testing::Values(FrameErrorCase{"BadChecksum_Analyzer", true, "fault bad-checksum:-1", "Checksum error"},
+                      FrameErrorCase{"Status5_MainField", false, "fault status5:-1", "Invalid or missing header"},
+                      FrameErrorCase{"BadTerminator_MainField", false, "fault bad-terminator:-1",
+                                     "Lost or incomplete data packet"},
+                      FrameErrorCase{"Status4_Analyzer", true, "fault status4:-1", "Invalid data length"}),
+    [](const ::testing::TestParamInfo<FrameErrorCase>& i) { return std::string(i.param.what); });
+
+} // namespace

@@ -1,0 +1,209 @@
+// The serial device going away during a run and coming back, in this process on the real clock:
+// the program's own serial port opens a link in the program folder (the device name the user
+// chose) that points at the simulated unit's pseudo-terminal. The unit's pty hangs up mid-run,
+// as a USB serial adapter pulled out does, and a new one appears later under the same name.
+// Every press is a mouse click on the real control or menu.
+#include "PtyServer.h"
+#include "RfUnitSim.h"
+#include "app/FormWiring.h"
+#include "common/TestSupport.h"
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+#include "core/state/ProgramState.h"
+#include "core/ui/frmMDI.h"
+#include "core/util/AppExit.h"
+#include "platform/Clock.h"
+#include "platform/SerialPortBase.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/controls/CWButton.h"
+#include "screens/ui/frmMain.h"
+#include "screens/ui/frmMainTop.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+class LinkRecovery : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProgramState();
+        installFormHooks();
+        appexit::setHook([](int) {});
+        unit.setBandCode(0);
+        ASSERT_TRUE(plugIn());
+        testsupport::writeAll(box.file("PIM.ini"), ("[Ports]\r\nCOM1=" + link() + "\r\n").toLatin1());
+        QFile::copy(QStringLiteral(PIM_TESTS_DIR "/core/data/ktrn_wcdma.cfg"), box.file("KTRN.CFG"));
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cout << seriallink::frameLog().dump().toStdString() << std::flush;
+        forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        seriallink::port().close();
+        pullOut();
+        resetProgramState();
+        appexit::setHook(nullptr);
+    }
+
+    QString link() const { return box.file("ttyRF"); }
+
+    // A new pty for the unit, and the device name pointing at it.
+    bool plugIn()
+    {
+        server = std::make_unique<PtyServer>(unit);
+        std::string error;
+        if (!server->open(&error))
+            return false;
+        server->start();
+        ::unlink(QFile::encodeName(link()).constData());
+        return ::symlink(server->slavePath().c_str(), QFile::encodeName(link()).constData()) == 0;
+    }
+    // The pty goes: every transfer on the program's side fails from now on.
+    void pullOut()
+    {
+        if (server)
+            server->stop();
+        server.reset();
+        ::unlink(QFile::encodeName(link()).constData());
+    }
+
+    // Processes events until `done` holds (at most `ms`, only reached by a program that hangs).
+    template <class F>
+    bool waitFor(F done, int ms = 60000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+
+    std::size_t framesOf(int command, int data, std::size_t from = 0) const
+    {
+        std::size_t n = 0;
+        const auto log = unit.log();
+        for (std::size_t i = from; i < log.size(); ++i)
+            n += log[i].bytes[3] == command && (data < 0 || (log[i].bytes.size() > 7 && log[i].bytes[5] == data));
+        return n;
+    }
+
+    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+    // Chooses an item of the main window's menus with two clicks: its menu's title, the item.
+    void chooseMenu(QAction* item)
+    {
+        QMenuBar* bar = forms::get<frmMDI>()->menuBar();
+        for (QAction* title : bar->actions()) {
+            QMenu* m = title->menu();
+            if (!m || !m->actions().contains(item))
+                continue;
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+            ASSERT_TRUE(m->isVisible()) << title->text().toStdString();
+            QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(item).center());
+            return;
+        }
+        FAIL() << item->text().toStdString();
+    }
+
+    // RF on with the analyzer screen's RF button; once the unit has taken `measures` measure
+    // frames `during` runs. The click returns when the run is over; a run still on a minute
+    // later is switched off with the button (only a program that never ends it gets there).
+    void run(std::size_t measures, const std::function<void()>& during)
+    {
+        frmMain* a = forms::get<frmMain>();
+        const std::size_t from = unit.log().size();
+        bool done = false;
+        QElapsedTimer t;
+        t.start();
+        PTimer watch;
+        watch.setInterval(20);
+        watch.onTimer = [&] {
+            if (!done && framesOf(0x09, -1, from) >= measures) {
+                done = true;
+                during();
+                t.restart();
+            } else if (done && t.elapsed() > 60000 && a->CWbtngen->Value()) {
+                watch.setEnabled(false);
+                ADD_FAILURE() << "the run did not end";
+                click(a->CWbtngen);
+            }
+        };
+        watch.setEnabled(true);
+        click(a->CWbtngen);
+        watch.setEnabled(false);
+    }
+
+    testsupport::Sandbox box{false};  // a real line needs the real clock
+    RfUnitSim unit;
+    std::unique_ptr<PtyServer> server;
+};
+
+} // namespace
+
+// The device goes mid-run: the run ends on the time-out path (one message, the failed-link
+// picture, RF off); Connection Check without the device fails as usual; with the device back
+// under its name Connection Check opens it again and RF comes on at the first try.
+TEST_F(LinkRecovery, DeviceGoneEndsTheRunAndConnectionCheckBringsItBack)
+{
+    frmMDI::Start();
+    ASSERT_TRUE(waitFor([&] { return framesOf(0x03, -1) >= 2; }));  // the field screen's idle state
+    click(&forms::get<frmMainTop>()->CWbtnselect(1));                 // ANALYZER
+    ASSERT_TRUE(waitFor([] { return G.Analyzer_On == 1; }));
+    frmMain* a = forms::get<frmMain>();
+    click(&a->CWbtnmode(0));
+    frmMDI* mdi = forms::get<frmMDI>();
+
+    run(3, [&] { pullOut(); });
+    EXPECT_FALSE(a->CWbtngen->Value());
+    EXPECT_EQ(G.Rf_On, 0);
+    EXPECT_EQ(G.Comm_Fail, 1);
+    EXPECT_EQ(G.Link_Image, 1);
+    QStringList texts = box.responder.messageTexts();
+    ASSERT_EQ(texts.size(), 1) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts[0].startsWith("RS-232C communication error\r\nResponse timeout (")) << texts[0].toStdString();
+
+    // Nothing is tried on the dead port while the program waits for the operator.
+    const int logged = seriallink::frameLog().dump().count('\n');
+    QElapsedTimer idle;
+    idle.start();
+    ASSERT_TRUE(waitFor([&] { return idle.elapsed() > 1500; }));
+    EXPECT_EQ(seriallink::frameLog().dump().count('\n'), logged);
+
+    // Connection Check with the device still away: its query fails, nothing more is shown.
+    ASSERT_TRUE(mdi->mnuconnection->isEnabled());
+    chooseMenu(mdi->mnuconnection);
+    EXPECT_EQ(G.Comm_Fail, 1);
+    EXPECT_EQ(G.Link_Image, 1);
+    EXPECT_EQ(box.responder.messageTexts().size(), 1);
+
+    // The device is back under its name.
+    ASSERT_TRUE(plugIn());
+    const std::size_t back = unit.log().size();
+    chooseMenu(mdi->mnuconnection);
+    EXPECT_EQ(framesOf(0x00, -1, back), 1u);
+    EXPECT_EQ(G.Comm_Fail, 0);
+    EXPECT_EQ(G.Link_Image, 2);
+
+    run(3, [&] { click(a->CWbtngen); });
+    EXPECT_EQ(framesOf(0x07, 0, back), 1u) << "RF came on at the first try";
+    EXPECT_EQ(framesOf(0x02, 1, back), 2u) << "both HPAs on";
+    EXPECT_EQ(framesOf(0x02, 0, back), 2u) << "both HPAs off";
+    EXPECT_EQ(box.responder.messageTexts().size(), 1);
+    EXPECT_FALSE(a->CWbtngen->Value());
+}

@@ -1,0 +1,333 @@
+#pragma once
+// The real program and the simulated unit as processes, the unit on a pseudo-terminal (or a
+// link to it that the program's INI names), with a remote client: what the tests of closes and
+// link faults on the user's road share.
+#include "common/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+inline const QString kPim = QStringLiteral(PIM_BINARY_DIR) + "/src/app/PIM";
+inline const QString kSim = QStringLiteral(PIM_BINARY_DIR) + "/sim/rfunit-sim";
+inline const QString kGoodConfig = QStringLiteral(PIM_TESTS_DIR "/core/data") + "/ktrn_wcdma.cfg";
+
+struct Frame {
+    qint64 ms = 0;
+    int command = -1;
+    int index = -1;
+    int data = -1;  // first data byte
+    QString hex;
+};
+
+// rfunit-sim on a pty and PIM on a program folder, both as processes.
+class ProgramRun {
+public:
+    explicit ProgramRun(const QString& programDir) : m_dir(programDir) {}
+    ~ProgramRun()
+    {
+        for (QProcess* p : {&pim, &sim}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(3000);
+            }
+        }
+    }
+
+    // Starts the unit and the program, and waits until the program's start-up traffic is over.
+    // With a remote port the program listens there for a client. With `viaLink` the program's
+    // INI names a link in the program folder that the unit points at its pty (the device name
+    // that stays the same when the unit goes away and comes back).
+    bool start(quint16 remotePort = 0, bool viaLink = false)
+    {
+        m_viaLink = viaLink;
+        const QString pty = startUnit();
+        if (pty.isEmpty())
+            return false;
+        // The port of line 3 of the configuration (1 in the fixtures); both numbers map to the pty.
+        if (viaLink)
+            m_device = linkPath();
+        else
+            m_device = pty;
+        QString ini = "[Ports]\r\nCOM1=" + m_device + "\r\nCOM2=" + m_device + "\r\n";
+        if (remotePort != 0)
+            ini += "[Remote]\r\nPort=" + QString::number(remotePort) + "\r\n";
+        testsupport::writeAll(m_dir + "/PIM.ini", ini.toLatin1());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", m_dir);
+        pim.setProcessEnvironment(env);
+        pim.start(kPim, {"--program-dir", m_dir});
+        if (!pim.waitForStarted(5000))
+            return false;
+        return waitQuiet(1000, 20000);
+    }
+
+    // Starts the unit (again, after stopUnit); the pty's name, or "" when it did not start.
+    QString startUnit()
+    {
+        QStringList args{"--log"};
+        if (m_viaLink)
+            args << "--link" << linkPath();
+        sim.start(kSim, args);
+        if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
+            return {};
+        const QString first = QString::fromLatin1(sim.readLine());
+        const QRegularExpressionMatch m = QRegularExpression("(/dev/\\S+)").match(first);
+        return m.hasMatch() ? m.captured(1) : QString();
+    }
+    // Ends the unit: its pty hangs up, as a serial adapter pulled out does; its link goes too.
+    bool stopUnit()
+    {
+        frames();
+        sim.terminate();
+        const bool ended = sim.waitForFinished(10000);
+        m_log += sim.readAllStandardError();
+        return ended;
+    }
+    QString linkPath() const { return m_dir + "/ttyRF"; }
+
+    // Frames other than the field screen's RSSI poll (0x09), which runs on while it is idle.
+    qsizetype busyFrames()
+    {
+        qsizetype n = 0;
+        for (const Frame& f : frames())
+            n += f.command != 0x09;
+        return n;
+    }
+
+    // Waits until the unit has received no frame but the RSSI poll for `quietMs` (at most
+    // `limitMs` in all).
+    bool waitQuiet(int quietMs, int limitMs)
+    {
+        QElapsedTimer all, still;
+        all.start();
+        still.start();
+        qsizetype seen = busyFrames();
+        while (all.elapsed() < limitMs) {
+            QThread::msleep(50);
+            const qsizetype now = busyFrames();
+            if (now != seen) {
+                seen = now;
+                still.restart();
+            } else if (seen > 0 && still.elapsed() >= quietMs) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Gives the unit a setting line and waits until it took it: the unit echoes every line it
+    // read on stderr (its frame log's stream), between frames.
+    void unitSetting(const QString& line)
+    {
+        const QByteArray echo = "rfunit-sim: " + line.toLatin1() + "\n";
+        sim.write((line + "\n").toLatin1());
+        sim.waitForBytesWritten(1000);
+        for (QElapsedTimer t; !m_log.contains(echo) && (!t.isValid() || t.elapsed() < 30000);) {
+            if (!t.isValid())
+                t.start();
+            sim.waitForReadyRead(50);
+            m_log += sim.readAllStandardError();
+        }
+    }
+
+    // Waits until the unit has received a frame of `command` after position `from` (only a
+    // program that never sends it makes this wait the whole 30 s).
+    bool waitFrame(int command, std::size_t from)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000) {
+            const auto& all = frames();
+            for (std::size_t i = from; i < all.size(); ++i)
+                if (all[i].command == command)
+                    return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+    // Every frame the unit received so far.
+    const std::vector<Frame>& frames()
+    {
+        sim.waitForReadyRead(0);
+        m_log += sim.readAllStandardError();
+        const QList<QByteArray> lines = m_log.split('\n');
+        m_frames.clear();
+        for (const QByteArray& l : lines) {
+            const QList<QByteArray> f = l.trimmed().split(' ');
+            if (f.size() < 7 || f[1] != "RX")
+                continue;
+            Frame fr;
+            fr.ms = f[0].toLongLong();
+            fr.command = f[5].toInt(nullptr, 16);
+            fr.index = f[6].toInt(nullptr, 16);
+            fr.data = f.size() > 9 ? f[7].toInt(nullptr, 16) : -1;
+            fr.hex = QString::fromLatin1(l.trimmed().mid(f[0].size() + 4));
+            m_frames.push_back(fr);
+        }
+        return m_frames;
+    }
+
+    void signal(int sig) { ::kill(static_cast<pid_t>(pim.processId()), sig); }
+
+    // The HPA-off (0x02) and path-off (0x05) frames from position `from` on, with the resends
+    // of one frame folded into it.
+    std::vector<std::pair<int, int>> hpaOffFrom(std::size_t from)
+    {
+        // The program may end right after writing its last frame: give the unit time to read
+        // and log what is still on the line.
+        QElapsedTimer t;
+        t.start();
+        std::size_t seen = frames().size();
+        for (QElapsedTimer still; t.elapsed() < 3000;) {
+            if (!still.isValid())
+                still.start();
+            QThread::msleep(50);
+            if (frames().size() != seen) {
+                seen = frames().size();
+                still.restart();
+            } else if (still.elapsed() >= 300) {
+                break;
+            }
+        }
+        std::vector<std::pair<int, int>> out;
+        const auto& all = frames();
+        for (std::size_t i = from; i < all.size(); ++i) {
+            const std::pair<int, int> f{all[i].command, all[i].index};
+            if ((f.first == 0x02 || f.first == 0x05) && (out.empty() || out.back() != f))
+                out.push_back(f);
+        }
+        return out;
+    }
+
+    QString stderrText() { return QString::fromLocal8Bit(pim.readAllStandardError()); }
+
+    QProcess sim;
+    QProcess pim;
+
+private:
+    QString m_dir;
+    QString m_device;
+    bool m_viaLink = false;
+    QByteArray m_log;
+    std::vector<Frame> m_frames;
+};
+
+inline const std::vector<std::pair<int, int>> kAllHpaOff{{0x02, 1}, {0x05, 1}, {0x02, 2}, {0x05, 2}};
+
+inline bool programsBuilt() { return QFile::exists(kPim) && QFile::exists(kSim); }
+
+inline QString statusLine(const QString& path)
+{
+    const QByteArray bytes = testsupport::readAll(path);
+    return QString::fromLatin1(bytes.left(bytes.indexOf('\r'))).simplified();
+}
+
+inline quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// A remote client of the program: one command line, one reply line.
+class RemoteClient {
+public:
+    bool connectTo(quint16 port)
+    {
+        for (int i = 0; i < 100; ++i) {
+            m_socket.connectToHost(QHostAddress::LocalHost, port);
+            if (m_socket.waitForConnected(1000))
+                return readLine(5000).startsWith("Connection Complete.") && !readLine(5000).isEmpty();
+            m_socket.abort();
+            QThread::msleep(100);
+        }
+        return false;
+    }
+    QByteArray command(const QByteArray& line, int replyMs = 20000)
+    {
+        m_socket.write(line + "\r\n");
+        m_socket.waitForBytesWritten(1000);
+        return readLine(replyMs);
+    }
+
+    // The next line the program sends ("" when none came within `ms`).
+    QByteArray readLine(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!m_socket.canReadLine() && t.elapsed() < ms)
+            m_socket.waitForReadyRead(100);
+        return m_socket.readLine().trimmed();
+    }
+
+private:
+    QTcpSocket m_socket;
+};
+
+// The program with RF on, frequency mode of the analyzer screen or the main field screen,
+// switched on by a remote client, and measuring.
+struct RfOnRun {
+    QTemporaryDir dir;
+    std::unique_ptr<ProgramRun> run;
+    RemoteClient client;
+
+    bool start(bool analyzer, bool viaLink = false)
+    {
+        QFile::copy(kGoodConfig, dir.filePath("KTRN.CFG"));
+        run = std::make_unique<ProgramRun>(dir.path());
+        const quint16 port = freePort();
+        if (!run->start(port, viaLink) || !client.connectTo(port))
+            return false;
+        if (analyzer && (client.command("SET SCREEN 1") != "1" || client.command("SET MODE 0") != "1"))
+            return false;
+        if (!analyzer && client.command("SET SCREEN 0") != "1")
+            return false;
+        if (client.command("SET RF ON") != "1")
+            return false;
+        // Measuring: measure frames come in.
+        const std::size_t on = run->frames().size();
+        for (int i = 0; i < 200; ++i) {
+            QThread::msleep(50);
+            qsizetype measures = 0;
+            const auto& all = run->frames();
+            for (std::size_t k = on; k < all.size(); ++k)
+                measures += all[k].command == 0x09;
+            if (measures >= 3)
+                return true;
+        }
+        return false;
+    }
+};
+
+// The last four HPA-off and path-off frames, each with its off data byte.
+inline std::vector<std::pair<int, int>> lastHpaOff(ProgramRun& run, std::size_t from)
+{
+    std::vector<std::pair<int, int>> offs = run.hpaOffFrom(from);
+    if (offs.size() > 4)
+        offs.erase(offs.begin(), offs.end() - 4);
+    const auto& all = run.frames();
+    for (std::size_t i = from; i < all.size(); ++i) {
+        const Frame& f = all[i];
+        if (f.command == 0x02) {
+            EXPECT_EQ(f.data, 0) << "an HPA switched on during the close";
+        }
+        if (f.command == 0x05) {
+            EXPECT_EQ(f.data, 1) << "a path switched on during the close";
+        }
+    }
+    return offs;
+}
