@@ -9,7 +9,7 @@ QString programDir();            // no trailing slash
 void setProgramDir(const QString& dir);
 QString documentsDir();          // the user's documents folder, no trailing slash
 void setDocumentsDir(const QString& dir);
-QString driveC();                // stand-in for C:\ , no trailing slash
+QString driveC();                // the folder drive letter C: maps to, no trailing slash
 void setDriveC(const QString& dir);
 // Reads --program-dir from the command line, if given.
 void initFromArguments(const QStringList& args);

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in for the ComponentWorks button: a two-state button with Value (true = on/pressed),
+// The instrument's two-state button: Value (true = on/pressed),
 // OnText/OffText, OnColor/OffColor. Setting Value from code or by a touch runs ValueChanged at
 // once, nested in the caller, and only when the value really changes.
 //

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in for the ComponentWorks graph: axes, plots, cursors and annotations held in data
+// The measurement graph: axes, plots, cursors and annotations held in data
 // units by a GraphModel, drawn by a QCustomPlot. Changes are gathered and drawn at most once per
 // display slot of kMinRedrawMs on the program clock, so a measurement loop that adds points fast
 // does not spend its time painting: a repaint on the screen shows the last drawing, and only a

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in for the ComponentWorks numeric edit: Value with Minimum/Maximum, a display format,
+// The numeric edit of the forms: Value with Minimum/Maximum, a display format,
 // and ValueChanged(value, previous value, out of range). Setting Value from code, a limit change
 // that moves the value inside the limits, and a typed value (taken when Enter is pressed or the
 // focus leaves) all run ValueChanged at once, nested, and only when the value really changes.

@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in for the ComponentWorks slide as the program uses it: an indicator with a horizontal
+// The level slide of the measurement screens: an indicator with a horizontal
 // scale (Minimum..Maximum) and numbered pointers (Pointers(1) is the slide's Value) that mark
 // levels and fill the scale beside them. The program only writes it; it raises no events.
 // Pointer values are kept as set; a value beyond the scale is drawn at the scale's end.

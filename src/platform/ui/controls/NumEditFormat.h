@@ -1,5 +1,5 @@
 #pragma once
-// The display format of a numeric edit, as the ComponentWorks edit writes it: a number pattern
+// The display format of a numeric edit, as the forms set it: a number pattern
 // ("0", ".0", ".00", "###0.0") followed by an optional unit text, quoted or plain
 // (.0 "dBc" shows -100.0 dBc). An empty format shows the value in its shortest form.
 #include <QString>
