@@ -29,6 +29,8 @@
 
 namespace engine {
 class LogRows;
+struct MeasureCommand;
+struct MeasureReply;
 }
 class CWButton;
 class CWGraph;
@@ -275,8 +277,18 @@ private:
     float Reference_Level() const;
     void Send_Phase_Sound();
 
-    // Measurement step (frmMain_step.cpp).
+    // Measurement step (frmMain_step.cpp): one receive band's command, reply and results.
     engine::Checked<bool> Measure_Band(int band);
+    engine::Checked<bool> Make_Band_Command(int band, short& first, int& n, engine::MeasureCommand& cmd);
+    bool Send_Band_Command(const engine::MeasureCommand& cmd, int n);
+    bool Wait_Band_Reply(bool nothingSent);
+    bool Reverse_Has_Tripped(bool reverse);
+    bool Store_Band_Carriers(int band, const engine::MeasureReply& reply);
+    void Store_Band_IM_Levels(int band, short first, int n, const engine::MeasureReply& reply);
+    void Update_Band_Graphs(int band);
+    engine::Trap Show_Band_Results(int band);
+    // RF off and the ALC message, for a measure reply that reports the ALC unavailable.
+    void Alc_Fault_End();
 
     // Result display (frmMain_result.cpp).
     engine::Trap Field_Extremes(float level);
