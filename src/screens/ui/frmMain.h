@@ -290,6 +290,27 @@ private:
     // RF off and the ALC message, for a measure reply that reports the ALC unavailable.
     void Alc_Fault_End();
 
+    // Sweep step (frmMain_sweep.cpp): its carriers, product, reply and point.
+    // The IM product the step measures: the reference order, the receive band it falls in,
+    // its side and measure command, and its frequency in MHz.
+    struct SweepShot {
+        short order = 0;
+        bool secondBand = false;
+        engine::StepProduct product;
+        int imFreq = 0;
+    };
+    engine::Trap Send_Sweep_Carriers();
+    bool Show_Sweep_Carriers();
+    engine::Checked<bool> Choose_Sweep_Product(SweepShot& shot);
+    engine::Checked<bool> Send_Sweep_Product(const SweepShot& shot);
+    engine::Trap Store_Sweep_Pair(const SweepShot& shot, bool rising);
+    bool Wait_Sweep_Reply();
+    bool Read_Sweep_Level(const SweepShot& shot);
+    bool Plot_Sweep_Point(const SweepShot& shot, float level);
+    void Track_Sweep_Extremes(bool rising, int imFreq, float level);
+    void Log_Sweep_Point(const SweepShot& shot, float level);
+    void Advance_Sweep_Carriers(bool rising);
+
     // Result display (frmMain_result.cpp).
     engine::Trap Field_Extremes(float level);
 
