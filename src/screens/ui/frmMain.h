@@ -29,6 +29,8 @@
 
 namespace engine {
 class LogRows;
+struct MeasureCommand;
+struct MeasureReply;
 }
 class CWButton;
 class CWGraph;
@@ -277,8 +279,39 @@ private:
     float Reference_Level() const;
     void Send_Phase_Sound();
 
-    // One receive band's measurement within a step.
+    // Measurement step (frmMain_step.cpp): one receive band's command, reply and results.
     engine::Checked<bool> Measure_Band(int band);
+    engine::Checked<bool> Make_Band_Command(int band, short& first, int& n, engine::MeasureCommand& cmd);
+    bool Send_Band_Command(const engine::MeasureCommand& cmd, int n);
+    bool Wait_Band_Reply(bool nothingSent);
+    bool Reverse_Has_Tripped(bool reverse);
+    bool Store_Band_Carriers(int band, const engine::MeasureReply& reply);
+    void Store_Band_IM_Levels(int band, short first, int n, const engine::MeasureReply& reply);
+    void Update_Band_Graphs(int band);
+    engine::Trap Show_Band_Results(int band);
+    // RF off and the ALC message, for a measure reply that reports the ALC unavailable.
+    void Alc_Fault_End();
+
+    // Sweep step (frmMain_sweep.cpp): its carriers, product, reply and point.
+    // The IM product the step measures: the reference order, the receive band it falls in,
+    // its side and measure command, and its frequency in MHz.
+    struct SweepShot {
+        short order = 0;
+        bool secondBand = false;
+        engine::StepProduct product;
+        int imFreq = 0;
+    };
+    engine::Trap Send_Sweep_Carriers();
+    bool Show_Sweep_Carriers();
+    engine::Checked<bool> Choose_Sweep_Product(SweepShot& shot);
+    engine::Checked<bool> Send_Sweep_Product(const SweepShot& shot);
+    engine::Trap Store_Sweep_Pair(const SweepShot& shot, bool rising);
+    bool Wait_Sweep_Reply();
+    bool Read_Sweep_Level(const SweepShot& shot);
+    bool Plot_Sweep_Point(const SweepShot& shot, float level);
+    void Track_Sweep_Extremes(bool rising, int imFreq, float level);
+    void Log_Sweep_Point(const SweepShot& shot, float level);
+    void Advance_Sweep_Carriers(bool rising);
 
     // The main field screen's maximum and minimum of a shown result.
     engine::Trap Field_Extremes(float level);

@@ -261,9 +261,36 @@ engine::Trap frmMain::Sweep_Step()
     Sweep_Freq_Next();
     if (!self)
         return std::nullopt;
+    if (const engine::Trap e = Send_Sweep_Carriers())
+        return e;
+    if (!Show_Sweep_Carriers())
+        return std::nullopt;
 
-    frmParameter* par = forms::frmParameter_();
-    const double offset = par->CWeditoffset(1).Value();
+    SweepShot shot;
+    // Each of these ends the step with its error, or with none where no product is measured.
+    if (const engine::Checked<bool> chosen = Choose_Sweep_Product(shot); !chosen.ok() || !chosen.value)
+        return chosen.error;
+    if (const engine::Checked<bool> sent = Send_Sweep_Product(shot); !sent.ok() || !sent.value)
+        return sent.error;
+    const bool rising = G.Sweep_Dir == 2;
+    if (const engine::Trap e = Store_Sweep_Pair(shot, rising))
+        return e;
+    if (!Wait_Sweep_Reply() || !Read_Sweep_Level(shot))
+        return std::nullopt;
+
+    const float level = G.Meas_Val[12];
+    if (!Plot_Sweep_Point(shot, level))
+        return std::nullopt;
+    Track_Sweep_Extremes(rising, shot.imFreq, level);
+    Log_Sweep_Point(shot, level);
+    Advance_Sweep_Carriers(rising);
+    return std::nullopt;
+}
+
+// Frequency and level frames of both carriers, the level with the parameter screen's offset.
+engine::Trap frmMain::Send_Sweep_Carriers()
+{
+    const double offset = forms::frmParameter_()->CWeditoffset(1).Value();
     for (int k = 1; k <= 2; ++k) {
         const short f = k == 1 ? G.Sweep_F1 : G.Sweep_F2;
         if (const engine::Trap e = putWord(f * 10.0))
@@ -273,39 +300,71 @@ engine::Trap frmMain::Sweep_Step()
             return e;
         Send_Command(7, 0, rfcmd::Level, k);
     }
+    return std::nullopt;
+}
+
+// The carrier frequencies on the screen's labels and the parameter screen's fields; false when
+// the screen closed meanwhile.
+bool frmMain::Show_Sweep_Carriers()
+{
+    QPointer<frmMain> self(this);
+    frmParameter* par = forms::frmParameter_();
     for (int k = 1; k <= 2; ++k) {
         const QString text = vb::Format(k == 1 ? G.Sweep_F1 : G.Sweep_F2, "####0.0");
         lblfreq(k).setCaption(text);
         par->CWeditfreq(k).setValue(vb::Val(text));
         if (!self)
-            return std::nullopt;
+            return false;
     }
+    return true;
+}
 
+// The reference order's product at the current pair; false (no error) when it falls outside its
+// receive band: the leg ends there and nothing is measured.
+engine::Checked<bool> frmMain::Choose_Sweep_Product(SweepShot& shot)
+{
     const engine::Checked<short> order = engine::entryOrder(dialog()->CmbSWPIM->Text());
     if (!order.ok())
-        return order.error;
+        return {false, order.error};
     const engine::SweepPlan plan = sweepPlan();
-    const engine::StepProduct product = engine::stepProduct(plan);
-    const int e = engine::imProduct(order.value, G.Sweep_F1, G.Sweep_F2, product.side);
-    if (const auto& band = plan.secondBand() ? G.Swp2_Pairs : G.Swp_Pairs; band && !band->holds(e)) {
+    shot.order = order.value;
+    shot.secondBand = plan.secondBand();
+    shot.product = engine::stepProduct(plan);
+    shot.imFreq = engine::imProduct(order.value, G.Sweep_F1, G.Sweep_F2, shot.product.side);
+    if (const auto& band = shot.secondBand ? G.Swp2_Pairs : G.Swp_Pairs; band && !band->holds(shot.imFreq)) {
         endLegEarly();
-        return std::nullopt;
+        return {false, std::nullopt};
     }
-    if (const engine::Trap t = putWord(e * 10.0))
-        return t;
-    Send_Command(7, 0, product.command, 1);
-    // A link that reported a failure sent nothing: the buffer holds an older reply, which is
-    // not read again. The step stores nothing and does not advance.
-    if (G.Comm_Fail == 1 || seriallink::linkMessageOpen())
-        return std::nullopt;
+    return {true, std::nullopt};
+}
 
-    const bool rising = G.Sweep_Dir == 2;
-    const std::shared_ptr<engine::SweepPairs> pairs = plan.secondBand() ? G.Swp2_Pairs : G.Swp_Pairs;
+// The measure command for the product; false (no error) when the link reported a failure and so
+// sent nothing: the buffer holds an older reply, which is not read again, and the step stores
+// nothing and does not advance.
+engine::Checked<bool> frmMain::Send_Sweep_Product(const SweepShot& shot)
+{
+    if (const engine::Trap t = putWord(shot.imFreq * 10.0))
+        return {false, t};
+    Send_Command(7, 0, shot.product.command, 1);
+    if (G.Comm_Fail == 1 || seriallink::linkMessageOpen())
+        return {false, std::nullopt};
+    return {true, std::nullopt};
+}
+
+// The carrier pair of the product in its band's table, on the current leg.
+engine::Trap frmMain::Store_Sweep_Pair(const SweepShot& shot, bool rising)
+{
+    const std::shared_ptr<engine::SweepPairs> pairs = shot.secondBand ? G.Swp2_Pairs : G.Swp_Pairs;
     if (!pairs)
         return engine::runError(engine::SubscriptOutOfRange);
-    if (const engine::Trap t = pairs->store(rising, e, G.Sweep_F1, G.Sweep_F2))
-        return t;
+    return pairs->store(rising, shot.imFreq, G.Sweep_F1, G.Sweep_F2);
+}
 
+// Waits (events processed) for the reply; false when none is to be read: the screen closed, RF
+// went off with the sweep ending, no reply came in time, or a reply is to be skipped once.
+bool frmMain::Wait_Sweep_Reply()
+{
+    QPointer<frmMain> self(this);
     const qint64 sent = clk::elapsedMs();
     bool firstPass = true;
     while (true) {
@@ -315,28 +374,34 @@ engine::Trap frmMain::Sweep_Step()
             clk::waitWithEvents(kWaitStepMs);
         firstPass = false;
         if (!self)
-            return std::nullopt;
+            return false;
         if (!CWbtngen->Value()) {
             if (!sweepMode() || (G.Sweep_Done == 1 && G.Sweep_Stop_Req == 1))
-                return std::nullopt;
+                return false;
         }
         if (clk::elapsedMs() - sent > kReplyWaitMs)
-            return std::nullopt;
+            return false;
         if (G.Reply_Ok == 1)
             break;
     }
     if (G.Sweep_Skip_Read != 0) {
         G.Sweep_Skip_Read = 0;
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
 
+// The reply decoded: carrier levels shown as sent, the product's level in dBc into Meas_Val 12.
+// False when there is no level: no usable reply, reverse power (its alarm) or no ALC (RF off).
+bool frmMain::Read_Sweep_Level(const SweepShot& shot)
+{
     const std::optional<engine::MeasureReply> reply =
-        engine::decodeMeasureReply(G.Rx_Buf, product.command, 1);
+        engine::decodeMeasureReply(G.Rx_Buf, shot.product.command, 1);
     if (!reply)
-        return std::nullopt;
+        return false;
     if (reply->reverse) {
         Reverse_Alarm();
-        return std::nullopt;
+        return false;
     }
     G.Meas_Val[7] = G.Tx_Level[0];
     G.Meas_Val[9] = G.Tx_Level[1];
@@ -344,60 +409,73 @@ engine::Trap frmMain::Sweep_Step()
     lblpower(2).setCaption(engine::sweepCarrierText(G.Meas_Val[9]));
     G.Avg_Carrier_dBm = engine::meanCarrier(G.Meas_Val[7], G.Meas_Val[9]);
     G.Meas_Val[12] = engine::imDbc(reply->imDbm[0], G.Avg_Carrier_dBm, G.Level_Offset);
-
     if (reply->alcError) {
-        Rf_Button_Off();
-        if (self)
-            Message_Box("ERROR! ALC Not Available!", 16, "ALC ERROR");
-        return std::nullopt;
+        Alc_Fault_End();
+        return false;
     }
+    return true;
+}
 
-    const float level = G.Meas_Val[12];
+// The point on its leg's trace, in the unit shown; false when the screen closed meanwhile.
+bool frmMain::Plot_Sweep_Point(const SweepShot& shot, float level)
+{
+    QPointer<frmMain> self(this);
     const float shown = G.Unit_dBm == 1 ? G.Avg_Carrier_dBm + level : level;
-    Sweep_Point_Add(G.Sweep_Dir, e, shown);
-    if (!self)
-        return std::nullopt;
+    Sweep_Point_Add(G.Sweep_Dir, shot.imFreq, shown);
+    return !self.isNull();
+}
 
+// The leg's extremes of the cycle, and of the run with its max-hold marker.
+void frmMain::Track_Sweep_Extremes(bool rising, int imFreq, float level)
+{
     engine::SweepPoint& max = rising ? G.Swp_Up_Max : G.Swp_Down_Max;
     engine::SweepPoint& min = rising ? G.Swp_Up_Min : G.Swp_Down_Min;
     float& runMax = rising ? G.Run_Up_Max : G.Run_Down_Max;
     if (max[1] < level)
-        max = {static_cast<float>(e), level};
+        max = {static_cast<float>(imFreq), level};
     if (min[1] > level)
-        min = {static_cast<float>(e), level};
+        min = {static_cast<float>(imFreq), level};
     if (runMax < level) {
         runMax = level;
         SweepMaxHold(rising);
     }
+}
 
+// The alarm beep over the threshold, the history row and the log rows of the point.
+void frmMain::Log_Sweep_Point(const SweepShot& shot, float level)
+{
     const float threshold = G.Analyzer_On == 1 ? static_cast<float>(CWeditref->Value()) : G.Bar_Ref;
     if (G.Sound_Set == 0 && G.Cmd_Unsupported == 1 && level > threshold && forms::loaded<frmMDI>())
         forms::frmMDI_()->Alarm_Beep();
     if (G.Hist_State != HistState::Off) {
         G.Hist_State = HistState::Records;
-        hook::call(hooks().writeHistory, order.value, vb::Format(e, "####.0#"),
+        hook::call(hooks().writeHistory, shot.order, vb::Format(shot.imFreq, "####.0#"),
                    static_cast<float>(vb::Val(vb::Format(level, "###0.00"))));
     }
-    const QString freqText = vb::Format(e, "####.0");
+    const QString freqText = vb::Format(shot.imFreq, "####.0");
     const QString levelText = vb::Format(level, "###0.00");
-    Insert_PIM_Value(order.value, freqText, levelText);
-    if (plan.secondBand())
-        Insert_PIM_Value2(order.value, freqText, levelText);
+    Insert_PIM_Value(shot.order, freqText, levelText);
+    if (shot.secondBand)
+        Insert_PIM_Value2(shot.order, freqText, levelText);
+}
 
+// The moving carrier one MHz on; carriers that meet end the run with a message.
+void frmMain::Advance_Sweep_Carriers(bool rising)
+{
     if (rising)
         ++G.Sweep_F1;
     else
         --G.Sweep_F2;
-    if (G.Sweep_F1 == G.Sweep_F2) {
-        Message_Box("Power will be OFF! CHECK The carrier1 " + vb::CStr(G.Sweep_F1) +
-                        "MHz and carrier2 " + vb::CStr(G.Sweep_F2) + "MHz Frequency!",
-                    16, "Frequency ERROR");
-        if (!self)
-            return std::nullopt;
-        G.Sweep_State = 0;
-        Rf_Button_Off();
-    }
-    return std::nullopt;
+    if (G.Sweep_F1 != G.Sweep_F2)
+        return;
+    QPointer<frmMain> self(this);
+    Message_Box("Power will be OFF! CHECK The carrier1 " + vb::CStr(G.Sweep_F1) + "MHz and carrier2 " +
+                    vb::CStr(G.Sweep_F2) + "MHz Frequency!",
+                16, "Frequency ERROR");
+    if (!self)
+        return;
+    G.Sweep_State = 0;
+    Rf_Button_Off();
 }
 
 // The point of a step on its leg's trace. The first point of a cycle hands the completed cycle
