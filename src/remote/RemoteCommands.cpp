@@ -429,26 +429,6 @@ const std::array<float, 31>& imTable(const RunReadings* p, bool upper)
     return upper ? G.Im_Freq2 : G.Im_Freq;
 }
 
-RunExtremes extremesOf(const RunReadings& p)
-{
-    RunExtremes x;
-    for (std::size_t k = 1; k <= 4; ++k) {
-        x.Slot_Min[k] = p.Slot_Min[k];
-        x.Slot_Max[k] = p.Slot_Max[k];
-        x.Slot_Min2[k] = p.Slot_Min2[k];
-        x.Slot_Max2[k] = p.Slot_Max2[k];
-    }
-    x.Swp_Up_Min = p.Swp_Up_Min;
-    x.Swp_Down_Min = p.Swp_Down_Min;
-    x.Swp_Up_Max = p.Swp_Up_Max;
-    x.Swp_Down_Max = p.Swp_Down_Max;
-    x.Hold_Up_Max = p.Hold_Up_Max;
-    x.Hold_Down_Max = p.Hold_Down_Max;
-    x.Run_Up_Min = p.Run_Up_Min;
-    x.Run_Down_Min = p.Run_Down_Min;
-    return x;
-}
-
 // A result list as the last completed step left it: rows a step in progress added are not yet
 // part of it.
 RowSnapshot rowsOf(const Cmd& c, Rows list)
@@ -636,7 +616,7 @@ void getMinMax(const Cmd& c, bool max)
         const float top = max ? (p ? p->Top_Max_dBc : G.Top_Max_dBc) : (p ? p->Top_Min_dBc : G.Top_Min_dBc);
         return c.io.reply(vb::Format(top, "00.0"));
     }
-    const RunExtremes x = p ? extremesOf(*p) : c.t.extremes();
+    const RunExtremes x = p ? p->extremes : c.t.extremes();
     if (c.freqOrTime()) {
         bool upper = false;
         if (c.hasArg()) {

@@ -4,6 +4,7 @@
 // forms implement this (remote/ui/FormTarget); the tests use a fake. Shared variables (G) are
 // read and written directly by the interpreter.
 #include "core/state/Globals.h"
+#include "core/state/RunReadings.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,17 +31,8 @@ struct RowSnapshot {
     }
 };
 
-// Extremes of the run in dBc, as the measurement engine keeps them (slots 1 to 4; the sweep
-// pairs' level element).
-struct RunExtremes {
-    float Slot_Min[5] = {0, 0, 0, 0, 0};
-    float Slot_Max[5] = {-200, -200, -200, -200, -200};
-    float Slot_Min2[5] = {0, 0, 0, 0, 0};
-    float Slot_Max2[5] = {-200, -200, -200, -200, -200};
-    float Swp_Up_Min = 0, Swp_Down_Min = 0, Swp_Up_Max = -200, Swp_Down_Max = -200;
-    float Hold_Up_Max = -200, Hold_Down_Max = -200;
-    float Run_Up_Min = 0, Run_Down_Min = 0;
-};
+// The run's extremes GET MIN and GET MAX read (core/state/RunReadings.h).
+using ::RunExtremes;
 
 class RemoteTarget {
 public:

@@ -11,19 +11,29 @@
 #include <array>
 #include <optional>
 
+// Extremes of the run in dBc, as the measurement keeps them (slots 1 to 4 of both receive bands;
+// the sweep pairs' level element).
+struct RunExtremes {
+    float Slot_Min[5] = {0, 0, 0, 0, 0};
+    float Slot_Max[5] = {-200, -200, -200, -200, -200};
+    float Slot_Min2[5] = {0, 0, 0, 0, 0};
+    float Slot_Max2[5] = {-200, -200, -200, -200, -200};
+    float Swp_Up_Min = 0, Swp_Down_Min = 0, Swp_Up_Max = -200, Swp_Down_Max = -200;
+    float Hold_Up_Max = -200, Hold_Down_Max = -200;
+    float Run_Up_Min = 0, Run_Down_Min = 0;
+};
+
+// The extremes as the shared variables hold them now.
+RunExtremes runExtremesNow();
+
 struct RunReadings {
     std::array<float, 31> Im_Freq{};       // the IM frequency tables of receive band 1 and 2
     std::array<float, 31> Im_Freq2{};
     float Meas_Val_12 = 0;                 // Meas_Val(12): the first IM order's level, dBc
     float Avg_Carrier_dBm = 0;
-    std::array<float, 5> Slot_Min{};       // per-slot extremes of the run, dBc
-    std::array<float, 5> Slot_Max{};
-    std::array<float, 5> Slot_Min2{};
-    std::array<float, 5> Slot_Max2{};
+    RunExtremes extremes;                  // per-slot and sweep extremes of the run, dBc
     float Top_Min_dBc = 0;                 // the main field screen's extremes, dBc
     float Top_Max_dBc = 0;
-    float Swp_Up_Min = 0, Swp_Down_Min = 0, Swp_Up_Max = 0, Swp_Down_Max = 0;  // sweep, element 1
-    float Hold_Up_Max = 0, Hold_Down_Max = 0, Run_Up_Min = 0, Run_Down_Min = 0;
     std::array<QString, 4> analyzerImLevel;  // frmMain.lblimdbc(0..3) captions
     QString fieldImLevel;                  // frmMainTop.lblimdbc(0) caption
     double freq1 = 0;                      // frmParameter.CWeditfreq(1), (2), MHz

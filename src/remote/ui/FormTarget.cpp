@@ -183,25 +183,7 @@ RowSnapshot FormTarget::rows(Rows list) const
     return {log->size(), [log](qsizetype i) { return log->row(i); }};
 }
 
-RunExtremes FormTarget::extremes() const
-{
-    RunExtremes x;
-    for (int k = 1; k <= 4; ++k) {
-        x.Slot_Min[k] = G.Slot_Min[std::size_t(k)];
-        x.Slot_Max[k] = G.Slot_Max[std::size_t(k)];
-        x.Slot_Min2[k] = G.Slot_Min2[std::size_t(k)];
-        x.Slot_Max2[k] = G.Slot_Max2[std::size_t(k)];
-    }
-    x.Swp_Up_Min = G.Swp_Up_Min[1];
-    x.Swp_Down_Min = G.Swp_Down_Min[1];
-    x.Swp_Up_Max = G.Swp_Up_Max[1];
-    x.Swp_Down_Max = G.Swp_Down_Max[1];
-    x.Hold_Up_Max = G.Hold_Up_Max[1];
-    x.Hold_Down_Max = G.Hold_Down_Max[1];
-    x.Run_Up_Min = G.Run_Up_Min[1];
-    x.Run_Down_Min = G.Run_Down_Min[1];
-    return x;
-}
+RunExtremes FormTarget::extremes() const { return runExtremesNow(); }
 
 void FormTarget::setCaptureKind(CaptureKind kind) { forms::frmMDI_()->Capture_Send_Mode = kind; }
 void FormTarget::startCapture()

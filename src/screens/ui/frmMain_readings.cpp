@@ -17,20 +17,9 @@ void frmMain::Publish_Readings()
     r.Im_Freq2 = G.Im_Freq2;
     r.Meas_Val_12 = G.Meas_Val[12];
     r.Avg_Carrier_dBm = G.Avg_Carrier_dBm;
-    r.Slot_Min = G.Slot_Min;
-    r.Slot_Max = G.Slot_Max;
-    r.Slot_Min2 = G.Slot_Min2;
-    r.Slot_Max2 = G.Slot_Max2;
+    r.extremes = runExtremesNow();
     r.Top_Min_dBc = G.Top_Min_dBc;
     r.Top_Max_dBc = G.Top_Max_dBc;
-    r.Swp_Up_Min = G.Swp_Up_Min[1];
-    r.Swp_Down_Min = G.Swp_Down_Min[1];
-    r.Swp_Up_Max = G.Swp_Up_Max[1];
-    r.Swp_Down_Max = G.Swp_Down_Max[1];
-    r.Hold_Up_Max = G.Hold_Up_Max[1];
-    r.Hold_Down_Max = G.Hold_Down_Max[1];
-    r.Run_Up_Min = G.Run_Up_Min[1];
-    r.Run_Down_Min = G.Run_Down_Min[1];
     for (int i = 0; i < 4; ++i)
         if (lblimdbc.contains(i))
             r.analyzerImLevel[std::size_t(i)] = lblimdbc(i).Caption();
