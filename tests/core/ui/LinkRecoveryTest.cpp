@@ -6,6 +6,7 @@
 #include "PtyServer.h"
 #include "RfUnitSim.h"
 #include "app/FormWiring.h"
+#include "common/MenuClick.h"
 #include "common/TestSupport.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
@@ -105,21 +106,7 @@ protected:
 
     static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
-    // Chooses an item of the main window's menus with two clicks: its menu's title, the item.
-    void chooseMenu(QAction* item)
-    {
-        QMenuBar* bar = forms::get<frmMDI>()->menuBar();
-        for (QAction* title : bar->actions()) {
-            QMenu* m = title->menu();
-            if (!m || !m->actions().contains(item))
-                continue;
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
-            ASSERT_TRUE(m->isVisible()) << title->text().toStdString();
-            QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(item).center());
-            return;
-        }
-        FAIL() << item->text().toStdString();
-    }
+    void chooseMenu(QAction* item) { testsupport::chooseMenu(forms::get<frmMDI>()->menuBar(), item); }
 
     // RF on with the analyzer screen's RF button; once the unit has taken `measures` measure
     // frames `during` runs. The click returns when the run is over; a run still on a minute

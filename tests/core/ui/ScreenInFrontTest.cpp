@@ -7,6 +7,7 @@
 // analyzer screen first leave it shown under the field screen, the screen such an activation
 // brought to the front before.
 #include "common/FaceCheck.h"
+#include "common/MenuClick.h"
 #include "common/ProgramFixture.h"
 #include "core/state/Globals.h"
 #include "faultloc/ui/CablePanel.h"
@@ -116,10 +117,8 @@ public:
     // A menu of the menu bar opened and one of its items clicked.
     void choose(QMenu* menu, QAction* item)
     {
-        QMenuBar* bar = frame()->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        ASSERT_TRUE(menu->isVisible()) << menu->objectName().toStdString() << " did not open";
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        ASSERT_TRUE(menu->actions().contains(item)) << item->text().toStdString();
+        testsupport::chooseMenu(frame()->menuBar(), item);
         settle(1);
     }
 

@@ -46,6 +46,22 @@
 
 namespace {
 
+// A run under remote control on the default carriers (2110 and 2170 MHz at 43 dBm), with no RF
+// time limit.
+void prepareRemoteRun()
+{
+    frmParameter* par = forms::frmParameter_();
+    G.Cfg_Applying = 1;
+    par->CWeditfreq(1).setValue(2110);
+    par->CWeditfreq(2).setValue(2170);
+    G.Cfg_Applying = 0;
+    G.Tx_Level = {43.0f, 43.0f};
+    par->CWeditpower(1).setValue(43);
+    par->CWeditpower(2).setValue(43);
+    G.Spu_Time = 0;
+    G.Remote_Mode = 1;
+}
+
 class FormRemoteTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -179,16 +195,7 @@ TEST_F(FormRemoteTest, CapturesAreWrittenOnlyIntoTheCaptureFolder)
 
 TEST_F(FormRemoteTest, AnRfRunAnswersInsideItAndEndsWithItsOwnOne)
 {
-    frmParameter* par = forms::frmParameter_();
-    G.Cfg_Applying = 1;
-    par->CWeditfreq(1).setValue(2110);
-    par->CWeditfreq(2).setValue(2170);
-    G.Cfg_Applying = 0;
-    G.Tx_Level = {43.0f, 43.0f};
-    par->CWeditpower(1).setValue(43);
-    par->CWeditpower(2).setValue(43);
-    G.Spu_Time = 0;
-    G.Remote_Mode = 1;
+    prepareRemoteRun();
     hooks().finishRfOn = [this] { dispatcher.Finish_RF_On(); };
     // A run that never hears its RF OFF ends after a minute of program time.
     PTimer watchdog;
@@ -419,16 +426,7 @@ void runLogged(remote::Dispatcher& dispatcher, RfUnitSim& unit, QByteArray& out,
                const std::function<bool()>& stop)
 {
     unit.setLinePace(true);
-    frmParameter* par = forms::frmParameter_();
-    G.Cfg_Applying = 1;
-    par->CWeditfreq(1).setValue(2110);
-    par->CWeditfreq(2).setValue(2170);
-    G.Cfg_Applying = 0;
-    G.Tx_Level = {43.0f, 43.0f};
-    par->CWeditpower(1).setValue(43);
-    par->CWeditpower(2).setValue(43);
-    G.Spu_Time = 0;
-    G.Remote_Mode = 1;
+    prepareRemoteRun();
     hooks().finishRfOn = [&dispatcher] { dispatcher.Finish_RF_On(); };
     PTimer collect;
     collect.setInterval(1);

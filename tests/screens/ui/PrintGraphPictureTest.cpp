@@ -1,6 +1,7 @@
 // The print form's graph picture, opened from the File menu over the analyzer screen in each
 // mode and view: exactly the graph area the screen shows, taken in print colours.
 #include "common/FaceCheck.h"
+#include "common/MenuClick.h"
 #include "logbook/ui/frmPrint.h"
 #include "screens/ui/AnalyzerRunFixture.h"
 
@@ -9,21 +10,7 @@
 
 class PrintGraphPicture : public AnalyzerRunFixture {
 protected:
-    // Chooses an item of the main window's menus with two clicks: its menu's title, the item.
-    void chooseMenu(QAction* item)
-    {
-        QMenuBar* bar = frame()->menuBar();
-        for (QAction* title : bar->actions()) {
-            QMenu* m = title->menu();
-            if (!m || !m->actions().contains(item))
-                continue;
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
-            ASSERT_TRUE(m->isVisible()) << title->text().toStdString();
-            QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(item).center());
-            return;
-        }
-        FAIL() << item->text().toStdString();
-    }
+    void chooseMenu(QAction* item) { testsupport::chooseMenu(frame()->menuBar(), item); }
 
     // Opens the print form from the File menu. `shown` is a grab of the graphs that make up
     // the graph area in print colours: of the graph itself when it is one, else of the analyzer
