@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
 
 namespace remote {
 
@@ -377,13 +378,16 @@ void setSweepDir(const Cmd& c)
     c.ok();
 }
 
+// A keyword's row. A table is a plain array sized by its rows, and `wellFormed` below checks
+// every table when the program is built: a row without a keyword, short form text or action, or
+// a word two rows answer, does not compile.
 struct Row {
     const char* keyword;
     const char* shortForm;  // "" when none
     void (*run)(const Cmd&);
 };
 
-const std::array<Row, 23> kSetRows{{
+constexpr Row kSetRows[] = {
     {"F1", "", [](const Cmd& c) { setFreq(c, 1, "F1 Value is Out of Range."); }},
     {"F2", "", [](const Cmd& c) { setFreq(c, 2, "F2 Value is Out of Range."); }},
     {"P1", "", [](const Cmd& c) { setLevel(c, 1, "P1 Value is Out of Range."); }},
@@ -409,7 +413,7 @@ const std::array<Row, 23> kSetRows{{
     {"UNIT", "UNI", setUnit},
     {"GRAPH", "GRP", setGraph},
     {"SDIR", "", setSweepDir},
-}};
+};
 
 // ---- GET rows ----
 
@@ -659,7 +663,7 @@ void getSweepTime(const Cmd& c)
     c.io.reply(texts[G.Sweep_Time_Idx]);
 }
 
-const std::array<Row, 31> kGetRows{{
+constexpr Row kGetRows[] = {
     {"STATUS", "STA", getStatus},
     {"MSG", "", getMsg},
     {"F1", "", [](const Cmd& c) { getFreq(c, 1); }},
@@ -691,10 +695,33 @@ const std::array<Row, 31> kGetRows{{
     {"ATIME", "ATM", [](const Cmd& c) { c.io.reply(numText(G.Aging_Time)); }},
     {"SLOG", "", getSlog},
     {"INFO", "", [](const Cmd& c) { c.io.reply("10.2Inch, V2.2.3, " + G.Unit_Band); }},
-}};
+};
+
+// Every row has a keyword, a short form text ("" for none) and an action, and no word (keyword or
+// short form) belongs to two rows.
+template <std::size_t N>
+consteval bool wellFormed(const Row (&rows)[N])
+{
+    std::string_view words[2 * N];
+    std::size_t count = 0;
+    for (const Row& r : rows) {
+        if (!r.keyword || !*r.keyword || !r.shortForm || !r.run)
+            return false;
+        words[count++] = r.keyword;
+        if (*r.shortForm)
+            words[count++] = r.shortForm;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t j = i + 1; j < count; ++j)
+            if (words[i] == words[j])
+                return false;
+    return true;
+}
+static_assert(wellFormed(kSetRows), "a SET row lacks a keyword, short form text or action, or repeats a word");
+static_assert(wellFormed(kGetRows), "a GET row lacks a keyword, short form text or action, or repeats a word");
 
 template <std::size_t N>
-const Row* find(const std::array<Row, N>& rows, const QString& keyword)
+const Row* find(const Row (&rows)[N], const QString& keyword)
 {
     for (const Row& r : rows)
         if (keyword == QLatin1String(r.keyword) || (*r.shortForm && keyword == QLatin1String(r.shortForm)))
