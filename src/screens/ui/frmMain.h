@@ -38,6 +38,7 @@ class CWNumEdit;
 class CWSlide;
 class QLabel;
 class RepaintLimiter;
+struct RunReadings;
 class VbComboBox;
 class VbFrame;
 
@@ -110,8 +111,10 @@ public:
     bool HPA_Check_Due(qint64& checkedAt);
 
     // ---- What the remote replies read of a run (frmMain_readings.cpp) ----
-    // The run's results as the screens show them now, for the replies while the loop runs;
-    // the loops publish them before their first step and after every step.
+    // The run's results as the screens show them now.
+    RunReadings Readings_Now();
+    // Readings_Now for the replies while the loop runs; the loops publish them before their
+    // first step and after every step.
     void Publish_Readings();
 
     // ---- aging run ----
