@@ -45,7 +45,8 @@ bool RemoteServer::listen()
     if (m_refusedPort != m_port) {
         m_refusedPort = m_port;
         const QString ini = G.Ini_Path.isEmpty() ? QStringLiteral("PIM.ini") : G.Ini_Path;
-        std::fprintf(stderr, "PIM: Remote control is off: port %u ([Remote] Port in %s) could not be opened: %s\n",
+        std::fprintf(stderr,
+                     "PIM: Remote control is off: port %u ([Remote] Port in %s) could not be opened: %s\n",
                      unsigned(m_port), qPrintable(ini), qPrintable(m_server.errorString()));
         std::fflush(stderr);
     }

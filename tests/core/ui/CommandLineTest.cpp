@@ -65,7 +65,7 @@ TEST(CommandLine, HelpPrintsTheUsageWithoutADisplay)
                                     QString("key COMn of section [Ports] in PIM.ini"),
                                     QString("key Port of section [Remote] in PIM.ini")})
             EXPECT_TRUE(r.out.contains(part)) << part.toStdString() << "\n" << r.out.toStdString();
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err.toStdString(), "");
     }
     EXPECT_FALSE(QDir(folder).exists());
     EXPECT_FALSE(QDir(home.filePath(".local/share/PIM")).exists());
@@ -91,8 +91,10 @@ TEST(CommandLine, AWrongOptionEndsWithOneLineNamingIt)
         const Outcome r = runProgram(c.args, home.path());
         EXPECT_EQ(r.status, QProcess::NormalExit);
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_EQ(r.err, "PIM: " + c.what + " (PIM --help lists the options)\n");
-        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.toStdString(),
+                  ("PIM: " + c.what + " (PIM --help lists the options)\n").toStdString());
+        EXPECT_EQ(r.out.toStdString(), "");
     }
-    EXPECT_TRUE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    EXPECT_TRUE(QDir(home.path()).entryList(all).isEmpty()) << "the program made files";
 }

@@ -31,7 +31,8 @@ TEST(RemoteExample, TheExampleClientDrivesARun)
     ProgramProcess run;
     ASSERT_TRUE(run.start());
     // The start-up is over once the main field screen polls the unit's RSSI.
-    ASSERT_TRUE(waitUntil([&] { return run.unitFrames(0x09) >= 2; }, 60000)) << "the start-up did not end";
+    ASSERT_TRUE(waitUntil([&] { return run.unitFrames(0x09) >= 2; }, 60000))
+        << "the start-up did not end";
 
     QProcess client;
     client.start("/usr/bin/python3", {kExample, QString::number(run.port)});
@@ -48,7 +49,8 @@ TEST(RemoteExample, TheExampleClientDrivesARun)
     EXPECT_EQ(lines[2], "SET F1 2110 -> 1");
     EXPECT_EQ(lines[3], "SET RF ON -> 1");
     // The level in dBc, the order of the lowest IM product in the band, its frequency in MHz.
-    EXPECT_TRUE(QRegularExpression("^GET PIM -> -\\d+(\\.\\d+)?,[3579],\\d+(\\.\\d+)?$").match(lines[4]).hasMatch())
+    const QRegularExpression pim("^GET PIM -> -\\d+(\\.\\d+)?,[3579],\\d+(\\.\\d+)?$");
+    EXPECT_TRUE(pim.match(lines[4]).hasMatch())
         << lines[4].toStdString();
     EXPECT_EQ(lines[5], "SET RF OFF -> 1");
 
