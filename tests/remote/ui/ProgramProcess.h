@@ -150,13 +150,16 @@ public:
         return bytes;
     }
 
-    // The frames the unit received so far (the lines of its log).
-    int unitFrames()
+    // The frames the unit received so far (the lines of its log), or those of one command.
+    int unitFrames(int command = -1)
     {
+        sim.waitForReadyRead(0);  // takes in what the unit wrote, also with no event loop running
         m_log += sim.readAllStandardError();
         int n = 0;
-        for (const QByteArray& l : m_log.split('\n'))
-            n += l.split(' ').value(1) == "RX";
+        for (const QByteArray& l : m_log.split('\n')) {
+            const QList<QByteArray> f = l.split(' ');
+            n += f.value(1) == "RX" && (command < 0 || f.value(5).toInt(nullptr, 16) == command);
+        }
         return n;
     }
 
