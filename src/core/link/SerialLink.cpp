@@ -61,7 +61,7 @@ void rs232Message(const QString& reason)
     const short optional = G.Cmd_Optional;
     const short probe = G.Cmd_Probe;
     ++state().messageDepth;
-    Message_Box("RS-232C communication error\r\n" + reason + " (" + G.Cmd_Hex + ")", 48,
+    Message_Box("RS-232C communication error\r\n" + reason + " (" + G.Cmd_Hex + ")", msgstyle::Warning,
                 "RS-232C Error");
     --state().messageDepth;
     G.Cmd_Optional = optional;
@@ -387,7 +387,7 @@ void Serial_Connetion()
     Message_Box(QString("The communication port(") + "COM " + QString::number(G.Com_Port) + ")" +
                     " of the computer was not opened." + "\r\n" +
                     "Change the communication port from the 'KTRN Configration File",
-                0, "The Communication error");
+                msgstyle::OkOnly, "The Communication error");
 }
 
 void Send_Command(int len, int mode, int command, int index)
@@ -546,7 +546,7 @@ void CWSerial1_DataReceived()
     if (!complete) {
         // A frame cut short or too long for the buffer: nothing of it is kept.
         logRx(f, "data received: short read");
-        Message_Box("COM ERROR Occurred!.", 48, "COMPORT ERROR");
+        Message_Box("COM ERROR Occurred!.", msgstyle::Warning, "COMPORT ERROR");
         G.Comm_Fail = 1;
         if (G.Flush_Rx == 1)
             p.discardInput();
@@ -565,11 +565,11 @@ void CWSerial1_DataReceived()
     const bool tooShort = verdict == FrameCodec::Parse::BadLength;
     if (incomplete(verdict)) {
         logRx(f, "data received: bad terminator");
-        Message_Box("COM ERROR Occurred!.", 48, "COMPORT ERROR");
+        Message_Box("COM ERROR Occurred!.", msgstyle::Warning, "COMPORT ERROR");
         G.Comm_Fail = 1;
     } else if (verdict == FrameCodec::Parse::BadChecksum) {
         logRx(f, "data received: bad checksum");
-        Message_Box("CHECK SUM is Not Matched!.", 48, "CHECK SUM ERROR");
+        Message_Box("CHECK SUM is Not Matched!.", msgstyle::Warning, "CHECK SUM ERROR");
         G.Comm_Fail = 1;
     } else {
         logRx(f, "data received");
@@ -577,7 +577,7 @@ void CWSerial1_DataReceived()
     if (G.Flush_Rx == 1)
         p.discardInput();
     if (!tooShort && rx[3] == 3) {
-        Message_Box("COMPORT ERROR or CHECK SUM ERROR!.", 48, "COMPORT ERROR or CHECK SUM ERROR");
+        Message_Box("COMPORT ERROR or CHECK SUM ERROR!.", msgstyle::Warning, "COMPORT ERROR or CHECK SUM ERROR");
         G.Comm_Fail = 1;
     }
     G.Reply_Ok = 1;
