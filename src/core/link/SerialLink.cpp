@@ -18,6 +18,13 @@
 
 namespace {
 
+// A link message of a run, held until RF is off: the reason and the command (Cmd_Hex) it was
+// reported for.
+struct LinkMessage {
+    QString reason;
+    QString command;
+};
+
 struct LinkState {
     SerialPortBase* port = nullptr;
     std::unique_ptr<CWSerial> ownPort;
@@ -31,7 +38,7 @@ struct LinkState {
     bool lastWritten = false;   // the last frame Send_Command tried left through the port
     // Frame errors reported while a run was on, with the command they were reported for: shown
     // once the run is off.
-    std::vector<std::pair<QString, QString>> runErrors;
+    std::vector<LinkMessage> runErrors;
 };
 
 LinkState& state()
@@ -66,6 +73,15 @@ void rs232Message(const QString& reason)
     --state().messageDepth;
     G.Cmd_Optional = optional;
     G.Cmd_Probe = probe;
+}
+
+// Shows held link messages in order, each with the command it was reported for.
+void showLinkMessages(const std::vector<LinkMessage>& messages)
+{
+    for (const LinkMessage& m : messages) {
+        G.Cmd_Hex = m.command;
+        rs232Message(m.reason);
+    }
 }
 
 void startIndicator(PTimer* t)
@@ -175,7 +191,7 @@ bool frameError(const QString& reason)
         return true;
     }
     if (G.Rf_On == 1)
-        state().runErrors.emplace_back(reason, G.Cmd_Hex);
+        state().runErrors.push_back({reason, G.Cmd_Hex});
     else
         rs232Message(reason);
     G.Comm_Fail = 1;
@@ -222,7 +238,7 @@ void endRun()
 // The link messages of a run that a broken link ended. RF is off first: a dialog may wait long
 // for a person. A sweep switches its carriers off only once its loop has ended: the messages
 // then wait for its off frames (Send_Rf_Off_Frames shows them).
-void reportRunEnd(std::vector<std::pair<QString, QString>> messages)
+void reportRunEnd(std::vector<LinkMessage> messages)
 {
     endRun();
     auto& waiting = state().runErrors;
@@ -231,10 +247,7 @@ void reportRunEnd(std::vector<std::pair<QString, QString>> messages)
         waiting.insert(waiting.end(), messages.begin(), messages.end());
         return;
     }
-    for (const auto& [reason, command] : messages) {
-        G.Cmd_Hex = command;
-        rs232Message(reason);
-    }
+    showLinkMessages(messages);
 }
 
 void timeoutPath()
@@ -246,9 +259,9 @@ void timeoutPath()
         seriallink::port().discardInput();
     // The message is this exchange's, not one of the RF-off frames'; it shows once per run of
     // the program.
-    std::vector<std::pair<QString, QString>> messages;
+    std::vector<LinkMessage> messages;
     if (G.Comm_Err_Shown == 0)
-        messages.emplace_back(QStringLiteral("Response timeout"), G.Cmd_Hex);
+        messages.push_back({QStringLiteral("Response timeout"), G.Cmd_Hex});
     G.Comm_Err_Shown = 1;
     reportRunEnd(std::move(messages));
     // The off frames of the run may have come through: the link still counts as failed.
@@ -348,10 +361,7 @@ void showRunErrors()
 {
     auto waiting = std::move(state().runErrors);
     state().runErrors.clear();
-    for (const auto& [reason, command] : waiting) {
-        G.Cmd_Hex = command;
-        rs232Message(reason);
-    }
+    showLinkMessages(waiting);
 }
 
 bool exchangeActive() { return state().exchangeDepth > 0; }
