@@ -74,8 +74,8 @@ TEST_F(ShutdownTest, QuitAnsweredNoTouchesNothing)
 {
     testsupport::writeAll(cfg(), "Status :  1 \r\nEquipment : WCDMA\r\n");
     const QByteArray before = testsupport::readAll(cfg());
-    for (const QString answer : {"7", ""}) {
-        SCOPED_TRACE(testing::Message() << "answer \"" << answer.toStdString() << "\"");
+    for (const Answer answer : {Answer::No, Answer::None}) {  // NO, the close box
+        SCOPED_TRACE(testing::Message() << "answer " << int(answer));
         box.responder.queue(answer);
         frame->setWindowState(Qt::WindowMinimized);
         frame->mnuquit_Click();
