@@ -185,13 +185,13 @@ void Send_Alc()
 std::optional<StartRefusal> Link_Start_Refusal()
 {
     if (G.Reply_Ok == 0 || G.Comm_Fail == 1)
-        return StartRefusal{"RS-232C communication error\r\nResponse timeout (" + G.Cmd_Hex + ")", 48,
+        return StartRefusal{"RS-232C communication error\r\nResponse timeout (" + G.Cmd_Hex + ")", msgstyle::Warning,
                             "RS-232C Error"};
     if (vb::Trim(G.Unit_Band) != vb::Trim(G.Eqp_Band))
         return StartRefusal{"Input is " + vb::Trim(G.Eqp_Band) +
                                 " and not matched! Current bandwidth of KTRN Rudodiru is set " +
                                 G.Unit_Band,
-                            16, "BANDWIDTH MISSMATCHED! "};
+                            msgstyle::Error, "BANDWIDTH MISSMATCHED! "};
     return std::nullopt;
 }
 

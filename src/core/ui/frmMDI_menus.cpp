@@ -151,5 +151,5 @@ void frmMDI::mnuconnection_Click()
         return;
     Message_Box("Input is " + G.Eqp_Band.trimmed() +
                     " and not matched! Current bandwidth of KTRN Rudodiru is set " + G.Unit_Band,
-                16, "BANDWIDTH MISSMATCHED! ");
+                msgstyle::Error, "BANDWIDTH MISSMATCHED! ");
 }

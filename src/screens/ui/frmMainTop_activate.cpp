@@ -281,5 +281,5 @@ void frmMainTop::activationError()
     seriallink::setLinkImage(1);
     Message_Box("Serial Port (COM " + vb::CStr(G.Com_Port) + ") not open or available.\r\n" +
                     "Change or SET the COM port from the 'KTRN Equipment Manager'screen",
-                0, "The communication error");
+                msgstyle::OkOnly, "The communication error");
 }

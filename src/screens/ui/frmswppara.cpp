@@ -124,7 +124,7 @@ void frmswppara::CmbSWPIM_Click()
                                               whole(CWeditswpfreq(2).Value()))
                        : order.error;
         if (e)
-            Message_Box(engine::kOrderRangeText, 48, engine::kOrderRangeTitle);
+            Message_Box(engine::kOrderRangeText, msgstyle::Warning, engine::kOrderRangeTitle);
     }
     if (!m->CWbtnmode(2).Value())
         return;
@@ -143,7 +143,7 @@ void frmswppara::CWeditswpfreq_KeyPress(int, int& keyAscii)
     if (keyAscii != '.')
         return;
     keyAscii = 0;
-    Message_Box("Please enter an integer.", 16, "Numerics ERROR");
+    Message_Box("Please enter an integer.", msgstyle::Error, "Numerics ERROR");
 }
 
 // A frequency changed. Values written while the configuration is applied and changes marked
@@ -245,7 +245,7 @@ void frmswppara::CWbtnclose_ValueChanged(bool value)
     G.Freq_Guard = 0;
     par->CWeditfreq(2).setValue(CWeditswpfreq(2).Value());
     if (CmbSWPIM->ListCount() == 0 || CWeditswpfreq(1).Value() >= CWeditswpfreq(2).Value()) {
-        Message_Box("Out of range the frequency band.", 16, "Frequency ERROR");
+        Message_Box("Out of range the frequency band.", msgstyle::Error, "Frequency ERROR");
         return;
     }
     G.Sweep_Time_Idx = static_cast<short>(CmbSWTime->ListIndex());
