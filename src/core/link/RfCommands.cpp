@@ -231,8 +231,9 @@ void Send_Rf_Off_Frames()
         failed = failed || G.Comm_Fail == 1;
         return !failed && !seriallink::replyDeadlinePassed();
     };
-    // After a reported frame error the link would refuse every frame: the off frames are tried.
-    G.Comm_Fail = 0;
+    // After a reported frame error the link would refuse every frame: the off frames are tried,
+    // also on a device that went away and came back under its name.
+    seriallink::startOver();
     failed = !Wait_Reply();
     if (stepsGoOn())
         sendByte(rfcmd::Alc, 0, 0);

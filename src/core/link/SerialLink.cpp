@@ -346,13 +346,11 @@ bool openInstrumentPort()
     return p.open();
 }
 
-bool reopenInstrumentPort()
+void startOver()
 {
-    port().close();
-    const bool opened = openInstrumentPort();
-    if (opened)
+    if (port().deviceLost() && openInstrumentPort())
         G.Flush_Rx = 1;
-    return opened;
+    G.Comm_Fail = 0;
 }
 
 bool lastFrameWritten() { return state().lastWritten; }
