@@ -70,7 +70,7 @@ void frmMDI::Form_Load()
     // From here on a step that fails is passed over.
     readConfigHead();
     if (G.Cfg_Missing == 2)
-        Message_Box("Configration Data is Initialized.", 48, "");
+        Message_Box("Configration Data is Initialized.", msgstyle::Warning, "");
     G.Band_Width = 2;
     G.Lang_Eng = 2;
     G.Flush_Rx = 0;
@@ -175,7 +175,7 @@ void frmMDI::unloadChildren()
 void frmMDI::switchRfOff(bool askFirst)
 {
     if (G.Rf_On == 1 && askFirst)
-        Message_Box("ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.", 304,
+        Message_Box("ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.", msgstyle::Alert,
                     "ALERT! Signal Will be OFF");
     seriallink::setReplyDeadline(clk::elapsedMs() + kCloseDeadlineMs);
     // The program ends: a run that is on ends first, as the operator's RF off ends it.
@@ -193,7 +193,7 @@ void frmMDI::switchRfOff(bool askFirst)
 
 void frmMDI::mnuquit_Click()
 {
-    if (Message_Box("Close KTRN Rudodiru ?", 4, "Exit") != Answer::Yes) {
+    if (Message_Box("Close KTRN Rudodiru ?", msgstyle::YesNo, "Exit") != Answer::Yes) {
         setWindowState(Qt::WindowNoState);
         return;
     }

@@ -83,12 +83,12 @@ void frmmsg::setContent(const QString& text, int style, const QString& title)
     lbl_msgvalue->setText(text);
     int icon;
     bool yesNo = false;
-    if (style == 48) {
+    if (style == msgstyle::Warning) {
         icon = 1;
-    } else if (style == 4) {
+    } else if (style == msgstyle::YesNo) {
         icon = 2;
         yesNo = true;
-    } else if (style == 16) {
+    } else if (style == msgstyle::Error) {
         icon = 4;
     } else {
         icon = 3;

@@ -18,7 +18,7 @@ public:
     QPushButton* cmd_ok = nullptr;
     QPushButton* cmb_no = nullptr;
 
-    // Sets the text, buttons and icon for a style (4 Yes/No, 16 error, 48 warning, else info).
+    // Sets the text, buttons and icon for a style (msgstyle, MessageStyle.h).
     void setContent(const QString& text, int style, const QString& title);
     // Shows the dialog modally; returns when a button or the close box closed it.
     void showModal();

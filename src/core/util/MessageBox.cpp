@@ -50,7 +50,7 @@ void answerThroughGate(const QString& text, int style, const QString& title)
     req.style = style;
     req.title = title;
     const Answer a = messagebox::fromText(dialogs::respond(req));
-    const bool yesNo = style == 4;
+    const bool yesNo = style == msgstyle::YesNo;
     if ((yesNo && (a == Answer::Yes || a == Answer::No)) || (!yesNo && a == Answer::Ok))
         G.Msg_Result = a;
 }
@@ -76,7 +76,7 @@ Answer Message_Box(const QString& text, int style, const QString& title)
     // the question it was asked; an information message is shown after the open one closes.
     // Under remote control nothing waits for a person: the text goes to the client at once.
     const bool shownHere = G.Remote_Mode != 1 || G.Local_Msg == 1;
-    if (holdDepth > 0 && style != 4 && shownHere) {
+    if (holdDepth > 0 && style != msgstyle::YesNo && shownHere) {
         pending().push_back({text, style, title});
         return Answer::None;
     }
@@ -84,7 +84,7 @@ Answer Message_Box(const QString& text, int style, const QString& title)
         if (G.Remote_Mode == 1 && G.Local_Msg != 1) {
             G.Remote_Msg_Flag = 1;
             G.Remote_Msg = text;
-        } else if (style != 4) {
+        } else if (style != msgstyle::YesNo) {
             pending().push_back({text, style, title});
         }
         return Answer::None;
@@ -105,7 +105,7 @@ Answer Message_Box(const QString& text, int style, const QString& title)
     // button was pressed, so G.Msg_Result stays None. The answer is the dialog's default button.
     G.Remote_Msg_Flag = 1;
     G.Remote_Msg = text;
-    return style == 4 ? Answer::Yes : Answer::Ok;
+    return style == msgstyle::YesNo ? Answer::Yes : Answer::Ok;
 }
 
 namespace messagebox {

@@ -1,14 +1,14 @@
 #pragma once
-// The program's message dialog. Style 4 = Yes/No (question icon), 16 = error, 48 = warning,
-// any other = information with OK. Returns the answer (Answer::Ok, Yes, No, or None) and keeps
-// the button pressed in G.Msg_Result (None when none was: close box, remote mode, dialog already
-// open). During a close that nobody attends (appexit::unattendedClose) nothing is shown: the
+// The program's message dialog; the style is one of msgstyle's (MessageStyle.h). Returns the
+// answer (Answer::Ok, Yes, No, or None) and keeps the button pressed in G.Msg_Result (None when
+// none was: close box, remote mode, dialog already open). During a close that nobody attends (appexit::unattendedClose) nothing is shown: the
 // title and text go to standard error as one line and the answer is None.
 #include "core/state/Globals.h"
+#include "core/util/MessageStyle.h"
 
 #include <QString>
 
-Answer Message_Box(const QString& text, int style = 0, const QString& title = QString());
+Answer Message_Box(const QString& text, int style = msgstyle::OkOnly, const QString& title = QString());
 
 namespace messagebox {
 // An answer as the dialog gate gives it, the button's number as text ("1" OK, "6" Yes, "7" No;

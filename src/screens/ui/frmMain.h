@@ -190,6 +190,10 @@ public:
     void CWeditref_ValueChanged(double value);
 
     // ---- IM-order lists, sweep legend, graph events (frmMain_lists.cpp) ----
+    // The list of receive band 1 (Cmbim) or 2 (Cmbim2) built again from the IM calculation just
+    // made: "ALL" and `count` orders from the band's lowest order found (none when none was
+    // found); then entry `select`, or "ALL" when the list has no such entry.
+    void Rebuild_List(int band, short count, short select);
     void Cmbim_Click();
     void Cmbim2_Click();
     void CWGraph_CursorMove(int graph, int index, double x, double y);
@@ -330,7 +334,6 @@ private:
     void layoutDisplay();
     void IM_Frame_Layout(short view);
     void Axis_Unit_Set(short dbm);
-    void Rebuild_List(VbComboBox* list, short count, short first, short select);
     void Sweep_Legend_Draw();
     void List_Click(int band);
     void Time_Restart(int band);

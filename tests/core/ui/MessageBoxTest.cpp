@@ -81,7 +81,7 @@ TEST_F(MessageBoxTest, RemoteModeHoldsTheTextForTheClientAndShowsNothing)
 
     // Local_Msg shows the dialog even in remote mode.
     G.Local_Msg = 1;
-    box.responder.queue("7");
+    box.responder.queue(Answer::No);
     EXPECT_EQ(Message_Box("Now Remote Control\r\nExit?", 4, ""), Answer::No);
     EXPECT_EQ(box.responder.seen.size(), 1);
 }
@@ -100,7 +100,7 @@ TEST_F(MessageBoxTest, MessageWhileDialogOpenKeepsTheOpenQuestionAndShowsInforma
         EXPECT_EQ(Message_Box("Other question?", 4, "Q"), Answer::None);
         textWhenAnswered = forms::get<frmmsg>()->lbl_msgvalue->text();
     };
-    box.responder.queue("7");  // the answer to "Overwrite?"
+    box.responder.queue(Answer::No);  // the answer to "Overwrite?"
     EXPECT_EQ(Message_Box("Overwrite?", 4, "File"), Answer::No);
     EXPECT_EQ(nestedResult, Answer::None);
     EXPECT_EQ(textWhenAnswered, "Overwrite?");
@@ -126,7 +126,7 @@ TEST_F(MessageBoxTest, EveryMessageTakesTheMaximizeBoxAndSystemMenuOffTheFrame)
     ASSERT_TRUE(boxesOn());
     bool onWhileShown = true;
     box.responder.during = [&](const dialogs::Request&) { onWhileShown = boxesOn(); };
-    box.responder.queue("1");
+    box.responder.queue(Answer::Ok);
     EXPECT_EQ(Message_Box("Saved", 64, "File"), Answer::Ok);
     EXPECT_FALSE(onWhileShown);
 

@@ -44,6 +44,15 @@ public:
     QString file(const QString& name) const { return dir.filePath(name); }
     QString documents(const QString& name) const { return dir.filePath("Documents/" + name); }
     void config(const QByteArray& bytes) { testsupport::writeAll(file("KTRN.CFG"), bytes); }
+    // KTRN.CFG from a file of tests/core/data with these texts in it replaced.
+    void config(const QString& dataFile, const QList<std::pair<QByteArray, QByteArray>>& edits)
+    {
+        QByteArray bytes =
+            testsupport::readAll(QStringLiteral(PIM_TESTS_DIR "/core/data/") + dataFile);
+        for (const auto& [from, to] : edits)
+            bytes.replace(from, to);
+        config(bytes);
+    }
 
     // Starts the unit; the pty's name, or "" when it did not start.
     QString startUnit()
