@@ -1,7 +1,8 @@
 #pragma once
 // The one way a run is ended from outside its own handlers (a failing link, the close, the reverse
-// alarm, a remote client): through the measurement screens' RF buttons, as the operator's RF off
-// does, each switch the program's own change while a client is connected (Remote_Btn_Token).
+// alarm, a remote client, the end of remote control): through the measurement screens' RF
+// buttons, as the operator's RF off does, each switch the program's own change while a client is
+// connected (Remote_Btn_Token).
 namespace runend {
 
 // While a run is on (Rf_On 1) the active screen's RF button ends it: the main field screen's,
