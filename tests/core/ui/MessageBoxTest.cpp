@@ -126,11 +126,11 @@ TEST_F(MessageBoxTest, AskActsOnceWhereTheAnswerIsGiven)
         acted.push_back(a);
         openWhenActed = forms::get<frmmsg>()->isOpen();
         EXPECT_FALSE(returned);
-        EXPECT_EQ(Message_Box("Closing.", 304, "Alert"), Answer::Ok);
+        EXPECT_EQ(Message_Box("Closing.", msgstyle::Alert, "Alert"), Answer::Ok);
     };
-    box.responder.queue("6");
-    box.responder.queue("1");
-    messagebox::ask("Close?", 4, "Exit", act);
+    box.responder.queue(Answer::Yes);
+    box.responder.queue(Answer::Ok);
+    messagebox::ask("Close?", msgstyle::YesNo, "Exit", act);
     returned = true;
     EXPECT_EQ(acted, std::vector<Answer>{Answer::Yes});
     EXPECT_FALSE(openWhenActed);
@@ -140,7 +140,7 @@ TEST_F(MessageBoxTest, AskActsOnceWhereTheAnswerIsGiven)
     acted.clear();
     returned = false;
     G.Remote_Mode = 1;
-    messagebox::ask("Close?", 4, "Exit", [&](Answer a) { acted.push_back(a); });
+    messagebox::ask("Close?", msgstyle::YesNo, "Exit", [&](Answer a) { acted.push_back(a); });
     EXPECT_EQ(acted, std::vector<Answer>{Answer::Yes});
     EXPECT_EQ(box.responder.messageTexts().size(), 2);
 }
