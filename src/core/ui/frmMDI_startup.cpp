@@ -54,6 +54,17 @@ void frmMDI::Start()
     hooks().showFieldScreen();
 }
 
+void frmMDI::closeUnattended()
+{
+    if (appexit::unattendedClose())
+        return;  // a close is under way already
+    appexit::beginUnattendedClose();
+    if (forms::loaded<frmMDI>())
+        forms::get<frmMDI>()->close();
+    else
+        appexit::End(0);
+}
+
 void frmMDI::Form_Load()
 {
     // Another copy runs: end before touching anything.
@@ -193,14 +204,19 @@ void frmMDI::switchRfOff(bool askFirst)
 
 void frmMDI::mnuquit_Click()
 {
-    if (Message_Box("Close KTRN Rudodiru ?", msgstyle::YesNo, "Exit") != Answer::Yes) {
-        setWindowState(Qt::WindowNoState);
-        return;
-    }
-    switchRfOff(true);
-    Save_Config(1, 3);
-    taskbar::show();
-    appexit::End(0);
+    // YES closes where it is pressed. A run that a remote client switched on while the question
+    // waited runs inside the question's wait, which returns only when that run ends: the close
+    // ends the run itself (RF off with every off frame) and the program.
+    messagebox::ask("Close KTRN Rudodiru ?", msgstyle::YesNo, "Exit", [this](Answer a) {
+        if (a != Answer::Yes) {
+            setWindowState(Qt::WindowNoState);
+            return;
+        }
+        switchRfOff(true);
+        Save_Config(1, 3);
+        taskbar::show();
+        appexit::End(0);
+    });
 }
 
 void frmMDI::Form_QueryUnload(int& cancel, int unloadMode)

@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 // The dialog's layout in twips to pixels (15 twips per pixel at 96 dpi).
 QRect tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
@@ -130,11 +132,15 @@ void frmmsg::showModal()
                 self->close();
         });
     }
+    // A message that the answer's action shows (the close's alert) comes in here again while the
+    // wait below still runs: each wait ends with its own message.
+    ++m_depth;
     QEventLoop loop;
-    m_loop = &loop;
+    QEventLoop* const outer = std::exchange(m_loop, &loop);
     if (m_open)
         loop.exec();
-    m_loop = nullptr;
+    m_loop = outer;
+    --m_depth;
 }
 
 void frmmsg::finish()
@@ -143,6 +149,7 @@ void frmmsg::finish()
     hide();
     if (m_loop)
         m_loop->quit();
+    messagebox::answered(G.Msg_Result);
 }
 
 void frmmsg::cmb_yes_Click()

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <deque>
+#include <utility>
 
 namespace {
 
@@ -28,6 +29,13 @@ std::deque<Pending>& pending()
 bool dialogOpen() { return hook::read(hooks().messageDialogOpen, false); }
 
 int holdDepth = 0;
+
+// The question of messagebox::ask while its dialog may be answered.
+struct Asking {
+    const std::function<void(Answer)>& act;
+    bool acted = false;
+};
+Asking* asking = nullptr;
 
 void showNextPending()
 {
@@ -116,6 +124,28 @@ Answer fromText(const QString& text)
         if (text == QString::number(int(a)))
             return a;
     return Answer::None;
+}
+
+void ask(const QString& text, int style, const QString& title, const std::function<void(Answer)>& act)
+{
+    Asking mine{act};
+    Asking* const outer = std::exchange(asking, &mine);
+    const Answer a = Message_Box(text, style, title);
+    asking = outer;
+    if (!mine.acted) {
+        mine.acted = true;
+        act(a);
+    }
+}
+
+void answered(Answer a)
+{
+    // Taken before it acts: a message the answer's action shows is no longer this question.
+    Asking* const q = std::exchange(asking, nullptr);
+    if (!q || q->acted)
+        return;
+    q->acted = true;
+    q->act(a);
 }
 
 void clearPending()

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct MessageBoxTest : ::testing::Test {
@@ -109,6 +111,38 @@ TEST_F(MessageBoxTest, MessageWhileDialogOpenKeepsTheOpenQuestionAndShowsInforma
     for (int i = 0; i < 5; ++i)
         clk::Do_Events();
     EXPECT_EQ(box.responder.messageTexts(), QStringList({"Overwrite?", "Checksum error"}));
+}
+
+// A question asked with messagebox::ask acts once, where its answer is given: the dialog has
+// closed and its call has not returned yet. A message the action shows is a dialog of its own,
+// and the dialog is gone once the question's call has returned. Without a dialog (remote
+// control) the action runs with Message_Box's answer.
+TEST_F(MessageBoxTest, AskActsOnceWhereTheAnswerIsGiven)
+{
+    std::vector<Answer> acted;
+    bool returned = false;
+    bool openWhenActed = true;
+    auto act = [&](Answer a) {
+        acted.push_back(a);
+        openWhenActed = forms::get<frmmsg>()->isOpen();
+        EXPECT_FALSE(returned);
+        EXPECT_EQ(Message_Box("Closing.", msgstyle::Alert, "Alert"), Answer::Ok);
+    };
+    box.responder.queue(Answer::Yes);
+    box.responder.queue(Answer::Ok);
+    messagebox::ask("Close?", msgstyle::YesNo, "Exit", act);
+    returned = true;
+    EXPECT_EQ(acted, std::vector<Answer>{Answer::Yes});
+    EXPECT_FALSE(openWhenActed);
+    EXPECT_EQ(box.responder.messageTexts(), QStringList({"Close?", "Closing."}));
+    EXPECT_FALSE(forms::loaded<frmmsg>());
+
+    acted.clear();
+    returned = false;
+    G.Remote_Mode = 1;
+    messagebox::ask("Close?", msgstyle::YesNo, "Exit", [&](Answer a) { acted.push_back(a); });
+    EXPECT_EQ(acted, std::vector<Answer>{Answer::Yes});
+    EXPECT_EQ(box.responder.messageTexts().size(), 2);
 }
 
 TEST_F(MessageBoxTest, EveryMessageTakesTheMaximizeBoxAndSystemMenuOffTheFrame)
