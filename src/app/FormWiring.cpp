@@ -1,5 +1,6 @@
 #include "app/FormWiring.h"
 
+#include "core/state/Hooks.h"
 #include "core/ui/CoreFormHooks.h"
 #include "logbook/ui/LogbookHooks.h"
 #include "remote/ui/RemoteHooks.h"
@@ -15,4 +16,6 @@ void installFormHooks()
     installLogbookHooks();
     installFaultlocHooks();
     installRemoteHooks();
+    // What the program cannot do without: every screen goes back to the main field screen.
+    hook::require(hooks().showFieldScreen, "showFieldScreen");
 }

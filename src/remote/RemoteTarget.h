@@ -43,11 +43,11 @@ public:
     // The RF button of either measurement screen is on.
     virtual bool rfOn() const = 0;
     // The active screen's RF button (frmMain.CWbtngen while the analyzer screen is active, else
-    // frmMainTop.CWbtngen) set on or off; its handler runs at once. On runs the whole measurement
-    // and returns when it ends.
+    // frmMainTop.CWbtngen) set on; its handler runs at once, the whole measurement, and returns
+    // when it ends. Off ends the run as switchRfOff does.
     virtual void setRfButton(bool on) = 0;
-    // RF off as the program's own change: the analyzer screen's RF button off, then the main
-    // field screen's (the caller holds Remote_Btn_Token).
+    // RF off as the program's own change: the run ends as every run is ended from outside its
+    // screen (runend::switchRfOff); the caller holds Remote_Btn_Token.
     virtual void switchRfOff() = 0;
     // An aging run is on (frmMain.CWBtAging or frmMainTop.CWBtAging); it ends by its own limit.
     virtual bool agingRunning() const = 0;

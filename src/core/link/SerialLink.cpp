@@ -3,6 +3,7 @@
 #include "core/link/FrameCodec.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunEnd.h"
 #include "core/util/TextRoutines.h"
 #include "core/util/MessageBox.h"
 #include "platform/CWSerial.h"
@@ -215,32 +216,14 @@ bool waitFirstByte(SerialPortBase& p)
     return true;
 }
 
-// A broken link ends the run that is on: the RF switch of the active screen goes off (the main
-// field screen's forwards to the analyzer screen's, and comes back to its RF-off face), as the
-// operator's RF off does. In frequency and time mode the carriers are off when this returns; a
-// sweep ends at once (its loop stops on the failed link) and switches them off then.
-void endRun()
-{
-    if (G.Rf_On != 1)
-        return;
-    if (G.Analyzer_On == 0) {
-        if (G.Remote_Mode == 1)
-            G.Remote_Btn_Token = 1;
-        hook::call(hooks().fieldRfButtonOff);
-    }
-    if (hook::read(hooks().rfButtonOn, G.Rf_On == 1)) {
-        if (G.Remote_Mode == 1)
-            G.Remote_Btn_Token = 1;
-        hook::call(hooks().rfButtonOff);
-    }
-}
-
 // The link messages of a run that a broken link ended. RF is off first: a dialog may wait long
 // for a person. A sweep switches its carriers off only once its loop has ended: the messages
 // then wait for its off frames (Send_Rf_Off_Frames shows them).
 void reportRunEnd(std::vector<LinkMessage> messages)
 {
-    endRun();
+    // A broken link ends the run that is on, as the operator's RF off does.
+    if (G.Rf_On == 1)
+        runend::switchRfOff();
     auto& waiting = state().runErrors;
     // The switch is off and the run still on: a sweep that has yet to end its loop.
     if (G.Rf_On == 1 && !hook::read(hooks().rfButtonOn, true)) {

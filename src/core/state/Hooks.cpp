@@ -1,5 +1,8 @@
 #include "core/state/Hooks.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 Hooks& hooks()
 {
     static Hooks h;
@@ -7,3 +10,10 @@ Hooks& hooks()
 }
 
 void resetHooks() { hooks() = {}; }
+
+void hook::missing(const char* name)
+{
+    std::fprintf(stderr, "PIM: the hook %s is not set: the program's wiring is incomplete.\n", name);
+    std::fflush(stderr);
+    std::abort();
+}

@@ -3,7 +3,9 @@
 // band plan and the message box (widget-free) reach the screens through it, and the main window
 // reaches the screens and subsystems that install themselves. Each form installs its members
 // when it is built (the program's wiring installs the rest); an unset hook does nothing, a reader
-// gives the control's start value.
+// gives the control's start value. A hook its caller cannot do without (the screen a form hands
+// over to) is required instead: the wiring checks it is set (hook::require) and the caller calls
+// it directly.
 //
 // To add one: a member in the group of the layer that calls it, with the form or routine it stands
 // for; the form that owns the routine sets it. resetHooks() clears all of them.
@@ -27,9 +29,18 @@ struct AnalyzerReadouts;
 }
 
 struct Hooks {
-    // ---- Serial link ----
+    // ---- The measurement screens' RF buttons (runend::switchRfOff ends a run through them) ----
     // Sets the analyzer screen's RF button (frmMain.CWbtngen) off; its handler runs at once.
     std::function<void()> rfButtonOff;
+    // Sets the main field screen's RF button (frmMainTop.CWbtngen) off; its handler runs at once.
+    std::function<void()> fieldRfButtonOff;
+    // frmMain.CWbtngen, frmMainTop.CWbtngen is on (false while its screen is not loaded).
+    std::function<bool()> analyzerRfButtonOn;
+    std::function<bool()> fieldRfButtonOn;
+    // True when the RF button of either screen is on.
+    std::function<bool()> rfButtonOn;
+
+    // ---- Serial link ----
     // The link was found working or failed (an exchange's outcome, the port's open or close):
     // status-bar panel 3 shows image 2 or 1.
     std::function<void(bool works)> linkStateChanged;
@@ -74,16 +85,13 @@ struct Hooks {
     std::function<void(const QString& text, int style, const QString& title)> showMessageDialog;
 
     // ---- Main window: the screens it drives ----
-    // frmMainTop.Show: the main field screen, the one child shown at start.
+    // frmMainTop.Show: the main field screen, the one child shown at start and the screen the
+    // other screens go back to. Required.
     std::function<void()> showFieldScreen;
     // frmMainTop.Enabled := on.
     std::function<void(bool on)> setFieldScreenEnabled;
     // Loads frmParameter and frmMain (shown and hidden again) during the frame's load.
     std::function<void()> loadScreens;
-    // Sets the main field screen's RF button (frmMainTop.CWbtngen) off; its handler runs at once.
-    std::function<void()> fieldRfButtonOff;
-    // True when the RF button of either screen is on.
-    std::function<bool()> rfButtonOn;
     // The Connection menu's check of the unit ended: the analyzer screen's RF button
     // (frmMain.CWbtngen) usable again.
     std::function<void()> connectionChecked;
@@ -210,6 +218,17 @@ template <class R, class... P, class... A>
 R read(const std::function<R(P...)>& f, R fallback, A&&... args)
 {
     return f ? f(std::forward<A>(args)...) : fallback;
+}
+
+// Stops the program, naming the hook, when a hook it cannot do without is not set: the wiring
+// calls it for each required hook once every subsystem has installed its own.
+[[noreturn]] void missing(const char* name);
+
+template <class F>
+void require(const std::function<F>& f, const char* name)
+{
+    if (!f)
+        missing(name);
 }
 
 } // namespace hook

@@ -1,6 +1,7 @@
 #include "core/ui/ReverseAlarm.h"
 
 #include "core/state/Globals.h"
+#include "core/state/RunEnd.h"
 #include "core/util/MessageBox.h"
 #include "core/ui/frmMDI.h"
 #include "core/state/Hooks.h"
@@ -32,12 +33,8 @@ void Reverse_Label_Show(short on)
 
 void Reverse_Alarm()
 {
-    if (hook::read(hooks().rfButtonOn, false)) {
-        if (G.Remote_Mode == 1)
-            G.Remote_Btn_Token = 1;
-        hook::call(hooks().rfButtonOff);
-        hook::call(hooks().fieldRfButtonOff);
-    }
+    // The unit reports reverse power: RF goes off before the alarm waits for a person.
+    runend::switchRfOff();
     G.Reverse_Tripped = 1;
     G.Reverse_Count = 0;
     Reverse_Timer_Set(0);

@@ -7,6 +7,7 @@
 #include "core/util/Delay.h"
 #include "core/state/Hooks.h"
 #include "core/state/Globals.h"
+#include "core/state/RunEnd.h"
 #include "core/util/MessageBox.h"
 #include "core/util/OsVersion.h"
 #include "core/link/RfCommands.h"
@@ -50,7 +51,7 @@ void frmMDI::Start()
         config::startWithInitialValues();
     frame->show();
     // The main field screen is the one child shown; it activates once the start-up is over.
-    hook::call(hooks().showFieldScreen);
+    hooks().showFieldScreen();
 }
 
 void frmMDI::closeUnattended()
@@ -188,15 +189,9 @@ void frmMDI::switchRfOff(bool askFirst)
         Message_Box("ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.", msgstyle::Alert,
                     "ALERT! Signal Will be OFF");
     seriallink::setReplyDeadline(clk::elapsedMs() + kCloseDeadlineMs);
-    if (G.Rf_On == 1) {
-        // A program-made change while a client is connected is not a local touch.
-        if (G.Remote_Mode == 1)
-            G.Remote_Btn_Token = 1;
-        if (G.Analyzer_On != 0)
-            hook::call(hooks().rfButtonOff);
-        else
-            hook::call(hooks().fieldRfButtonOff);
-    }
+    // The program ends: a run that is on ends first, as the operator's RF off ends it.
+    if (G.Rf_On == 1)
+        runend::switchRfOff();
     // Whatever the RF switch managed on a failing link, every close ends with all four HPA-off
     // frames attempted. Frames that could not leave (the device is gone) leave the amplifiers
     // in an unknown state: the close says so, for whoever started the program.

@@ -86,7 +86,7 @@ void leaveScreen(const std::function<void()>& unload)
     if (forms::loaded<frmParameter>())
         CableFace::of(*forms::frmParameter_())->restorePanelsAfterCable();
     unload();
-    hook::call(hooks().showFieldScreen);
+    hooks().showFieldScreen();
 }
 
 } // namespace faultscreen

@@ -183,6 +183,6 @@ void frmDatacpy::CWButton4_ValueChanged(bool value)
 {
     if (!value)
         return;
-    hook::call(hooks().showFieldScreen);
+    hooks().showFieldScreen();
     Hide();
 }

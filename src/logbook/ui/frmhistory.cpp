@@ -124,7 +124,7 @@ void frmhistory::buildFace()
     CWbtnclose->onValueChanged = [this](bool on) {
         if (!on)
             return;
-        hook::call(hooks().showFieldScreen);
+        hooks().showFieldScreen();
         Hide();
     };
 }

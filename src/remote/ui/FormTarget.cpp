@@ -2,6 +2,7 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunEnd.h"
 #include "core/ui/frmMDI.h"
 #include "engine/LogRows.h"
 #include "platform/ui/controls/CWButton.h"
@@ -50,20 +51,19 @@ bool FormTarget::rfOn() const { return hook::read(hooks().rfButtonOn, false); }
 
 void FormTarget::setRfButton(bool on)
 {
+    if (!on) {
+        switchRfOff();
+        return;
+    }
     token();
     if (G.Analyzer_On == 1)
-        analyzer()->CWbtngen->setValue(on);
+        analyzer()->CWbtngen->setValue(true);
     else
-        field()->CWbtngen->setValue(on);
+        field()->CWbtngen->setValue(true);
 }
 
-void FormTarget::switchRfOff()
-{
-    token();
-    hook::call(hooks().rfButtonOff);
-    token();
-    hook::call(hooks().fieldRfButtonOff);
-}
+// The client ends the run, or its connection or loss does.
+void FormTarget::switchRfOff() { runend::switchRfOff(); }
 
 bool FormTarget::agingRunning() const { return hook::read(hooks().agingOn, false); }
 

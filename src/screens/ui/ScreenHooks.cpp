@@ -78,16 +78,21 @@ void readAnalyzerScreen(logbook::AnalyzerReadouts& r)
     r.sweepTime = forms::frmswppara_()->CWeditswptime->Value();
 }
 
-// The RF buttons of both screens and their aging buttons, as the link, the close, the reverse
-// alarm and the remote commands reach them.
+// The RF buttons of both screens and their aging buttons, as the run's end (runend::switchRfOff)
+// and the remote commands reach them.
 void installRunHooks(Hooks& h)
 {
-    // A reply time-out during a measurement switches the analyzer screen's RF button off.
     h.rfButtonOff = [] {
         if (forms::loaded<frmMain>())
             forms::get<frmMain>()->CWbtngen->setValue(false);
     };
     h.fieldRfButtonOff = [] { forms::get<frmMainTop>()->CWbtngen->setValue(false); };
+    h.analyzerRfButtonOn = [] {
+        return forms::loaded<frmMain>() && forms::get<frmMain>()->CWbtngen->Value();
+    };
+    h.fieldRfButtonOn = [] {
+        return forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWbtngen->Value();
+    };
     h.rfButtonOn = [] {
         return forms::get<frmMainTop>()->CWbtngen->Value() || forms::get<frmMain>()->CWbtngen->Value();
     };

@@ -4,6 +4,7 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunEnd.h"
 #include "core/ui/frmMDI.h"
 #include "platform/ui/controls/CWButton.h"
 
@@ -16,20 +17,15 @@ void frmMainTop::showRemotePanel(bool on)
 
 void frmMainTop::Timer3_Timer() { lblremote->setVisible(!lblremote->Visible()); }
 
-// The end-remote button: RF off when it is on (a change of the program's own), the remote
-// display state ends, the socket is closed and listens again.
+// The end-remote button: RF off when it is on (runend::switchRfOff), the remote display state
+// ends, the socket is closed and listens again.
 void frmMainTop::CWButton1_ValueChanged(bool value)
 {
     HandlerScope scope(this);
     if (!value || G.Remote_Mode != 1)
         return;
-    if (hook::read(hooks().rfButtonOn, false)) {
-        G.Remote_Btn_Token = 1;
-        if (G.Analyzer_On != 0)
-            hook::call(hooks().rfButtonOff);
-        else
-            CWbtngen->setValue(false);
-    }
+    // Remote control ends: a run the client left on ends first.
+    runend::switchRfOff();
     frmMDI* mdi = forms::frmMDI_();
     mdi->Remote_off();
     showRemotePanel(false);

@@ -10,6 +10,7 @@
 #include "screens/ui/frmMainTop.h"
 
 #include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +88,27 @@ TEST_F(ReverseAlarmTest, PersistingReportTripsOnTheSixthTickAndSwitchesBothScree
     EXPECT_TRUE(analyzer->lbl_Reverse->isHidden());
     EXPECT_TRUE(field->lbl_Reverse->isHidden());
     EXPECT_EQ(G.Reverse_Count, 0);
+}
+
+// Under remote control the alarm meets the main field screen's RF button still on after the
+// analyzer screen's alone stopped the run (an ALC or temperature stop): that button goes off and
+// no remote token is left behind, so the operator's next touch of RF still asks about remote
+// control instead of passing for the program's own change.
+TEST_F(ReverseAlarmTest, AlarmUnderRemoteControlLeavesNoTokenForTheNextTouch)
+{
+    G.Remote_Mode = 1;
+    field->CWbtngen->setValue(true);
+    reportFor(6, 1);
+    ASSERT_EQ(G.Reverse_Tripped, 1);
+    EXPECT_FALSE(field->CWbtngen->Value());
+    EXPECT_FALSE(analyzer->CWbtngen->Value());
+
+    box.responder.seen.clear();
+    box.responder.queue("7");
+    QTest::mouseClick(field->CWbtnRF, Qt::LeftButton, {}, field->CWbtnRF->rect().center());
+    EXPECT_EQ(box.responder.messageTexts(), QStringList({"Now Remote Control\r\nExit?"}));
+    EXPECT_FALSE(field->CWbtngen->Value());
+    EXPECT_EQ(G.Remote_Mode, 1);
 }
 
 TEST_F(ReverseAlarmTest, RemoteExitAskLeavesRemoteOnlyOnYes)
