@@ -14,6 +14,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <unistd.h>
@@ -276,10 +277,11 @@ public:
     {
         QElapsedTimer t;
         t.start();
-        while (m_socket.state() == QAbstractSocket::ConnectedState && t.elapsed() < ms) {
-            m_socket.waitForReadyRead(100);
+        // The socket learns of the close only when it looks: it looks at least once.
+        do {
+            m_socket.waitForReadyRead(std::clamp(ms, 10, 100));
             m_socket.readAll();
-        }
+        } while (m_socket.state() == QAbstractSocket::ConnectedState && t.elapsed() < ms);
         return m_socket.state() != QAbstractSocket::ConnectedState;
     }
 

@@ -52,8 +52,11 @@ protected:
 
     void TearDown() override
     {
-        if (HasFailure())
+        // The program's own words (a sanitizer's report of a crash among them).
+        if (HasFailure()) {
+            run->pim.waitForFinished(3000);
             std::cout << run->stderrText().toStdString() << std::flush;
+        }
     }
 
     bool connect()
@@ -155,6 +158,7 @@ TEST_F(RestartRoad, ManyBandChangeRestartsInARowOnEveryRoad)
             ASSERT_TRUE(run->waitQuiet(1000, 60000));
             if (!client->waitClosed(0))
                 break;
+            ASSERT_TRUE(alive()) << "the program died";
             ASSERT_TRUE(connect()) << "the restarted program does not listen";
         }
         ASSERT_TRUE(alive()) << "the program died after the restart";
