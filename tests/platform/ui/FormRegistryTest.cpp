@@ -92,7 +92,7 @@ TEST(FormRegistry, AScreenUnloadedUnderItsWaitingHandlerIsDeletedAfterIt)
     screen->ticker->setInterval(10);
     screen->Show();
     clk::advance(1000);
-    EXPECT_EQ(g_events, QStringList({"alive after its wait", "its timer stopped"}));
+    EXPECT_EQ(g_events.join(", ").toStdString(), "alive after its wait, its timer stopped");
     EXPECT_FALSE(forms::loaded<WaitingScreen>());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(screen.isNull());
