@@ -1,35 +1,41 @@
 // PIM: the analyzer operation program.
+#include "app/CommandLine.h"
 #include "app/FormWiring.h"
-#include "core/util/AppExit.h"
 #include "core/util/SignalCloser.h"
 #include "core/ui/frmMDI.h"
-#include "platform/ui/Form.h"
 #include "platform/Paths.h"
 
 #include <QApplication>
 #include <QSessionManager>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
+    // The command line first: the usage and a wrong option need no display.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const cmdline::Options options = cmdline::parse(args);
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "PIM: %s (PIM --help lists the options)\n", qPrintable(options.error));
+        return 2;
+    }
+    if (!options.programDir.isEmpty())
+        paths::setProgramDir(options.programDir);
+    if (options.help) {
+        std::fputs(qPrintable(cmdline::usage(paths::programDir())), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("PIM");
-    paths::initFromArguments(app.arguments());
     installFormHooks();
-    // SIGTERM, SIGINT and the end of the session close the program as its close box does (final
-    // frames, saved configuration, end), without waiting on any dialog: nobody is there to
-    // answer. A second signal during that close ends its waits; every off frame still goes out.
-    auto closeUnattended = [] {
-        if (appexit::unattendedClose())
-            return;  // a close is under way already
-        appexit::beginUnattendedClose();
-        if (forms::loaded<frmMDI>())
-            forms::get<frmMDI>()->close();
-        else
-            appexit::End(0);
-    };
-    SignalCloser::install([closeUnattended](int) { closeUnattended(); });
+    // SIGTERM, SIGINT and the end of the session close the program as its close box does. A
+    // second signal during that close ends its waits; every off frame still goes out.
+    SignalCloser::install([](int) { frmMDI::closeUnattended(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                     [closeUnattended](QSessionManager&) { closeUnattended(); });
+                     [](QSessionManager&) { frmMDI::closeUnattended(); });
     frmMDI::Start();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "engine/ImFreq.h"
 
 #include "core/state/Globals.h"
+#include "core/util/MessageStyle.h"
 #include "platform/VbNum.h"
 
 #include <array>
@@ -64,7 +65,7 @@ dialogs::Request checkValueWarning(const QString& finding)
 {
     dialogs::Request r;
     r.text = finding + QStringLiteral("\r\nChecking again.");
-    r.style = 48;
+    r.style = msgstyle::Warning;
     r.title = QStringLiteral("CHECK VALUE");
     return r;
 }

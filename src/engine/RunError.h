@@ -7,6 +7,8 @@
 // A routine that can fail returns a Trap (empty = no error) or a Checked<T>; the caller passes
 // an error on at once, so the work ends at the failing statement:
 //     if (engine::Trap e = Measure_IM_Step()) return e;
+#include "core/util/MessageStyle.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -49,7 +51,7 @@ Checked<T> fail(int number)
 // The alert of the RF button's error handler: "The following error occured:", CR LF, "Error #"
 // and the number, CR LF, the text, CR LF, "ALERT! IF RF Signal is ON, Automatically Turn OFF.".
 QString alertText(const RunError& e);
-constexpr int kAlertStyle = 304;  // warning shown with OK only
+constexpr int kAlertStyle = msgstyle::Alert;  // shown with OK only
 inline const QString kAlertTitle = QStringLiteral("ALERT! Signal Will be OFF");
 
 // A Single rounded to a 16-bit integer, halves to even; Overflow outside -32768..32767 or NaN.

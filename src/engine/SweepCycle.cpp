@@ -2,16 +2,21 @@
 
 #include "platform/VbNum.h"
 
+#include <algorithm>
+
 namespace engine {
+
+int risingLast(const SweepEnds& e) { return std::max(e.f1Start, e.f1End); }
+int fallingLast(const SweepEnds& e) { return std::min(e.f2Start, e.f2End); }
 
 bool nextLeg(SweepPosition& p, const SweepEnds& e)
 {
-    if (p.dir == 2 && p.f1 > e.f1End) {
+    if (p.dir == 2 && p.f1 > risingLast(e)) {
         p.dir = 1;
         p.f1 = e.f1Start;
         p.f2 = e.f2Start;
     }
-    if (p.dir == 1 && p.f2 < e.f2End) {
+    if (p.dir == 1 && p.f2 < fallingLast(e)) {
         p.dir = 2;
         p.f2 = e.f2Start;
         p.f1 = e.f1Start;
@@ -24,13 +29,13 @@ bool markPoint(SweepPosition& p, const SweepEnds& e)
 {
     p.done = 0;
     if (p.dir == 1) {
-        if (p.f2 == e.f2End)
+        if (p.f2 <= e.f2End)
             p.stopHit = 1;
         if (p.startHit == 1 && p.stopHit == 1)
             p.done = 1;
         return false;
     }
-    if (p.f1 == e.f1End)
+    if (p.f1 >= e.f1End)
         p.startHit = 1;
     if (p.startHit == 1 && p.stopHit == 1) {
         p.done = 1;
@@ -52,11 +57,11 @@ void endLeg(SweepPosition& p, const SweepEnds& e)
     if (p.dir == 2) {
         p.startHit = 1;
         p.done = 0;
-        p.f1 = e.f1End + 1;
+        p.f1 = risingLast(e) + 1;
     } else {
         p.stopHit = 1;
         p.done = p.startHit == 1 ? 1 : 0;
-        p.f2 = e.f2End - 1;
+        p.f2 = fallingLast(e) - 1;
     }
 }
 

@@ -3,6 +3,11 @@
 // start (Sweep_Dir 2), then carrier 2 falls from its start to its end with carrier 1 at its
 // start (Sweep_Dir 1). Both legs begin at the same pair. A cycle is complete once both leg ends
 // were measured; that is noticed at the first point of the next cycle.
+//
+// A leg ends at its first point at or past its end in the direction its carrier moves, whatever
+// the ends hold: an end behind its start (carrier 1's below its start, carrier 2's above) gives a
+// leg of its start alone. So every cycle ends, and with it every stop request, which the sweep
+// serves at a cycle's end.
 #include <QString>
 #include <optional>
 
@@ -18,6 +23,10 @@ struct SweepPosition {
     short dir = 2;
     short startHit = 0, stopHit = 0, done = 0;
 };
+
+// The last carrier frequency of each leg: its end, or its start when the end lies behind it.
+int risingLast(const SweepEnds& e);
+int fallingLast(const SweepEnds& e);
 
 // The leg change before a step. True when the falling leg had passed its end (the cycle's last
 // point is measured; a single sweep ends here).

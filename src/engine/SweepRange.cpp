@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -209,15 +210,12 @@ Checked<RangeCheck> sweepRangeCheck(const RangeCheckInput& in)
     return {r, std::nullopt};
 }
 
-bool endBeyond(const EndLimits& limits, int index, double value)
+EndRange endRange(const EndLimits& limits, int index, double start)
 {
-    if (!limits.known)
-        return false;
+    constexpr double far = std::numeric_limits<double>::max();
     if (index == 0)
-        return value > limits.f1End;
-    if (index == 3)
-        return value < limits.f2End;
-    return false;
+        return {start, limits.known ? std::max(start, double(limits.f1End)) : far};
+    return {limits.known ? std::min(start, double(limits.f2End)) : -far, start};
 }
 
 Checked<short> entryOrder(const QString& entry)

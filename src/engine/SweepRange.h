@@ -7,6 +7,7 @@
 #include "engine/RunError.h"
 
 #include <QString>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -114,8 +115,16 @@ struct EndLimits {
     int f1End = 0;
     int f2End = 0;
 };
-// True when `value` of end field `index` (0: carrier 1, 3: carrier 2) lies beyond the limits.
-bool endBeyond(const EndLimits& limits, int index, double value);
+// The values an end field may hold (`index` 0: carrier 1's end, 3: carrier 2's): from its
+// carrier's sweep start `start` on in the direction its leg moves (carrier 1 up, carrier 2 down),
+// up to the farthest end. An end behind its start is outside: its leg would never reach it.
+struct EndRange {
+    double lo = 0;
+    double hi = 0;
+    bool contains(double v) const { return v >= lo && v <= hi; }
+    double clamp(double v) const { return std::clamp(v, lo, hi); }
+};
+EndRange endRange(const EndLimits& limits, int index, double start);
 
 inline const QString kRangeWarnText = QStringLiteral("<Information>\r\nCHECK! Frequency Sweep Range!");
 inline const QString kRangeWarnTitle = QStringLiteral("CHECK Frequency");

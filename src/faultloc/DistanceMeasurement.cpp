@@ -251,7 +251,7 @@ void DistanceMeasurement::ADC_meas(const DistanceSetup& s)
             closingSequence(f1, f2, im0);
             m_end = End::ReverseAlarm;
             // The carriers are off before the message waits for a person.
-            m_face.message(m_alarmText, 16, m_alarmTitle);
+            m_face.message(m_alarmText, msgstyle::Error, m_alarmTitle);
             return;
         }
         if (end == Point::LinkFailure) {
@@ -282,7 +282,7 @@ void DistanceMeasurement::ADC_meas(const DistanceSetup& s)
     m_end = m_completed < runs ? End::Stopped : End::Result;
     closingSequence(f1, f2, im0);
     if (m_face.pdfOutput() &&
-        m_face.message("Do you want to export this result?", 4, "Export Report") == Answer::Yes)
+        m_face.message("Do you want to export this result?", msgstyle::YesNo, "Export Report") == Answer::Yes)
         m_face.exportReport();
 }
 

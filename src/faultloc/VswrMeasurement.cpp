@@ -166,7 +166,7 @@ bool VswrMeasurement::askRetry(double start)
     Send_Sound_Level(0, 0);
     m_face.message("HPA Reverse Alarm Detected!\r\nDo you want to try with " + vb::CStr(m_level - kRetryStep) +
                        "dB output power?",
-                   4, "Reverse Alarm!");
+                   msgstyle::YesNo, "Reverse Alarm!");
     // The stored answer: with a remote client connected no dialog is shown and nothing was
     // answered, which ends the measurement as No does.
     return G.Msg_Result == Answer::Yes;

@@ -115,7 +115,7 @@ LogResult Write_Data_Log()
     }
     if (G.Log_Fail_Shown == 0) {
         G.Log_Fail_Shown = 1;
-        Message_Box("The data log record could not be saved.\r\n" + failureText(r, error), 48,
+        Message_Box("The data log record could not be saved.\r\n" + failureText(r, error), msgstyle::Warning,
                     "Data Log");
     }
     return r;

@@ -15,7 +15,7 @@ namespace {
 
 ReportOutcome saveFailed(ReportOutcome r)
 {
-    Message_Box("PDF File Save Fail!!", 48, "Save Fail");
+    Message_Box("PDF File Save Fail!!", msgstyle::Warning, "Save Fail");
     return r;
 }
 
@@ -76,7 +76,7 @@ ReportOutcome runReport(const ReportJob& job)
     }
     PdfForm doc;
     if (!doc.openFile(reportfiles::templatePath(job.templateName), reportfiles::templatePassword())) {
-        Message_Box("PDF Output Fail!", 48, "Fail");
+        Message_Box("PDF Output Fail!", msgstyle::Warning, "Fail");
         return ReportOutcome::TemplateFailed;
     }
     if (!fill(doc, job.fields, zip))
@@ -99,7 +99,7 @@ ReportOutcome runReport(const ReportJob& job)
         *job.keptFolder = QFileInfo(chosen).absolutePath();
     if (!doc.saveFile(chosen))
         return saveFailed(ReportOutcome::SaveFailed);
-    Message_Box("PDF File Save Complete!", 0, "Complete");
+    Message_Box("PDF File Save Complete!", msgstyle::OkOnly, "Complete");
     return ReportOutcome::Saved;
 }
 

@@ -78,6 +78,8 @@ bool CWSerial::open()
 {
     if (m_port->isOpen())
         m_port->close();
+    // Until the open has succeeded the port has no device; a failed open leaves it so.
+    m_lost = true;
     m_device = deviceForPort(commPort);
     // A name that is no device is refused before the port library sees it.
     if (!isDeviceName(m_device)) {
@@ -86,7 +88,6 @@ bool CWSerial::open()
         return false;
     }
     m_port->setPortName(m_device);
-    m_lost = false;
     if (!m_port->open(QIODevice::ReadWrite))
         return false;
     const bool ok = m_port->setBaudRate(baudRate)
@@ -99,14 +100,18 @@ bool CWSerial::open()
         return false;
     }
     m_port->clear(QSerialPort::AllDirections);
+    m_lost = false;
     return true;
 }
 
 void CWSerial::close()
 {
+    m_lost = false;
     if (m_port->isOpen())
         m_port->close();
 }
+
+bool CWSerial::deviceLost() const { return m_lost; }
 
 bool CWSerial::isOpen() const { return m_port->isOpen() && !m_lost; }
 

@@ -5,7 +5,8 @@
 // holds a control character, does not open.
 // Reads and waits poll the device directly and never run the event loop. A device that goes
 // away while open (reads or writes fail) closes the port: every later transfer fails at once
-// until the port is opened again.
+// until the port is opened again. Such a port, and one whose open failed, reports its device
+// lost until an open succeeds or the program closes it.
 #include "platform/SerialPortBase.h"
 
 #include <memory>
@@ -34,6 +35,7 @@ public:
     int read(uint8_t* into, int count) override;
     void discardInput() override;
     QString deviceName() const override;
+    bool deviceLost() const override;
     // The last error text of the port ("" when none).
     QString errorText() const;
 

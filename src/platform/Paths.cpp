@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QStandardPaths>
-#include <QStringList>
 
 namespace {
 QString g_program;
@@ -50,13 +49,6 @@ QString driveC()
 }
 
 void setDriveC(const QString& dir) { g_driveC = clean(dir); }
-
-void initFromArguments(const QStringList& args)
-{
-    for (int i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == "--program-dir")
-            setProgramDir(args[i + 1]);
-}
 
 QString join(const QString& a, const QString& b)
 {

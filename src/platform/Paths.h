@@ -11,8 +11,6 @@ QString documentsDir();          // the user's documents folder, no trailing sla
 void setDocumentsDir(const QString& dir);
 QString driveC();                // the folder drive letter C: maps to, no trailing slash
 void setDriveC(const QString& dir);
-// Reads --program-dir from the command line, if given.
-void initFromArguments(const QStringList& args);
 // Joins parts with '/', turning any backslash of a Windows-style path part into '/'.
 QString join(const QString& a, const QString& b);
 // A file or folder of the program folder ("KTRN.CFG", or "\KTRN.CFG" with a Windows-style

@@ -32,6 +32,9 @@ public:
     virtual void discardInput() = 0;
     // The device the port opens or opened (for messages and logs).
     virtual QString deviceName() const = 0;
+    // True while the port is closed because its device is not there: it went away while the
+    // port was open, or the last open failed. An open that succeeds, and close(), end it.
+    virtual bool deviceLost() const { return false; }
 
     // Data-received notification: raised when new bytes have come in.
     std::function<void()> onDataReceived;

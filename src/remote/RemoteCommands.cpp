@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
 
 namespace remote {
 
@@ -377,13 +378,16 @@ void setSweepDir(const Cmd& c)
     c.ok();
 }
 
+// A keyword's row. A table is a plain array sized by its rows, and `wellFormed` below checks
+// every table when the program is built: a row without a keyword, short form text or action, or
+// a word two rows answer, does not compile.
 struct Row {
     const char* keyword;
     const char* shortForm;  // "" when none
     void (*run)(const Cmd&);
 };
 
-const std::array<Row, 23> kSetRows{{
+constexpr Row kSetRows[] = {
     {"F1", "", [](const Cmd& c) { setFreq(c, 1, "F1 Value is Out of Range."); }},
     {"F2", "", [](const Cmd& c) { setFreq(c, 2, "F2 Value is Out of Range."); }},
     {"P1", "", [](const Cmd& c) { setLevel(c, 1, "P1 Value is Out of Range."); }},
@@ -409,35 +413,30 @@ const std::array<Row, 23> kSetRows{{
     {"UNIT", "UNI", setUnit},
     {"GRAPH", "GRP", setGraph},
     {"SDIR", "", setSweepDir},
-}};
+};
 
 // ---- GET rows ----
 
-// What the replies read of a run while RF is on: the readings the measurement loop published
-// when its last step ended, so that a reply sent from an event pass inside a step never mixes
-// that step's slots with the previous one's. Null when no loop runs: the values of the moment.
-const RunReadings* published(const Cmd& c)
+// What the replies read of a run, and all they read of it. While RF is on, the readings the
+// measurement loop published when its last step ended, so that a reply sent from an event pass
+// inside a step never mixes that step's slots with the previous one's; before the loop's first
+// publication and with RF off, the readings of the moment.
+RunReadings readingsOf(const Cmd& c)
 {
-    const std::optional<RunReadings>& r = runReadings();
-    return r && c.t.rfOn() ? &*r : nullptr;
+    const std::optional<RunReadings>& published = runReadings();
+    return published && c.t.rfOn() ? *published : c.t.readingsNow();
 }
 
-const std::array<float, 31>& imTable(const RunReadings* p, bool upper)
-{
-    if (p)
-        return upper ? p->Im_Freq2 : p->Im_Freq;
-    return upper ? G.Im_Freq2 : G.Im_Freq;
-}
+const std::array<float, 31>& imTable(const RunReadings& r, bool upper) { return upper ? r.Im_Freq2 : r.Im_Freq; }
 
-// A result list as the last completed step left it: rows a step in progress added are not yet
-// part of it.
+// A result list as the readings count it: during a run, rows a step in progress added are not
+// yet part of it.
 RowSnapshot rowsOf(const Cmd& c, Rows list)
 {
+    const RunReadings r = readingsOf(c);
     RowSnapshot rows = c.t.rows(list);
-    if (const RunReadings* p = published(c)) {
-        const qsizetype done = list == Rows::Band1 ? p->logRows : list == Rows::Band2 ? p->logRows2 : p->summaryRows;
-        rows.count = std::min(rows.count, done);
-    }
+    const qsizetype counted = list == Rows::Band1 ? r.logRows : list == Rows::Band2 ? r.logRows2 : r.summaryRows;
+    rows.count = std::min(rows.count, counted);
     return rows;
 }
 
@@ -467,10 +466,8 @@ std::optional<float> imElement(const std::array<float, 31>& table, double n)
 void getStatus(const Cmd& c)
 {
     // A sweep step moves the carrier edits; the run's readings hold those of the step.
-    const RunReadings* p = published(c);
-    const double f1 = p ? p->freq1 : c.t.freq(1);
-    const double f2 = p ? p->freq2 : c.t.freq(2);
-    const QStringList parts{numText(f1),  numText(f2), numText(c.t.level(1)),
+    const RunReadings r = readingsOf(c);
+    const QStringList parts{numText(r.freq1), numText(r.freq2), numText(c.t.level(1)),
                             numText(c.t.level(2)), onOffText(c.t.alc()),  numText(G.Band_Width),
                             onOffText(c.t.rfOn())};
     c.io.reply(parts.join(','));
@@ -524,12 +521,12 @@ void getBandOrder(const Cmd& c, ImList list)
 
 void getPim(const Cmd& c)
 {
-    const RunReadings* p = published(c);
-    const std::array<float, 31>& im = imTable(p, false);
+    const RunReadings r = readingsOf(c);
+    const std::array<float, 31>& im = imTable(r, false);
     const auto third = imElement(im, im[1]);
     if (!third)
         return c.unknown();
-    c.io.reply(numText(p ? p->Meas_Val_12 : G.Meas_Val[12]) + ',' + numText(im[1]) + ',' + numText(*third));
+    c.io.reply(numText(r.Meas_Val_12) + ',' + numText(im[1]) + ',' + numText(*third));
 }
 
 // One IMA entry: level, order, the order's frequency, each followed by ",".
@@ -543,8 +540,8 @@ std::optional<QString> imaEntry(const std::array<float, 31>& im, const QString& 
 
 void getIma(const Cmd& c)
 {
-    const RunReadings* p = published(c);
-    const std::array<float, 31>& im = imTable(p, false);
+    const RunReadings r = readingsOf(c);
+    const std::array<float, 31>& im = imTable(r, false);
     QString text;
     if (G.Analyzer_On == 1) {
         if (!c.freqOrTime())
@@ -552,14 +549,13 @@ void getIma(const Cmd& c)
                 "IMA command cannot be used in the sweep mode. (Use the GET PIM command)"));
         const int n = im[0] > 4 ? 4 : int(im[0]);
         for (int i = 1; i <= n; ++i) {
-            const QString level = p ? p->analyzerImLevel[std::size_t(i - 1)] : c.t.analyzerImLevel(i - 1);
-            const auto e = imaEntry(im, level, im[1] + 2.0f * float(i - 1));
+            const auto e = imaEntry(im, r.analyzerImLevel[std::size_t(i - 1)], im[1] + 2.0f * float(i - 1));
             if (!e)
                 return c.unknown();
             text += *e;
         }
     } else {
-        const auto e = imaEntry(im, p ? p->fieldImLevel : c.t.fieldImLevel(), im[1]);
+        const auto e = imaEntry(im, r.fieldImLevel, im[1]);
         if (!e)
             return c.unknown();
         text = *e;
@@ -610,13 +606,11 @@ void capture(const Cmd& c, CaptureKind kind)
 
 void getMinMax(const Cmd& c, bool max)
 {
-    const RunReadings* p = published(c);
-    const float add = G.Unit_dBm == 1 ? (p ? p->Avg_Carrier_dBm : G.Avg_Carrier_dBm) : 0.0f;
-    if (G.Analyzer_On != 1) {
-        const float top = max ? (p ? p->Top_Max_dBc : G.Top_Max_dBc) : (p ? p->Top_Min_dBc : G.Top_Min_dBc);
-        return c.io.reply(vb::Format(top, "00.0"));
-    }
-    const RunExtremes x = p ? p->extremes : c.t.extremes();
+    const RunReadings r = readingsOf(c);
+    const float add = G.Unit_dBm == 1 ? r.Avg_Carrier_dBm : 0.0f;
+    if (G.Analyzer_On != 1)
+        return c.io.reply(vb::Format(max ? r.Top_Max_dBc : r.Top_Min_dBc, "00.0"));
+    const RunExtremes& x = r.extremes;
     if (c.freqOrTime()) {
         bool upper = false;
         if (c.hasArg()) {
@@ -626,7 +620,7 @@ void getMinMax(const Cmd& c, bool max)
             else if (a != "LOW" && a != "LOWER")
                 return c.zero();
         }
-        const auto& table = imTable(p, upper);
+        const auto& table = imTable(r, upper);
         const float* level = upper ? (max ? x.Slot_Max2 : x.Slot_Min2) : (max ? x.Slot_Max : x.Slot_Min);
         const int n = table[0] > 4 ? 4 : int(table[0]);
         QString text;
@@ -659,7 +653,7 @@ void getSweepTime(const Cmd& c)
     c.io.reply(texts[G.Sweep_Time_Idx]);
 }
 
-const std::array<Row, 31> kGetRows{{
+constexpr Row kGetRows[] = {
     {"STATUS", "STA", getStatus},
     {"MSG", "", getMsg},
     {"F1", "", [](const Cmd& c) { getFreq(c, 1); }},
@@ -691,10 +685,33 @@ const std::array<Row, 31> kGetRows{{
     {"ATIME", "ATM", [](const Cmd& c) { c.io.reply(numText(G.Aging_Time)); }},
     {"SLOG", "", getSlog},
     {"INFO", "", [](const Cmd& c) { c.io.reply("10.2Inch, V2.2.3, " + G.Unit_Band); }},
-}};
+};
+
+// Every row has a keyword, a short form text ("" for none) and an action, and no word (keyword or
+// short form) belongs to two rows.
+template <std::size_t N>
+consteval bool wellFormed(const Row (&rows)[N])
+{
+    std::string_view words[2 * N];
+    std::size_t count = 0;
+    for (const Row& r : rows) {
+        if (!r.keyword || !*r.keyword || !r.shortForm || !r.run)
+            return false;
+        words[count++] = r.keyword;
+        if (*r.shortForm)
+            words[count++] = r.shortForm;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t j = i + 1; j < count; ++j)
+            if (words[i] == words[j])
+                return false;
+    return true;
+}
+static_assert(wellFormed(kSetRows), "a SET row lacks a keyword, short form text or action, or repeats a word");
+static_assert(wellFormed(kGetRows), "a GET row lacks a keyword, short form text or action, or repeats a word");
 
 template <std::size_t N>
-const Row* find(const std::array<Row, N>& rows, const QString& keyword)
+const Row* find(const Row (&rows)[N], const QString& keyword)
 {
     for (const Row& r : rows)
         if (keyword == QLatin1String(r.keyword) || (*r.shortForm && keyword == QLatin1String(r.shortForm)))

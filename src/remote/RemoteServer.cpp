@@ -7,6 +7,8 @@
 
 #include <QTcpSocket>
 
+#include <cstdio>
+
 namespace remote {
 
 RemoteServer::RemoteServer(RemoteTarget& target, QObject* parent)
@@ -34,7 +36,21 @@ bool RemoteServer::listen()
 {
     if (m_client || m_server.isListening())
         return m_server.isListening();
-    return m_server.listen(QHostAddress::Any, m_port);
+    if (m_server.listen(QHostAddress::Any, m_port)) {
+        m_refusedPort = 0;
+        return true;
+    }
+    // Nothing on the screens shows that no client can come: whoever started the program reads
+    // it on standard error, once for a port, with the INI key that chooses another.
+    if (m_refusedPort != m_port) {
+        m_refusedPort = m_port;
+        const QString ini = G.Ini_Path.isEmpty() ? QStringLiteral("PIM.ini") : G.Ini_Path;
+        std::fprintf(stderr,
+                     "PIM: Remote control is off: port %u ([Remote] Port in %s) could not be opened: %s\n",
+                     unsigned(m_port), qPrintable(ini), qPrintable(m_server.errorString()));
+        std::fflush(stderr);
+    }
+    return false;
 }
 
 QTcpSocket* RemoteServer::client() const { return m_client.data(); }

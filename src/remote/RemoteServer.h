@@ -30,7 +30,8 @@ public:
     void setPort(quint16 port) { m_port = port; }
     quint16 port() const { return m_port; }
 
-    // Listens on the port (no-op while a client is held or already listening); false on failure.
+    // Listens on the port (no-op while a client is held or already listening); false on failure,
+    // which standard error hears of once for each port that fails.
     bool listen();
     bool isListening() const { return m_server.isListening(); }
     // The connected client, or null.
@@ -60,6 +61,7 @@ private:
     QPointer<QTcpSocket> m_client;
     PTimer m_poll;
     quint16 m_port = kDefaultPort;
+    quint16 m_refusedPort = 0;  // the port whose failure standard error was told of
     bool m_inPoll = false;
 };
 

@@ -31,8 +31,9 @@ struct RowSnapshot {
     }
 };
 
-// The run's extremes GET MIN and GET MAX read (core/state/RunReadings.h).
+// What the replies read of a run, and its extremes (core/state/RunReadings.h).
 using ::RunExtremes;
+using ::RunReadings;
 
 class RemoteTarget {
 public:
@@ -63,12 +64,10 @@ public:
     virtual void setReference(double v) = 0;      // frmMain.CWeditref
     virtual void changeUnit(int unit) = 0;        // frmMain.Change_Unit
     virtual void graphSet(int view) = 0;          // frmMain.Graph_Set
-    virtual QString analyzerImLevel(int slot) const = 0;  // frmMain.lblimdbc(slot) caption
     virtual void showAnalyzerScreen() = 0;        // SET SCREEN 1's steps on the screens
     virtual void showFieldScreen() = 0;           // frmMainTop.Show
 
     // ---- Main field screen ----
-    virtual QString fieldImLevel() const = 0;     // frmMainTop.lblimdbc(0) caption
     virtual QString rssiText() const = 0;         // frmMainTop.lblrssi caption
     // Level bar pointers: 1 = p1, 2 and 3 = p23 (frmMainTop.CWSlide1).
     virtual void setBarPointers(double p1, double p23) = 0;
@@ -99,7 +98,9 @@ public:
 
     // ---- Results of the run ----
     virtual RowSnapshot rows(Rows list) const = 0;
-    virtual RunExtremes extremes() const = 0;
+    // The run's readings as the screens show them now (frmMain.Readings_Now): the IM tables and
+    // levels, the extremes, the IM level captions of both screens, the carriers, the row counts.
+    virtual RunReadings readingsNow() const = 0;
 
     // ---- Main window ----
     virtual void setCaptureKind(CaptureKind kind) = 0;  // frmMDI.Capture_Send_Mode

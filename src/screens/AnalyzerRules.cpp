@@ -35,6 +35,16 @@ short doubleClickView(int band, bool halfHeight)
 
 QString orderEntry(int order) { return QStringLiteral("IM ") + vb::Str(order); }
 
+QStringList orderEntries(short first, short count)
+{
+    QStringList entries;
+    if (first < 3)
+        return entries;
+    for (short k = 0; k < count; ++k)
+        entries << orderEntry(first + 2 * k);
+    return entries;
+}
+
 short orderOfEntry(const QString& text)
 {
     const QString entry = vb::Trim(text);

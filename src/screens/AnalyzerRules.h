@@ -4,6 +4,7 @@
 // ranges of the units and the zoom, the min/max texts and places, the sweep-cursor read-out and
 // the list-click state machine. The screen puts these into its controls.
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -24,6 +25,10 @@ short doubleClickView(int band, bool halfHeight);
 // ---- IM-order lists ----
 // "IM " and the order with a blank in front ("IM  3").
 QString orderEntry(int order);
+// A list's order entries after "ALL": `count` orders rising by 2 from the lowest order found,
+// `first`. None when `first` names no IM order (0: the calculation found none in the band), so
+// that no list offers an order 0 to measure.
+QStringList orderEntries(short first, short count);
 // The order a list text names: the leading number after the first blank of the trimmed text
 // (of the whole text when it has none), rounded; 0 when there is none. "ALL" gives 0.
 short orderOfEntry(const QString& text);

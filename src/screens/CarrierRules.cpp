@@ -64,8 +64,6 @@ bool offsetTooHigh(double p1, double offset)
     return std::llround(sum * 100.0) > 5000;
 }
 
-QString imOrderEntry(int order) { return QStringLiteral("IM ") + vb::Str(order); }
-
 double secondsSince(double pressTime, double now)
 {
     double d = now - pressTime;

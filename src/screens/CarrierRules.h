@@ -1,7 +1,7 @@
 #pragma once
 // Small rules of the parameter editor's carrier settings, free of widgets: the AWS/PCS gap, the
 // typed-character filter of the frequency and level edits, the number an OFF box stands for,
-// the offset limit, the up/down steps and the entries of the IM-order lists.
+// the offset limit and the up/down steps.
 #include <QString>
 
 namespace carrier {
@@ -34,9 +34,6 @@ double leadingNumber(const QString& text);
 
 // An offset that makes the carrier-1 level plus the offset exceed 50 dBm (compared to 0.01 dB).
 bool offsetTooHigh(double p1, double offset);
-
-// An entry of the IM-order lists: "IM " and the order with its sign blank ("IM  3").
-QString imOrderEntry(int order);
 
 // The time passed since a press read from the seconds-since-midnight timer, across midnight too.
 double secondsSince(double pressTime, double now);

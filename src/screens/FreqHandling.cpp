@@ -22,7 +22,7 @@ void Freq_Final_Reset()
 
 bool noOrderInEitherBand() { return G.Im_Freq[0] <= 0 && G.Im_Freq2[0] <= 0; }
 
-void showOutOfRange() { Message_Box(outOfRangeText(), 16, QStringLiteral("Frequency ERROR")); }
+void showOutOfRange() { Message_Box(outOfRangeText(), msgstyle::Error, QStringLiteral("Frequency ERROR")); }
 
 void showNotFound()
 {

@@ -14,15 +14,21 @@
 
 namespace facecheck {
 
-inline QString shownText(QWidget* w)
+inline QString shownText(const QWidget* w)
 {
-    if (auto* l = qobject_cast<QLabel*>(w))
+    if (auto* l = qobject_cast<const QLabel*>(w))
         return l->text();
-    if (auto* b = qobject_cast<CWButton*>(w))
+    if (auto* b = qobject_cast<const CWButton*>(w))
         return b->Caption();
-    if (auto* e = qobject_cast<QLineEdit*>(w))
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
         return e->text();
     return {};
+}
+
+// A control's name in a report: its program name, else its class.
+inline QString nameOf(const QWidget* w)
+{
+    return w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
 }
 
 inline void save(QWidget* w, const QString& name)
@@ -49,7 +55,7 @@ inline QStringList overlapsAmong(const QList<QWidget*>& controls, const QWidget*
         for (int j = i + 1; j < controls.size(); ++j)
             if (rectIn(controls[i]).intersects(rectIn(controls[j])) &&
                 !(onPurpose && onPurpose(controls[i], controls[j])))
-                out << controls[i]->objectName() + " overlaps " + controls[j]->objectName();
+                out << nameOf(controls[i]) + " overlaps " + nameOf(controls[j]);
     return out;
 }
 
@@ -64,11 +70,17 @@ inline QList<QWidget*> shownChildren(QWidget* parent, const QWidget* shownIn)
     return shown;
 }
 
+// Overlapping shown children of `parent` (its panels' contents apart).
+inline QStringList overlapsIn(QWidget* parent, const OnPurpose& onPurpose = {})
+{
+    return overlapsAmong(shownChildren(parent, parent), parent, onPurpose);
+}
+
 // Overlapping siblings anywhere on `form`: the shown children of the form and of each of its
 // panels, compared among themselves (the inside of a scroll area is the area's own business).
 inline QStringList siblingOverlaps(QWidget* form, const OnPurpose& onPurpose = {})
 {
-    QStringList out = overlapsAmong(shownChildren(form, form), form, onPurpose);
+    QStringList out = overlapsIn(form, onPurpose);
     for (QWidget* p : form->findChildren<QWidget*>())
         if (p->isVisibleTo(form) && !p->objectName().startsWith("qt_") && !p->inherits("QAbstractScrollArea"))
             out << overlapsAmong(shownChildren(p, form), p, onPurpose);

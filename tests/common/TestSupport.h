@@ -11,6 +11,9 @@
 #include <deque>
 #include <memory>
 
+// The message dialog's answer (core/state/Globals.h): None, or the number of the button pressed.
+enum class Answer : short;
+
 namespace testsupport {
 
 // Answers dialog requests: the queued answers in order, then the default ("1" for messages,
@@ -19,6 +22,12 @@ class Responder {
 public:
     void install();
     void queue(const QString& answer) { answers.push_back(answer); }
+    // A message's answer by its button, as the dialog gate passes it; None is the close box.
+    void queue(Answer answer)
+    {
+        const int button = static_cast<int>(answer);
+        answers.push_back(button == 0 ? QString() : QString::number(button));
+    }
     QString defaultMessageAnswer = "1";
     std::deque<QString> answers;
     QList<dialogs::Request> seen;

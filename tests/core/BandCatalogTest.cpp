@@ -330,6 +330,7 @@ TEST_F(BandPlanTest, EntriesWithoutPlanKeepThePlan)
 {
     Band_Plan_Set(41);
     for (int position : {-1, 21, 37, 38, 58, 59, 60, 67, 69}) {
+        SCOPED_TRACE(testing::Message() << "list position " << position);
         list.index = position;
         Band_Plan_From_Combo();
         expectPlan(41);

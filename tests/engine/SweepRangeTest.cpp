@@ -1,5 +1,5 @@
 // The sweep's preparation arithmetic: products and windows, orders in band, the starts' nudge,
-// scan limits and points, and the range check with its warnings.
+// scan limits and points, the range check with its warnings, and the values an end field holds.
 #include "engine/SweepRange.h"
 
 #include <gtest/gtest.h>
@@ -175,4 +175,50 @@ TEST(SweepRange, OrderBelowThreeIsAnErrorNotACrash)
     EXPECT_EQ(engine::entryOrder(" IM 27 ").value, 27);
     EXPECT_FALSE(engine::entryOrder("").ok());
     EXPECT_FALSE(engine::entryOrder("IM").ok());
+}
+
+// An end field holds values from its start on in its leg's direction up to the farthest end a
+// range check found (no upper bound before one); what it refuses is set back to the previous
+// value, or to the nearest value it holds when that is outside too.
+TEST(SweepRange, EndFieldRange)
+{
+    const engine::EndLimits none;
+    const engine::EndLimits found{true, 2133, 2165};
+    struct Case {
+        const char* what;
+        const engine::EndLimits& limits;
+        int index;
+        double start, value, previous;
+        bool taken;
+        double setBackTo;
+    };
+    const Case cases[] = {
+        {"carrier 1, inside", found, 0, 2130, 2132, 2133, true, 0},
+        {"carrier 1, at its start", found, 0, 2130, 2130, 2133, true, 0},
+        {"carrier 1, at the farthest end", found, 0, 2130, 2133, 2131, true, 0},
+        {"carrier 1, behind its start", found, 0, 2130, 2120, 2133, false, 2133},
+        {"carrier 1, beyond the band", found, 0, 2130, 2300, 2131, false, 2131},
+        {"carrier 1, previous behind too", found, 0, 2130, 2120, 2110, false, 2130},
+        {"carrier 1, previous beyond too", found, 0, 2130, 2300, 2200, false, 2133},
+        {"carrier 1, before any check", none, 0, 2130, 2300, 2110, true, 0},
+        {"carrier 1, before any check, behind", none, 0, 2130, 2129, 2110, false, 2130},
+        {"carrier 1, farthest end behind a newer start", found, 0, 2140, 2140, 2133, true, 0},
+        {"carrier 2, inside", found, 3, 2170, 2168, 2165, true, 0},
+        {"carrier 2, at its start", found, 3, 2170, 2170, 2165, true, 0},
+        {"carrier 2, behind its start", found, 3, 2170, 2172, 2165, false, 2165},
+        {"carrier 2, beyond the band", found, 3, 2170, 2000, 2167, false, 2167},
+        {"carrier 2, previous behind too", found, 3, 2170, 2175, 2180, false, 2170},
+        {"carrier 2, previous beyond too", found, 3, 2170, 2000, 2100, false, 2165},
+        {"carrier 2, before any check", none, 3, 2170, 1000, 2170, true, 0},
+        {"carrier 2, before any check, behind", none, 3, 2170, 2171, 2190, false, 2170},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const engine::EndRange r = engine::endRange(c.limits, c.index, c.start);
+        EXPECT_EQ(r.contains(c.value), c.taken);
+        if (!c.taken) {
+            EXPECT_EQ(r.clamp(c.previous), c.setBackTo);
+            EXPECT_TRUE(r.contains(r.clamp(c.previous)));
+        }
+    }
 }

@@ -46,6 +46,83 @@ TEST(SweepCycle, TwoLegsOfElevenPointsAndTheCycleEndOnTheNextPoint)
     EXPECT_EQ(std::tuple(steps[22].dir, steps[22].f1, steps[22].f2), std::tuple(short(2), 1930, 1990));
 }
 
+// Whatever the ends hold, each leg ends at its first point at or past its end in its direction:
+// an end behind its start gives a leg of the start alone. The cycle's last point is the falling
+// leg's last one (Sweep_Done 1 there, where a stop is served), and the next point, at the starts
+// again, completes the cycle.
+TEST(SweepCycle, EveryCycleEndsWhateverTheEndsHold)
+{
+    struct Case {
+        const char* what;
+        engine::SweepEnds ends;  // f1Start, f1End, f2Start, f2End
+        std::vector<int> rising;   // carrier 1 on the rising leg
+        std::vector<int> falling;  // carrier 2 on the falling leg
+    };
+    const Case cases[] = {
+        {"sound ends", {2130, 2133, 2170, 2165}, {2130, 2131, 2132, 2133}, {2170, 2169, 2168, 2167, 2166, 2165}},
+        {"carrier 1's end below its start", {2130, 2120, 2170, 2165}, {2130}, {2170, 2169, 2168, 2167, 2166, 2165}},
+        {"carrier 2's end above its start", {2130, 2133, 2170, 2175}, {2130, 2131, 2132, 2133}, {2170}},
+        {"both ends behind their starts", {2130, 2120, 2170, 2180}, {2130}, {2170}},
+        {"both ends at their starts", {2130, 2130, 2170, 2170}, {2130}, {2170}},
+        {"longer legs", {2130, 2134, 2170, 2166}, {2130, 2131, 2132, 2133, 2134}, {2170, 2169, 2168, 2167, 2166}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const engine::SweepEnds& e = c.ends;
+        engine::SweepPosition p{e.f1Start, e.f2Start, 2};
+        std::vector<int> rising, falling;
+        std::vector<short> done;
+        bool completed = false;
+        for (int step = 0; step < 1000 && !completed; ++step) {
+            const bool passed = engine::nextLeg(p, e);
+            const short dir = p.dir;
+            const int f1 = p.f1, f2 = p.f2;
+            completed = engine::markPoint(p, e);
+            if (completed) {
+                EXPECT_TRUE(passed);
+                EXPECT_EQ(std::tuple(dir, f1, f2), std::tuple(short(2), e.f1Start, e.f2Start));
+                break;
+            }
+            EXPECT_FALSE(passed);
+            if (dir == 2) {
+                EXPECT_EQ(f2, e.f2Start);
+                rising.push_back(f1);
+            } else {
+                EXPECT_EQ(f1, e.f1Start);
+                falling.push_back(f2);
+            }
+            done.push_back(p.done);
+            engine::advance(p);
+        }
+        ASSERT_TRUE(completed) << "the cycle never ended";
+        EXPECT_EQ(rising, c.rising);
+        EXPECT_EQ(falling, c.falling);
+        std::vector<short> expectedDone(done.size(), 0);
+        expectedDone.back() = 1;
+        EXPECT_EQ(done, expectedDone);
+    }
+}
+
+// A leg that ends early (its next product would leave the receive band) goes on as after its
+// last point, also with an end behind its start: the rising leg passes to the falling one at the
+// next step, the falling leg ends the cycle.
+TEST(SweepCycle, ALegEndedEarlyGoesOnWhateverTheEndsHold)
+{
+    for (const engine::SweepEnds e : {engine::SweepEnds{2130, 2133, 2170, 2165}, engine::SweepEnds{2130, 2120, 2170, 2180}}) {
+        SCOPED_TRACE(testing::Message() << "carrier-1 end " << e.f1End << ", carrier-2 end " << e.f2End);
+        engine::SweepPosition p{e.f1Start, e.f2Start, 2};
+        engine::endLeg(p, e);
+        EXPECT_EQ(p.startHit, 1);
+        EXPECT_FALSE(engine::nextLeg(p, e));
+        EXPECT_EQ(std::tuple(p.dir, p.f1, p.f2), std::tuple(short(1), e.f1Start, e.f2Start));
+        engine::endLeg(p, e);
+        EXPECT_EQ(p.stopHit, 1);
+        EXPECT_EQ(p.done, 1);
+        EXPECT_TRUE(engine::nextLeg(p, e));
+        EXPECT_EQ(std::tuple(p.dir, p.f1, p.f2), std::tuple(short(2), e.f1Start, e.f2Start));
+    }
+}
+
 TEST(SweepCycle, CarrierTextAndTimeLimit)
 {
     const std::pair<float, const char*> levels[] = {

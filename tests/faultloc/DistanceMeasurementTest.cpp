@@ -96,7 +96,7 @@ TEST_F(DistanceMeasurementTest, FramesOfOneMeasurementInOrderWithTheirWaits)
     DistanceSetup s = setupOfPlan();  // WCDMA: F1 2110, F2 from 2170 down
     s.f2Stop = 2169.9f;               // one step: two points
     face.pdf = true;
-    box.responder.queue("7");
+    box.responder.queue(Answer::No);
     meas.ADC_meas(s);
 
     std::vector<Frame> expected = {byte(0x0C, 0, 0),      byte(0x08, 0, 2),      word(0x01, 1, 21100),
@@ -148,7 +148,7 @@ TEST_F(DistanceMeasurementTest, StopInTheFirstRunLeavesNoResultAndTheUnitOff)
     face.pdf = true;
     face.delay = face.dist = "-";
     face.duringFirstPoint = [this] { face.stop = 1; };
-    box.responder.queue("6");
+    box.responder.queue(Answer::Yes);
     meas.ADC_meas(s);
     EXPECT_EQ(meas.lastEnd(), DistanceMeasurement::End::Stopped);
     EXPECT_EQ(meas.completedRuns(), 0);

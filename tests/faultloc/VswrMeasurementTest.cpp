@@ -204,9 +204,9 @@ TEST_F(VswrMeasurementTest, ReverseAlarmRetriesThreeDecibelsLowerUntilNo)
         const RfUnitSim::State st = unit.state();
         hpaOffAtQuestion = hpaOffAtQuestion && !st.hpaOn[1] && !st.hpaOn[2];
     };
-    box.responder.queue("6");
-    box.responder.queue("6");
-    box.responder.queue("7");
+    box.responder.queue(Answer::Yes);
+    box.responder.queue(Answer::Yes);
+    box.responder.queue(Answer::No);
     meas.ADC_meas(s);
 
     EXPECT_EQ(meas.lastEnd(), VswrMeasurement::End::ReverseAlarm);

@@ -103,10 +103,8 @@ public:
     void setReference(double v) override { calls << "ref " + vb::CStr(v); }
     void changeUnit(int unit) override { calls << QString("unit %1").arg(unit); }
     void graphSet(int view) override { calls << QString("graph %1").arg(view); }
-    QString analyzerImLevel(int slot) const override { return analyzerLevels[slot]; }
     void showAnalyzerScreen() override { calls << "show analyzer"; }
     void showFieldScreen() override { calls << "show field"; }
-    QString fieldImLevel() const override { return fieldLevel; }
     QString rssiText() const override { return rssi; }
     void setBarPointers(double p1, double p23) override
     {
@@ -153,7 +151,21 @@ public:
     }
     QString timeAxisText() const override { return timeAxes[timeAxis]; }
     remote::RowSnapshot rows(remote::Rows l) const override { return remote::RowSnapshot::of(rowLists[int(l)]); }
-    remote::RunExtremes extremes() const override { return x; }
+    // The shared variables' readings with this target's captions, carriers, extremes and rows.
+    remote::RunReadings readingsNow() const override
+    {
+        remote::RunReadings r = sharedRunReadings();
+        for (std::size_t i = 0; i < 4; ++i)
+            r.analyzerImLevel[i] = analyzerLevels[i];
+        r.fieldImLevel = fieldLevel;
+        r.freq1 = f[1];
+        r.freq2 = f[2];
+        r.extremes = x;
+        r.logRows = rowLists[int(remote::Rows::Band1)].size();
+        r.logRows2 = rowLists[int(remote::Rows::Band2)].size();
+        r.summaryRows = rowLists[int(remote::Rows::SweepSummary)].size();
+        return r;
+    }
     void setCaptureKind(CaptureKind kind) override { calls << QString("capture kind %1").arg(int(kind)); }
     void startCapture() override
     {

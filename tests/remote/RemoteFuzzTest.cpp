@@ -1,7 +1,7 @@
 // Seeded random input to the command stream: random bytes, damaged command lines, over-long
 // lines, every input cut at random places, some sent over a real socket and dropped mid-line.
-// Whatever comes, nothing crashes, memory stays bounded, and once a case is ended by CR LF a
-// final *IDN? gets its exact reply. Build with -DPIM_SANITIZE=ON to have memory errors reported.
+// Whatever comes, nothing crashes, and once a case is ended by CR LF a final *IDN? gets its
+// exact reply. Build with -DPIM_SANITIZE=ON to have memory errors reported.
 #include "RemoteFixture.h"
 #include "remote/Dispatcher.h"
 #include "remote/RemoteServer.h"

@@ -38,6 +38,7 @@ TEST(AnalyzerRules, ListEntriesAndTheOrderTheyName)
 {
     EXPECT_EQ(orderEntry(3), "IM  3");
     EXPECT_EQ(orderEntry(11), "IM  11");
+    EXPECT_EQ(orderEntry(27), "IM  27");
     const std::pair<const char*, short> cases[] = {
         {"IM  3", 3},   {"IM  27", 27}, {"ALL", 0}, {"", 0}, {"  IM  5  ", 5},
         {"IM 4.5", 4},  {"IM 5.5", 6},  {"IM 99999999", 0}, {"IM x", 0}, {"7", 7}};
@@ -48,6 +49,27 @@ TEST(AnalyzerRules, ListEntriesAndTheOrderTheyName)
     EXPECT_EQ(settledIndex(3, 3), 0);
     EXPECT_EQ(settledIndex(5, 1), 0);
     EXPECT_EQ(settledIndex(-1, 3), 0);
+}
+
+// The entries after "ALL": the orders found, rising by 2 from the lowest; none when the lowest
+// names no order (a calculation that found none, or a list built before any calculation).
+TEST(AnalyzerRules, ListEntriesOfTheOrdersFound)
+{
+    const struct {
+        short first;
+        short count;
+        QStringList entries;
+    } cases[] = {{3, 1, {"IM  3"}},
+                 {3, 3, {"IM  3", "IM  5", "IM  7"}},
+                 {7, 2, {"IM  7", "IM  9"}},
+                 {3, 0, {}},
+                 {0, 0, {}},
+                 {0, 1, {}},
+                 {1, 2, {}},
+                 {-3, 1, {}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(orderEntries(c.first, c.count), c.entries)
+            << "first " << c.first << " count " << c.count;
 }
 
 TEST(AnalyzerRules, MarkerCutPerBand)

@@ -59,10 +59,8 @@ TEST(CarrierRules, OffsetLimitIsFiftyDbmWithCarrierOne)
     EXPECT_TRUE(carrier::offsetTooHigh(9.0, 1e300));
 }
 
-TEST(CarrierRules, ListEntriesAndHoldTime)
+TEST(CarrierRules, HoldTime)
 {
-    EXPECT_EQ(carrier::imOrderEntry(3), "IM  3");
-    EXPECT_EQ(carrier::imOrderEntry(27), "IM  27");
     EXPECT_DOUBLE_EQ(carrier::secondsSince(100.0, 102.5), 2.5);
     EXPECT_DOUBLE_EQ(carrier::secondsSince(86399.0, 1.0), 2.0);  // across midnight
 }

@@ -215,7 +215,7 @@ void Save_Config(int mode, int status)
     if (!kept || !textfile::writeLines(path, fileLines(mode, status), &error)) {
         Message_Box(QStringLiteral("The configuration file could not be saved.") + "\r\n" + path + "\r\n" +
                         error + "\r\n" + "The previous configuration file is kept unchanged.",
-                    48, "Configuration");
+                    msgstyle::Warning, "Configuration");
     }
 }
 

@@ -185,13 +185,13 @@ void Send_Alc()
 std::optional<StartRefusal> Link_Start_Refusal()
 {
     if (G.Reply_Ok == 0 || G.Comm_Fail == 1)
-        return StartRefusal{"RS-232C communication error\r\nResponse timeout (" + G.Cmd_Hex + ")", 48,
+        return StartRefusal{"RS-232C communication error\r\nResponse timeout (" + G.Cmd_Hex + ")", msgstyle::Warning,
                             "RS-232C Error"};
     if (vb::Trim(G.Unit_Band) != vb::Trim(G.Eqp_Band))
         return StartRefusal{"Input is " + vb::Trim(G.Eqp_Band) +
                                 " and not matched! Current bandwidth of KTRN Rudodiru is set " +
                                 G.Unit_Band,
-                            16, "BANDWIDTH MISSMATCHED! "};
+                            msgstyle::Error, "BANDWIDTH MISSMATCHED! "};
     return std::nullopt;
 }
 
@@ -231,8 +231,9 @@ void Send_Rf_Off_Frames()
         failed = failed || G.Comm_Fail == 1;
         return !failed && !seriallink::replyDeadlinePassed();
     };
-    // After a reported frame error the link would refuse every frame: the off frames are tried.
-    G.Comm_Fail = 0;
+    // After a reported frame error the link would refuse every frame: the off frames are tried,
+    // also on a device that went away and came back under its name.
+    seriallink::startOver();
     failed = !Wait_Reply();
     if (stepsGoOn())
         sendByte(rfcmd::Alc, 0, 0);

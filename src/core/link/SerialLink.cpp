@@ -18,6 +18,13 @@
 
 namespace {
 
+// A link message of a run, held until RF is off: the reason and the command (Cmd_Hex) it was
+// reported for.
+struct LinkMessage {
+    QString reason;
+    QString command;
+};
+
 struct LinkState {
     SerialPortBase* port = nullptr;
     std::unique_ptr<CWSerial> ownPort;
@@ -31,7 +38,7 @@ struct LinkState {
     bool lastWritten = false;   // the last frame Send_Command tried left through the port
     // Frame errors reported while a run was on, with the command they were reported for: shown
     // once the run is off.
-    std::vector<std::pair<QString, QString>> runErrors;
+    std::vector<LinkMessage> runErrors;
 };
 
 LinkState& state()
@@ -61,11 +68,20 @@ void rs232Message(const QString& reason)
     const short optional = G.Cmd_Optional;
     const short probe = G.Cmd_Probe;
     ++state().messageDepth;
-    Message_Box("RS-232C communication error\r\n" + reason + " (" + G.Cmd_Hex + ")", 48,
+    Message_Box("RS-232C communication error\r\n" + reason + " (" + G.Cmd_Hex + ")", msgstyle::Warning,
                 "RS-232C Error");
     --state().messageDepth;
     G.Cmd_Optional = optional;
     G.Cmd_Probe = probe;
+}
+
+// Shows held link messages in order, each with the command it was reported for.
+void showLinkMessages(const std::vector<LinkMessage>& messages)
+{
+    for (const LinkMessage& m : messages) {
+        G.Cmd_Hex = m.command;
+        rs232Message(m.reason);
+    }
 }
 
 void startIndicator(PTimer* t)
@@ -175,7 +191,7 @@ bool frameError(const QString& reason)
         return true;
     }
     if (G.Rf_On == 1)
-        state().runErrors.emplace_back(reason, G.Cmd_Hex);
+        state().runErrors.push_back({reason, G.Cmd_Hex});
     else
         rs232Message(reason);
     G.Comm_Fail = 1;
@@ -222,7 +238,7 @@ void endRun()
 // The link messages of a run that a broken link ended. RF is off first: a dialog may wait long
 // for a person. A sweep switches its carriers off only once its loop has ended: the messages
 // then wait for its off frames (Send_Rf_Off_Frames shows them).
-void reportRunEnd(std::vector<std::pair<QString, QString>> messages)
+void reportRunEnd(std::vector<LinkMessage> messages)
 {
     endRun();
     auto& waiting = state().runErrors;
@@ -231,10 +247,7 @@ void reportRunEnd(std::vector<std::pair<QString, QString>> messages)
         waiting.insert(waiting.end(), messages.begin(), messages.end());
         return;
     }
-    for (const auto& [reason, command] : messages) {
-        G.Cmd_Hex = command;
-        rs232Message(reason);
-    }
+    showLinkMessages(messages);
 }
 
 void timeoutPath()
@@ -246,9 +259,9 @@ void timeoutPath()
         seriallink::port().discardInput();
     // The message is this exchange's, not one of the RF-off frames'; it shows once per run of
     // the program.
-    std::vector<std::pair<QString, QString>> messages;
+    std::vector<LinkMessage> messages;
     if (G.Comm_Err_Shown == 0)
-        messages.emplace_back(QStringLiteral("Response timeout"), G.Cmd_Hex);
+        messages.push_back({QStringLiteral("Response timeout"), G.Cmd_Hex});
     G.Comm_Err_Shown = 1;
     reportRunEnd(std::move(messages));
     // The off frames of the run may have come through: the link still counts as failed.
@@ -333,13 +346,11 @@ bool openInstrumentPort()
     return p.open();
 }
 
-bool reopenInstrumentPort()
+void startOver()
 {
-    port().close();
-    const bool opened = openInstrumentPort();
-    if (opened)
+    if (port().deviceLost() && openInstrumentPort())
         G.Flush_Rx = 1;
-    return opened;
+    G.Comm_Fail = 0;
 }
 
 bool lastFrameWritten() { return state().lastWritten; }
@@ -348,10 +359,7 @@ void showRunErrors()
 {
     auto waiting = std::move(state().runErrors);
     state().runErrors.clear();
-    for (const auto& [reason, command] : waiting) {
-        G.Cmd_Hex = command;
-        rs232Message(reason);
-    }
+    showLinkMessages(waiting);
 }
 
 bool exchangeActive() { return state().exchangeDepth > 0; }
@@ -387,7 +395,7 @@ void Serial_Connetion()
     Message_Box(QString("The communication port(") + "COM " + QString::number(G.Com_Port) + ")" +
                     " of the computer was not opened." + "\r\n" +
                     "Change the communication port from the 'KTRN Configration File",
-                0, "The Communication error");
+                msgstyle::OkOnly, "The Communication error");
 }
 
 void Send_Command(int len, int mode, int command, int index)
@@ -546,7 +554,7 @@ void CWSerial1_DataReceived()
     if (!complete) {
         // A frame cut short or too long for the buffer: nothing of it is kept.
         logRx(f, "data received: short read");
-        Message_Box("COM ERROR Occurred!.", 48, "COMPORT ERROR");
+        Message_Box("COM ERROR Occurred!.", msgstyle::Warning, "COMPORT ERROR");
         G.Comm_Fail = 1;
         if (G.Flush_Rx == 1)
             p.discardInput();
@@ -565,11 +573,11 @@ void CWSerial1_DataReceived()
     const bool tooShort = verdict == FrameCodec::Parse::BadLength;
     if (incomplete(verdict)) {
         logRx(f, "data received: bad terminator");
-        Message_Box("COM ERROR Occurred!.", 48, "COMPORT ERROR");
+        Message_Box("COM ERROR Occurred!.", msgstyle::Warning, "COMPORT ERROR");
         G.Comm_Fail = 1;
     } else if (verdict == FrameCodec::Parse::BadChecksum) {
         logRx(f, "data received: bad checksum");
-        Message_Box("CHECK SUM is Not Matched!.", 48, "CHECK SUM ERROR");
+        Message_Box("CHECK SUM is Not Matched!.", msgstyle::Warning, "CHECK SUM ERROR");
         G.Comm_Fail = 1;
     } else {
         logRx(f, "data received");
@@ -577,7 +585,7 @@ void CWSerial1_DataReceived()
     if (G.Flush_Rx == 1)
         p.discardInput();
     if (!tooShort && rx[3] == 3) {
-        Message_Box("COMPORT ERROR or CHECK SUM ERROR!.", 48, "COMPORT ERROR or CHECK SUM ERROR");
+        Message_Box("COMPORT ERROR or CHECK SUM ERROR!.", msgstyle::Warning, "COMPORT ERROR or CHECK SUM ERROR");
         G.Comm_Fail = 1;
     }
     G.Reply_Ok = 1;

@@ -47,9 +47,13 @@ FrameLog& frameLog();
 // Sets the instrument port to Serial_Connetion's line settings (115200 baud, port G.Com_Port,
 // 8 data bits) and opens it; false when it did not open. Reports nothing.
 bool openInstrumentPort();
-// Closes the instrument port and opens it again on the same device name (Connection Check: a
-// device that went away and came back works again). Flush_Rx 1 when it opened; reports nothing.
-bool reopenInstrumentPort();
+// Starts the link over after a failure (Connection Check, the main field screen's activation,
+// an RF-off sequence that a failed command cut short): a port whose device was not there (it
+// went away while open, or the port did not open) opens again on its device name, so a device
+// that came back under that name works again (Flush_Rx 1 when it opened); Comm_Fail goes to 0.
+// A device still away leaves the port closed: the next command fails on the time-out path.
+// Reports nothing.
+void startOver();
 
 // True when the frame of the last Send_Command left through the port (false: the port was
 // closed, its device gone, or the write failed).

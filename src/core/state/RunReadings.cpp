@@ -27,3 +27,16 @@ RunExtremes runExtremesNow()
     x.Run_Down_Min = G.Run_Down_Min[1];
     return x;
 }
+
+RunReadings sharedRunReadings()
+{
+    RunReadings r;
+    r.Im_Freq = G.Im_Freq;
+    r.Im_Freq2 = G.Im_Freq2;
+    r.Meas_Val_12 = G.Meas_Val[12];
+    r.Avg_Carrier_dBm = G.Avg_Carrier_dBm;
+    r.extremes = runExtremesNow();
+    r.Top_Min_dBc = G.Top_Min_dBc;
+    r.Top_Max_dBc = G.Top_Max_dBc;
+    return r;
+}

@@ -1,11 +1,12 @@
 #pragma once
-// What the remote replies read of a measurement run (GET PIM, IMA, MIN, MAX, STATUS, LOG, SLOG)
-// as the measurement screen showed it when the run's last step ended. A reply is sent from an
-// event pass, and the steps process events while they refresh their slots (the frequency graph
-// draws one IM marker per pass); a reply read from the live slots there would mix two steps.
-// The measurement loops publish these readings before their first step and after every step
-// (frmMain::Publish_Readings) and drop them when they end; while RF is on and they are there,
-// the replies read them and nothing else of the run.
+// What the remote replies read of a measurement run (GET PIM, IMA, MIN, MAX, STATUS, LOG, SLOG).
+// While a run goes on, as the measurement screen showed it when the run's last step ended: a
+// reply is sent from an event pass, and the steps process events while they refresh their slots
+// (the frequency graph draws one IM marker per pass); a reply read from the live slots there
+// would mix two steps. The measurement loops publish these readings before their first step and
+// after every step (frmMain::Publish_Readings) and drop them when they end. While RF is on and
+// they are there, the replies read them; otherwise the same readings taken of the moment
+// (frmMain::Readings_Now). Either way a reply reads this one struct and nothing else of the run.
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -42,6 +43,10 @@ struct RunReadings {
     qsizetype logRows2 = 0;
     qsizetype summaryRows = 0;
 };
+
+// The readings the shared variables hold now: every field but the screens' captions, the
+// carriers and the row counts, which the screens add (frmMain::Readings_Now).
+RunReadings sharedRunReadings();
 
 // The readings of the measurement loop that runs; empty when none runs (and before its first
 // publication).

@@ -15,6 +15,7 @@ void installCoreFormHooks()
         frmmsg* dlg = forms::get<frmmsg>();
         dlg->setContent(text, style, title);
         dlg->showModal();
-        forms::unload<frmmsg>();
+        if (!dlg->inModal())
+            forms::unload<frmmsg>();
     };
 }

@@ -41,7 +41,7 @@ void Reverse_Alarm()
     G.Reverse_Tripped = 1;
     G.Reverse_Count = 0;
     Reverse_Timer_Set(0);
-    Message_Box("Detect HPA Reverse Alarm!\r\nRF output power is automatically turned off.", 16,
+    Message_Box("Detect HPA Reverse Alarm!\r\nRF output power is automatically turned off.", msgstyle::Error,
                 "Reverse Alarm!");
 }
 
@@ -58,7 +58,7 @@ void Timer_Reverse_vis_Timer() { Reverse_Label_Show(1); }
 void Remote_Exit_Ask()
 {
     G.Local_Msg = 1;
-    Message_Box("Now Remote Control\r\nExit?", 4, "");
+    Message_Box("Now Remote Control\r\nExit?", msgstyle::YesNo, "");
     G.Local_Msg = 0;
     if (G.Msg_Result == Answer::Yes) {
         frmMDI* mdi = forms::frmMDI_();

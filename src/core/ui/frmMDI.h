@@ -28,6 +28,10 @@ public:
     // Loads the main window (its Load handler runs the start-up) and shows it: the program's
     // start, and the end of a restart.
     static void Start();
+    // A close that nobody attends (SIGTERM, SIGINT, the session's end): as the close box does
+    // (final frames, saved configuration, end), from wherever the event arrives and without
+    // waiting on any dialog. One that comes while it runs changes nothing.
+    static void closeUnattended();
 
     // Form protocol (see platform/Form.h).
     void Form_Load();                                  // the start-up

@@ -126,10 +126,9 @@ void frmMDI::mnuselftest_Click()
 
 void frmMDI::mnuconnection_Click()
 {
-    G.Comm_Fail = 0;
-    // The device may have gone away and come back under its name (an adapter pulled out and
-    // put in again): the port opens it anew. A device that is not there fails the query below.
-    seriallink::reopenInstrumentPort();
+    // The link may be used again; a device that went away and came back under its name (an
+    // adapter pulled out and put in again) opens anew. One still away fails the query below.
+    seriallink::startOver();
     G.Tx_Data[6] = 0;
     Send_Command(6, 0, rfcmd::Identity, 0);
     // Band and calibration date come only from an answered exchange; after a failure the
@@ -151,5 +150,5 @@ void frmMDI::mnuconnection_Click()
         return;
     Message_Box("Input is " + G.Eqp_Band.trimmed() +
                     " and not matched! Current bandwidth of KTRN Rudodiru is set " + G.Unit_Band,
-                16, "BANDWIDTH MISSMATCHED! ");
+                msgstyle::Error, "BANDWIDTH MISSMATCHED! ");
 }

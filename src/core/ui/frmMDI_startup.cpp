@@ -57,6 +57,17 @@ void frmMDI::Start()
     hook::call(hooks().showFieldScreen);
 }
 
+void frmMDI::closeUnattended()
+{
+    if (appexit::unattendedClose())
+        return;  // a close is under way already
+    appexit::beginUnattendedClose();
+    if (forms::loaded<frmMDI>())
+        forms::get<frmMDI>()->close();
+    else
+        appexit::End(0);
+}
+
 void frmMDI::Form_Load()
 {
     // Another copy runs: end before touching anything.
@@ -73,7 +84,7 @@ void frmMDI::Form_Load()
     // From here on a step that fails is passed over.
     readConfigHead();
     if (G.Cfg_Missing == 2)
-        Message_Box("Configration Data is Initialized.", 48, "");
+        Message_Box("Configration Data is Initialized.", msgstyle::Warning, "");
     G.Band_Width = 2;
     G.Lang_Eng = 2;
     G.Flush_Rx = 0;
@@ -186,7 +197,7 @@ void frmMDI::unloadChildren()
 void frmMDI::switchRfOff(bool askFirst)
 {
     if (G.Rf_On == 1 && askFirst)
-        Message_Box("ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.", 304,
+        Message_Box("ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.", msgstyle::Alert,
                     "ALERT! Signal Will be OFF");
     seriallink::setReplyDeadline(clk::elapsedMs() + kCloseDeadlineMs);
     if (G.Rf_On == 1) {
@@ -210,14 +221,19 @@ void frmMDI::switchRfOff(bool askFirst)
 
 void frmMDI::mnuquit_Click()
 {
-    if (Message_Box("Close KTRN Rudodiru ?", 4, "Exit") != Answer::Yes) {
-        setWindowState(Qt::WindowNoState);
-        return;
-    }
-    switchRfOff(true);
-    Save_Config(1, 3);
-    taskbar::show();
-    appexit::End(0);
+    // YES closes where it is pressed. A run that a remote client switched on while the question
+    // waited runs inside the question's wait, which returns only when that run ends: the close
+    // ends the run itself (RF off with every off frame) and the program.
+    messagebox::ask("Close KTRN Rudodiru ?", msgstyle::YesNo, "Exit", [this](Answer a) {
+        if (a != Answer::Yes) {
+            setWindowState(Qt::WindowNoState);
+            return;
+        }
+        switchRfOff(true);
+        Save_Config(1, 3);
+        taskbar::show();
+        appexit::End(0);
+    });
 }
 
 void frmMDI::Form_QueryUnload(int& cancel, int unloadMode)

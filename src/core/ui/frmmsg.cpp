@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 // The dialog's layout in twips to pixels (15 twips per pixel at 96 dpi).
 QRect tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
@@ -84,12 +86,12 @@ void frmmsg::setContent(const QString& text, int style, const QString& title)
     lbl_msgvalue->setText(text);
     int icon;
     bool yesNo = false;
-    if (style == 48) {
+    if (style == msgstyle::Warning) {
         icon = 1;
-    } else if (style == 4) {
+    } else if (style == msgstyle::YesNo) {
         icon = 2;
         yesNo = true;
-    } else if (style == 16) {
+    } else if (style == msgstyle::Error) {
         icon = 4;
     } else {
         icon = 3;
@@ -131,13 +133,17 @@ void frmmsg::showModal()
                 self->close();
         });
     }
+    // A message that the answer's action shows (the close's alert) comes in here again while the
+    // wait below still runs: each wait ends with its own message.
+    ++m_depth;
     QEventLoop loop;
-    m_loop = &loop;
+    QEventLoop* const outer = std::exchange(m_loop, &loop);
     // The dialog's own event loop is a wait of the handler that asked.
     passes::Pass pass;
     if (m_open)
         loop.exec();
-    m_loop = nullptr;
+    m_loop = outer;
+    --m_depth;
 }
 
 void frmmsg::finish()
@@ -146,6 +152,7 @@ void frmmsg::finish()
     hide();
     if (m_loop)
         m_loop->quit();
+    messagebox::answered(G.Msg_Result);
 }
 
 void frmmsg::cmb_yes_Click()

@@ -18,11 +18,14 @@ public:
     QPushButton* cmd_ok = nullptr;
     QPushButton* cmb_no = nullptr;
 
-    // Sets the text, buttons and icon for a style (4 Yes/No, 16 error, 48 warning, else info).
+    // Sets the text, buttons and icon for a style (msgstyle, MessageStyle.h).
     void setContent(const QString& text, int style, const QString& title);
     // Shows the dialog modally; returns when a button or the close box closed it.
     void showModal();
     bool isOpen() const { return m_open; }
+    // A showModal is under way: its wait may still run after its answer (an action of the answer
+    // runs inside the press), and the dialog stays loaded until that wait has ended.
+    bool inModal() const { return m_depth > 0; }
     int iconIndex() const { return m_icon; }  // 1 warning, 2 question, 3 information, 4 error
 
     void cmb_yes_Click();
@@ -36,6 +39,7 @@ private:
     void finish();
     bool m_open = false;
     QEventLoop* m_loop = nullptr;
+    int m_depth = 0;
     int m_style = 0;
     int m_icon = 3;
 };

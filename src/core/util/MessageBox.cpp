@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <deque>
+#include <utility>
 
 namespace {
 
@@ -28,6 +29,13 @@ std::deque<Pending>& pending()
 bool dialogOpen() { return hook::read(hooks().messageDialogOpen, false); }
 
 int holdDepth = 0;
+
+// The question of messagebox::ask while its dialog may be answered.
+struct Asking {
+    const std::function<void(Answer)>& act;
+    bool acted = false;
+};
+Asking* asking = nullptr;
 
 void showNextPending()
 {
@@ -50,7 +58,7 @@ void answerThroughGate(const QString& text, int style, const QString& title)
     req.style = style;
     req.title = title;
     const Answer a = messagebox::fromText(dialogs::respond(req));
-    const bool yesNo = style == 4;
+    const bool yesNo = style == msgstyle::YesNo;
     if ((yesNo && (a == Answer::Yes || a == Answer::No)) || (!yesNo && a == Answer::Ok))
         G.Msg_Result = a;
 }
@@ -76,7 +84,7 @@ Answer Message_Box(const QString& text, int style, const QString& title)
     // the question it was asked; an information message is shown after the open one closes.
     // Under remote control nothing waits for a person: the text goes to the client at once.
     const bool shownHere = G.Remote_Mode != 1 || G.Local_Msg == 1;
-    if (holdDepth > 0 && style != 4 && shownHere) {
+    if (holdDepth > 0 && style != msgstyle::YesNo && shownHere) {
         pending().push_back({text, style, title});
         return Answer::None;
     }
@@ -84,7 +92,7 @@ Answer Message_Box(const QString& text, int style, const QString& title)
         if (G.Remote_Mode == 1 && G.Local_Msg != 1) {
             G.Remote_Msg_Flag = 1;
             G.Remote_Msg = text;
-        } else if (style != 4) {
+        } else if (style != msgstyle::YesNo) {
             pending().push_back({text, style, title});
         }
         return Answer::None;
@@ -105,7 +113,7 @@ Answer Message_Box(const QString& text, int style, const QString& title)
     // button was pressed, so G.Msg_Result stays None. The answer is the dialog's default button.
     G.Remote_Msg_Flag = 1;
     G.Remote_Msg = text;
-    return style == 4 ? Answer::Yes : Answer::Ok;
+    return style == msgstyle::YesNo ? Answer::Yes : Answer::Ok;
 }
 
 namespace messagebox {
@@ -116,6 +124,28 @@ Answer fromText(const QString& text)
         if (text == QString::number(int(a)))
             return a;
     return Answer::None;
+}
+
+void ask(const QString& text, int style, const QString& title, const std::function<void(Answer)>& act)
+{
+    Asking mine{act};
+    Asking* const outer = std::exchange(asking, &mine);
+    const Answer a = Message_Box(text, style, title);
+    asking = outer;
+    if (!mine.acted) {
+        mine.acted = true;
+        act(a);
+    }
+}
+
+void answered(Answer a)
+{
+    // Taken before it acts: a message the answer's action shows is no longer this question.
+    Asking* const q = std::exchange(asking, nullptr);
+    if (!q || q->acted)
+        return;
+    q->acted = true;
+    q->act(a);
 }
 
 void clearPending()

@@ -1,19 +1,31 @@
 #pragma once
-// The program's message dialog. Style 4 = Yes/No (question icon), 16 = error, 48 = warning,
-// any other = information with OK. Returns the answer (Answer::Ok, Yes, No, or None) and keeps
-// the button pressed in G.Msg_Result (None when none was: close box, remote mode, dialog already
-// open). During a close that nobody attends (appexit::unattendedClose) nothing is shown: the
+// The program's message dialog; the style is one of msgstyle's (MessageStyle.h). Returns the
+// answer (Answer::Ok, Yes, No, or None) and keeps the button pressed in G.Msg_Result (None when
+// none was: close box, remote mode, dialog already open). During a close that nobody attends (appexit::unattendedClose) nothing is shown: the
 // title and text go to standard error as one line and the answer is None.
 #include "core/state/Globals.h"
+#include "core/util/MessageStyle.h"
 
 #include <QString>
 
-Answer Message_Box(const QString& text, int style = 0, const QString& title = QString());
+#include <functional>
+
+Answer Message_Box(const QString& text, int style = msgstyle::OkOnly, const QString& title = QString());
 
 namespace messagebox {
 // An answer as the dialog gate gives it, the button's number as text ("1" OK, "6" Yes, "7" No;
 // anything else None).
 Answer fromText(const QString& text);
+
+// A question whose answer acts where the operator gives it: `act` runs with the answer as the
+// dialog closes, inside the press of its button, before this call returns; without a dialog (remote
+// control, an unattended close, a dialog already open) it runs with Message_Box's answer. A run
+// that a remote client switches on while the question waits runs inside the question's wait, so
+// the question's call returns only when that run has ended: an answer that has to end the run
+// cannot wait for that return.
+void ask(const QString& text, int style, const QString& title, const std::function<void(Answer)>& act);
+// The message dialog reports the button pressed (None for its close box) as it closes.
+void answered(Answer a);
 
 // Drops the messages waiting for the open dialog to close (a fresh program state).
 void clearPending();

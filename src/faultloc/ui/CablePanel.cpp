@@ -86,7 +86,7 @@ bool CablePanel::Cable_Save()
     QString reason;
     if (m_file.write(Cable_Table, &reason))
         return true;
-    Message_Box(CableFile::saveFailedText(m_file.path(), reason), 48, CableFile::saveFailedTitle());
+    Message_Box(CableFile::saveFailedText(m_file.path(), reason), msgstyle::Warning, CableFile::saveFailedTitle());
     return false;
 }
 
@@ -122,7 +122,7 @@ void CablePanel::Cmb_cable_Click()
 
 void CablePanel::Cable_Delete()
 {
-    const auto refuse = [] { Message_Box("At least one data is required.", 48, "Can Not Delete!"); };
+    const auto refuse = [] { Message_Box("At least one data is required.", msgstyle::Warning, "Can Not Delete!"); };
     if (Cable_Count <= 1) {
         refuse();
         return;
@@ -168,7 +168,7 @@ bool CablePanel::buttonChanged(int index, bool value)
         return true;
     if (index == m_add) {
         addCable();
-    } else if (Message_Box("Delete Selected Cable?", 4, "Cable Delete") == Answer::Yes) {
+    } else if (Message_Box("Delete Selected Cable?", msgstyle::YesNo, "Cable Delete") == Answer::Yes) {
         Cable_Delete();
     }
     return true;

@@ -50,7 +50,7 @@ bool refuseWithoutCable(const CablePanel& cable)
 {
     if (cable.Cmb_cable->ListIndex() >= 0)
         return false;
-    Message_Box(kNoCableText, 48, kNoCableTitle);
+    Message_Box(kNoCableText, msgstyle::Warning, kNoCableTitle);
     return true;
 }
 

@@ -46,7 +46,7 @@ void frmPFD_VSWR::CWbtPDF_ValueChanged(bool value)
     } else {
         // A picture that cannot be taken or written: no report, and no half-written file left.
         QFile::remove(graphPicturePath());
-        Message_Box("PDF File Save Fail!!", 48, "Save Fail");
+        Message_Box("PDF File Save Fail!!", msgstyle::Warning, "Save Fail");
     }
     CWbtnmode(0).setValue(true);
 }

@@ -70,14 +70,14 @@ void stop()
     G.Hist_State = HistState::Off;
     setMenus(false);
     setStatus("HISTORY FILE SAVED!");
-    Message_Box("HISTORY FILE SAVED! .", 64, "HISTORY FILE SAVED!");
+    Message_Box("HISTORY FILE SAVED! .", msgstyle::Information, "HISTORY FILE SAVED!");
 }
 
 void Write_History(short order, const QString& imFreq, float level)
 {
     if (G.Hist_File.isEmpty()) {
         if (G.Hist_State == HistState::Started)
-            Message_Box("History file Not saved!(SELECT File Name!)", 0, "Check history file name");
+            Message_Box("History file Not saved!(SELECT File Name!)", msgstyle::OkOnly, "Check history file name");
         return;
     }
     QStringList lines;
@@ -93,7 +93,7 @@ void Write_History(short order, const QString& imFreq, float level)
         return;
     const QString file = G.Hist_File;
     historyOff();
-    Message_Box("The history file could not be written.\r\n" + file + "\r\n" + error, 48,
+    Message_Box("The history file could not be written.\r\n" + file + "\r\n" + error, msgstyle::Warning,
                 "History File");
 }
 

@@ -21,7 +21,7 @@ bool saved(const cardb::SaveResult& r)
     if (!r.ok)
         Message_Box(QStringLiteral("The carrier and site list could not be saved.") + "\r\n" +
                         cardb::filePath() + "\r\n" + r.error,
-                    48, "Carrier/Site List");
+                    msgstyle::Warning, "Carrier/Site List");
     return r.ok;
 }
 
@@ -192,7 +192,7 @@ void frmCardel::CWbtdel_ValueChanged(bool value)
     if (!value)
         return;
     if (!adminAccepted()) {
-        Message_Box("Password Mismatching.", 48, "Check Password");
+        Message_Box("Password Mismatching.", msgstyle::Warning, "Check Password");
         return;
     }
     G.Admin_Mode = 1;
@@ -202,20 +202,20 @@ void frmCardel::CWbtdel_ValueChanged(bool value)
         Delete_All();
     } else if (Car_Option() == 2 && Site_Option() == 2) {
         if (cardb::selectedCarrier().isEmpty() || cardb::selectedSite().isEmpty()) {
-            Message_Box("Please Select Carrier or Site!", 48, "Error");
+            Message_Box("Please Select Carrier or Site!", msgstyle::Warning, "Error");
             return;
         }
         written = Delete_Site();
     } else if (Car_Option() == 2 && Site_Option() == 3) {
         if (cardb::selectedCarrier().isEmpty()) {
-            Message_Box("Please Select Carrier!", 48, "Error");
+            Message_Box("Please Select Carrier!", msgstyle::Warning, "Error");
             return;
         }
         written = Delete_Carrier_Sites();
     }
     showSelection();
     if (written)
-        Message_Box("Delete Completed!", 48, "Delete");
+        Message_Box("Delete Completed!", msgstyle::Warning, "Delete");
 }
 
 void frmCardel::Delete_All()

@@ -139,7 +139,7 @@ void frmDatacpy::CWbtcopy_ValueChanged(bool value)
     job.removeAfter = CWBt_ers->Value();
     const logbook::CopyOutcome out = logbook::History_Copy(job);
     txt_dir->setText(out.exportText);
-    Message_Box(out.text, 48, out.title);
+    Message_Box(out.text, msgstyle::Warning, out.title);
     CWbtcopy->setEnabled(true);
     m_busy = false;
 }
@@ -154,9 +154,9 @@ void frmDatacpy::CWBt_sel_era_ValueChanged(bool value)
                                : EjectResult{false, "The USB device cannot be removed: no USB "
                                                     "device or external disk is there."};
     if (r.ok)
-        Message_Box("The USB Device can now be safely removed from the system.", 48, "");
+        Message_Box("The USB Device can now be safely removed from the system.", msgstyle::Warning, "");
     else
-        Message_Box(r.error, 48, "Eject Error!");
+        Message_Box(r.error, msgstyle::Warning, "Eject Error!");
     m_busy = false;
 }
 

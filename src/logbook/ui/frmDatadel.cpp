@@ -111,7 +111,7 @@ void frmDatadel::CWbtdel_ValueChanged(bool value)
     job.toText = dates.toText();
     const logbook::DeleteOutcome out = logbook::History_Delete(job);
     showSelection();
-    Message_Box(out.text, 48, out.title);
+    Message_Box(out.text, msgstyle::Warning, out.title);
 }
 
 void frmDatadel::CWButton1_ValueChanged(bool value)

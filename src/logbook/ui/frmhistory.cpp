@@ -169,7 +169,7 @@ bool frmhistory::History_Open()
             lines = textfile::readLines(paths::join(*dir, "file.info"));
         }
     if (!lines) {
-        Message_Box("History path not found.", 48, "Path not found!");
+        Message_Box("History path not found.", msgstyle::Warning, "Path not found!");
         page = logbook::openHistory({});
         return false;
     }

@@ -114,12 +114,6 @@ void FormTarget::graphSet(int view)
     analyzer()->Graph_Set(v);
 }
 
-QString FormTarget::analyzerImLevel(int slot) const
-{
-    frmMain* a = analyzer();
-    return a->lblimdbc.contains(slot) ? a->lblimdbc(slot).Caption() : QString();
-}
-
 void FormTarget::showAnalyzerScreen()
 {
     frmMainTop* f = field();
@@ -134,7 +128,6 @@ void FormTarget::showAnalyzerScreen()
 
 void FormTarget::showFieldScreen() { field()->Show(); }
 
-QString FormTarget::fieldImLevel() const { return field()->lblimdbc(0).Caption(); }
 QString FormTarget::rssiText() const { return field()->lblrssi->Caption(); }
 
 void FormTarget::setBarPointers(double p1, double p23)
@@ -183,7 +176,7 @@ RowSnapshot FormTarget::rows(Rows list) const
     return {log->size(), [log](qsizetype i) { return log->row(i); }};
 }
 
-RunExtremes FormTarget::extremes() const { return runExtremesNow(); }
+RunReadings FormTarget::readingsNow() const { return analyzer()->Readings_Now(); }
 
 void FormTarget::setCaptureKind(CaptureKind kind) { forms::frmMDI_()->Capture_Send_Mode = kind; }
 void FormTarget::startCapture()

@@ -24,11 +24,9 @@ public:
     void setReference(double v) override;
     void changeUnit(int unit) override;
     void graphSet(int view) override;
-    QString analyzerImLevel(int slot) const override;
     void showAnalyzerScreen() override;
     void showFieldScreen() override;
 
-    QString fieldImLevel() const override;
     QString rssiText() const override;
     void setBarPointers(double p1, double p23) override;
 
@@ -52,7 +50,7 @@ public:
     QString timeAxisText() const override;
 
     RowSnapshot rows(Rows list) const override;
-    RunExtremes extremes() const override;
+    RunReadings readingsNow() const override;
 
     void setCaptureKind(CaptureKind kind) override;
     void startCapture() override;

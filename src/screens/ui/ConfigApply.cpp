@@ -168,7 +168,7 @@ void applyRecord(const config::ConfigRecord& r, int mode)
     }
 
     if (G.Cfg_Missing == 2)
-        Message_Box("Configration Data is Initialized.", 48, "");
+        Message_Box("Configration Data is Initialized.", msgstyle::Warning, "");
     showAlc();
     placeReferenceCursors();
 

@@ -38,6 +38,7 @@ class CWNumEdit;
 class CWSlide;
 class QLabel;
 class RepaintLimiter;
+struct RunReadings;
 class VbComboBox;
 class VbFrame;
 
@@ -110,8 +111,10 @@ public:
     bool HPA_Check_Due(qint64& checkedAt);
 
     // ---- What the remote replies read of a run (frmMain_readings.cpp) ----
-    // The run's results as the screens show them now, for the replies while the loop runs;
-    // the loops publish them before their first step and after every step.
+    // The run's results as the screens show them now.
+    RunReadings Readings_Now();
+    // Readings_Now for the replies while the loop runs; the loops publish them before their
+    // first step and after every step.
     void Publish_Readings();
 
     // ---- aging run ----
@@ -187,6 +190,10 @@ public:
     void CWeditref_ValueChanged(double value);
 
     // ---- IM-order lists, sweep legend, graph events (frmMain_lists.cpp) ----
+    // The list of receive band 1 (Cmbim) or 2 (Cmbim2) built again from the IM calculation just
+    // made: "ALL" and `count` orders from the band's lowest order found (none when none was
+    // found); then entry `select`, or "ALL" when the list has no such entry.
+    void Rebuild_List(int band, short count, short select);
     void Cmbim_Click();
     void Cmbim2_Click();
     void CWGraph_CursorMove(int graph, int index, double x, double y);
@@ -327,7 +334,6 @@ private:
     void layoutDisplay();
     void IM_Frame_Layout(short view);
     void Axis_Unit_Set(short dbm);
-    void Rebuild_List(VbComboBox* list, short count, short first, short select);
     void Sweep_Legend_Draw();
     void List_Click(int band);
     void Time_Restart(int band);

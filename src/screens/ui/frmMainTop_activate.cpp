@@ -44,9 +44,9 @@ void frmMainTop::Form_Activate()
     }
     if (CWbtngen->Value())
         return;
-    // Starting over after a link failure: the link may be used again for the re-initialisation.
-    if (G.Comm_Fail == 1)
-        G.Comm_Fail = 0;
+    // Starting over after a link failure: the link may be used again for the re-initialisation,
+    // on a device that came back under its name too.
+    seriallink::startOver();
     if (mdi) {
         for (QAction* a : {mdi->mnuconnection, mdi->mnuhistorystart, mdi->mnuhistorystop,
                            mdi->mnuinitial, mdi->mnuktrnconfig})
@@ -281,5 +281,5 @@ void frmMainTop::activationError()
     seriallink::setLinkImage(1);
     Message_Box("Serial Port (COM " + vb::CStr(G.Com_Port) + ") not open or available.\r\n" +
                     "Change or SET the COM port from the 'KTRN Equipment Manager'screen",
-                0, "The communication error");
+                msgstyle::OkOnly, "The communication error");
 }

@@ -104,11 +104,11 @@ void frmMainTop::recPress()
     diskQuery();
     switch (fieldrules::diskVerdict(G.Disk_Total_KB, G.Disk_Free_KB)) {
     case fieldrules::DiskVerdict::Refuse:
-        Message_Box("No Log Possible!\r\nDelete history files.", 16, "");
+        Message_Box("No Log Possible!\r\nDelete history files.", msgstyle::Error, "");
         CWbtnselect(7).setValue(false);
         return;
     case fieldrules::DiskVerdict::Warn:
-        Message_Box("Low disk space!\r\nPlease delete history files.", 48, "");
+        Message_Box("Low disk space!\r\nPlease delete history files.", msgstyle::Warning, "");
         break;
     case fieldrules::DiskVerdict::Record:
         break;

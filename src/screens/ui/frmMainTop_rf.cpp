@@ -38,7 +38,7 @@ void frmMainTop::CWbtnRF_Click()
         const double f1 = vb::Val(lblfreq(1).Caption());
         const double f2 = vb::Val(lblfreq(2).Caption());
         if (!fieldrules::frequenciesInRange(f1, f2, ranges)) {
-            Message_Box("Out of range the frequency band.", 16, "Frequency ERROR");
+            Message_Box("Out of range the frequency band.", msgstyle::Error, "Frequency ERROR");
             return;
         }
     }

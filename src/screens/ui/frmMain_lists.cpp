@@ -1,6 +1,6 @@
-// The analyzer screen's IM-order lists (a choice restarts the graph of the mode), the sweep
-// legend, and the pointer events of the result graphs: reference and peak cursors dragged, a
-// double click switching views, the time graph's hint.
+// The analyzer screen's IM-order lists (built from the IM calculation; a choice restarts the
+// graph of the mode), the sweep legend, and the pointer events of the result graphs: reference
+// and peak cursors dragged, a double click switching views, the time graph's hint.
 #include "screens/ui/frmMain.h"
 
 #include "core/state/Globals.h"
@@ -14,6 +14,20 @@
 #include "screens/AnalyzerRules.h"
 
 #include <QLabel>
+
+// The band's lowest order is read here, after the calculation that gave `count` has run: read
+// beside that call as an argument, it could be the one of the calculation before.
+void frmMain::Rebuild_List(int band, short count, short select)
+{
+    VbComboBox* list = band == 1 ? Cmbim : Cmbim2;
+    const short first = band == 1 ? G.Im_First_Order : G.Im_First_Order2;
+    list->Clear();
+    list->AddItem(QStringLiteral("ALL"));
+    for (const QString& entry : analyzer::orderEntries(first, count))
+        list->AddItem(entry);
+    // A remembered index beyond the rebuilt list falls back to "ALL".
+    list->setListIndex(analyzer::settledIndex(select, list->ListCount()));
+}
 
 void frmMain::Cmbim_Click() { List_Click(1); }
 

@@ -175,7 +175,7 @@ void frmMain::Append_Log_Row(std::shared_ptr<engine::LogRows>& rows, short order
     if (G.Rf_On == 1)
         Log_End_Message = text;
     else
-        Message_Box(text, 16, kLogEndTitle);
+        Message_Box(text, msgstyle::Error, kLogEndTitle);
 }
 
 void frmMain::Insert_PIM_Value(const short& order, const QString& freq, const QString& level)

@@ -96,7 +96,7 @@ bool frmMain::Rf_Guards(bool value)
         if ((sweepMode() && swp->CmbSWPIM->ListCount() == 0) ||
             swp->CWeditswpfreq(1).Value() >= swp->CWeditswpfreq(2).Value()) {
             Abandon_Start();
-            Message_Box("Out of range the frequency band.", 16, "Frequency ERROR");
+            Message_Box("Out of range the frequency band.", msgstyle::Error, "Frequency ERROR");
             return false;
         }
     }
@@ -244,18 +244,18 @@ bool frmMain::Start_Checks()
         return refuse(r->text, r->style, r->title);
     frmParameter* par = forms::frmParameter_();
     if (par->CWeditfreq(1).Value() == par->CWeditfreq(2).Value())
-        return refuse("CHECK! Set Frequencies, Carrier1 and Carrier2!", 16, "Frequency ERROR");
+        return refuse("CHECK! Set Frequencies, Carrier1 and Carrier2!", msgstyle::Error, "Frequency ERROR");
     if (G.Sweep_State == 2)
         G.Sweep_State = 3;
     if (sweepMode() && G.Sweep_Order[0] == 0)
-        return refuse("IM order out of range the frequency band. ", 16, "IM order ERROR");
+        return refuse("IM order out of range the frequency band. ", msgstyle::Error, "IM order ERROR");
     if (!sweepMode()) {
         const bool none1 = G.Im_Freq[0] == 0;
         const bool none2 = G.Im_Freq2[0] == 0;
         const bool none = (G.Screen_Mode == 0 && none1 && none2) ||
                           (G.Screen_Mode == 1 && none1) || (G.Screen_Mode == 2 && none2);
         if (none)
-            return refuse("IM order out of range the frequency band.", 16, "IM order ERROR");
+            return refuse("IM order out of range the frequency band.", msgstyle::Error, "IM order ERROR");
     }
     return true;
 }
@@ -344,7 +344,7 @@ engine::Checked<bool> frmMain::Rf_On_Sequence()
         if (offset + level > 50) {
             Message_Box(QStringLiteral("INPUT OFFSET Value exceeds Output Power Range (50dBm) ") +
                             "\r\n" + "(Keep : Output Power Level + OFFSET < 50dB)",
-                        48, "OFFSET ERROR");
+                        msgstyle::Warning, "OFFSET ERROR");
             Abandon_Start();
             if (self)
                 forms::frmParameter_()->CWeditoffset(1).SetFocus();
@@ -432,7 +432,7 @@ void frmMain::Rf_Off_Sequence()
     }
     End_Of_Call();
     if (!Log_End_Message.isEmpty())
-        Message_Box(std::exchange(Log_End_Message, QString()), 16, "LOG ERROR");
+        Message_Box(std::exchange(Log_End_Message, QString()), msgstyle::Error, "LOG ERROR");
 }
 
 void frmMain::End_Of_Call()

@@ -199,7 +199,7 @@ void frmMain::Alc_Fault_End()
     QPointer<frmMain> self(this);
     Rf_Button_Off();
     if (self)
-        Message_Box("ERROR! ALC Not Available!", 16, "ALC ERROR");
+        Message_Box("ERROR! ALC Not Available!", msgstyle::Error, "ALC ERROR");
 }
 
 // The time axis advanced, the markers or the time plot, and the min/max annotations.
@@ -278,6 +278,6 @@ void frmMain::HPA_Temp_Check()
     if (engine::hpaOverTemperature(*t)) {
         Rf_Button_Off();
         if (self)
-            Message_Box(engine::kHpaAlarmText, 0, engine::kHpaAlarmTitle);
+            Message_Box(engine::kHpaAlarmText, msgstyle::OkOnly, engine::kHpaAlarmTitle);
     }
 }

@@ -147,7 +147,7 @@ void frmMain::Sweep_IM_Setup()
 
         if (o.count > 0) {
             if (Sweep_Range_Check(o.first, s.s1, s.s2)) {
-                Message_Box(engine::kOrderRangeText, 48, engine::kOrderRangeTitle);
+                Message_Box(engine::kOrderRangeText, msgstyle::Warning, engine::kOrderRangeTitle);
                 return;
             }
             swp->CmbSWPIM->Clear();
@@ -190,9 +190,9 @@ engine::Trap frmMain::Sweep_Range_Check(short order, int f1Start, int f2Start)
     swp->CWeditswpfreq(3).setValue(r.value.f2End);
     swp->CWeditswpfreq(0).setValue(r.value.f1End);
     if (r.value.warnStart)
-        Message_Box(engine::kRangeWarnText, 48, engine::kRangeWarnTitle);
+        Message_Box(engine::kRangeWarnText, msgstyle::Warning, engine::kRangeWarnTitle);
     if (r.value.warnRange)
-        Message_Box(engine::kRangeWarnText, 48, engine::kRangeWarnTitle);
+        Message_Box(engine::kRangeWarnText, msgstyle::Warning, engine::kRangeWarnTitle);
     G.Sweep_Range_A = r.value.rangeA;
     G.Sweep_Range_B = r.value.rangeB;
     CWGraph3->Axes(1).SetMinMax(G.Sweep_Range_A, G.Sweep_Range_B);
@@ -471,7 +471,7 @@ void frmMain::Advance_Sweep_Carriers(bool rising)
     QPointer<frmMain> self(this);
     Message_Box("Power will be OFF! CHECK The carrier1 " + vb::CStr(G.Sweep_F1) + "MHz and carrier2 " +
                     vb::CStr(G.Sweep_F2) + "MHz Frequency!",
-                16, "Frequency ERROR");
+                msgstyle::Error, "Frequency ERROR");
     if (!self)
         return;
     G.Sweep_State = 0;

@@ -392,22 +392,12 @@ void frmMain::Graph_Set(short& view)
     }
 }
 
-void frmMain::Rebuild_List(VbComboBox* list, short count, short first, short select)
-{
-    list->Clear();
-    list->AddItem(QStringLiteral("ALL"));
-    for (short k = 0; k < count; ++k)
-        list->AddItem(analyzer::orderEntry(first + 2 * k));
-    // A remembered index beyond the rebuilt list falls back to "ALL".
-    list->setListIndex(analyzer::settledIndex(select, list->ListCount()));
-}
-
 void frmMain::Form_Activate()
 {
-    Rebuild_List(Cmbim, Show_IM_Freq(), G.Im_First_Order, 0);
+    Rebuild_List(1, Show_IM_Freq(), 0);
     CWGraph1->Axes(1).SetMinMax(G.Rx_Start - 10, G.Rx_Stop + 10);
     if (G.Dual_Rx == 1) {
-        Rebuild_List(Cmbim2, Show_IM_Freq2(), G.Im_First_Order2, 0);
+        Rebuild_List(2, Show_IM_Freq2(), 0);
         CWGraph6->Axes(1).SetMinMax(G.Rx2_Start - 10, G.Rx2_Stop + 10);
     } else {
         Cmbim2->hide();
@@ -526,9 +516,9 @@ void frmMain::CWbtnmode_ValueChanged(int index, bool value)
     }
 
     if (index != 2) {
-        Rebuild_List(Cmbim, Show_IM_Freq(), G.Im_First_Order, G.Im_Sel);
+        Rebuild_List(1, Show_IM_Freq(), G.Im_Sel);
         if (G.Dual_Rx == 1)
-            Rebuild_List(Cmbim2, Show_IM_Freq2(), G.Im_First_Order2, G.Im_Sel2);
+            Rebuild_List(2, Show_IM_Freq2(), G.Im_Sel2);
     } else {
         Sweep_IM_Setup();
         Sweep_Slide_Set();

@@ -6,8 +6,6 @@
 #include "core/state/Globals.h"
 #include "engine/ImFreq.h"
 #include "platform/VbNum.h"
-#include "platform/ui/controls/VbComboBox.h"
-#include "screens/CarrierRules.h"
 #include "screens/ui/frmMain.h"
 #include "screens/ui/frmMainTop.h"
 
@@ -22,15 +20,6 @@ void setFieldImFrequency(const QString& text)
         return;
     if (auto* label = forms::get<frmMainTop>()->findChild<VbLabel*>(QStringLiteral("lblimfreq(0)")))
         label->setCaption(text);
-}
-
-void rebuildOrderList(VbComboBox* list, short first, short count)
-{
-    list->Clear();
-    list->AddItem(QStringLiteral("ALL"));
-    for (short k = 0; k < count; ++k)
-        list->AddItem(carrier::imOrderEntry(first + 2 * k));
-    list->setListIndex(0);
 }
 
 } // namespace
@@ -131,7 +120,7 @@ void frmParameter::showImOrders(const freqhandling::ImCounts& counts)
     frmMain* analyzer = forms::loaded<frmMain>() ? forms::get<frmMain>() : nullptr;
     G.Im_List_New = 1;
     if (analyzer)
-        rebuildOrderList(analyzer->Cmbim, G.Im_First_Order, counts.band1);
+        analyzer->Rebuild_List(1, counts.band1, 0);
     if (G.Dual_Rx != 1)
         return;
     if (CWBtUL->Value() && G.Analyzer_On == 0)
@@ -139,5 +128,5 @@ void frmParameter::showImOrders(const freqhandling::ImCounts& counts)
     else
         writeImValues(2, CWeditimfreq2, lblpara_im2);
     if (analyzer)
-        rebuildOrderList(analyzer->Cmbim2, G.Im_First_Order2, counts.band2);
+        analyzer->Rebuild_List(2, counts.band2, 0);
 }

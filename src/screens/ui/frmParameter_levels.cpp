@@ -61,7 +61,7 @@ void frmParameter::CWeditoffset_ValueChanged(int index)
     if (CWeditpower.contains(index) && carrier::offsetTooHigh(CWeditpower(index).Value(), CWeditoffset(index).Value())) {
         Message_Box(QStringLiteral("INPUT OFFSET Value exceeds Output Power Range (50dBm) ") + "\r\n" +
                         "(Keep : Output Power Level + OFFSET < 50dB)",
-                    48, "OFFSET ERROR");
+                    msgstyle::Warning, "OFFSET ERROR");
         CWeditoffset(index).SetFocus();
     }
     G.Level_Offset = static_cast<float>(CWeditoffset(index).Value());

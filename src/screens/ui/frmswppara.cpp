@@ -124,7 +124,7 @@ void frmswppara::CmbSWPIM_Click()
                                               whole(CWeditswpfreq(2).Value()))
                        : order.error;
         if (e)
-            Message_Box(engine::kOrderRangeText, 48, engine::kOrderRangeTitle);
+            Message_Box(engine::kOrderRangeText, msgstyle::Warning, engine::kOrderRangeTitle);
     }
     if (!m->CWbtnmode(2).Value())
         return;
@@ -143,22 +143,24 @@ void frmswppara::CWeditswpfreq_KeyPress(int, int& keyAscii)
     if (keyAscii != '.')
         return;
     keyAscii = 0;
-    Message_Box("Please enter an integer.", 16, "Numerics ERROR");
+    Message_Box("Please enter an integer.", msgstyle::Error, "Numerics ERROR");
 }
 
 // A frequency changed. Values written while the configuration is applied and changes marked
 // with Freq_Guard 1 are taken as they are. An end field (0, 3) beyond the ends the range check
-// found for the reference order is set back (the sweep would measure the order's product outside
-// the receive band); other end values are taken. A start for which the sweep finds no IM order
+// found for the reference order (the sweep would measure the order's product outside the receive
+// band) or behind its start (carrier 1's end below carrier 1's start, carrier 2's above carrier
+// 2's: the leg would run away from it) is set back; other end values are taken. A start for which the sweep finds no IM order
 // (or that puts carrier 1 above carrier 2) is set back to its previous value; that second run
 // (Freq_Guard 2) rebuilds the reference list.
 void frmswppara::CWeditswpfreq_ValueChanged(int index, double value, double previousValue)
 {
-    if (G.Cfg_Applying != 1 && engine::endBeyond(End_Limits, index, value)) {
-        // The previous value, or the farthest end when that was beyond too.
-        const bool previousBeyond = engine::endBeyond(End_Limits, index, previousValue);
-        CWeditswpfreq(index).setValue(previousBeyond ? (index == 0 ? End_Limits.f1End : End_Limits.f2End)
-                                                     : previousValue);
+    if (G.Cfg_Applying != 1 && (index == 0 || index == 3)) {
+        const engine::EndRange range =
+            engine::endRange(End_Limits, index, CWeditswpfreq(index == 0 ? 1 : 2).Value());
+        // The previous value, or the nearest one the field may hold when that is outside too.
+        if (!range.contains(value))
+            CWeditswpfreq(index).setValue(range.clamp(previousValue));
     }
     const bool quiet = G.Cfg_Applying == 1 || index == 0 || index == 3 || G.Freq_Guard == 1;
     if (!quiet) {
@@ -245,7 +247,7 @@ void frmswppara::CWbtnclose_ValueChanged(bool value)
     G.Freq_Guard = 0;
     par->CWeditfreq(2).setValue(CWeditswpfreq(2).Value());
     if (CmbSWPIM->ListCount() == 0 || CWeditswpfreq(1).Value() >= CWeditswpfreq(2).Value()) {
-        Message_Box("Out of range the frequency band.", 16, "Frequency ERROR");
+        Message_Box("Out of range the frequency band.", msgstyle::Error, "Frequency ERROR");
         return;
     }
     G.Sweep_Time_Idx = static_cast<short>(CmbSWTime->ListIndex());

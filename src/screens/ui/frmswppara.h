@@ -27,7 +27,7 @@ public:
     CWButton* CWbtnclose = nullptr;          // close and apply
 
     // The farthest ends the last range check found for the reference order (frmMain's
-    // Sweep_Range_Check): an end field refuses a value beyond them.
+    // Sweep_Range_Check): an end field refuses a value beyond them (and one behind its start).
     engine::EndLimits End_Limits;
 
     void Form_Activate() override;

@@ -155,19 +155,21 @@ void CableFace::CWbtsave_ValueChanged(bool value)
     if (!value)
         return;
     if (!Cable_Name_Free()) {
-        Message_Box(QStringLiteral("'Cable Name' already exists.\r\nChange value please."), 0, QString());
+        Message_Box(QStringLiteral("'Cable Name' already exists.\r\nChange value please."),
+                    msgstyle::OkOnly, QString());
         return;
     }
     for (int k = 0; k <= 2; ++k) {
         if (vb::Trim(CableFile::fieldText(par.txt_Cable_data(k).Text())).isEmpty()) {
-            Message_Box("Cable name invalid or empty. Check data value.", 48, CableFile::saveFailedTitle());
+            Message_Box("Cable name invalid or empty. Check data value.",
+                        msgstyle::Warning, CableFile::saveFailedTitle());
             return;
         }
     }
     QString reason;
     if (!Cable_Add(&reason)) {
         // The old file stays; the editor stays open with the typed texts.
-        Message_Box(CableFile::saveFailedText(CableFile::programFile().path(), reason), 48,
+        Message_Box(CableFile::saveFailedText(CableFile::programFile().path(), reason), msgstyle::Warning,
                     CableFile::saveFailedTitle());
         return;
     }

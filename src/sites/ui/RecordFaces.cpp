@@ -122,7 +122,7 @@ void RecordFaces::txt_site_KeyPress(int& keyAscii)
     if (!cardb::siteKeyRefused(keyAscii))
         return;
     keyAscii = 0;
-    Message_Box("The Site cannot use special characters.", 16, "String ERROR");
+    Message_Box("The Site cannot use special characters.", msgstyle::Error, "String ERROR");
 }
 
 void RecordFaces::CWbtcomment_ValueChanged(bool value)
@@ -169,13 +169,14 @@ void RecordFaces::CWbtnclose_ValueChanged(bool value)
         if (list->writemode == FrmSelect::WriteMode::NewCarrier) {
             list->DUPLICATE_c();
             if (par.dupli != 0) {
-                Message_Box(QStringLiteral("'Name' already exists.\r\nChange value please."), 0, QString());
+                Message_Box(QStringLiteral("'Name' already exists.\r\nChange value please."),
+                            msgstyle::OkOnly, QString());
                 return;
             }
             if (!emptytxt(1)) {
                 // The carrier code starts with the name's first character and names a folder.
                 if (!cardb::carrierNameUsable(par.txtname->Text())) {
-                    Message_Box("The Carrier cannot begin with special characters.", 16, "String ERROR");
+                    Message_Box("The Carrier cannot begin with special characters.", msgstyle::Error, "String ERROR");
                     return;
                 }
                 CAR_SAVE();
@@ -227,7 +228,7 @@ bool RecordFaces::saveRecords()
     if (!r.ok)
         Message_Box(QStringLiteral("The carrier and site list could not be saved.") + "\r\n" + cardb::filePath() +
                         "\r\n" + r.error,
-                    48, "Carrier/Site List");
+                    msgstyle::Warning, "Carrier/Site List");
     return r.ok;
 }
 

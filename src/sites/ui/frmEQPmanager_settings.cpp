@@ -180,14 +180,14 @@ void frmEQPmanager::CWbtnset_ValueChanged(int index, bool value)
         return;
     // Only a Yes changes the band: No, and no answer at all (a dialog already open), bring the
     // old band back.
-    if (Message_Box(eqpsettings::bandChangeQuestion(), 4, "Database Store Confirmation") != Answer::Yes) {
+    if (Message_Box(eqpsettings::bandChangeQuestion(), msgstyle::YesNo, "Database Store Confirmation") != Answer::Yes) {
         G.Eqp_Band = oldEqp.trimmed();
         const bool band1 = oldBandSet.trimmed() == "BAND1";
         G.Band_Set = band1 ? "BAND1" : "BAND2";
         optband(band1 ? 0 : 1).setValue(true);
         return;
     }
-    Message_Box(eqpsettings::restartWarning(G.Eqp_Band), 48, "PROGRAM RESTART");
+    Message_Box(eqpsettings::restartWarning(G.Eqp_Band), msgstyle::Warning, "PROGRAM RESTART");
     G.Eqp_Band = G.Eqp_Band.trimmed();
     if (const auto plan = bandcatalog::planOfEntry(CmbEqp->ListIndex(), optband(0).Value()))
         Band_Plan_Set(*plan);

@@ -156,7 +156,7 @@ void frmsysinfo::hideEvent(QHideEvent* e)
 void frmsysinfo::txt_bw_Change()
 {
     if (txt_bw->Text() != syssettings::startBandwidth())
-        Message_Box(syssettings::bandwidthCautionText(), 16, syssettings::bandwidthCautionTitle());
+        Message_Box(syssettings::bandwidthCautionText(), msgstyle::Error, syssettings::bandwidthCautionTitle());
 }
 
 void frmsysinfo::CWbtalc2_ValueChanged(bool value)
@@ -181,7 +181,7 @@ void frmsysinfo::CWBtAging_ValueChanged(bool value)
         return;
     CWBtAging2->setValue(!CWBtAging2->Value());
     if (CWBtAging2->Value())
-        Message_Box(syssettings::agingInfoText(), 64, syssettings::agingInfoTitle());
+        Message_Box(syssettings::agingInfoText(), msgstyle::Information, syssettings::agingInfoTitle());
 }
 
 void frmsysinfo::agingLayout(bool on)

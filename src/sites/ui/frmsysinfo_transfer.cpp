@@ -26,7 +26,7 @@ void frmsysinfo::CWButton3_ValueChanged(bool value)
     if (folder.isEmpty())
         return;
     const bool ok = carseltransfer::importFrom(folder);
-    Message_Box(ok ? "Import Complete." : "Import Fail.", 48, QString());
+    Message_Box(ok ? "Import Complete." : "Import Fail.", msgstyle::Warning, QString());
 }
 
 void frmsysinfo::CWButton4_ValueChanged(bool value)
@@ -37,5 +37,5 @@ void frmsysinfo::CWButton4_ValueChanged(bool value)
     if (folder.isEmpty())
         return;
     const bool ok = carseltransfer::exportTo(folder);
-    Message_Box(ok ? "Export Complete." : "Export Fail.", 48, QString());
+    Message_Box(ok ? "Export Complete." : "Export Fail.", msgstyle::Warning, QString());
 }

@@ -63,7 +63,7 @@ TEST_F(FrameFixture, MenuTreeAsShown)
 
 TEST_F(FrameFixture, OpeningAMenuDuringRemoteControlAsksToLeaveIt)
 {
-    box.responder.queue("7");
+    box.responder.queue(Answer::No);
     G.Remote_Mode = 1;
     emit frame->mnusystemconfig->aboutToShow();
     EXPECT_EQ(messages(), QStringList{"Now Remote Control\r\nExit?"});

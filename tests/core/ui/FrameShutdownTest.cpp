@@ -57,7 +57,7 @@ protected:
 
 TEST_F(ShutdownTest, QuitWithRfOffSendsTheHpaOffPairsSavesAndEnds)
 {
-    box.responder.queue("6");
+    box.responder.queue(Answer::Yes);
     frame->mnuquit_Click();
     ASSERT_GE(box.responder.seen.size(), 1);
     EXPECT_EQ(box.responder.seen[0].text, "Close KTRN Rudodiru ?");
@@ -74,8 +74,8 @@ TEST_F(ShutdownTest, QuitAnsweredNoTouchesNothing)
 {
     testsupport::writeAll(cfg(), "Status :  1 \r\nEquipment : WCDMA\r\n");
     const QByteArray before = testsupport::readAll(cfg());
-    for (const QString answer : {"7", ""}) {
-        SCOPED_TRACE(testing::Message() << "answer \"" << answer.toStdString() << "\"");
+    for (const Answer answer : {Answer::No, Answer::None}) {  // NO, the close box
+        SCOPED_TRACE(testing::Message() << "answer " << int(answer));
         box.responder.queue(answer);
         frame->setWindowState(Qt::WindowMinimized);
         frame->mnuquit_Click();
@@ -110,7 +110,7 @@ TEST_F(ShutdownTest, QuitWithRfOnSwitchesTheActiveScreensRfButtonOffThenBothHpas
         field->onValueChanged = [&](bool v) { offs.push_back(v ? "field on" : "field off"); };
         analyzer->onValueChanged = [&](bool v) { offs.push_back(v ? "analyzer on" : "analyzer off"); };
 
-        box.responder.queue("6");
+        box.responder.queue(Answer::Yes);
         frame->mnuquit_Click();
         EXPECT_EQ(offs, std::vector<QString>{c.fieldScreen ? "field off" : "analyzer off"});
         ASSERT_EQ(box.responder.seen.size(), 2);
@@ -172,7 +172,7 @@ TEST_F(ShutdownTest, ClosingDuringARestartSavesAndEndsNothing)
 TEST_F(ShutdownTest, DeadLinkStillSavesAndEnds)
 {
     unit.injectFault({SimFault::Kind::Silence, -1});
-    box.responder.queue("6");
+    box.responder.queue(Answer::Yes);
     frame->mnuquit_Click();
     // Every HPA-off frame is still attempted after the first time-out: a failed HPA 1 must not
     // leave HPA 2 transmitting. The time-out message comes once; each HPA-off frame waits out

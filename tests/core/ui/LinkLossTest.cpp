@@ -41,23 +41,49 @@ void startOver(RemoteClient& client, bool analyzer)
     }
 }
 
-class LinkLossDuringRun : public ::testing::TestWithParam<Screen> {};
+// RF on through the device's link, and the device goes away mid-run: the run ends on the
+// time-out path (its "1" comes without a request, GET RF says 0, the time-out message is held).
+void loseTheDeviceMidRun(RfOnRun& r, bool analyzer)
+{
+    ASSERT_TRUE(programsBuilt());
+    ASSERT_TRUE(r.start(analyzer, true));
+    ASSERT_TRUE(r.run->stopUnit());
+    EXPECT_EQ(r.client.readLine(30000), "1") << "the run did not end";
+    EXPECT_EQ(r.client.command("GET RF"), "0");
+    EXPECT_TRUE(heldMessage(r.client).startsWith("RS-232C communication error / Response timeout ("));
+}
+
+// RF on at the first try: the carriers come on; then RF off with every off frame.
+void rfOnAtTheFirstTry(RfOnRun& r)
+{
+    ProgramRun& run = *r.run;
+    const std::size_t from = run.frames().size();
+    ASSERT_EQ(r.client.command("SET RF ON"), "1");
+    EXPECT_EQ(r.client.command("GET RF"), "1");
+    bool hpaOn = false;
+    const auto& all = run.frames();
+    for (std::size_t i = from; i < all.size(); ++i)
+        hpaOn = hpaOn || (all[i].command == 0x02 && all[i].data == 1);
+    EXPECT_TRUE(hpaOn) << "the carriers came on";
+    const std::size_t on = run.frames().size();
+    EXPECT_EQ(r.client.command("SET RF OFF"), "1");
+    EXPECT_EQ(lastHpaOff(run, on), kAllHpaOff);
+}
+
+// Each test starts with the run whose device went away.
+class LinkLossDuringRun : public ::testing::TestWithParam<Screen> {
+protected:
+    void SetUp() override { loseTheDeviceMidRun(r, GetParam().analyzer); }
+
+    RfOnRun r;
+};
 
 // The device goes away mid-run: the run ends on the time-out path (its "1" comes without a
 // request, GET RF says 0, the time-out message is held once), and a close while it is gone
 // still ends, saves KTRN.CFG and says that the off frames could not be delivered.
 TEST_P(LinkLossDuringRun, DeviceGoneEndsTheRunOnceAndTheCloseSaysSo)
 {
-    ASSERT_TRUE(programsBuilt());
-    const Screen& s = GetParam();
-    RfOnRun r;
-    ASSERT_TRUE(r.start(s.analyzer, true));
     ProgramRun& run = *r.run;
-
-    ASSERT_TRUE(run.stopUnit());
-    EXPECT_EQ(r.client.readLine(30000), "1") << "the run did not end";
-    EXPECT_EQ(r.client.command("GET RF"), "0");
-    EXPECT_TRUE(heldMessage(r.client).startsWith("RS-232C communication error / Response timeout ("));
     EXPECT_EQ(heldMessage(r.client), "0") << "the time-out message is held once";
     // RF on again while the device is gone: refused with the link's failure, no second message.
     EXPECT_EQ(r.client.command("SET RF ON"), "0");
@@ -71,6 +97,31 @@ TEST_P(LinkLossDuringRun, DeviceGoneEndsTheRunOnceAndTheCloseSaysSo)
     const QString err = run.stderrText();
     EXPECT_TRUE(err.contains("PIM: RS-232C Error: The HPA-off frames could not be delivered to the RF unit"))
         << err.toStdString();
+}
+
+// The device goes away mid-run and comes back under the same name: the main field screen's
+// activation starts the link over on it, so RF comes on at the first try. While the device is
+// still away the activation fails as a time-out does, with no second message.
+TEST_P(LinkLossDuringRun, DeviceBackUnderItsNameWorksAfterTheMainFieldScreen)
+{
+    const Screen& s = GetParam();
+    ProgramRun& run = *r.run;
+
+    // Back to the main field screen while the device is still away: nothing more is shown.
+    if (!s.analyzer) {
+        ASSERT_EQ(r.client.command("SET SCR 1"), "1");
+    }
+    ASSERT_EQ(r.client.command("SET SCR 0"), "1");
+    EXPECT_EQ(heldMessage(r.client), "0");
+    ASSERT_EQ(r.client.command("SET SCR 1"), "1");  // away again, for the next activation
+
+    // The device is back under its name.
+    ASSERT_FALSE(run.startUnit().isEmpty());
+    const std::size_t back = run.frames().size();
+    ASSERT_EQ(r.client.command("SET SCR 0"), "1");
+    EXPECT_TRUE(run.waitFrame(0x00, back)) << "the activation's band query reached the unit";
+    rfOnAtTheFirstTry(r);
+    EXPECT_EQ(heldMessage(r.client), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LinkLossDuringRun,
@@ -110,15 +161,7 @@ TEST_P(FrameErrorsDuringRun, EndTheRunWithTheCarriersOffAndRfComesBack)
 
     run.unitSetting("clear-faults");
     startOver(r.client, c.analyzer);
-    const std::size_t again = run.frames().size();
-    ASSERT_EQ(r.client.command("SET RF ON"), "1");
-    EXPECT_EQ(r.client.command("GET RF"), "1");
-    bool hpaOn = false;
-    const auto& all = run.frames();
-    for (std::size_t i = again; i < all.size(); ++i)
-        hpaOn = hpaOn || (all[i].command == 0x02 && all[i].data == 1);
-    EXPECT_TRUE(hpaOn) << "the carriers came on";
-    EXPECT_EQ(r.client.command("SET RF OFF"), "1");
+    rfOnAtTheFirstTry(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -104,6 +104,19 @@ protected:
         return n;
     }
 
+    // The program started and idle on its main field screen, then the analyzer screen in
+    // frequency mode.
+    frmMain* startOnTheAnalyzer()
+    {
+        frmMDI::Start();
+        EXPECT_TRUE(waitFor([&] { return framesOf(0x03, -1) >= 2; }));  // the field screen's idle state
+        click(&forms::get<frmMainTop>()->CWbtnselect(1));                 // ANALYZER
+        EXPECT_TRUE(waitFor([] { return G.Analyzer_On == 1; }));
+        frmMain* a = forms::get<frmMain>();
+        click(&a->CWbtnmode(0));
+        return a;
+    }
+
     static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
     void chooseMenu(QAction* item) { testsupport::chooseMenu(forms::get<frmMDI>()->menuBar(), item); }
@@ -148,12 +161,8 @@ protected:
 // under its name Connection Check opens it again and RF comes on at the first try.
 TEST_F(LinkRecovery, DeviceGoneEndsTheRunAndConnectionCheckBringsItBack)
 {
-    frmMDI::Start();
-    ASSERT_TRUE(waitFor([&] { return framesOf(0x03, -1) >= 2; }));  // the field screen's idle state
-    click(&forms::get<frmMainTop>()->CWbtnselect(1));                 // ANALYZER
-    ASSERT_TRUE(waitFor([] { return G.Analyzer_On == 1; }));
-    frmMain* a = forms::get<frmMain>();
-    click(&a->CWbtnmode(0));
+    frmMain* a = startOnTheAnalyzer();
+    ASSERT_FALSE(HasFailure());
     frmMDI* mdi = forms::get<frmMDI>();
 
     run(3, [&] { pullOut(); });
@@ -193,4 +202,28 @@ TEST_F(LinkRecovery, DeviceGoneEndsTheRunAndConnectionCheckBringsItBack)
     EXPECT_EQ(framesOf(0x02, 0, back), 2u) << "both HPAs off";
     EXPECT_EQ(box.responder.messageTexts().size(), 1);
     EXPECT_FALSE(a->CWbtngen->Value());
+}
+
+// The device goes away while no run is on and comes back under its name before the next RF on:
+// that RF on fails on the closed port as after a time-out (one message, RF off), and its off
+// sequence opens the port again first, so the carriers' off frames reach the unit that is back.
+TEST_F(LinkRecovery, TheOffFramesOfAFailedRfOnReachADeviceThatCameBack)
+{
+    frmMain* a = startOnTheAnalyzer();
+    ASSERT_FALSE(HasFailure());
+
+    pullOut();
+    ASSERT_TRUE(waitFor([] { return !seriallink::port().isOpen(); }));  // the port closed itself
+    ASSERT_TRUE(plugIn());
+    const std::size_t back = unit.log().size();
+    click(a->CWbtngen);
+    ASSERT_TRUE(waitFor([&] { return !a->CWbtngen->Value() && G.Rf_On == 0; }));
+    EXPECT_EQ(G.Comm_Fail, 1);
+    const QStringList texts = box.responder.messageTexts();
+    ASSERT_EQ(texts.size(), 1) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts[0].startsWith("RS-232C communication error\r\nResponse timeout (")) << texts[0].toStdString();
+    EXPECT_EQ(framesOf(0x02, 1, back), 0u) << "no HPA came on";
+    EXPECT_EQ(framesOf(0x02, 0, back), 2u) << "both HPAs off";
+    EXPECT_EQ(framesOf(0x05, 1, back), 2u) << "both paths off";
+    EXPECT_TRUE(a->CWbtngen->isEnabled());
 }

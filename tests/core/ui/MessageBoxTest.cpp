@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct MessageBoxTest : ::testing::Test {
@@ -81,7 +83,7 @@ TEST_F(MessageBoxTest, RemoteModeHoldsTheTextForTheClientAndShowsNothing)
 
     // Local_Msg shows the dialog even in remote mode.
     G.Local_Msg = 1;
-    box.responder.queue("7");
+    box.responder.queue(Answer::No);
     EXPECT_EQ(Message_Box("Now Remote Control\r\nExit?", 4, ""), Answer::No);
     EXPECT_EQ(box.responder.seen.size(), 1);
 }
@@ -100,7 +102,7 @@ TEST_F(MessageBoxTest, MessageWhileDialogOpenKeepsTheOpenQuestionAndShowsInforma
         EXPECT_EQ(Message_Box("Other question?", 4, "Q"), Answer::None);
         textWhenAnswered = forms::get<frmmsg>()->lbl_msgvalue->text();
     };
-    box.responder.queue("7");  // the answer to "Overwrite?"
+    box.responder.queue(Answer::No);  // the answer to "Overwrite?"
     EXPECT_EQ(Message_Box("Overwrite?", 4, "File"), Answer::No);
     EXPECT_EQ(nestedResult, Answer::None);
     EXPECT_EQ(textWhenAnswered, "Overwrite?");
@@ -109,6 +111,38 @@ TEST_F(MessageBoxTest, MessageWhileDialogOpenKeepsTheOpenQuestionAndShowsInforma
     for (int i = 0; i < 5; ++i)
         clk::Do_Events();
     EXPECT_EQ(box.responder.messageTexts(), QStringList({"Overwrite?", "Checksum error"}));
+}
+
+// A question asked with messagebox::ask acts once, where its answer is given: the dialog has
+// closed and its call has not returned yet. A message the action shows is a dialog of its own,
+// and the dialog is gone once the question's call has returned. Without a dialog (remote
+// control) the action runs with Message_Box's answer.
+TEST_F(MessageBoxTest, AskActsOnceWhereTheAnswerIsGiven)
+{
+    std::vector<Answer> acted;
+    bool returned = false;
+    bool openWhenActed = true;
+    auto act = [&](Answer a) {
+        acted.push_back(a);
+        openWhenActed = forms::get<frmmsg>()->isOpen();
+        EXPECT_FALSE(returned);
+        EXPECT_EQ(Message_Box("Closing.", msgstyle::Alert, "Alert"), Answer::Ok);
+    };
+    box.responder.queue(Answer::Yes);
+    box.responder.queue(Answer::Ok);
+    messagebox::ask("Close?", msgstyle::YesNo, "Exit", act);
+    returned = true;
+    EXPECT_EQ(acted, std::vector<Answer>{Answer::Yes});
+    EXPECT_FALSE(openWhenActed);
+    EXPECT_EQ(box.responder.messageTexts(), QStringList({"Close?", "Closing."}));
+    EXPECT_FALSE(forms::loaded<frmmsg>());
+
+    acted.clear();
+    returned = false;
+    G.Remote_Mode = 1;
+    messagebox::ask("Close?", msgstyle::YesNo, "Exit", [&](Answer a) { acted.push_back(a); });
+    EXPECT_EQ(acted, std::vector<Answer>{Answer::Yes});
+    EXPECT_EQ(box.responder.messageTexts().size(), 2);
 }
 
 TEST_F(MessageBoxTest, EveryMessageTakesTheMaximizeBoxAndSystemMenuOffTheFrame)
@@ -126,7 +160,7 @@ TEST_F(MessageBoxTest, EveryMessageTakesTheMaximizeBoxAndSystemMenuOffTheFrame)
     ASSERT_TRUE(boxesOn());
     bool onWhileShown = true;
     box.responder.during = [&](const dialogs::Request&) { onWhileShown = boxesOn(); };
-    box.responder.queue("1");
+    box.responder.queue(Answer::Ok);
     EXPECT_EQ(Message_Box("Saved", 64, "File"), Answer::Ok);
     EXPECT_FALSE(onWhileShown);
 

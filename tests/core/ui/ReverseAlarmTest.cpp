@@ -92,11 +92,11 @@ TEST_F(ReverseAlarmTest, PersistingReportTripsOnTheSixthTickAndSwitchesBothScree
 TEST_F(ReverseAlarmTest, RemoteExitAskLeavesRemoteOnlyOnYes)
 {
     G.Remote_Mode = 1;
-    box.responder.queue("7");
+    box.responder.queue(Answer::No);
     Remote_Exit_Ask();
     EXPECT_EQ(G.Remote_Mode, 1);
     EXPECT_EQ(G.Local_Msg, 0);
-    box.responder.queue("6");
+    box.responder.queue(Answer::Yes);
     Remote_Exit_Ask();
     EXPECT_EQ(G.Remote_Mode, 0);
     EXPECT_EQ(box.responder.messageTexts(),

@@ -295,7 +295,7 @@ std::vector<Road> roads()
          {dist,
           {"PDF Output, Start, Yes, the save and OK",
            [](ScreenInFront& t) {
-               t.sandbox().responder.queue("6");
+               t.sandbox().responder.queue(Answer::Yes);
                t.sandbox().responder.queue(t.sandbox().documentsDir() + "/dist.pdf");
                t.press(screen<frmDist>()->Chk_pdf);
                t.press(screen<frmDist>()->CWBtstart);

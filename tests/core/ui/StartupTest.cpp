@@ -300,7 +300,7 @@ TEST_F(StartupTest, FirstStartWithoutAFileShowsWhatTheNextStartShows)
     const ConfigFace first = configFace();
     EXPECT_EQ(first.readouts.join(' ').toStdString(), "2110.0 2110.0 2170.0 2170.0");
 
-    box.responder.queue("6");
+    box.responder.queue(Answer::Yes);
     frame()->mnuquit->trigger();  // File, Quit: the file is saved
     ASSERT_EQ(exitCodes, std::vector<int>{0});
     forms::unloadAll();

@@ -403,7 +403,7 @@ TEST_F(AgingRunTest, RemoteControlToken)
     G.Remote_Mode = 1;
 
     // A local touch is undone after the question; nothing is sent.
-    box.responder.queue("7");
+    box.responder.queue(Answer::No);
     analyzer->CWBtAging->setValue(true);
     ASSERT_EQ(box.responder.seen.size(), 1);
     EXPECT_EQ(box.responder.seen[0].text, "Now Remote Control\r\nExit?");

@@ -319,7 +319,7 @@ TEST_F(RfSequenceTest, RfOffWithADeadLinkStillSwitchesBothHpasOffAndUnlocks)
 TEST_F(RfSequenceTest, LocalTouchDuringRemoteControlAsksAndUndoes)
 {
     G.Remote_Mode = 1;
-    box.responder.queue("7");
+    box.responder.queue(Answer::No);
     analyzer->CWbtngen->setValue(true);
     ASSERT_EQ(box.responder.seen.size(), 1);
     EXPECT_EQ(box.responder.seen[0].text, "Now Remote Control\r\nExit?");

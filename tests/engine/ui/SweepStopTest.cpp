@@ -236,3 +236,60 @@ TEST_F(SweepStopTest, SingleSweepInRemoteModeArmsTheRemoteAnswer)
     EXPECT_EQ(frame->Timer_rf_on->Interval(), 1500);
     EXPECT_FALSE(analyzer->CWbtngen->Value());
 }
+
+// Ends behind their starts, which the dialog refuses when they are typed, held by the fields all
+// the same (written as the configuration's apply step writes values: taken as they are): each leg
+// is its start alone, a cycle is two points at the starts, and every way of stopping ends the run
+// within a cycle with the amplifiers off.
+TEST_F(SweepStopTest, EndsBehindTheirStartsStillEndTheRun)
+{
+    struct Case {
+        const char* what;
+        bool single;
+        short timeIdx;
+        int stopAtMs;  // RF off by the RF button; 0: none
+    };
+    const Case cases[] = {
+        {"single sweep", true, 0, 0},
+        {"RF off", false, 0, 3000},
+        {"sweep-time limit", false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        G.Cfg_Applying = 1;
+        setEnds(1920, 2000);
+        G.Cfg_Applying = 0;
+        ASSERT_EQ(swp->CWeditswpfreq(0).Value(), 1920.0);
+        ASSERT_EQ(swp->CWeditswpfreq(3).Value(), 2000.0);
+        analyzer->CWbtnswpsingle->setValue(c.single);
+        G.Sweep_Time_Idx = c.timeIdx;
+        PTimer stop;
+        if (c.stopAtMs > 0)
+            at(stop, c.stopAtMs, [&] { analyzer->CWbtngen->setValue(false); });
+        runUntilOver(60000);
+
+        EXPECT_FALSE(analyzer->CWbtngen->Value());
+        EXPECT_TRUE(analyzer->CWbtngen->isEnabled());
+        EXPECT_EQ(G.Rf_On, 0);
+        EXPECT_FALSE(unit.state().hpaOn[1]);
+        EXPECT_FALSE(unit.state().hpaOn[2]);
+        const auto s = steps();
+        ASSERT_FALSE(s.empty());
+        for (const Step& st : s)
+            EXPECT_EQ(std::pair(st.f1, st.f2), std::pair(1930, 1990));
+        if (c.single) {
+            EXPECT_EQ(s.size(), 3u);  // the third measures but stores nothing
+            EXPECT_EQ(trace(1).PointCount(), 1);
+            EXPECT_EQ(trace(2).PointCount(), 1);
+        }
+        if (c.stopAtMs > 0) {
+            EXPECT_LT(endMs - startMs, c.stopAtMs + 200 + 2000);
+        }
+        if (c.timeIdx == 1) {
+            EXPECT_GE(endMs - startMs, 15000);
+            EXPECT_LT(endMs - startMs, 15000 + 200 + 2000);
+        }
+    }
+}

@@ -26,7 +26,7 @@ TEST_F(CablePanelTest, DeletingTheSecondOfThreeRewritesTheFileAndSelectsTheFirst
 {
     frmDist* d = openDist();
     d->cable->Cmb_cable->setListIndex(1);
-    box.responder.queue("6");
+    box.responder.queue(Answer::Yes);
     press(&d->CWbtnmode(1));
     ASSERT_EQ(box.responder.seen.size(), 1);
     EXPECT_EQ(box.responder.seen[0].text, "Delete Selected Cable?");
@@ -41,14 +41,14 @@ TEST_F(CablePanelTest, DeletingTheSecondOfThreeRewritesTheFileAndSelectsTheFirst
 
     // A name stored with trailing blanks is deleted by its list entry.
     d->cable->Cmb_cable->setListIndex(1);
-    box.responder.queue("6");
+    box.responder.queue(Answer::Yes);
     press(&d->CWbtnmode(1));
     EXPECT_EQ(testsupport::readAll(cableFile()), QByteArray("Flex141\t0.85\t0.0721\r\n"));
 
     // No: nothing changes.
     testsupport::writeAll(cableFile(), kCables);
     d->cable->List_Fill();
-    box.responder.queue("7");
+    box.responder.queue(Answer::No);
     press(&d->CWbtnmode(1));
     EXPECT_EQ(testsupport::readAll(cableFile()), QByteArray(kCables));
 }
@@ -60,7 +60,7 @@ TEST_F(CablePanelTest, TheLastCableIsNeverDeleted)
     frmDist* d = openDist();
     EXPECT_EQ(names(d->cable), QStringList({"Only"}));
     EXPECT_EQ(d->cable->Cmb_cable->ListIndex(), 0);
-    box.responder.queue("6");
+    box.responder.queue(Answer::Yes);
     press(&d->CWbtnmode(1));
     ASSERT_EQ(box.responder.seen.size(), 2);
     EXPECT_EQ(box.responder.seen[1].text, "At least one data is required.");
@@ -73,7 +73,7 @@ TEST_F(CablePanelTest, TheLastCableIsNeverDeleted)
     const QByteArray twins("A\t0.8\t0.1\r\nA \t0.7\t0.2\r\n");
     testsupport::writeAll(cableFile(), twins);
     d->cable->List_Fill();
-    box.responder.queue("6");
+    box.responder.queue(Answer::Yes);
     press(&d->CWbtnmode(1));
     EXPECT_EQ(messages().last(), "At least one data is required.");
     EXPECT_EQ(testsupport::readAll(cableFile()), twins);
@@ -131,7 +131,7 @@ TEST_F(CablePanelTest, FailedRewriteWarnsAndKeepsTheFile)
     if (root) {
         ASSERT_EQ(seteuid(65534), 0);
     }
-    box.responder.queue("6");
+    box.responder.queue(Answer::Yes);
     press(&d->CWbtnmode(1));
     if (root) {
         ASSERT_EQ(seteuid(0), 0);

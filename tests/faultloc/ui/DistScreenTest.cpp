@@ -113,7 +113,7 @@ TEST_F(DistScreenTest, StopAndExportQuestion)
         press(d->CWBtstop);
         stopper.setInterval(0);
     };
-    box.responder.queue("7");
+    box.responder.queue(Answer::No);
     press(d->CWBtstart);
     EXPECT_EQ(d->lbl_delay->Caption(), "-");
     EXPECT_EQ(d->lbl_dist->Caption(), "-");
@@ -155,7 +155,7 @@ TEST_F(DistScreenTest, CaptureBackAndTheCableEditor)
     EXPECT_TRUE(frame()->Timer_capture->Enabled());
     frame()->Timer_capture->setEnabled(false);
     G.Remote_Mode = 1;
-    box.responder.queue("7");
+    box.responder.queue(Answer::No);
     press(d->CWbtCapture);
     EXPECT_EQ(messages(), QStringList({"Now Remote Control\r\nExit?"}));
     G.Remote_Mode = 0;

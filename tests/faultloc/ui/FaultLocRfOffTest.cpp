@@ -39,7 +39,7 @@ TEST_F(FaultLocRfOffTest, ReverseAlarmSwitchesTheCarriersOffBeforeItsMessage)
         unit.setReverse(true);
         std::vector<testsupport::OffAtDialog> seen;
         testsupport::recordOffAtDialog(box.responder, unit, seen);
-        box.responder.queue("7");  // the VSWR monitor asks whether to try again: No
+        box.responder.queue(Answer::No);  // the VSWR monitor asks whether to try again: No
         QTest::mouseClick(start, Qt::LeftButton);
         box.responder.during = nullptr;
         ASSERT_FALSE(seen.empty()) << "the alarm was shown";

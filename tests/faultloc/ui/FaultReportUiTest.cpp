@@ -206,7 +206,7 @@ TEST_F(FaultReportUiTest, DistanceReportAfterAMeasurement)
         G.Site_Index = c.site;
         box.responder.seen.clear();
         box.responder.answers.clear();
-        box.responder.queue("6");  // export this result
+        box.responder.queue(Answer::Yes);  // export this result
         answerSave(target());
         field->lblimdbc(0).setCaption("-103.6");
         field->lblimdbm(0).setCaption("-60.6");
@@ -262,7 +262,7 @@ TEST_F(FaultReportUiTest, DistanceReportCarriesTheScreensOwnPimReading)
     QTest::mouseClick(d->Chk_pdf, Qt::LeftButton);  // "PDF Output"
     ASSERT_EQ(d->Chk_pdf->Value(), 1);
     const QString fieldDbc = field->lblimdbc(0).Caption();
-    box.responder.queue("6");  // export this result
+    box.responder.queue(Answer::Yes);  // export this result
     answerSave(target());
     QTest::mouseClick(d->CWBtstart, Qt::LeftButton);
     ASSERT_EQ(messages().value(1), "PDF File Save Complete!");

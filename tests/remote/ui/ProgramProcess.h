@@ -44,6 +44,15 @@ public:
     QString file(const QString& name) const { return dir.filePath(name); }
     QString documents(const QString& name) const { return dir.filePath("Documents/" + name); }
     void config(const QByteArray& bytes) { testsupport::writeAll(file("KTRN.CFG"), bytes); }
+    // KTRN.CFG from a file of tests/core/data with these texts in it replaced.
+    void config(const QString& dataFile, const QList<std::pair<QByteArray, QByteArray>>& edits)
+    {
+        QByteArray bytes =
+            testsupport::readAll(QStringLiteral(PIM_TESTS_DIR "/core/data/") + dataFile);
+        for (const auto& [from, to] : edits)
+            bytes.replace(from, to);
+        config(bytes);
+    }
 
     // Starts the unit; the pty's name, or "" when it did not start.
     QString startUnit()
@@ -150,13 +159,16 @@ public:
         return bytes;
     }
 
-    // The frames the unit received so far (the lines of its log).
-    int unitFrames()
+    // The frames the unit received so far (the lines of its log), or those of one command.
+    int unitFrames(int command = -1)
     {
+        sim.waitForReadyRead(0);  // takes in what the unit wrote, also with no event loop running
         m_log += sim.readAllStandardError();
         int n = 0;
-        for (const QByteArray& l : m_log.split('\n'))
-            n += l.split(' ').value(1) == "RX";
+        for (const QByteArray& l : m_log.split('\n')) {
+            const QList<QByteArray> f = l.split(' ');
+            n += f.value(1) == "RX" && (command < 0 || f.value(5).toInt(nullptr, 16) == command);
+        }
         return n;
     }
 

@@ -179,3 +179,35 @@ TEST(ProgramRoad, AConnectionPressesNothingAndTheRefusalWaitsForGetMsg)
                    "(Keep : Output Power Level + OFFSET < 50dB)");
     EXPECT_EQ(run.query("GET MSG"), "0");
 }
+
+// A remote-control port that another program holds (here the test): standard error says once
+// that remote control is off, with the port, the INI key that chooses it and the system's
+// reason; the rest of the program runs on (the main field screen polls the unit) and closes on a
+// signal as always.
+TEST(ProgramRoad, ARemotePortHeldElsewhereIsNamedOnStandardErrorAndTheProgramRunsOn)
+{
+    ASSERT_TRUE(ProgramProcess::built());
+    ProgramProcess run;
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::Any, run.port));
+    ASSERT_TRUE(run.start());
+    const QByteArray line = "PIM: Remote control is off: port " + QByteArray::number(run.port) +
+                            " ([Remote] Port in " + run.file("PIM.ini").toLocal8Bit() +
+                            ") could not be opened: The bound address is already in use\n";
+    QByteArray err;
+    auto readErr = [&] {
+        run.pim.waitForReadyRead(50);
+        err += run.pim.readAllStandardError();
+    };
+    EXPECT_TRUE(waitUntil([&] { readErr(); return err.contains(line); }, 60000)) << err.toStdString();
+    const int frames = run.unitFrames();
+    EXPECT_TRUE(waitUntil([&] { readErr(); return run.unitFrames() >= frames + 3; }, 60000))
+        << "the program stopped talking to the unit";
+    EXPECT_EQ(run.pim.state(), QProcess::Running);
+    run.signal(SIGTERM);
+    ASSERT_TRUE(run.pim.waitForFinished(30000));
+    EXPECT_EQ(run.pim.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.pim.exitCode(), 0);
+    err += run.pim.readAllStandardError();
+    EXPECT_EQ(err.count(line), 1) << err.toStdString();
+}

@@ -203,10 +203,9 @@ TEST_P(RunReadingsProcess, EveryReplyDuringARunListsEveryOrder)
     SCOPED_TRACE(testing::Message() << "reply delay " << delayMs << " ms");
     ASSERT_TRUE(ProgramProcess::built());
     ProgramProcess run;
-    QByteArray cfg = testsupport::readAll(QStringLiteral(PIM_TESTS_DIR "/core/data") + "/ktrn_wcdma.cfg");
-    cfg.replace("Current Carrier1 Frequency :  2140.5 ", "Current Carrier1 Frequency :  2110 ");
-    cfg.replace("Current Carrier2 Frequency :  2165 ", "Current Carrier2 Frequency :  2170 ");
-    run.config(cfg);
+    run.config("ktrn_wcdma.cfg",
+               {{"Current Carrier1 Frequency :  2140.5 ", "Current Carrier1 Frequency :  2110 "},
+                {"Current Carrier2 Frequency :  2165 ", "Current Carrier2 Frequency :  2170 "}});
     run.unitSettings = {"--band", "0", "--delay-ms", QString::number(delayMs)};
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.connect());

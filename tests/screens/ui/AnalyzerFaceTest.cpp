@@ -14,38 +14,20 @@
 
 namespace {
 
-QList<QWidget*> shownControls(QWidget* form)
-{
-    QList<QWidget*> out;
-    for (QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->isVisibleTo(form))
-            out << w;
-    return out;
-}
+using facecheck::nameOf;
+using facecheck::shownChildren;
 
-QString nameOf(QWidget* w)
+// A graph brought to the front covers the other band's graph in the same place.
+bool graphsStacked(const QWidget* a, const QWidget* b)
 {
-    return w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
+    return qobject_cast<const CWGraph*>(a) && qobject_cast<const CWGraph*>(b) && a->geometry() == b->geometry();
 }
 
 } // namespace
 
 class AnalyzerFace : public RfFixture {
 protected:
-    QStringList overlaps(QWidget* parent) const
-    {
-        QStringList out;
-        const auto shown = shownControls(parent);
-        for (int i = 0; i < shown.size(); ++i)
-            for (int j = i + 1; j < shown.size(); ++j)
-                // A graph brought to the front covers the other band's graph in the same place.
-                if (qobject_cast<CWGraph*>(shown[i]) && qobject_cast<CWGraph*>(shown[j]) &&
-                    shown[i]->geometry() == shown[j]->geometry())
-                    continue;
-                else if (shown[i]->geometry().intersects(shown[j]->geometry()))
-                    out << nameOf(shown[i]) + " / " + nameOf(shown[j]);
-        return out;
-    }
+    static QStringList overlaps(QWidget* parent) { return facecheck::overlapsIn(parent, graphsStacked); }
 
     // Texts wider or taller than their control, in the screen and inside its panels and frames.
     QStringList clipped() const
@@ -75,14 +57,14 @@ protected:
     {
         QStringList out;
         // (frmswp1, an empty panel of no size beside the screen, shows nothing.)
-        for (QWidget* w : shownControls(analyzer))
+        for (QWidget* w : shownChildren(analyzer, analyzer))
             if (!w->size().isEmpty() && !QRect(QPoint(0, 0), area).contains(w->geometry()))
                 out << nameOf(w);
         for (int k = 0; k <= 7; ++k) {
             VbFrame& f = analyzer->Frame5(k);
             if (!f.isVisibleTo(analyzer))
                 continue;
-            for (QWidget* w : shownControls(&f))
+            for (QWidget* w : shownChildren(&f, &f))
                 if (!f.rect().contains(w->geometry()))
                     out << nameOf(w);
         }

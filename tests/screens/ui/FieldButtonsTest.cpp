@@ -157,7 +157,7 @@ TEST_F(FieldButtons, RecordingWithTheIntervalOffTakesOneRecord)
 
 TEST_F(FieldButtons, ExitYesSwitchesTheHpasOffSavesAndEnds)
 {
-    box.responder.queue("6");
+    box.responder.queue(Answer::Yes);
     push(field()->CWbtnselect(3));
     EXPECT_EQ(messages(), QStringList{"Close KTRN Rudodiru ?"});
     EXPECT_EQ(commands(), (std::vector<C>{{0x02, 0}, {0x05, 1}, {0x02, 0}, {0x05, 1}}));
@@ -173,7 +173,7 @@ TEST_F(FieldButtons, ExitYesSwitchesTheHpasOffSavesAndEnds)
 TEST_F(FieldButtons, ExitNoChangesNothing)
 {
     const QByteArray cfg = testsupport::readAll(config::filePath());
-    box.responder.queue("7");
+    box.responder.queue(Answer::No);
     push(field()->CWbtnselect(3));
     EXPECT_TRUE(received().empty());
     EXPECT_TRUE(exitCodes.empty());
@@ -185,7 +185,7 @@ TEST_F(FieldButtons, ExitWithRfOn)
 {
     field()->CWbtngen->setValue(true);
     G.Rf_On = 1;
-    box.responder.queue("6");
+    box.responder.queue(Answer::Yes);
     push(field()->CWbtnselect(3));
     EXPECT_EQ(messages().value(1),
               "ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.");

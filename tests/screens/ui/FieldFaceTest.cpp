@@ -15,54 +15,36 @@
 
 namespace {
 
-// The controls of the screen that are shown now (the form's own children, panel contents apart).
-QList<QWidget*> shownControls(QWidget* form)
+using facecheck::shownChildren;
+
+// The two read-outs have the places their unit switch gives them, which meet at a corner of the
+// big one: there its text, centred in its height, must begin below the small one.
+bool readoutsMeetClear(const QWidget* a, const QWidget* b)
 {
-    QList<QWidget*> out;
-    for (QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->isVisibleTo(form))
-            out << w;
-    return out;
+    const QStringList pair{a->objectName(), b->objectName()};
+    if (!pair.contains("lblimdbc(0)") || !pair.contains("lblimdbm(0)"))
+        return false;
+    const QWidget* big = a->height() > b->height() ? a : b;
+    const QWidget* small = big == a ? b : a;
+    const QFontMetrics fm(big->font());
+    const int top = big->y() + (big->height() - fm.height()) / 2 + fm.ascent() +
+                    fm.tightBoundingRect(facecheck::shownText(big)).top();
+    return top > small->geometry().bottom();
 }
 
 } // namespace
 
 class FieldFace : public FieldFixture {
 protected:
-    // Places of the shown controls that overlap, as "a / b". The two read-outs have the places
-    // their unit switch gives them, which meet at a corner of the big one: there its text, centred
-    // in its height, must begin below the small one.
-    QStringList overlaps() const
-    {
-        QStringList out;
-        const auto shown = shownControls(field());
-        for (int i = 0; i < shown.size(); ++i)
-            for (int j = i + 1; j < shown.size(); ++j) {
-                QWidget* a = shown[i];
-                QWidget* b = shown[j];
-                if (!a->geometry().intersects(b->geometry()))
-                    continue;
-                const QStringList pair{a->objectName(), b->objectName()};
-                if (pair.contains("lblimdbc(0)") && pair.contains("lblimdbm(0)")) {
-                    QWidget* big = a->height() > b->height() ? a : b;
-                    QWidget* small = big == a ? b : a;
-                    const QFontMetrics fm(big->font());
-                    const int top = big->y() + (big->height() - fm.height()) / 2 + fm.ascent() +
-                                    fm.tightBoundingRect(facecheck::shownText(big)).top();
-                    if (top > small->geometry().bottom())
-                        continue;
-                }
-                out << pair.join(" / ");
-            }
-        return out;
-    }
+    // The shown controls of the screen that overlap.
+    QStringList overlaps() const { return facecheck::overlapsIn(field(), readoutsMeetClear); }
 
     // Shown controls whose text is wider or taller than the control.
     QStringList clipped() const
     {
         QStringList out;
-        QList<QWidget*> all = shownControls(field());
-        all += shownControls(field()->Pic_remote);
+        QList<QWidget*> all = shownChildren(field(), field());
+        all += shownChildren(field()->Pic_remote, field()->Pic_remote);
         for (QWidget* w : all) {
             const QString text = facecheck::shownText(w);
             if (text.isEmpty())
@@ -87,7 +69,7 @@ protected:
     {
         QStringList out;
         const QRect area(QPoint(0, 0), frame()->mdi()->viewport()->size());
-        for (QWidget* w : shownControls(field()))
+        for (QWidget* w : shownChildren(field(), field()))
             if (!area.contains(w->geometry()))
                 out << w->objectName();
         return out;

@@ -72,7 +72,7 @@ struct Road {
     std::function<void(ButtonAfterDialog&)> prepare;  // before each touch of the button
     std::function<CWButton*()> button;
     const char* dialog;                               // a part of the dialog's text
-    const char* answer;
+    Answer answer;
 };
 
 TEST_F(ButtonAfterDialog, TheTouchAfterADialogRaisedByThePressIsAPressAgain)
@@ -87,7 +87,7 @@ TEST_F(ButtonAfterDialog, TheTouchAfterADialogRaisedByThePressIsAPressAgain)
              t.touch(forms::frmParameter_()->txtname);
              QTest::keyClicks(forms::frmParameter_()->txtname, "Alpha");
          },
-         nullptr, [] { return forms::frmParameter_()->CWbtnclose; }, "'Name' already exists.", "1"},
+         nullptr, [] { return forms::frmParameter_()->CWbtnclose; }, "'Name' already exists.", Answer::Ok},
         {"equipment manager's SET answered No",
          [](ButtonAfterDialog& t) {
              // A dual-band GSM/DCS unit on its Band 2.
@@ -96,14 +96,14 @@ TEST_F(ButtonAfterDialog, TheTouchAfterADialogRaisedByThePressIsAPressAgain)
              t.settle();
          },
          [](ButtonAfterDialog& t) { t.touch(&forms::get<frmEQPmanager>()->lblimbw(2)); },  // Band 1
-         [] { return &forms::get<frmEQPmanager>()->CWbtnset(0); }, "Change the Frequency Band?", "7"},
+         [] { return &forms::get<frmEQPmanager>()->CWbtnset(0); }, "Change the Frequency Band?", Answer::No},
         {"settings screen's bandwidth step after its caution",
          [](ButtonAfterDialog& t) {
              t.start(0, nullptr);
              t.touch(&t.field()->CWbtnselect(5));          // SETTING
              t.touch(forms::get<frmsysinfo>()->CWButton7);  // Advanced
          },
-         nullptr, [] { return forms::get<frmsysinfo>()->CWBt_bwup; }, "default setting value", "1"},
+         nullptr, [] { return forms::get<frmsysinfo>()->CWBt_bwup; }, "default setting value", Answer::Ok},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);

@@ -94,7 +94,7 @@ TEST_F(EqpBandChange, YesSavesTheInitialFormAndRestartsInTheSameProcess)
     QPointer<frmMDI> first = frame();
     QPointer<frmEQPmanager> firstEqp = eqp;
     unit.clearLog();
-    box.responder.queue("6");
+    box.responder.queue(Answer::Yes);
     eqp->CWbtnset(0).setValue(true);
     eqp->CWbtnset(0).setValue(false);
 

@@ -176,7 +176,7 @@ TEST_F(EqpFixture, NoToABandChangeBringsTheOldBandBack)
     ASSERT_TRUE(eqp->optband(0).Value());
     choose(eqp->Cmbfilterbw, 7);
     eqp->optband(1).setValue(true);
-    box.responder.queue("7");
+    box.responder.queue(Answer::No);
     eqp->CWbtnset(0).setValue(true);
     ASSERT_EQ(box.responder.seen.size(), 1);
     EXPECT_EQ(box.responder.seen[0].text, "Save the Database before CHANGE frequency!\r\n"
@@ -201,7 +201,7 @@ TEST_F(EqpFixture, APortThatCannotOpenStopsTheSettingsButNotTheBandTest)
     choose(eqp->cmbsound, 1);
     choose(eqp->cmbUnit, 1);
     port.failOpen = true;
-    box.responder.queue("7");
+    box.responder.queue(Answer::No);
     eqp->CWbtnset(0).setValue(true);
     EXPECT_EQ(eqp->pan232Status->Caption(), "CHECK COM PORT!");
     EXPECT_EQ(G.Band_Width, 9);

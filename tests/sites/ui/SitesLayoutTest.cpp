@@ -213,22 +213,19 @@ TEST_F(SitesLayoutTest, FieldScreenRightColumnInBothAgingStates)
         forms::get<frmsysinfo>()->CWBtAging2->setValue(on);
         settle();
         save(on ? "field_aging_on" : "field_aging_off");
-        const QWidget* column[] = {field->CWbtnRF,          field->CWBtAging,        &field->CWbtnselect(5),
+        QWidget* const column[] = {field->CWbtnRF,          field->CWBtAging,        &field->CWbtnselect(5),
                                    &field->CWbtnselect(2),  &field->CWbtnselect(1),  &field->CWbtCaputure(8),
                                    &field->CWbtnselect(3)};
         const QRect client(QPoint(0, 0), field->size());
-        for (std::size_t i = 0; i < std::size(column); ++i) {
-            if (!column[i]->isVisibleTo(field))
+        QList<QWidget*> shown;
+        for (QWidget* b : column) {
+            if (!b->isVisibleTo(field))
                 continue;
-            EXPECT_TRUE(client.contains(column[i]->geometry())) << column[i]->objectName().toStdString();
-            for (std::size_t j = i + 1; j < std::size(column); ++j) {
-                if (column[j]->isVisibleTo(field)) {
-                    EXPECT_FALSE(column[i]->geometry().intersects(column[j]->geometry()))
-                        << on << " " << column[i]->objectName().toStdString() << " / "
-                        << column[j]->objectName().toStdString();
-                }
-            }
+            EXPECT_TRUE(client.contains(b->geometry())) << b->objectName().toStdString();
+            shown << b;
         }
+        const QStringList overlaps = facecheck::overlapsAmong(shown, field);
+        EXPECT_TRUE(overlaps.isEmpty()) << on << "\n" << overlaps.join("\n").toStdString();
     }
 }
 

@@ -1,0 +1,64 @@
+// The real program on a unit with two receive bands (LTE700UL, band 19) and the configuration
+// file of its band, driven as a remote client over a real socket: from start-up on, the upper
+// band's order can be chosen and a run measures it at its frequency in that band.
+#include "ProgramProcess.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The IM frequencies (MHz) of each band-2 measure command (0x11) in the unit's log lines
+// ("<ms> RX AA 07 00 11 01 1E 64 ..").
+QList<QList<double>> upperRequests(const QByteArray& log)
+{
+    QList<QList<double>> out;
+    for (const QByteArray& line : log.split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() < 7 || f[1] != "RX" || f[5] != "11")
+            continue;
+        QList<double> mhz;
+        const int n = f[6].toInt(nullptr, 16);
+        for (int k = 0; k < n && 8 + 2 * k < f.size(); ++k)
+            mhz << ((f[7 + 2 * k].toInt(nullptr, 16) << 8) | f[8 + 2 * k].toInt(nullptr, 16)) / 10.0;
+        out << mhz;
+    }
+    return out;
+}
+
+} // namespace
+
+// F1 730 and F2 754 put IM 3 at 778 MHz in the upper receive band (776-788). Right after
+// start-up the upper list held "IM  0" instead, and SET UORD 3 answered "0" ("Upper IM Order is
+// not Valid.").
+TEST(DualBandProgram, TheUpperBandsOrderIsThereFromStartUp)
+{
+    ASSERT_TRUE(ProgramProcess::built());
+    ProgramProcess run;
+    run.config("ktrn_lte700ul.cfg",
+               {{"Current Carrier2 Frequency :  757.5", "Current Carrier2 Frequency :  754"},
+                {"RX Band : True", "RX Band : False"}});
+    run.unitSettings = {"--band", "19"};
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.connect());
+    ASSERT_EQ(run.query("SET SCR 1"), "1");
+    EXPECT_EQ(run.query("GET UORD").toStdString(), "ALL");
+    EXPECT_EQ(run.query("SET UORD 3").toStdString(), "1") << run.query("GET ERR").constData();
+    EXPECT_EQ(run.query("GET UORD").toStdString(), "3");
+
+    run.sim.setReadChannel(QProcess::StandardError);
+    run.sim.readAll();
+    ASSERT_EQ(run.query("SET RF ON"), "1") << run.query("GET MSG").constData();
+    QByteArray log;
+    waitUntil([&] {
+        run.sim.waitForReadyRead(100);
+        log += run.sim.readAll();
+        return upperRequests(log).size() >= 5;
+    });
+    EXPECT_EQ(run.query("SET RF OFF"), "1");
+    EXPECT_EQ(run.query("GET RF"), "0");
+    const QList<QList<double>> asked = upperRequests(log);
+    ASSERT_GE(asked.size(), 5) << "band-2 measure commands";
+    for (const QList<double>& a : asked)
+        EXPECT_EQ(a, QList<double>{778.0});
+}
