@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include "platform/EventPasses.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -64,6 +66,55 @@ qint64 earliestDue()
     return best;
 }
 
+// Virtual mode: moves the time on by ms, firing due timers and processing events on the way.
+void advanceVirtual(qint64 ms)
+{
+    auto& s = state();
+    const qint64 target = s.virtualMs + std::max<qint64>(ms, 0);
+    processQtEvents();
+    fireDueTimers();
+    // A handler that waits may carry the time past the target: the wait is then over, as a
+    // real wait is once its end has passed.
+    while (s.virtualMs <= target) {
+        const qint64 due = earliestDue();
+        if (due < 0 || due > target)
+            break;
+        s.virtualMs = std::max(s.virtualMs, due);
+        processQtEvents();
+        fireDueTimers();
+    }
+    if (s.virtualMs > target) {
+        processQtEvents();
+        return;
+    }
+    s.virtualMs = target;
+    processQtEvents();
+    fireDueTimers();
+}
+
+// Real time: waits ms milliseconds, handling every event as it comes.
+void waitReal(qint64 ms)
+{
+    QElapsedTimer t;
+    t.start();
+    processQtEvents();
+    if (!QCoreApplication::instance()) {
+        QThread::msleep(static_cast<unsigned long>(std::max<qint64>(ms - t.elapsed(), 0)));
+        return;
+    }
+    // Sleeps in the event loop's own wait: every event (a timer, a button, serial or socket
+    // data) wakes it and is handled at once; the timer wakes it at its end.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    for (qint64 left = ms - t.elapsed(); left > 0; left = ms - t.elapsed()) {
+        // A handler run inside may have waited past this timer's end.
+        if (!wake.isActive())
+            wake.start(static_cast<int>(std::min<qint64>(left, std::numeric_limits<int>::max())));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+}
+
 } // namespace
 
 namespace clk {
@@ -98,6 +149,7 @@ double Timer()
 
 void Do_Events()
 {
+    passes::Pass pass;
     processQtEvents();
     // What the handlers of this pass posted (a remote client's line to run, a queued call) runs
     // in this pass too, not only after the caller's next exchange with the unit.
@@ -109,63 +161,29 @@ void Do_Events()
 
 void advance(qint64 ms)
 {
-    auto& s = state();
-    if (!s.virtualMode) {
-        waitWithEvents(ms);
+    passes::Pass pass;
+    if (!isVirtual()) {
+        waitReal(ms);
         return;
     }
-    const qint64 target = s.virtualMs + std::max<qint64>(ms, 0);
-    processQtEvents();
-    fireDueTimers();
-    // A handler that waits may carry the time past the target: the wait is then over, as a
-    // real wait is once its end has passed.
-    while (s.virtualMs <= target) {
-        const qint64 due = earliestDue();
-        if (due < 0 || due > target)
-            break;
-        s.virtualMs = std::max(s.virtualMs, due);
-        processQtEvents();
-        fireDueTimers();
-    }
-    if (s.virtualMs > target) {
-        processQtEvents();
-        return;
-    }
-    s.virtualMs = target;
-    processQtEvents();
-    fireDueTimers();
+    advanceVirtual(ms);
 }
 
 void waitWithEvents(qint64 ms)
 {
+    passes::Pass pass;
     if (isVirtual()) {
-        advance(ms);
+        advanceVirtual(ms);
         return;
     }
-    QElapsedTimer t;
-    t.start();
-    processQtEvents();
-    if (!QCoreApplication::instance()) {
-        QThread::msleep(static_cast<unsigned long>(std::max<qint64>(ms - t.elapsed(), 0)));
-        return;
-    }
-    // Sleeps in the event loop's own wait: every event (a timer, a button, serial or socket
-    // data) wakes it and is handled at once; the timer wakes it at its end.
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.setTimerType(Qt::PreciseTimer);
-    for (qint64 left = ms - t.elapsed(); left > 0; left = ms - t.elapsed()) {
-        // A handler run inside may have waited past this timer's end.
-        if (!wake.isActive())
-            wake.start(static_cast<int>(std::min<qint64>(left, std::numeric_limits<int>::max())));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
+    waitReal(ms);
 }
 
 void waitForEvent(qint64 ms)
 {
+    passes::Pass pass;
     if (isVirtual()) {
-        advance(ms);
+        advanceVirtual(ms);
         return;
     }
     if (!QCoreApplication::instance()) {

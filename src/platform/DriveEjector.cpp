@@ -1,5 +1,6 @@
 #include "platform/DriveEjector.h"
 
+#include "platform/EventPasses.h"
 #include "platform/RemovableMedia.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,7 @@ QString runStep(const QString& program, const QStringList& args)
         return "udisksctl could not be started.";
     QElapsedTimer t;
     t.start();
+    passes::Pass pass;
     while (!p.waitForFinished(20)) {
         if (p.state() == QProcess::NotRunning)
             break;

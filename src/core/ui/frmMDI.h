@@ -154,6 +154,7 @@ private:
     bool m_placing = false;
     bool m_unloaded = false;
     bool m_closing = false;   // Form_QueryUnload is under way
+    bool m_restartQueued = false;  // a restart's teardown waits to run
 };
 
 namespace forms {

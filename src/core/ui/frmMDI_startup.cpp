@@ -17,18 +17,19 @@
 #include "core/util/Taskbar.h"
 #include "core/ui/frminit.h"
 #include "platform/Clock.h"
+#include "platform/EventPasses.h"
 #include "platform/ui/Form.h"
 #include "platform/SerialPortBase.h"
 #include "platform/TextFile.h"
 #include "platform/VbNum.h"
 #include "platform/ui/controls/CWButton.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTcpServer>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -42,6 +43,9 @@ constexpr qint64 kCloseDeadlineMs = 8000;
 
 void frmMDI::Start()
 {
+    // The start-up's waits are a handler's, also at the program's start before the event loop
+    // runs: a restart asked for meanwhile waits for its end.
+    passes::Handler startUp;
     frmMDI* frame = forms::get<frmMDI>();
     if (!frame || frame->m_unloaded)
         return;
@@ -145,7 +149,17 @@ void frmMDI::readConfigHead()
 
 void frmMDI::Restart_Program()
 {
-    QTimer::singleShot(0, [] {
+    frmMDI* frame = forms::loaded<frmMDI>() ? forms::get<frmMDI>() : nullptr;
+    // One teardown at a time: a request while one waits is the same restart.
+    if (frame && frame->m_restartQueued)
+        return;
+    if (frame)
+        frame->m_restartQueued = true;
+    // The teardown unloads every screen: it runs from the event loop once no handler waits in
+    // an event pass (a screen's activation redrawing its graphs, the start-up, a message), so
+    // that no screen is destroyed under a handler that is still running, and every handler
+    // that was running has finished before the forms go.
+    passes::postOutermost(frame ? static_cast<QObject*>(frame) : QCoreApplication::instance(), [] {
         // Remote control ends first, as when the client is lost.
         hook::call(hooks().remoteEnd);
         hook::call(hooks().unloadEquipmentManager);
@@ -168,8 +182,6 @@ void frmMDI::Form_Unload(int& cancel)
     if (m_unloaded)
         return;
     m_unloaded = true;
-    for (PTimer* t : findChildren<PTimer*>())
-        t->setEnabled(false);
     unloadChildren();
     seriallink::port().close();
     forms::setHost(nullptr);

@@ -5,6 +5,7 @@
 #include "core/util/MessageBox.h"
 #include "platform/ui/controls/Accessibility.h"
 #include "platform/Dialogs.h"
+#include "platform/EventPasses.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -137,6 +138,8 @@ void frmmsg::showModal()
     ++m_depth;
     QEventLoop loop;
     QEventLoop* const outer = std::exchange(m_loop, &loop);
+    // The dialog's own event loop is a wait of the handler that asked.
+    passes::Pass pass;
     if (m_open)
         loop.exec();
     m_loop = outer;

@@ -2,6 +2,7 @@
 
 #include "core/state/Globals.h"
 #include "logbook/ui/LogbookStyle.h"
+#include "platform/EventPasses.h"
 #include "platform/ui/controls/Accessibility.h"
 #include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/Twips.h"
@@ -159,7 +160,8 @@ void frmPwd::ShowModal()
         return;
     f->Show();
     f->txtPwd->setFocus();
-    // OK, Cancel and the close box unload it.
+    // OK, Cancel and the close box unload it; the wait is the caller's.
+    passes::Pass pass;
     while (forms::loaded<frmPwd>())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/FileDialogs.h"
 
+#include "platform/EventPasses.h"
+
 #include <QDir>
 #include <QFileDialog>
 
@@ -12,6 +14,8 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
     if (hasResponder())
         return respond(r);
     const QString start = fileName.isEmpty() ? startDir : QDir(startDir).filePath(fileName);
+    // The dialog's own event loop is a wait of the handler that opened it.
+    passes::Pass pass;
     return QFileDialog::getSaveFileName(parent, caption, start, filter);
 }
 
@@ -21,6 +25,7 @@ QString getOpenFileName(QWidget* parent, const QString& caption, const QString& 
     Request r{Kind::OpenFile, caption, 0, {}, startDir, filter, {}};
     if (hasResponder())
         return respond(r);
+    passes::Pass pass;
     return QFileDialog::getOpenFileName(parent, caption, startDir, filter);
 }
 
@@ -29,6 +34,7 @@ QString getExistingDirectory(QWidget* parent, const QString& caption, const QStr
     Request r{Kind::Folder, caption, 0, {}, startDir, {}, {}};
     if (hasResponder())
         return respond(r);
+    passes::Pass pass;
     return QFileDialog::getExistingDirectory(parent, caption, startDir);
 }
 

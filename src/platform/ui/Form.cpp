@@ -100,7 +100,7 @@ void Form::leaveFrame()
     if (QMdiSubWindow* sub = mdiFrame(this)) {
         if (QMdiArea* area = sub->mdiArea())
             area->removeSubWindow(sub);
-        sub->deleteLater();
+        passes::deleteAfterHandlers(sub);
     }
 }
 

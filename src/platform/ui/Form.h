@@ -2,6 +2,9 @@
 // A screen of the program (a form): one instance per form class, created on
 // first use (which runs Form_Load), destroyed by an unload. Form_Activate runs when the form
 // becomes the active screen, queued after the handler that showed it has returned.
+#include "platform/Clock.h"
+#include "platform/EventPasses.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -81,13 +84,18 @@ void unload()
     p.clear();
     int cancel = 0;
     f->Form_Unload(cancel);
+    // Its timers go with it: no tick reaches a form that is unloaded.
+    for (PTimer* t : f->template findChildren<PTimer*>())
+        t->setEnabled(false);
     if constexpr (std::is_base_of_v<Form, T>)
         f->leaveFrame();
     else
         f->hide();
     if (static_cast<QObject*>(activeForm()) == static_cast<QObject*>(f))
         setActive(nullptr);
-    f->deleteLater();
+    // A handler of the form may still wait in an event pass under the one that unloads it: the
+    // form is deleted once that handler has returned, never under it.
+    passes::deleteAfterHandlers(f);
 }
 
 template <class T>

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <unistd.h>
@@ -77,7 +78,7 @@ public:
     // Starts the unit (again, after stopUnit); the pty's name, or "" when it did not start.
     QString startUnit()
     {
-        QStringList args{"--log"};
+        QStringList args = QStringList{"--log"} + unitSettings;
         if (m_viaLink)
             args << "--link" << linkPath();
         sim.start(kSim, args);
@@ -217,6 +218,7 @@ public:
 
     QProcess sim;
     QProcess pim;
+    QStringList unitSettings;  // the unit's settings on its command line ("--band", "0", ...)
 
 private:
     QString m_dir;
@@ -262,6 +264,25 @@ public:
         m_socket.write(line + "\r\n");
         m_socket.waitForBytesWritten(1000);
         return readLine(replyMs);
+    }
+
+    // Sends lines in one write, as a client that does not wait for the replies between them.
+    void send(const QByteArray& lines)
+    {
+        m_socket.write(lines);
+        m_socket.waitForBytesWritten(1000);
+    }
+    // Waits until the program closes the connection (false when it is still open after `ms`).
+    bool waitClosed(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        // The socket learns of the close only when it looks: it looks at least once.
+        do {
+            m_socket.waitForReadyRead(std::clamp(ms, 10, 100));
+            m_socket.readAll();
+        } while (m_socket.state() == QAbstractSocket::ConnectedState && t.elapsed() < ms);
+        return m_socket.state() != QAbstractSocket::ConnectedState;
     }
 
     // The next line the program sends ("" when none came within `ms`).

@@ -34,6 +34,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
@@ -375,6 +376,46 @@ TEST_F(FormRemoteTest, ABandChangeRestartEndsRemoteControl)
     EXPECT_TRUE(server.isListening());
     ASSERT_TRUE(forms::loaded<frmMDI>());
     EXPECT_EQ(forms::get<frmMDI>()->panel(2)->text(), "");
+}
+
+// Band changes in a row, each found by the field screen's activation that a client's SET SCR 0
+// brings: with both screen changes sent at once (the field screen's activation then runs while
+// the analyzer's activation still waits in its event pass, redrawing its graph) and with the
+// analyzer shown first. Each restarts the program once, after the handlers under way have
+// returned: the old screens go, the new ones run on the unit's band.
+TEST_F(FormRemoteTest, BandChangeRestartsInARowFromTheClientsScreenChanges)
+{
+    const std::pair<int, const char*> bands[] = {{3, "GSM"}, {2, "PCS1900"}, {0, "WCDMA"}};
+    for (int i = 0; i < 6; ++i) {
+        const auto [code, name] = bands[i % 3];
+        const bool together = i % 2 == 0;
+        SCOPED_TRACE(std::string(name) + (together ? ", both screen changes at once" : ", the analyzer first"));
+        const QPointer<frmMDI> frame = forms::get<frmMDI>();
+        const QPointer<frmMain> analyzer = forms::get<frmMain>();
+        const QPointer<frmMainTop> field = forms::get<frmMainTop>();
+        if (together) {
+            unit.setBandCode(static_cast<uint8_t>(code));
+            out.clear();
+            dispatcher.receive("SET SCR 1\r\nSET SCR 0\r\n");
+        } else {
+            EXPECT_EQ(send("SET SCR 1"), "1\r\n");
+            clk::advance(1000);
+            unit.setBandCode(static_cast<uint8_t>(code));
+            out.clear();
+            dispatcher.receive("SET SCR 0\r\n");
+        }
+        for (int k = 0; k < 10; ++k)
+            clk::advance(1000);
+        EXPECT_EQ(out, together ? "1\r\n1\r\n" : "1\r\n");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(frame.isNull() && analyzer.isNull() && field.isNull()) << "no restart";
+        EXPECT_EQ(G.Eqp_Band, name);
+        EXPECT_EQ(G.Restarting, 0);
+        ASSERT_TRUE(forms::loaded<frmMDI>());
+        EXPECT_EQ(forms::get<frmMDI>()->windowTitle(), "DOV Irederev - Field Measurement Mode");
+        EXPECT_EQ(forms::activeForm(), forms::get<frmMainTop>());
+        EXPECT_TRUE(forms::get<frmMainTop>()->isEnabled());
+    }
 }
 
 } // namespace

@@ -1,0 +1,104 @@
+#include "platform/EventPasses.h"
+
+#include <QPointer>
+#include <QThread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+int g_inHandler = 0;  // passes running and Handler scopes open
+int g_waiting = 0;    // of those passes, the handlers' waits
+
+struct Kept {
+    QPointer<QObject> context;
+    std::function<void()> fn;
+};
+
+std::vector<Kept>& keptCalls()
+{
+    static std::vector<Kept> v;
+    return v;
+}
+
+std::vector<QPointer<QObject>>& keptDeletes()
+{
+    static std::vector<QPointer<QObject>> v;
+    return v;
+}
+
+bool eventLoopRuns()
+{
+    const QThread* t = QThread::currentThread();
+    return t && t->loopLevel() > 0;
+}
+
+// The last handler's wait is over: what waited for it goes on. (That handler may still be on
+// the stack: the calls come from the event loop later, and deleteLater from here deletes once
+// control is back below it.)
+void release()
+{
+    std::vector<Kept> calls;
+    calls.swap(keptCalls());
+    for (Kept& k : calls)
+        if (k.context)
+            passes::postOutermost(k.context, std::move(k.fn));
+    std::vector<QPointer<QObject>> objects;
+    objects.swap(keptDeletes());
+    for (const QPointer<QObject>& o : objects)
+        if (o)
+            o->deleteLater();
+}
+
+} // namespace
+
+namespace passes {
+
+Pass::Pass() : m_handlerWait(g_inHandler > 0 || eventLoopRuns())
+{
+    ++g_inHandler;
+    if (m_handlerWait)
+        ++g_waiting;
+}
+
+Pass::~Pass()
+{
+    --g_inHandler;
+    if (m_handlerWait && --g_waiting == 0)
+        release();
+}
+
+Handler::Handler() { ++g_inHandler; }
+
+Handler::~Handler() { --g_inHandler; }
+
+int handlersWaiting() { return g_waiting; }
+
+void postOutermost(QObject* context, std::function<void()> fn)
+{
+    QPointer<QObject> guard(context);
+    QMetaObject::invokeMethod(
+        context,
+        [guard, fn = std::move(fn)]() mutable {
+            if (!guard)
+                return;
+            if (g_waiting > 0) {
+                keptCalls().push_back({guard, std::move(fn)});
+                return;
+            }
+            fn();
+        },
+        Qt::QueuedConnection);
+}
+
+void deleteAfterHandlers(QObject* o)
+{
+    if (!o)
+        return;
+    if (g_waiting > 0)
+        keptDeletes().emplace_back(o);
+    else
+        o->deleteLater();
+}
+
+} // namespace passes
