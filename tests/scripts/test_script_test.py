@@ -3,23 +3,30 @@
 program's (real cmake and ctest, a set-up that does nothing), so that each of its endings takes
 seconds: what its last lines say and its exit code, when everything passes, when a test fails
 (the sanitizer stage is skipped and never configured), when the build fails, when a test or a
-build of the sanitizer stage fails.
+build of the sanitizer stage fails, when Ctrl+C stops it in its build.
 
 Usage: test_script_test.py
 """
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCRIPT = os.path.join(ROOT, "scripts", "test")
 
-# Builds and tests of the tiny project: each step fails when TINY_FAIL names its stage.
+# Builds and tests of the tiny project: each step fails when TINY_FAIL names its stage; the
+# build of build/ waits for Ctrl+C when TINY_FAIL is "interrupt", once it has made TINY_MARK.
 STEP = r"""
 case "$(pwd)" in */build-asan) where=sanitizer ;; *) where=tests ;; esac
+if [ "$1 $2 ${TINY_FAIL:-}" = "build build interrupt" ]; then
+  touch "$TINY_MARK"
+  sleep 120
+fi
 case "$1" in
   build) [ "${TINY_FAIL:-}" != "$2" ] ;;
   pass) true ;;
@@ -75,8 +82,13 @@ CASES = [
                           r"  failed: ASAN",
                           r"scripts/test: FAILED \(exit code 8; \d+ min in all\)"], True),
     ("sanitizer-build", False, [r"sanitizer stage \(build-asan/, \d+ min\): 0 ctest runs: 0 passed, 0 failed, 0 skipped",
-                                r"  stopped at a step that is not a test \(its build; exit code 1\)",
+                                r"  stopped at a build step \(exit code 1\)",
                                 r"scripts/test: FAILED \(exit code 1; \d+ min in all\)"], True),
+    # Ctrl+C (SIGINT to the script's process group) while the build runs.
+    ("interrupt", False, [r"build \(build/, \d+ min\): interrupted \(exit code 130\)",
+                          r"tests: not run",
+                          r"sanitizer stage \(build-asan/\): skipped: the run was interrupted before it",
+                          r"scripts/test: INTERRUPTED \(exit code 130; \d+ min in all\)"], False),
 ]
 
 
@@ -90,10 +102,21 @@ def main():
             with open(os.path.join(folder, "scripts", "setup"), "w") as f:
                 f.write("exit 0\n")
             asan_test = tiny_project(folder, script_text)
-            env = dict(os.environ, TINY_FAIL=fail_at)
-            run = subprocess.run([os.path.join(folder, "scripts", "test")], env=env,
-                                 capture_output=True, text=True, timeout=240)
-            out = run.stdout
+            mark = os.path.join(folder, "building")
+            env = dict(os.environ, TINY_FAIL=fail_at, TINY_MARK=mark)
+            run = subprocess.Popen([os.path.join(folder, "scripts", "test")], env=env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                   start_new_session=True)
+            if fail_at == "interrupt":
+                end = time.time() + 120
+                while not os.path.exists(mark) and time.time() < end:
+                    time.sleep(0.1)
+                os.killpg(run.pid, signal.SIGINT)
+            try:
+                out, err = run.communicate(timeout=240)
+            except subprocess.TimeoutExpired:
+                os.killpg(run.pid, signal.SIGKILL)
+                out, err = run.communicate()
             end = out[out.rfind("== scripts/test: what ran =="):] if "== scripts/test" in out else ""
             what = "TINY_FAIL=%r" % fail_at
             if (run.returncode == 0) != passes:
@@ -104,7 +127,7 @@ def main():
                     failures.append("%s: no line %r" % (what, pattern))
             if os.path.isdir(os.path.join(folder, "build-asan")) != asan_made:
                 failures.append("%s: build-asan %s" % (what, "missing" if asan_made else "made"))
-            print("--- %s: exit code %d, the end:\n%s" % (what, run.returncode, end or out + run.stderr))
+            print("--- %s: exit code %d, the end:\n%s" % (what, run.returncode, end or out + err))
     for f in failures:
         print("FAIL: " + f)
     if failures:
