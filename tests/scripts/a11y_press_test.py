@@ -3,7 +3,7 @@
 program: it presses the control of the listed screen (the main field screen), not a hidden one of
 the same name elsewhere, from the fresh program folder the script starts with. For CARRIER
 ('CWbtnselect(0)'; the analyzer screen's hidden PARAM button has the same name) the carrier list
-opens.
+opens, and standard error has no message of the D-Bus daemons.
 
 Usage: a11y_press_test.py <PIM binary>
 Exits 77 (skipped) when dbus-run-session, Xvfb or pyatspi is missing.
@@ -42,6 +42,11 @@ def main():
     print(run.stdout)
     if run.returncode != 0:
         fail("exit code %d\n%s" % (run.returncode, run.stderr))
+    # The buses' own messages (the open-file limit a bus started by root may not raise, the
+    # services they start) are not the user's to act on: they stay off standard error.
+    noise = [l for l in run.stderr.splitlines() if l.startswith("dbus-daemon") or "XDG_RUNTIME_DIR" in l]
+    if noise:
+        fail("standard error: %s" % noise)
     for line in ("press CWbtnselect(0)  push button  'CARRIER'",
                  "shown screens: FrmSelect (were frmMainTop)",
                  "window title: 'DOV Irederev - Carrier Select'"):

@@ -6,7 +6,8 @@ Usage: run_script_test.py <case> <build folder> <KTRN.CFG to start with>
 Cases:
   sigint       Ctrl+C (SIGINT to the script's process group) with RF on (a carrier and a site
                chosen and RF pressed with xdotool): the program closes first (the four
-               HPA-off frames reach the unit, KTRN.CFG is saved), and the script ends with it.
+               HPA-off frames reach the unit, KTRN.CFG is saved), and the script ends with it;
+               standard error has no word of Qt about a missing runtime folder.
   usage        --help prints the usage and the unit's options; a bad unit option ends with the
                unit's own error and exit code 1.
   second       a second run on the same program folder stops before it touches the folder.
@@ -42,7 +43,8 @@ class Run:
         self.home = home
         self.folder = os.path.join(home, "prog")
         os.makedirs(self.folder, exist_ok=True)
-        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        # A session with no display and no runtime folder (a console, ssh, a container).
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "XDG_RUNTIME_DIR")}
         env.update(HOME=home, PIM_PROGRAM_DIR=self.folder, PIM_BUILD_DIR=build)
         self.proc = subprocess.Popen([SCRIPT] + list(args), env=env, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, text=True, start_new_session=True)
@@ -204,6 +206,11 @@ def case_sigint(build, config, home):
         fail("KTRN.CFG not saved\n" + err)
     if "X11 connection" in err or "connection broke" in err.lower():
         fail("the display went first:\n" + err)
+    # Standard error carries the unit's frame log and the program's own lines, no complaint of Qt
+    # about a runtime folder the session lacks.
+    noise = [l for l in err.splitlines() if "XDG_RUNTIME_DIR" in l or "QStandardPaths" in l]
+    if noise:
+        fail("standard error: %s" % noise)
     if code != 0:
         fail("script exit code %d\n%s" % (code, err))
 
