@@ -7,9 +7,28 @@
 
 #include <QTcpSocket>
 
+#include <poll.h>
+
 #include <cstdio>
 
 namespace remote {
+
+namespace {
+
+// True when the client's connection has ended, also when the socket has not read its end yet: the
+// end and the next client can come in one event pass, the listener's turn first. A peer that has
+// closed or reset its side counts as gone, as it does for the socket once it reads that.
+bool connectionEnded(const QTcpSocket& s)
+{
+    if (s.state() != QAbstractSocket::ConnectedState)
+        return true;
+    pollfd p{};
+    p.fd = int(s.socketDescriptor());
+    p.events = POLLRDHUP;
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+} // namespace
 
 RemoteServer::RemoteServer(RemoteTarget& target, QObject* parent)
     : QObject(parent), m_target(target), m_dispatch(target), m_poll(this)
@@ -34,8 +53,8 @@ quint16 RemoteServer::configuredPort()
 
 bool RemoteServer::listen()
 {
-    if (m_client || m_server.isListening())
-        return m_server.isListening();
+    if (m_server.isListening())
+        return true;
     if (m_server.listen(QHostAddress::Any, m_port)) {
         m_refusedPort = 0;
         return true;
@@ -57,11 +76,29 @@ QTcpSocket* RemoteServer::client() const { return m_client.data(); }
 
 void RemoteServer::onNewConnection()
 {
-    QTcpSocket* s = m_server.nextPendingConnection();
-    if (!s)
+    if (m_busy)
         return;
-    // One client: nothing listens while it is held.
-    m_server.close();
+    m_busy = true;
+    while (QTcpSocket* next = m_server.nextPendingConnection()) {
+        QPointer<QTcpSocket> s(next);
+        if (m_client && !connectionEnded(*m_client)) {
+            // One client at a time: a further one is closed at once, unanswered. The listener
+            // stays, so the port stays this program's.
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
+        // The held client has gone though its socket has not told yet: it ends as a lost one.
+        if (m_client)
+            endRemote();
+        if (s)
+            accept(s);
+    }
+    m_busy = false;
+}
+
+void RemoteServer::accept(QTcpSocket* s)
+{
     dropClient();
     m_client = s;
     s->setReadBufferSize(64 * 1024);
@@ -122,6 +159,13 @@ void RemoteServer::closeAndListen()
 
 void RemoteServer::endRemote()
 {
+    // Never re-entered: its RF off can wait in an event pass, where the poll or the held client's
+    // own signals ask again.
+    if (m_ending)
+        return;
+    m_ending = true;
+    const bool outer = !m_busy;
+    m_busy = true;
     m_dispatch.close();
     if (G.Remote_Mode == 1) {
         // An aging run ends by its own limit, not with the client.
@@ -134,6 +178,13 @@ void RemoteServer::endRemote()
         G.Remote_Mode = 0;
     }
     closeAndListen();
+    m_ending = false;
+    if (outer) {
+        m_busy = false;
+        // A client that came during the end waited in the listener: it is taken now.
+        if (m_server.hasPendingConnections())
+            onNewConnection();
+    }
 }
 
 void RemoteServer::pollLostClient()

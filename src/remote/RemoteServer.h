@@ -1,9 +1,11 @@
 #pragma once
-// The remote-control server: a TCP listener that serves one client at a time. While a client is
-// held nothing listens, so a second one is refused by the network stack. Every accepted client
-// is greeted; the first one of a remote session switches RF off and turns the remote display on. A lost client is noticed at once from the socket's own signals and by a
-// one-second poll; it switches RF off, ends the remote display and listens again. The server is
-// not part of any window, so a screen's restart never deletes it mid-command.
+// The remote-control server: a TCP listener that serves one client at a time. The listener stays
+// open for as long as the program runs, so no other program can take the port while a client is
+// held; a further client that comes meanwhile is accepted and closed at once, without a greeting.
+// Every accepted client is greeted; the first one of a remote session switches RF off and turns
+// the remote display on. A lost client is noticed at once from the socket's own signals, by a
+// one-second poll and when the next client comes; it switches RF off and ends the remote display.
+// The server is not part of any window, so a screen's restart never deletes it mid-command.
 #include "platform/Clock.h"
 #include "remote/Dispatcher.h"
 
@@ -30,18 +32,18 @@ public:
     void setPort(quint16 port) { m_port = port; }
     quint16 port() const { return m_port; }
 
-    // Listens on the port (no-op while a client is held or already listening); false on failure,
-    // which standard error hears of once for each port that fails.
+    // Listens on the port (no-op while already listening); false on failure, which standard error
+    // hears of once for each port that fails.
     bool listen();
     bool isListening() const { return m_server.isListening(); }
     // The connected client, or null.
     QTcpSocket* client() const;
 
-    // Drops the client (if any) and listens again; Remote_Mode and the display are the caller's
-    // (Remote_Exit_Ask, the end-remote button).
+    // Drops the client (if any) and listens when the start could not; Remote_Mode and the display
+    // are the caller's (Remote_Exit_Ask, the end-remote button).
     void closeAndListen();
     // Ends remote control as a lost client does: RF off, remote display off, Remote_Mode 0, the
-    // client dropped, listening again. Used by the poll and by a restart.
+    // client dropped. Used by the poll, by a restart and by a client that comes after a lost one.
     void endRemote();
     // Timer_remote's tick: ends remote control when the client has gone. Never re-entered.
     void pollLostClient();
@@ -52,6 +54,7 @@ public:
 
 private:
     void onNewConnection();
+    void accept(QTcpSocket* s);
     void pump();
     void dropClient();
 
@@ -63,6 +66,10 @@ private:
     quint16 m_port = kDefaultPort;
     quint16 m_refusedPort = 0;  // the port whose failure standard error was told of
     bool m_inPoll = false;
+    // An acceptance or an end of remote control is under way (its RF off can wait in an event
+    // pass): clients that come meanwhile wait in the listener and are taken when it is over.
+    bool m_busy = false;
+    bool m_ending = false;
 };
 
 } // namespace remote

@@ -1,5 +1,6 @@
-// The server over loopback with the fake target: one client at a time, the greeting, a client
-// leaving at any point of a measurement, and a fresh start for the next client.
+// The server over loopback with the fake target: one client at a time, the greeting, the port
+// held while a client is, a client leaving at any point of a measurement, and a fresh start for
+// the next client.
 #include "RemoteFixture.h"
 #include "platform/Clock.h"
 #include "remote/RemoteServer.h"
@@ -9,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
+#include <utility>
 
 namespace remotetest {
 namespace {
@@ -36,6 +38,12 @@ bool waitFor(const std::function<bool()>& done, int ms = 30000)
 
 const QByteArray kGreeting = "Connection Complete.\r\nWelcome DOV Irederev.\r\n";
 
+// The bytes the client receives collect in `in`.
+void collect(QTcpSocket& client, QByteArray& in)
+{
+    QObject::connect(&client, &QTcpSocket::readyRead, &client, [&client, &in] { in += client.readAll(); });
+}
+
 class LoopbackTest : public RemoteFixture {
 protected:
     void SetUp() override
@@ -57,8 +65,7 @@ protected:
     std::unique_ptr<QTcpSocket> connectClient(QByteArray& in)
     {
         auto c = std::make_unique<QTcpSocket>();
-        QTcpSocket* raw = c.get();
-        QObject::connect(raw, &QTcpSocket::readyRead, raw, [raw, &in] { in += raw->readAll(); });
+        collect(*c, in);
         c->connectToHost(QHostAddress::LocalHost, server->port());
         EXPECT_TRUE(waitFor([&] { return in.size() >= kGreeting.size(); })) << "greeting";
         return c;
@@ -67,23 +74,97 @@ protected:
     std::unique_ptr<remote::RemoteServer> server;
 };
 
-TEST_F(LoopbackTest, OneClientIsServedASecondIsRefused)
+// A second client while one is held: its connection is accepted and closed at once, with no
+// greeting, and nothing about the first changes; the listener stays open throughout.
+TEST_F(LoopbackTest, OneClientIsServedASecondIsTurnedAwayAtOnce)
 {
     QByteArray in;
     auto first = connectClient(in);
     EXPECT_EQ(in, kGreeting);
     EXPECT_EQ(G.Remote_Mode, 1);
     EXPECT_EQ(t.calls.join("; "), "display 1");
-    EXPECT_FALSE(server->isListening());
+    EXPECT_TRUE(server->isListening()) << "the port stays the program's";
 
     QTcpSocket second;
+    bool connected = false;
+    QObject::connect(&second, &QTcpSocket::connected, [&] { connected = true; });
     second.connectToHost(QHostAddress::LocalHost, server->port());
-    const bool refused = waitFor([&] { return second.state() == QAbstractSocket::UnconnectedState; });
-    EXPECT_TRUE(refused) << "nothing listens while a client is held";
+    // The server closes it itself: the end comes without any wait on the client's side.
+    ASSERT_TRUE(waitFor([&] { return connected && second.state() == QAbstractSocket::UnconnectedState; }))
+        << second.errorString().toStdString();
+    EXPECT_EQ(second.error(), QAbstractSocket::RemoteHostClosedError) << second.errorString().toStdString();
+    EXPECT_EQ(second.readAll(), "") << "no greeting";
+    EXPECT_EQ(t.calls.join("; "), "display 1");
+    EXPECT_EQ(G.Remote_Mode, 1);
 
     in.clear();
     first->write("get bw\r\n");
     EXPECT_TRUE(waitFor([&] { return in == "2\r\n"; }));
+}
+
+// While a client is held no other socket can bind the port. The client leaves with RF on and the
+// next one connects at once, in the same event pass in which the server could first read the
+// end: the lost client's remote control ends (RF off as the program's change, display off), and
+// the new one is greeted as the first of a new session.
+TEST_F(LoopbackTest, ThePortStaysHeldAndTheNextClientIsGreetedAtOnce)
+{
+    QByteArray in;
+    auto first = connectClient(in);
+    QTcpServer other;
+    EXPECT_FALSE(other.listen(QHostAddress::Any, server->port())) << "another socket took the port";
+    EXPECT_FALSE(other.listen(QHostAddress::LocalHost, server->port())) << "another socket took the port";
+    t.rf = true;
+    t.calls.clear();
+
+    first->abort();
+    QTcpSocket next;
+    QByteArray nextIn;
+    collect(next, nextIn);
+    next.connectToHost(QHostAddress::LocalHost, server->port());
+    // Connected in the kernel before the server's event loop has seen the first one's end.
+    ASSERT_TRUE(next.waitForConnected(10000)) << next.errorString().toStdString();
+    ASSERT_TRUE(waitFor([&] { return nextIn.size() >= kGreeting.size(); })) << nextIn.constData();
+    EXPECT_EQ(nextIn, kGreeting);
+    EXPECT_EQ(next.state(), QAbstractSocket::ConnectedState);
+    EXPECT_FALSE(t.rf);
+    EXPECT_EQ(t.calls.join("; "), "rfoff token 1; display 0; display 1");
+    EXPECT_EQ(G.Remote_Mode, 1);
+    EXPECT_EQ(G.Remote_Btn_Token, 0);
+
+    nextIn.clear();
+    next.write("*IDN?\r\n");
+    EXPECT_TRUE(waitFor([&] { return nextIn.endsWith("\r\n"); }));
+    EXPECT_EQ(nextIn, "Corvalen Co., Ltd., Portable DOV Irederev Z7Q, S/N:12345678\r\n");
+}
+
+// A client that comes while the lost one's remote control ends (its RF off waits in an event
+// pass) waits in the listener and is greeted once that end is over, never in the middle of it.
+TEST_F(LoopbackTest, AClientThatComesWhileTheLostOneEndsIsGreetedAfterTheEnd)
+{
+    QByteArray in;
+    auto first = connectClient(in);
+    t.rf = true;
+    t.calls.clear();
+    QTcpSocket next;
+    QByteArray nextIn;
+    collect(next, nextIn);
+    bool connectedInEnd = false;
+    bool tried = false;
+    t.duringRfOff = [&] {
+        if (std::exchange(tried, true))
+            return;
+        next.connectToHost(QHostAddress::LocalHost, server->port());
+        connectedInEnd = next.waitForConnected(10000);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        t.calls << (nextIn.isEmpty() ? "none yet" : "greeted in the end");
+    };
+    first->abort();
+    ASSERT_TRUE(waitFor([&] { return nextIn.size() >= kGreeting.size(); })) << nextIn.constData();
+    EXPECT_TRUE(connectedInEnd);
+    EXPECT_EQ(nextIn, kGreeting);
+    EXPECT_EQ(t.calls.join("; "), "rfoff token 1; none yet; display 0; display 1");
+    EXPECT_EQ(G.Remote_Mode, 1);
 }
 
 struct DropCase {

@@ -193,10 +193,11 @@ struct Hooks {
     std::function<void()> remoteTimerRfOn;
     // frmMDI.Timer_capture finished a remote capture (sent, or nothing to send).
     std::function<void()> remoteCaptureDone;
-    // frmMDI.ws_remote.Listen (start-up) and Close + Listen (Remote_Exit_Ask, END REMOTE).
+    // The remote port's listener opened (start-up), and the client dropped with the listener kept
+    // (Remote_Exit_Ask, END REMOTE).
     std::function<void()> remoteListen;
     std::function<void()> remoteCloseAndListen;
-    // Ends remote control as a lost client does: RF off, display off, Remote_Mode 0, listening.
+    // Ends remote control as a lost client does: RF off, display off, Remote_Mode 0, client dropped.
     std::function<void()> remoteEnd;
 };
 

@@ -18,7 +18,7 @@ void frmMainTop::showRemotePanel(bool on)
 void frmMainTop::Timer3_Timer() { lblremote->setVisible(!lblremote->Visible()); }
 
 // The end-remote button: RF off when it is on (runend::switchRfOff), the remote display state
-// ends, the socket is closed and listens again.
+// ends, the client's connection is closed (the port stays listening).
 void frmMainTop::CWButton1_ValueChanged(bool value)
 {
     HandlerScope scope(this);

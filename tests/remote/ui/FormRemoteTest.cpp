@@ -247,7 +247,7 @@ TEST_F(FormRemoteTest, AClientConnectsAndLeavesOverLoopback)
     EXPECT_EQ(G.Remote_Mode, 1);
     EXPECT_EQ(frame->panel(2)->text(), "Remote Control Mode");
     EXPECT_TRUE(field->Pic_remote->isVisibleTo(field));
-    EXPECT_FALSE(server.isListening());
+    EXPECT_TRUE(server.isListening()) << "the port stays the program's while a client is held";
 
     in.clear();
     client.write("GET RF\r\nSET BW 3\r\nGET BW\r\n");

@@ -1,7 +1,8 @@
 // The real program against the simulated unit, driven as a remote client over a real socket:
 // a port name that is no device, the program's own stale temporary files, the log file of a run
 // at the program's end, captures asked by a client that leaves, GET PNG with a link planted at
-// temp.png, and a connection that presses nothing on the screens.
+// temp.png, a connection that presses nothing on the screens, and the remote port, which stays
+// the program's while a client is connected.
 #include "ProgramProcess.h"
 #include "core/util/SingleInstance.h"
 
@@ -210,4 +211,41 @@ TEST(ProgramRoad, ARemotePortHeldElsewhereIsNamedOnStandardErrorAndTheProgramRun
     EXPECT_EQ(run.pim.exitCode(), 0);
     err += run.pim.readAllStandardError();
     EXPECT_EQ(err.count(line), 1) << err.toStdString();
+}
+
+// While a client is connected the port stays the program's: a second client is closed at once
+// without a greeting, and no other program can bind the port. The client leaves with RF on and
+// the next one, connecting right after, is greeted and finds RF off.
+TEST(ProgramRoad, TheRemotePortStaysTheProgramsWhileAClientIsConnected)
+{
+    ASSERT_TRUE(ProgramProcess::built());
+    ProgramProcess run;
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.connect());
+    ASSERT_EQ(run.query("SET RF ON"), "1");
+
+    QTcpSocket second;
+    second.connectToHost(QHostAddress::LocalHost, run.port);
+    ASSERT_TRUE(second.waitForConnected(10000)) << second.errorString().toStdString();
+    // Closed by the program, not left to wait.
+    EXPECT_TRUE(second.waitForDisconnected(30000)) << second.errorString().toStdString();
+    EXPECT_EQ(second.readAll(), "") << "no greeting";
+    EXPECT_EQ(run.query("GET RF"), "1") << "the first client is still served";
+
+    QTcpServer other;
+    EXPECT_FALSE(other.listen(QHostAddress::Any, run.port)) << "another program took the port";
+
+    run.client->abort();
+    QTcpSocket next;
+    next.connectToHost(QHostAddress::LocalHost, run.port);
+    ASSERT_TRUE(next.waitForConnected(10000)) << next.errorString().toStdString();
+    QByteArray greeting;
+    while (greeting.count('\n') < 2 && next.waitForReadyRead(30000))
+        greeting += next.readAll();
+    EXPECT_EQ(greeting, "Connection Complete.\r\nWelcome DOV Irederev.\r\n");
+    next.write("GET RF\r\n");
+    QByteArray rf;
+    while (!rf.endsWith("\r\n") && next.waitForReadyRead(10000))
+        rf += next.readAll();
+    EXPECT_EQ(rf, "0\r\n") << "the left client's run ended";
 }
