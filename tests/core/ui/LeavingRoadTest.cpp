@@ -79,7 +79,7 @@ TEST_P(RestartWithAClientGoingOn, StartsNoRunOnTheOldBandAndRestartsWithinSecond
     } else {
         // Each reply is waited for; a refusal or a closed connection ends nothing here.
         for (const char* line : {"SET SCR 1", "SET MOD 0", "SET RF ON"}) {
-            const QByteArray reply = client.command(line, 3000);
+            const QByteArray reply = client.command(line, 2000);
             EXPECT_NE(reply, "1") << line << " was served while the program restarts";
         }
     }
@@ -146,7 +146,9 @@ TEST_P(CloseHeldByAClient, EndsWithinTheCloseBoundWithBothHpasOff)
         while (!run.pim.waitForFinished(100) && t.elapsed() < 15000)
             r.client.send("SET RF ON\r\n");
     }
-    EXPECT_TRUE(run.pim.waitForFinished(std::max<int>(15000 - int(t.elapsed()), 1))) << "the close was held open";
+    const bool ended = run.pim.state() == QProcess::NotRunning ||
+                       run.pim.waitForFinished(std::max<int>(15000 - int(t.elapsed()), 1));
+    EXPECT_TRUE(ended) << "the close was held open";
     EXPECT_LE(t.elapsed(), 15000);
     if (run.pim.state() != QProcess::NotRunning) {
         run.signal(SIGKILL);
