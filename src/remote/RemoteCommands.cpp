@@ -1,6 +1,7 @@
 #include "remote/RemoteCommands.h"
 
 #include "core/state/Globals.h"
+#include "core/state/Leaving.h"
 #include "core/state/RunReadings.h"
 #include "platform/Paths.h"
 #include "platform/VbNum.h"
@@ -710,6 +711,12 @@ consteval bool wellFormed(const Row (&rows)[N])
 static_assert(wellFormed(kSetRows), "a SET row lacks a keyword, short form text or action, or repeats a word");
 static_assert(wellFormed(kGetRows), "a GET row lacks a keyword, short form text or action, or repeats a word");
 
+// SET RF OFF and SET AGING OFF: they end a run and start nothing.
+bool switchesOff(const Row& r, const Cmd& c)
+{
+    return (r.run == setRf || r.run == setAging) && onOff(c.arg()) == 0;
+}
+
 template <std::size_t N>
 const Row* find(const Row (&rows)[N], const QString& keyword)
 {
@@ -768,6 +775,10 @@ void Remote_Set(const QStringList& words, RemoteTarget& target, CommandIo& io)
     // Every row reads its argument.
     if (!c.hasArg())
         return c.unknown();
+    // While the program leaves (a restart or a close decided) a setting would start a run or
+    // reach the unit or the screens being torn down: only a switch-off still goes through.
+    if (leaving::active() && !switchesOff(*r, c))
+        return c.fail(leaving::reason());
     r->run(c);
 }
 
@@ -791,6 +802,12 @@ void Remote_Other_Cmd(const QStringList& words, RemoteTarget& target, CommandIo&
         return;
     }
     if (first == "*RST") {
+        // It reaches the unit and the screens: not while the program leaves.
+        if (leaving::active()) {
+            G.Remote_Err = leaving::reason();
+            io.reply(QStringLiteral("0"));
+            return;
+        }
         if (target.rfOn())
             programChange([&] { target.switchRfOff(); });
         target.setFreq(1, G.Tx_Start[1]);

@@ -1,6 +1,7 @@
 // Every SET and GET keyword and short form, *IDN? and *RST: state, line -> exact reply bytes, the
 // error text kept for GET ERR and what was set on the screens, each check in its order.
 #include "RemoteFixture.h"
+#include "core/state/Leaving.h"
 
 #include <functional>
 
@@ -251,6 +252,27 @@ const Case kGet[] = {
     {"*RST", rfOn, "1\r\n", "prev", "rfoff token 1; freq 1 2110; freq 2 2170; level 1 30; level 2 30; alc 1"},
 };
 INSTANTIATE_TEST_SUITE_P(Get, CommandTable, ::testing::ValuesIn(kGet));
+
+// While the program leaves (a restart or a close decided), every SET but a switch-off, and *RST,
+// is refused with the reason; a switch-off and the GETs are served.
+const Setup restarting = [](FakeTarget&) { leaving::begin(leaving::Why::Restart); };
+const Setup closingRfOn = [](FakeTarget& t) {
+    t.rf = true;
+    leaving::begin(leaving::Why::Close);
+};
+const Case kLeaving[] = {
+    {"SET RF ON", restarting, "0\r\n", "Program is Restarting.", ""},
+    {"SET SCR 1", restarting, "0\r\n", "Program is Restarting.", ""},
+    {"SET MOD 0", restarting, "0\r\n", "Program is Restarting.", ""},
+    {"SET AGING ON", restarting, "0\r\n", "Program is Restarting.", ""},
+    {"SET F1 2120", restarting, "0\r\n", "Program is Restarting.", ""},
+    {"*RST", restarting, "0\r\n", "Program is Restarting.", ""},
+    {"GET RF", restarting, "0\r\n", "prev", ""},
+    {"SET RF ON", closingRfOn, "0\r\n", "Program is Closing.", ""},
+    {"SET SCR 0", closingRfOn, "0\r\n", "Program is Closing.", ""},
+    {"SET RF OFF", closingRfOn, "1\r\n", "prev", "rf 0 token 1"},
+};
+INSTANTIATE_TEST_SUITE_P(Leaving, CommandTable, ::testing::ValuesIn(kLeaving));
 
 TEST_F(RemoteFixture, ResetSetsTheWantedLevelsWithTheEdits)
 {

@@ -5,6 +5,7 @@
 #include "core/util/AppExit.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/Leaving.h"
 #include "core/state/RunReadings.h"
 #include "core/util/MessageBox.h"
 
@@ -16,5 +17,6 @@ void resetProgramState()
     seriallink::resetState();
     messagebox::clearPending();
     appexit::resetClose();
+    leaving::reset();
     config::resetDamaged();
 }

@@ -7,6 +7,7 @@
 #include "core/util/Delay.h"
 #include "core/state/Hooks.h"
 #include "core/state/Globals.h"
+#include "core/state/Leaving.h"
 #include "core/state/RunEnd.h"
 #include "core/util/MessageBox.h"
 #include "core/util/OsVersion.h"
@@ -63,6 +64,10 @@ void frmMDI::closeUnattended()
     if (appexit::unattendedClose())
         return;  // a close is under way already
     appexit::beginUnattendedClose();
+    // Quit's close is under way: it is this close, now unattended (a second signal still ends
+    // its waits).
+    if (leaving::closing())
+        return;
     if (forms::loaded<frmMDI>())
         forms::get<frmMDI>()->close();
     else
@@ -155,6 +160,11 @@ void frmMDI::Restart_Program()
         return;
     if (frame)
         frame->m_restartQueued = true;
+    // The program leaves: nothing starts until the teardown, and a run that is on ends now, with
+    // its off frames, so that the teardown does not wait behind its loop.
+    leaving::begin(leaving::Why::Restart);
+    if (G.Rf_On == 1)
+        runend::switchRfOff();
     // The teardown unloads every screen: it runs from the event loop once no handler waits in
     // an event pass (a screen's activation redrawing its graphs, the start-up, a message), so
     // that no screen is destroyed under a handler that is still running, and every handler
@@ -173,6 +183,7 @@ void frmMDI::Restart_Program()
         }
         G.Restarting = 0;
         G.Setup_Start = 1;
+        leaving::end();
         Start();
     });
 }
@@ -224,6 +235,10 @@ void frmMDI::mnuquit_Click()
             setWindowState(Qt::WindowNoState);
             return;
         }
+        // A close under way already (a signal's, served while the question waited) is the one.
+        if (leaving::closing())
+            return;
+        const leaving::CloseScope closing;
         switchRfOff(true);
         Save_Config(1, 3);
         taskbar::show();
@@ -237,9 +252,10 @@ void frmMDI::Form_QueryUnload(int& cancel, int unloadMode)
         return;
     // A close that comes while one is under way (a signal during the close box's close) leaves
     // the running one to finish.
-    if (m_closing)
+    if (m_closing || leaving::closing())
         return;
     m_closing = true;
+    const leaving::CloseScope closing;
     switchRfOff(false);
     if (G.Restarting != 0)
         return;

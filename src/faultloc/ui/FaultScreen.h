@@ -5,6 +5,7 @@
 // Back, and the distance read-out in metres or feet. The templates take either screen: both name
 // their controls and handlers alike.
 #include "core/state/Globals.h"
+#include "core/state/Leaving.h"
 #include "core/util/Folders.h"
 #include "faultloc/DistanceMeasurement.h"
 #include "faultloc/FaultReports.h"
@@ -64,9 +65,12 @@ void wireButtons(Screen* s)
 
 // Start's run: the reports' folder made, the main field screen's RSSI poll off, the face locked,
 // the read-outs "-", the measurement (`measure`), then Stop's request cleared and the face free.
+// Nothing while the program leaves (a restart or a close under way).
 template <class Screen>
 void runMeasurement(Screen* s, const QString& folder, const std::function<void()>& measure)
 {
+    if (!leaving::mayStart())
+        return;
     Make_Path(folder);
     forms::get<frmMainTop>()->Timer_rssi->setEnabled(false);
     s->setMeasuring(true);

@@ -114,6 +114,14 @@ void Form::runActivate()
         Form_Activate();
 }
 
+void Form::activateNow()
+{
+    if (m_activationsDue == 0)
+        return;
+    --m_activationsDue;
+    runActivate();
+}
+
 void Form::closeEvent(QCloseEvent* e)
 {
     int cancel = 0;
@@ -142,10 +150,11 @@ void setActive(Form* f)
     g_active = f;
     if (!f)
         return;
+    f->activationQueued();
     QPointer<Form> guard(f);
     QTimer::singleShot(0, f, [guard] {
         if (guard)
-            guard->runActivate();
+            guard->activateNow();
     });
 }
 

@@ -36,6 +36,12 @@ public:
     void setFormEnabled(bool on) { setEnabled(on); }
     // Runs Form_Activate now if this form is the active one (used by the activation queue).
     void runActivate();
+    // An activation queued for this form (forms::setActive) runs now, inside the caller, and
+    // not again from the queue: what the caller does next comes after it (a remote screen
+    // change answers once the screen has activated). Nothing when none is queued.
+    void activateNow();
+    // forms::setActive queued an activation of this form.
+    void activationQueued() { ++m_activationsDue; }
     // Unloads this form as forms::unload<T> of its class does (the registry sets the routine).
     void Unload()
     {
@@ -46,6 +52,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    int m_activationsDue = 0;  // queued activations not yet run
 };
 
 namespace forms {

@@ -126,7 +126,15 @@ void FormTarget::showAnalyzerScreen()
     f->Hide();
 }
 
-void FormTarget::showFieldScreen() { field()->Show(); }
+// The field screen's activation reads the unit's band and decides a restart when it differs: it
+// runs inside the command, so the client's next command comes after that decision, never on the
+// old band's values while the activation waits.
+void FormTarget::showFieldScreen()
+{
+    frmMainTop* f = field();
+    f->Show();
+    f->activateNow();
+}
 
 QString FormTarget::rssiText() const { return field()->lblrssi->Caption(); }
 

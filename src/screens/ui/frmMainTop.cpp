@@ -6,6 +6,7 @@
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/Leaving.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/DiskSpace.h"
 #include "platform/ui/controls/CWButton.h"
@@ -76,8 +77,10 @@ void frmMainTop::leave()
 
 void frmMainTop::requestRestart()
 {
-    // Nothing of this screen may start between the request and the teardown: its timers stop
-    // and it takes no touch. The teardown itself runs once the running handlers have returned.
+    // The program leaves from here on: nothing may start between the request and the teardown.
+    // This screen's timers stop and it takes no touch. The teardown itself runs once the running
+    // handlers have returned.
+    leaving::begin(leaving::Why::Restart);
     for (PTimer* t : {Timer_rf_field, Timer1, Timer_RFOut, Timer2, Timer_rssi, Timer3})
         t->setEnabled(false);
     setEnabled(false);

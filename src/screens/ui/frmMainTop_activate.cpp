@@ -8,6 +8,7 @@
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/Leaving.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/MessageBox.h"
 #include "engine/ImFreq.h"
@@ -36,6 +37,10 @@ const QColor kGrey(192, 192, 192);
 
 void frmMainTop::Form_Activate()
 {
+    // A restart or a close under way: the activation would talk to the unit (and might decide
+    // a restart) in the middle of it.
+    if (leaving::active())
+        return;
     HandlerScope scope(this);
     frmMDI* mdi = frame();
     if (mdi) {

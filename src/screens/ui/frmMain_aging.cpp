@@ -14,6 +14,7 @@
 #include "core/link/RfCommands.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
+#include "core/state/Leaving.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/Delay.h"
@@ -122,6 +123,12 @@ void agingStart(frmMain& m)
         if (!t->Enabled())
             t->setEnabled(true);
 
+    // A restart or a close under way: no run starts (the release ends what the nested start
+    // began, with its off frames).
+    if (!leaving::mayStart()) {
+        m.Aging_Release();
+        return;
+    }
     // A link with no reply to its last exchange, or one that reported a failure and would send
     // nothing: no start on it. The nested start may have switched the carriers on: the run ends
     // (its stop sends the off frames) before the message waits for a person.

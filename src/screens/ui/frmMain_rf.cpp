@@ -8,6 +8,7 @@
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/Leaving.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/Delay.h"
@@ -239,6 +240,12 @@ bool frmMain::Start_Checks()
         Message_Box(text, style, title);
         return false;
     };
+    // A restart or a close is under way: nothing starts, and no message waits for a person in
+    // the middle of it.
+    if (!leaving::mayStart()) {
+        Abandon_Start();
+        return false;
+    }
     // A link that reported a failure sends nothing until it is cleared: no start on it.
     if (const std::optional<StartRefusal> r = Link_Start_Refusal())
         return refuse(r->text, r->style, r->title);
@@ -384,6 +391,9 @@ engine::Checked<bool> frmMain::Rf_On_Sequence()
             Delay_Sec(0.2f);
             if (!self)
                 return {false, std::nullopt};
+            // A restart or a close decided during the wait: no amplifier goes on.
+            if (!leaving::mayStart())
+                return abandoned();
             sendByte(rfcmd::Hpa, k, 1);
         }
         if (const engine::Trap e = putWord((offset + levelSet) * 10.0))
@@ -393,6 +403,8 @@ engine::Checked<bool> frmMain::Rf_On_Sequence()
     Delay_Sec(1.3f);
     if (!self)
         return {false, std::nullopt};
+    if (!leaving::mayStart())
+        return abandoned();
     if (!sweepMode())
         CWbtngen->setEnabled(true);
     forms::get<frmMainTop>()->CWbtnselect(7).setEnabled(true);

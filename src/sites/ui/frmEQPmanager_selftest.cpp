@@ -6,6 +6,7 @@
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/Leaving.h"
 #include "platform/SerialPortBase.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "screens/ui/frmMain.h"
@@ -83,7 +84,8 @@ void frmEQPmanager::setRowVisibility()
 
 void frmEQPmanager::CWbtnselftest_ValueChanged(bool value)
 {
-    if (!value)
+    // Not while the program leaves: the restart or the close owns the link then.
+    if (!value || !leaving::mayStart())
         return;
     G.Self_Test_Busy = 1;
     // With RF on the measurement loop runs it at its next step (Self_Test_Service).

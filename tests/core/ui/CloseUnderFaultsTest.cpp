@@ -36,6 +36,9 @@ TEST(CloseUnderFaults, TermSendsEveryHpaOffFrameSavesAndEndsWhateverTheLinkDoes)
         QFile::copy(kGoodConfig, dir.filePath("KTRN.CFG"));
         ProgramRun run(dir.path());
         ASSERT_TRUE(run.start());
+        // The start-up is over once the main field screen's activation has reached its idle
+        // state (its RSSI poll runs): the off frames counted below are the close's alone.
+        ASSERT_TRUE(run.waitFrame(0x09, 0)) << "the main field screen's activation never ended";
         QFile::remove(dir.filePath("KTRN.CFG"));  // what is there after the close is the save
         run.unitSetting(c.fault);
         const std::size_t before = run.frames().size();

@@ -1,0 +1,44 @@
+#pragma once
+// The program is leaving: from the moment a band-change restart or a close is decided until it is
+// done. While it leaves nothing starts a run or talks to the unit but the restart or the close
+// itself: a local press that would start a run is refused, a remote command that would start one
+// or send a unit command is refused (its reason in GET ERR), and a screen's activation sends
+// nothing. Every start of a run (RF on of both screens, a sweep's next cycle, aging, the distance
+// and VSWR measurements, the equipment manager's self-test) passes mayStart().
+#include <QString>
+
+namespace leaving {
+
+enum class Why { Restart, Close };
+
+// The restart or the close is decided. A close outranks a restart that waits for its teardown.
+void begin(Why why);
+// The restart's teardown is over and the program starts up again (a close never ends: the
+// process does).
+void end();
+
+bool active();
+bool closing();
+
+// The one check every start of a run passes: false while the program leaves.
+bool mayStart();
+// Why a start or a remote command is refused now ("" while not leaving).
+QString reason();
+
+// A close while its routine runs: begun here, over when the routine returns (it only returns
+// where a test has put a hook in place of the process's end).
+class CloseScope {
+public:
+    CloseScope();
+    ~CloseScope();
+    CloseScope(const CloseScope&) = delete;
+    CloseScope& operator=(const CloseScope&) = delete;
+
+private:
+    int m_before;
+};
+
+// Back to a program that is not leaving (tests).
+void reset();
+
+} // namespace leaving
