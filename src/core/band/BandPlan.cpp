@@ -88,6 +88,11 @@ void Band_Plan_Set(short planIndex)
         G.Vswr_Band = plan->vswrBand;
         G.Dual_Tx = 0;
     }
+    Single_Band_Side();
+}
+
+void Single_Band_Side()
+{
     if (G.Dual_Rx == 0)
         G.Rx_Upper = G.Rx_Start >= G.Tx_Stop[1] ? -1 : 0;
 }

@@ -14,6 +14,10 @@ bool Read_Band_Code();
 // Rx_Upper. An index without a plan changes no range.
 void Band_Plan_Set(short planIndex);
 
+// With one receive band (Dual_Rx 0): Rx_Upper = -1 when the band starts at or above carrier 1's
+// upper limit (Rx_Start >= Tx_Stop(1)), else 0. A plan with two receive bands keeps Rx_Upper.
+void Single_Band_Side();
+
 // Applies the band plan of the equipment list's selected entry and Band 1 / Band 2 choice;
 // nothing with no selection or an entry without a plan.
 void Band_Plan_From_Combo();

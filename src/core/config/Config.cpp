@@ -1,5 +1,6 @@
 #include "core/config/Config.h"
 
+#include "core/band/BandPlan.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
@@ -232,6 +233,9 @@ void Load_Config(int mode)
         return;
     ConfigRecord r;
     const ReadResult read = readToGlobals(*lines, r);
+    // The side of the carriers a single receive band lies, from the band just read: the apply
+    // step's sweep set-up reads it (the file's receive-band switch leaves it as it is).
+    Single_Band_Side();
     if (!read.complete) {
         QFile f(filePath());
         if (f.open(QIODevice::ReadOnly))

@@ -72,7 +72,8 @@ struct Hooks {
     std::function<void(const config::ConfigRecord& r, int mode)> applyConfig;
     // The controls the file saves: the carrier block and the receive-band switch.
     std::function<void(config::ConfigRecord& r)> configFromScreens;
-    // frmParameter.CWBtUL := on (the file's "RX Band" line).
+    // frmParameter.CWBtUL := on (the file's "RX Band" line): the receive band chosen, band 1's
+    // side (Rx_Upper) kept.
     std::function<void(bool on)> setUpperBandSwitch;
 
     // ---- Message dialog ----

@@ -195,6 +195,6 @@ void installConfigHooks()
 {
     hooks().applyConfig = [](const config::ConfigRecord& r, int mode) { applyRecord(r, mode); };
     hooks().configFromScreens = [](config::ConfigRecord& r) { controlsToRecord(r); };
-    hooks().setUpperBandSwitch = [](bool on) { forms::frmParameter_()->CWBtUL->setValue(on); };
+    hooks().setUpperBandSwitch = [](bool on) { forms::frmParameter_()->chooseRxBand(on); };
     hooks().applyBandLimits = [] { applyBandLimits(); };
 }

@@ -1,5 +1,6 @@
 #include "screens/ui/frmMain.h"
 
+#include "core/band/BandPlan.h"
 #include "core/config/Config.h"
 #include "core/state/Globals.h"
 #include "core/ui/frmMDI.h"
@@ -231,6 +232,11 @@ void frmMain::Form_Load()
     if (forms::loaded<frmMDI>())
         forms::frmMDI_()->window_set();
     setGeometry(0, 0, twips::toPx(15390), twips::toPx(10980));
+    // Whether the band has a second receive band is known before its configuration is applied:
+    // the apply step sets the sweep up, and the sweep reads it (which receive band the upper
+    // switch of the file chooses).
+    const QString band = G.Eqp_Band;
+    G.Dual_Rx = (band == "LTE700ULA" || band == "LTE700UL" || band == "AWS/PCS") ? 1 : 0;
     // The configuration: initial values after a band change, else the saved ones. It opens the
     // serial port and fills the parameter editor and both screens' read-outs.
     if (G.Setup_Start == 1) {
@@ -241,8 +247,6 @@ void frmMain::Form_Load()
     }
     forms::frmswppara_();
     CWGraph1->show();
-    const QString band = G.Eqp_Band;
-    G.Dual_Rx = (band == "LTE700ULA" || band == "LTE700UL" || band == "AWS/PCS") ? 1 : 0;
     if (G.Dual_Rx == 0)
         G.Screen_Mode = 1;
     else
@@ -250,8 +254,7 @@ void frmMain::Form_Load()
     short view = G.Dual_Rx == 1 ? G.Screen_Mode : short(1);
     Graph_Set(view);
     lblindpower->setForeColor(QColor(255, 255, 0));
-    if (G.Dual_Rx == 0)
-        G.Rx_Upper = G.Rx_Start >= G.Tx_Stop[1] ? -1 : 0;
+    Single_Band_Side();
     CWGraph1->ClearData();
     Show_IM_Markers(1, 0);
     Time_Plot_Add(1, 0);

@@ -171,7 +171,6 @@ private:
     // Activation steps.
     bool applySelection();
     void showImDisplay();
-    void setUpperBandSwitch(bool upper);
     void resetLevelBar();
     void readIdentity();
     void activationError();

@@ -169,10 +169,10 @@ bool frmMainTop::applySelection()
     const double im = vb::Val(carrier.field(6));
     if (G.Dual_Rx == 1) {
         const bool upper = G.Rx2_Start <= im && im <= G.Rx2_Stop;
-        setUpperBandSwitch(upper);
+        forms::frmParameter_()->chooseRxBand(upper);
         G.Screen_Mode = upper ? 2 : 1;
     } else {
-        setUpperBandSwitch(im > G.Rx_Stop);
+        forms::frmParameter_()->chooseRxBand(im > G.Rx_Stop);
     }
 
     const double p1 = vb::Val(carrier.field(3));
@@ -208,25 +208,13 @@ void frmMainTop::showImDisplay()
 {
     if (G.Dual_Rx != 0 || G.Analyzer_Return != 0) {
         const bool upper = forms::get<frmMain>()->CWBtUL->Value() && G.Dual_Rx == 1;
-        setUpperBandSwitch(upper);
+        forms::frmParameter_()->chooseRxBand(upper);
         showImFreq(upper ? 2 : 1);
         G.Analyzer_Return = 0;
         return;
     }
     // One receive band: the band plan's side of it is the only choice.
     showImFreq(1);
-}
-
-// The parameter editor's receive-band switch. On a plan with two receive bands it chooses the
-// upper one (Upper_Rx_Chosen). Rx_Upper stays the band plan's: which side of the carriers band 1
-// lies, as the IM calculation reads it, whatever the switch's own handler does with it.
-void frmMainTop::setUpperBandSwitch(bool upper)
-{
-    const short planSide = G.Rx_Upper;
-    forms::frmParameter_()->CWBtUL->setValue(upper);
-    G.Rx_Upper = planSide;
-    if (G.Dual_Rx == 1)
-        G.Upper_Rx_Chosen = upper ? -1 : 0;
 }
 
 short frmMainTop::showImFreq(int band)

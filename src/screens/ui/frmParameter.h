@@ -104,6 +104,11 @@ public:
     void CWButton1_ValueChanged(bool value);
     void CWbtnalc_Click();
     void CWBtUL_ValueChanged(bool value);
+    // The receive-band switch set by a screen or the configuration, not by the operator: on a
+    // plan with two receive bands it chooses the upper one (Upper_Rx_Chosen). Rx_Upper stays
+    // the band plan's (which side of the carriers band 1 lies, as the IM calculation and the
+    // sweep read it), whatever the switch's own handler does with it.
+    void chooseRxBand(bool upper);
     void ChkEqu_Click();
     void Chk_Auto_IM_Click();
 

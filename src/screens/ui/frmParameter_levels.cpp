@@ -100,4 +100,13 @@ void frmParameter::CWBtUL_ValueChanged(bool value)
     }
 }
 
+void frmParameter::chooseRxBand(bool upper)
+{
+    const short planSide = G.Rx_Upper;
+    CWBtUL->setValue(upper);
+    G.Rx_Upper = planSide;
+    if (G.Dual_Rx == 1)
+        G.Upper_Rx_Chosen = upper ? -1 : 0;
+}
+
 void frmParameter::Chk_Auto_IM_Click() { Chk_Auto_IM->setCaption(Chk_Auto_IM->Value() == 1 ? "Auto IM" : "Auto OFF"); }

@@ -380,7 +380,9 @@ TEST_F(ConfigTest, VswrBandAndSecondBandButtonByBand)
         EXPECT_EQ(G.Vswr_Band, c.vswr) << G.Eqp_Band.toStdString();
         EXPECT_EQ(analyzer()->CWBtUL->Value(), c.analyzerUpper) << G.Eqp_Band.toStdString();
     }
-    EXPECT_EQ(G.Rx_Upper, -1);  // the LTE700UL file's "RX Band : True" ran the switch's handler
+    // The LTE700UL file's "RX Band : True" chose the band with the switch; band 1's side of the
+    // carriers (below them) stays what the band's values give.
+    EXPECT_EQ(G.Rx_Upper, 0);
 }
 
 TEST_F(ConfigTest, EmptyPortAndBandwidthWarnAfterTheValuesAreApplied)
@@ -497,7 +499,7 @@ TEST_F(ConfigTest, ReceiveBandSwitchIsSetAsItsLineIsRead)
     put(withLine(fixture("ktrn_lte700ul.cfg"), 49, "Screen Mode :  99999 "));
     Load_Config(1);
     EXPECT_TRUE(par()->CWBtUL->Value());
-    EXPECT_EQ(G.Rx_Upper, -1);
+    EXPECT_EQ(G.Rx_Upper, 0);  // band 1's side, below the carriers, whatever the switch chose
     EXPECT_EQ(G.Rx2_Stop, 788);
     EXPECT_EQ(G.Band_Width, 2);
     EXPECT_EQ(par()->CWeditfreq(1).Value(), 2140.5);  // still the WCDMA values

@@ -62,3 +62,71 @@ TEST(DualBandProgram, TheUpperBandsOrderIsThereFromStartUp)
     for (const QList<double>& a : asked)
         EXPECT_EQ(a, QList<double>{778.0});
 }
+
+namespace {
+
+using Edits = QList<std::pair<QByteArray, QByteArray>>;
+
+// A unit whose KTRN.CFG is the one of its band, with the upper receive band chosen.
+struct UpperUnit {
+    const char* name;
+    const char* bandCode;
+    const char* cfg;  // a file of tests/core/data
+    Edits edits;
+};
+
+// Starts the program on `u`; right after start-up a client switches RF on (the main field
+// screen): the unit measures, and RF goes off again. Then the analyzer's sweep starts are two
+// carriers, carrier 1 below carrier 2.
+void runRightAfterStartUp(const UpperUnit& u)
+{
+    ProgramProcess run;
+    run.config(u.cfg, u.edits);
+    ASSERT_TRUE(testsupport::readAll(run.file("KTRN.CFG")).contains("RX Band : True"));
+    run.unitSettings = {"--band", u.bandCode};
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.connect());
+
+    run.sim.setReadChannel(QProcess::StandardError);
+    run.sim.readAll();
+    ASSERT_EQ(run.query("SET RF ON").toStdString(), "1") << run.query("GET MSG").constData();
+    QByteArray log;
+    EXPECT_TRUE(waitUntil([&] {
+        run.sim.waitForReadyRead(100);
+        log += run.sim.readAll();
+        return log.count(" RX AA 07 00 09 ") + log.count(" RX AA 07 00 11 ") >= 5;
+    })) << "measure commands";
+    EXPECT_EQ(run.query("SET RF OFF"), "1");
+    EXPECT_EQ(run.query("GET RF"), "0");
+
+    ASSERT_EQ(run.query("SET SCR 1"), "1");
+    ASSERT_EQ(run.query("SET MOD 2"), "1");
+    const double f1 = run.query("GET F1").toDouble();
+    const double f2 = run.query("GET F2").toDouble();
+    EXPECT_LT(f1, f2) << f1 << " " << f2;
+}
+
+} // namespace
+
+// The same unit and file with the upper receive band chosen ("RX Band : True"), on band 19 and
+// on band 61 (LTE700ULA, with its own file). Right after start-up SET RF ON answered "0" ("Out
+// of range the frequency band."): the sweep dialog's starts were both 728 MHz, which the RF start
+// refuses in every mode. The start-up's apply step set the sweep up before the program knew the
+// band has two receive bands, took the upper switch for band 1's side, found no order and put
+// carrier 2's start back. Now RF starts and ends on the main field screen, and the sweep's
+// starts are two carriers.
+TEST(DualBandProgram, RfStartsRightAfterStartUpWithTheUpperBandChosen)
+{
+    ASSERT_TRUE(ProgramProcess::built());
+    const Edits lte = {{"Current Carrier2 Frequency :  757.5", "Current Carrier2 Frequency :  754"}};
+    const UpperUnit units[] = {
+        {"LTE700UL, band 19", "19", "ktrn_lte700ul.cfg", lte},
+        {"LTE700ULA, band 61", "61", "ktrn_lte700ul.cfg",
+         lte + Edits{{"Equipment : LTE700UL", "Equipment : LTE700ULA"},
+                     {"RX Stop Frequency :  788", "RX Stop Frequency :  790"}}},
+    };
+    for (const UpperUnit& u : units) {
+        SCOPED_TRACE(u.name);
+        runRightAfterStartUp(u);
+    }
+}

@@ -5,6 +5,8 @@
 #include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbLabel.h"
 #include "screens/ui/AnalyzerRunFixture.h"
+#include "screens/ui/frmswppara.h"
+#include "common/MenuClick.h"
 
 namespace {
 
@@ -133,5 +135,74 @@ TEST_F(UpperImList, TheUpperListOffersTheBandsOrdersFromStartUp)
         settle(1);
         ASSERT_EQ(G.Analyzer_On, 1);
         EXPECT_EQ(entries(upper), "ALL | IM  3") << "after RETURN and ANALYZER";
+    }
+}
+
+// A file that chooses the upper receive band ("RX Band : True"), and a single receive band above
+// the carriers (LTE_Upper). Right after start-up the sweep dialog's starts were both 728 MHz
+// (and the two-band file warned "CHECK! Frequency Sweep Range!" twice once the band was known
+// sooner), so the analyzer's RF refused to start in every mode: the apply step set the sweep up
+// before the band's receive bands and their side of the carriers were known. The starts are now
+// two carriers with an order in band after start-up, after Initialize Program and (two bands)
+// after the restart to band 61 that the field screen's activation asks for; a run starts.
+TEST_F(UpperImList, TheSweepStartsAreTheBandsAfterStartUpInitializeProgramAndRestart)
+{
+    const QList<std::pair<QString, QString>> lteUpper = {
+        {"Equipment : WCDMA", "Equipment : LTE_Upper"},
+        {"RX Start Frequency :  1920", "RX Start Frequency :  776"},
+        {"RX Stop Frequency :  2060", "RX Stop Frequency :  788"},
+        {"Start Frequency :  2110", "Start Frequency :  728"},
+        {"Stop Frequency :  2170", "Stop Frequency :  759"},
+        {"Current Carrier1 Frequency :  2140.5", "Current Carrier1 Frequency :  730"},
+        {"Current Carrier2 Frequency :  2165", "Current Carrier2 Frequency :  754"}};
+    const struct {
+        Plan plan;
+        int restartTo;  // the band the unit reports on the way back to the field screen; 0 none
+    } cases[] = {
+        {{"LTE700UL, upper band chosen", 19, "ktrn_lte700ul.cfg",
+          {{"Current Carrier2 Frequency :  757.5", "Current Carrier2 Frequency :  754"}}},
+         61},
+        {{"LTE_Upper, one band above the carriers", 18, "ktrn_wcdma.cfg", lteUpper}, 0},
+    };
+    // `run`: a run on the analyzer screen's carriers (Initialize Program puts them at 728 and
+    // 759 MHz, whose IM products fall in no receive band: that run is refused for its order).
+    auto check = [&](const char* when, bool run) {
+        SCOPED_TRACE(when);
+        frmswppara* swp = forms::frmswppara_();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
+        EXPECT_LT(swp->CWeditswpfreq(1).Value(), swp->CWeditswpfreq(2).Value());
+        EXPECT_GT(swp->CmbSWPIM->ListCount(), 0);
+        if (!run)
+            return;
+        unit.clearLog();
+        runFor(3000);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
+        EXPECT_GE(requests().size(), 2u) << "measure commands of the run";
+        box.responder.seen.clear();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plan.name);
+        TearDown();
+        SetUp();
+        box.responder.seen.clear();
+        startAnalyzer(c.plan, QTime(10, 0, 0));
+        check("after start-up", true);
+
+        testsupport::chooseMenu(frame()->menuBar(), frame()->mnuinitial);
+        settle(1);
+        check("after Initialize Program", false);
+
+        if (c.restartTo == 0)
+            continue;
+        unit.setBandCode(c.restartTo);
+        click(analyzer->CWbtnreturn);
+        settle(3);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(G.Eqp_Band.trimmed(), "LTE700ULA");
+        click(&field()->CWbtnselect(1));  // ANALYZER
+        settle(1);
+        ASSERT_EQ(G.Analyzer_On, 1);
+        analyzer = forms::get<frmMain>();
+        check("after the restart", true);
     }
 }
