@@ -1,6 +1,7 @@
 #include "remote/RemoteServer.h"
 
 #include "core/state/Globals.h"
+#include "core/state/Hooks.h"
 #include "core/util/ReadIni.h"
 #include "platform/VbNum.h"
 #include "remote/RemoteTarget.h"
@@ -120,12 +121,15 @@ void RemoteServer::closeAndListen()
     listen();
 }
 
-void RemoteServer::endRemote()
+void RemoteServer::endRemote(RemoteEnd how)
 {
+    // The end-remote button ends the run while the session is still open.
+    if (how == RemoteEnd::EndButton)
+        m_target.switchRfOff();
     m_dispatch.close();
     if (G.Remote_Mode == 1) {
         // An aging run ends by its own limit, not with the client.
-        if (m_target.rfOn() && !m_target.agingRunning()) {
+        if (how == RemoteEnd::ClientLost && m_target.rfOn() && !m_target.agingRunning()) {
             G.Remote_Btn_Token = 1;
             m_target.switchRfOff();
             G.Remote_Btn_Token = 0;
@@ -143,7 +147,7 @@ void RemoteServer::pollLostClient()
     m_inPoll = true;
     const bool gone = !m_client || m_client->state() != QAbstractSocket::ConnectedState;
     if (gone && (G.Remote_Mode == 1 || m_client))
-        endRemote();
+        endRemote(RemoteEnd::ClientLost);
     m_inPoll = false;
 }
 

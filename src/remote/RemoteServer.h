@@ -12,6 +12,7 @@
 #include <QTcpServer>
 
 class QTcpSocket;
+enum class RemoteEnd : short;  // core/state/Hooks.h
 
 namespace remote {
 
@@ -37,12 +38,12 @@ public:
     // The connected client, or null.
     QTcpSocket* client() const;
 
-    // Drops the client (if any) and listens again; Remote_Mode and the display are the caller's
-    // (Remote_Exit_Ask, the end-remote button).
+    // Drops the client (if any) and listens again; Remote_Mode and the display are endRemote's.
     void closeAndListen();
-    // Ends remote control as a lost client does: RF off, remote display off, Remote_Mode 0, the
-    // client dropped, listening again. Used by the poll and by a restart.
-    void endRemote();
+    // Ends remote control, the one road out of it (hooks().remoteEnd; the poll of a lost
+    // client): a run the client left on as `how` says, remote display off, Remote_Mode 0, the
+    // client dropped, listening again.
+    void endRemote(RemoteEnd how);
     // Timer_remote's tick: ends remote control when the client has gone. Never re-entered.
     void pollLostClient();
 

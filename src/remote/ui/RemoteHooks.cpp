@@ -39,6 +39,5 @@ void installRemoteHooks()
         s.setPort(remote::RemoteServer::configuredPort());
         s.listen();
     };
-    h.remoteCloseAndListen = [] { remote::server().closeAndListen(); };
-    h.remoteEnd = [] { remote::server().endRemote(); };
+    h.remoteEnd = [](RemoteEnd how) { remote::server().endRemote(how); };
 }
