@@ -164,12 +164,13 @@ bool VswrMeasurement::askRetry(double start)
     sendWord(rfcmd::Frequency, 1, start * 10);
     m_face.waitMs(20);
     Send_Sound_Level(0, 0);
-    m_face.message("HPA Reverse Alarm Detected!\r\nDo you want to try with " + vb::CStr(m_level - kRetryStep) +
-                       "dB output power?",
-                   msgstyle::YesNo, "Reverse Alarm!");
-    // The stored answer: with a remote client connected no dialog is shown and nothing was
-    // answered, which ends the measurement as No does.
-    return G.Msg_Result == Answer::Yes;
+    // Only a person's Yes retries: with a remote client connected no dialog is shown and nobody
+    // answers, which ends the measurement as No does.
+    const bool person = messagebox::answeredHere();
+    const Answer a = m_face.message("HPA Reverse Alarm Detected!\r\nDo you want to try with " +
+                                        vb::CStr(m_level - kRetryStep) + "dB output power?",
+                                    msgstyle::YesNo, "Reverse Alarm!");
+    return person && a == Answer::Yes;
 }
 
 VswrMeasurement::Attempt VswrMeasurement::attempt(const VswrSetup& s, int runs, int n)
