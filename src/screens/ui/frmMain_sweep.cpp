@@ -50,15 +50,7 @@ int txBandOption()
     return 2;
 }
 
-// A 16-bit data word at Tx_Data 6 and 7; Overflow when the value does not fit.
-engine::Trap putWord(double value)
-{
-    const engine::Checked<int> w = engine::toWord(value);
-    if (!w.ok())
-        return w.error;
-    seriallink::putWord(6, w.value);
-    return std::nullopt;
-}
+using engine::putWord;
 
 // The current leg ended where its next product would leave the receive band: nothing is
 // measured there, and the sweep goes on as after the leg's end point.
