@@ -26,15 +26,6 @@ bool linkFailed() { return G.Comm_Fail == 1; }
 
 } // namespace
 
-Answer VswrFace::message(const QString& text, int style, const QString& title)
-{
-    return Message_Box(text, style, title);
-}
-
-void VswrFace::waitMs(float ms) { Delay_ms(ms); }
-
-void VswrFace::waitSec(float s) { Delay_Sec(s); }
-
 void VswrMeasurement::send(int len, int mode, int command, int index)
 {
     Send_Command(len, mode, command, index);
