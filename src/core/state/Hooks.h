@@ -193,7 +193,8 @@ struct Hooks {
     std::function<void(frmParameter& editor)> activateParameterFaces;
 
     // ---- Measurement screens: the run's first reading ----
-    // frmMDI.Finish_RF_On: the deferred reply "1" CR LF to the remote client's RF-on command.
+    // A measurement loop starts under remote control (Measure_Phase, Sweep_Loop): the deferred
+    // reply "1" CR LF to the remote client's RF-on command.
     std::function<void()> finishRfOn;
 
     // ---- Remote control ----

@@ -26,7 +26,7 @@ void installRemoteHooks()
 {
     Hooks& h = hooks();
     h.remoteClient = [] { return remote::server().client(); };
-    // frmMDI.Finish_RF_On: the client's "1", Timer_rf_on stopped.
+    // A measurement loop started: the client's "1", Timer_rf_on stopped.
     h.finishRfOn = [] {
         remote::server().dispatcher().Finish_RF_On();
         if (forms::loaded<frmMDI>())
