@@ -18,6 +18,12 @@ std::optional<int> rfTimeLimitMinutes(int index)
     return kMinutes[static_cast<std::size_t>(index)];
 }
 
+bool rfTimeLimitReached(int index, int minutes)
+{
+    const std::optional<int> limit = rfTimeLimitMinutes(index);
+    return limit && minutes == *limit;
+}
+
 double nextTimePos(double timePos, double stamp, double now)
 {
     if (timePos == 0)

@@ -13,8 +13,12 @@ double elapsedSince(double then, double now);
 constexpr long long kHpaCheckMs = 30000;
 
 // Minutes of the RF-time limit of an Rf_On_Time index (0..8: 1, 2, 5, 10, 20, 30, 60, 120,
-// 180); nullopt for 9 or any other value (no limit).
+// 180); nullopt for 9 ("Always") or any other value (no limit). The one table: the RF-on clocks
+// of both measurement screens check it through rfTimeLimitReached.
 std::optional<int> rfTimeLimitMinutes(int index);
+// True when a run's clock, at `minutes` whole minutes, has reached the limit of Rf_On_Time
+// `index` (never for an index without a limit).
+bool rfTimeLimitReached(int index, int minutes);
 
 // The next time-axis position: 0.01 s for the first time-mode point, else the last one plus the
 // seconds since the last step.

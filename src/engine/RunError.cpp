@@ -1,5 +1,6 @@
 #include "engine/RunError.h"
 
+#include "core/link/SerialLink.h"
 #include "platform/VbNum.h"
 
 #include <cmath>
@@ -67,6 +68,15 @@ Checked<int> toWord(double value)
     if (r < -32768.0 || r > 65535.0)
         return fail<int>(Overflow);
     return {static_cast<int>(r), std::nullopt};
+}
+
+Trap putWord(double value)
+{
+    const Checked<int> w = toWord(value);
+    if (!w.ok())
+        return w.error;
+    seriallink::putWord(6, w.value);
+    return std::nullopt;
 }
 
 Checked<float> imFreqAt(const std::array<float, 31>& im, int index)

@@ -28,15 +28,6 @@ int steps(double span)
 
 } // namespace
 
-Answer DistanceFace::message(const QString& text, int style, const QString& title)
-{
-    return Message_Box(text, style, title);
-}
-
-void DistanceFace::waitMs(float ms) { Delay_ms(ms); }
-
-void DistanceFace::waitSec(float s) { Delay_Sec(s); }
-
 void DistanceMeasurement::send(int len, int mode, int command, int index)
 {
     Send_Command(len, mode, command, index);

@@ -5,35 +5,23 @@
 // and corrected into a delay and a distance. It reaches the RF unit only through Send_Command
 // and G.Rx_Buf, and its screen only through DistanceFace, so it runs without one.
 #include "core/state/Globals.h"
+#include "faultloc/FaultFace.h"
 
 #include <QString>
 #include <optional>
 #include <vector>
 
-// What the measurement shows on its screen and asks of it (frmDist implements it).
-class DistanceFace {
+// What the measurement shows on its screen and asks of it (frmDist implements it), beyond what
+// both fault-location measurements do (FaultFace).
+class DistanceFace : public FaultFace {
 public:
-    virtual ~DistanceFace() = default;
     // Txt_freq(index): 0 F1, 1 F2, 2 IM3 of the current point.
     virtual void setFreqText(int index, const QString& text) = 0;
-    // CWSlide1's scale 0..n, its value and the percent label lbl_per.
-    virtual void setProgressScale(int n) = 0;
-    virtual void setProgress(int value, const QString& percent) = 0;
-    // lb_count ("1 of 1"), lblPIM, lbl_delay and lbl_dist.
-    virtual void setRunLabel(const QString& text) = 0;
+    // lblPIM.
     virtual void setPimLabel(const QString& text) = 0;
-    virtual void setResult(const QString& delay, const QString& distance) = 0;
-    // Stop_Request = 1.
-    virtual bool stopRequested() const = 0;
-    // The Stop button set on and off again (its handler sets Stop_Request).
-    virtual void pressStop() = 0;
     // "PDF Output" ticked, and the screen's PDF export.
     virtual bool pdfOutput() const = 0;
     virtual void exportReport() = 0;
-    // Message_Box, Delay_ms and Delay_Sec unless a face answers otherwise.
-    virtual Answer message(const QString& text, int style, const QString& title);
-    virtual void waitMs(float ms);
-    virtual void waitSec(float s);
 };
 
 // The settings the screen keeps in its hidden controls and its cable panel.

@@ -26,15 +26,6 @@ bool linkFailed() { return G.Comm_Fail == 1; }
 
 } // namespace
 
-Answer VswrFace::message(const QString& text, int style, const QString& title)
-{
-    return Message_Box(text, style, title);
-}
-
-void VswrFace::waitMs(float ms) { Delay_ms(ms); }
-
-void VswrFace::waitSec(float s) { Delay_Sec(s); }
-
 void VswrMeasurement::send(int len, int mode, int command, int index)
 {
     Send_Command(len, mode, command, index);
@@ -164,12 +155,13 @@ bool VswrMeasurement::askRetry(double start)
     sendWord(rfcmd::Frequency, 1, start * 10);
     m_face.waitMs(20);
     Send_Sound_Level(0, 0);
-    m_face.message("HPA Reverse Alarm Detected!\r\nDo you want to try with " + vb::CStr(m_level - kRetryStep) +
-                       "dB output power?",
-                   msgstyle::YesNo, "Reverse Alarm!");
-    // The stored answer: with a remote client connected no dialog is shown and nothing was
-    // answered, which ends the measurement as No does.
-    return G.Msg_Result == Answer::Yes;
+    // Only a person's Yes retries: with a remote client connected no dialog is shown and nobody
+    // answers, which ends the measurement as No does.
+    const bool person = messagebox::answeredHere();
+    const Answer a = m_face.message("HPA Reverse Alarm Detected!\r\nDo you want to try with " +
+                                        vb::CStr(m_level - kRetryStep) + "dB output power?",
+                                    msgstyle::YesNo, "Reverse Alarm!");
+    return person && a == Answer::Yes;
 }
 
 VswrMeasurement::Attempt VswrMeasurement::attempt(const VswrSetup& s, int runs, int n)

@@ -7,37 +7,24 @@
 // through Send_Command and G.Rx_Buf, and its screen only through VswrFace, so it runs without one.
 #include "core/state/Globals.h"
 #include "faultloc/DelayEstimation.h"
+#include "faultloc/FaultFace.h"
 
 #include <QString>
 #include <vector>
 
-// What the measurement shows on its screen and asks of it (frmPFD_VSWR implements it).
-class VswrFace {
+// What the measurement shows on its screen and asks of it (frmPFD_VSWR implements it), beyond
+// what both fault-location measurements do (FaultFace; the result is shown with its titles and
+// units).
+class VswrFace : public FaultFace {
 public:
-    virtual ~VswrFace() = default;
     // CWGraph0's plots emptied (the start of every attempt).
     virtual void clearPlots() = 0;
-    // CWSlide1's scale 0..n, its value and the percent label lbl_per.
-    virtual void setProgressScale(int n) = 0;
-    virtual void setProgress(int value, const QString& percent) = 0;
-    // lb_count (" 1 of 1").
-    virtual void setRunLabel(const QString& text) = 0;
     // Plot 1 redrawn whole from the return-loss trace and plot 2 from the VSWR trace, index 0 at
     // the frequency axis's minimum and the values 0.1 MHz apart.
     virtual void drawTraces(const std::vector<float>& returnLoss, const std::vector<float>& vswr) = 0;
     // After the runs: the return-loss markers (cursors 1 and 2) to these frequencies, when the
     // marker mode is return loss.
     virtual void placeReturnLossCursors(double x1, double x2) = 0;
-    // lbl_delay and lbl_dist, shown with their titles and units.
-    virtual void setResult(const QString& delay, const QString& distance) = 0;
-    // Stop_Request = 1.
-    virtual bool stopRequested() const = 0;
-    // The Stop button set on and off again (its handler sets Stop_Request).
-    virtual void pressStop() = 0;
-    // Message_Box, Delay_ms and Delay_Sec unless a face answers otherwise.
-    virtual Answer message(const QString& text, int style, const QString& title);
-    virtual void waitMs(float ms);
-    virtual void waitSec(float s);
 };
 
 // The settings the screen keeps in its hidden controls and its cable panel.

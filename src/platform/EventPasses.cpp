@@ -7,8 +7,8 @@
 
 namespace {
 
-int g_inHandler = 0;  // passes running and Handler scopes open
-int g_waiting = 0;    // of those passes, the handlers' waits
+int g_depth = 0;    // passes running plus Handler scopes open: a pass made inside one waits
+int g_waiting = 0;  // of those passes, the handlers' waits
 
 struct Kept {
     QPointer<QObject> context;
@@ -54,23 +54,23 @@ void release()
 
 namespace passes {
 
-Pass::Pass() : m_handlerWait(g_inHandler > 0 || eventLoopRuns())
+Pass::Pass() : m_handlerWait(g_depth > 0 || eventLoopRuns())
 {
-    ++g_inHandler;
+    ++g_depth;
     if (m_handlerWait)
         ++g_waiting;
 }
 
 Pass::~Pass()
 {
-    --g_inHandler;
+    --g_depth;
     if (m_handlerWait && --g_waiting == 0)
         release();
 }
 
-Handler::Handler() { ++g_inHandler; }
+Handler::Handler() { ++g_depth; }
 
-Handler::~Handler() { --g_inHandler; }
+Handler::~Handler() { --g_depth; }
 
 int handlersWaiting() { return g_waiting; }
 

@@ -54,8 +54,8 @@ public:
     void send(const QByteArray& bytes);
     void sendLine(const QString& text);
 
-    // frmMDI.Finish_RF_On: the RF-on sequence completed; "1" to the client whose SET RF ON runs,
-    // which then takes its next command (inside the run).
+    // hooks().finishRfOn: the run's loop started; "1" to the client whose SET RF ON runs, which
+    // then takes its next command (inside the run).
     void Finish_RF_On();
     // Timer_rf_on: the "1" after a single sweep ended, to the client of the last SET RF ON.
     void Timer_rf_on();

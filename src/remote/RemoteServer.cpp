@@ -1,6 +1,7 @@
 #include "remote/RemoteServer.h"
 
 #include "core/state/Globals.h"
+#include "core/state/Hooks.h"
 #include "core/util/ReadIni.h"
 #include "platform/VbNum.h"
 #include "remote/RemoteTarget.h"
@@ -90,7 +91,7 @@ void RemoteServer::onNewConnection()
         }
         // The held client has gone though its socket has not told yet: it ends as a lost one.
         if (m_client)
-            endRemote();
+            endRemote(RemoteEnd::ClientLost);
         if (s)
             accept(s);
     }
@@ -157,7 +158,7 @@ void RemoteServer::closeAndListen()
     listen();
 }
 
-void RemoteServer::endRemote()
+void RemoteServer::endRemote(RemoteEnd how)
 {
     // Never re-entered: its RF off can wait in an event pass, where the poll or the held client's
     // own signals ask again.
@@ -166,10 +167,13 @@ void RemoteServer::endRemote()
     m_ending = true;
     const bool outer = !m_busy;
     m_busy = true;
+    // The end-remote button ends the run while the session is still open.
+    if (how == RemoteEnd::EndButton)
+        m_target.switchRfOff();
     m_dispatch.close();
     if (G.Remote_Mode == 1) {
         // An aging run ends by its own limit, not with the client.
-        if (m_target.rfOn() && !m_target.agingRunning()) {
+        if (how == RemoteEnd::ClientLost && m_target.rfOn() && !m_target.agingRunning()) {
             G.Remote_Btn_Token = 1;
             m_target.switchRfOff();
             G.Remote_Btn_Token = 0;
@@ -194,7 +198,7 @@ void RemoteServer::pollLostClient()
     m_inPoll = true;
     const bool gone = !m_client || m_client->state() != QAbstractSocket::ConnectedState;
     if (gone && (G.Remote_Mode == 1 || m_client))
-        endRemote();
+        endRemote(RemoteEnd::ClientLost);
     m_inPoll = false;
 }
 

@@ -14,6 +14,7 @@
 #include <QTcpServer>
 
 class QTcpSocket;
+enum class RemoteEnd : short;  // core/state/Hooks.h
 
 namespace remote {
 
@@ -39,12 +40,12 @@ public:
     // The connected client, or null.
     QTcpSocket* client() const;
 
-    // Drops the client (if any) and listens when the start could not; Remote_Mode and the display
-    // are the caller's (Remote_Exit_Ask, the end-remote button).
+    // Drops the client (if any); the listener stays. Remote_Mode and the display are endRemote's.
     void closeAndListen();
-    // Ends remote control as a lost client does: RF off, remote display off, Remote_Mode 0, the
-    // client dropped. Used by the poll, by a restart and by a client that comes after a lost one.
-    void endRemote();
+    // Ends remote control, the one road out of it (hooks().remoteEnd; the poll of a lost client;
+    // a client that comes after a lost one): a run the client left on as `how` says, remote
+    // display off, Remote_Mode 0, the client dropped, the port still listening.
+    void endRemote(RemoteEnd how);
     // Timer_remote's tick: ends remote control when the client has gone. Never re-entered.
     void pollLostClient();
 

@@ -1,5 +1,6 @@
 #include "screens/FieldClocks.h"
 
+#include "engine/RunClock.h"
 #include "platform/VbNum.h"
 
 #include <array>
@@ -7,8 +8,6 @@
 namespace fieldclock {
 
 namespace {
-
-constexpr std::array<int, 9> kRfLimitMinutes = {1, 2, 5, 10, 20, 30, 60, 120, 180};
 
 // Recording intervals: the clock field an index counts on and the value it waits for. A new
 // interval is one row here and one entry of the settings screen's list.
@@ -26,13 +25,6 @@ constexpr std::array<Interval, 17> kIntervals = {{
 
 } // namespace
 
-std::optional<int> rfOnLimitMinutes(int index)
-{
-    if (index < 0 || index >= static_cast<int>(kRfLimitMinutes.size()))
-        return std::nullopt;
-    return kRfLimitMinutes[static_cast<std::size_t>(index)];
-}
-
 void RfClock::tick()
 {
     ++Rf_Sec;
@@ -48,11 +40,7 @@ QString RfClock::text() const
            vb::Format(Rf_Sec % 60, "00");
 }
 
-bool RfClock::atLimit(int index) const
-{
-    const auto limit = rfOnLimitMinutes(index);
-    return limit && Rf_Min == *limit;
-}
+bool RfClock::atLimit(int index) const { return engine::rfTimeLimitReached(index, Rf_Min); }
 
 void RecClock::tick()
 {

@@ -1,15 +1,11 @@
 #pragma once
 // The main field screen's two clocks: the RF-on clock, which switches RF off when the RF ON
 // time setting is reached, and the recording clock, which writes one data-log record per
-// recording interval. Their tables are indexed as the settings screen stores them.
+// recording interval. The RF-on limit is the engine's RF-time table (engine/RunClock.h); the
+// recording table is indexed as the settings screen stores it.
 #include <QString>
-#include <optional>
 
 namespace fieldclock {
-
-// Minutes of RF on after which the RF-on clock switches RF off, by Rf_On_Time index:
-// 0..8 = 1, 2, 5, 10, 20, 30, 60, 120, 180; 9 ("Always") and any other index: no limit.
-std::optional<int> rfOnLimitMinutes(int index);
 
 // The RF-on clock (Rf_Sec 0..59, Rf_Min not wrapped).
 struct RfClock {
@@ -20,7 +16,8 @@ struct RfClock {
     void tick();
     // "hh:mm:ss" since RF went on (hours are Rf_Min \ 60).
     QString text() const;
-    // True when the minutes have reached the limit of Rf_On_Time `index`.
+    // True when the minutes have reached the limit of Rf_On_Time `index`
+    // (engine::rfTimeLimitReached).
     bool atLimit(int index) const;
     void reset() { *this = {}; }
 };

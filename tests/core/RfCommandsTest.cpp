@@ -212,3 +212,55 @@ TEST_F(RfCommands, SelfTestReadGivesUpWithoutACompletedExchange)
     EXPECT_TRUE(labels.empty());
     EXPECT_EQ(enabled, 1);
 }
+
+// The one wait for a reply, on the virtual clock (steps of 10 ms): the link's plain wait takes a
+// reply that is in, also past its limit; a run's step (passFirst) passes events first and takes a
+// reply only within its limit; nothing sent waits out the limit; goOn ends the wait at once.
+TEST_F(RfCommands, WaitReplyKeepsEachWaitsTimingAndDeadline)
+{
+    struct Case {
+        const char* name;
+        bool passFirst;
+        bool replyCounts;
+        qint64 replyAtMs;  // when a timer sets Reply_Ok; -1: never, 0: in before the wait
+        bool stopAfterFirstPass;
+        bool replied;
+        qint64 endsAtMs;
+    };
+    const Case cases[] = {
+        {"plain: a reply in counts at once", false, true, 0, false, true, 0},
+        {"plain: a reply on the way", false, true, 505, false, true, 510},
+        {"plain: none gives up past the limit", false, true, -1, false, false, 1010},
+        {"plain: a reply in the step past the limit counts", false, true, 1005, false, true, 1010},
+        {"step: a reply in still waits one pass", true, true, 0, false, true, 0},
+        {"step: a reply on the way", true, true, 505, false, true, 510},
+        {"step: a reply in the step past the limit is late", true, true, 1005, false, false, 1010},
+        {"step: nothing sent waits out the limit", true, false, 0, false, false, 1010},
+        {"step: goOn false ends after the first pass", true, true, 505, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        G.Reply_Ok = c.replyAtMs == 0 ? 1 : 0;
+        PTimer reply;
+        reply.onTimer = [&reply] {
+            G.Reply_Ok = 1;
+            reply.setEnabled(false);
+        };
+        if (c.replyAtMs > 0) {
+            reply.setInterval(static_cast<int>(c.replyAtMs));
+            reply.setEnabled(true);
+        }
+        int passes = 0;
+        ReplyWait how;
+        how.passFirst = c.passFirst;
+        how.replyCounts = c.replyCounts;
+        how.goOn = [&] { return ++passes > 0 && !c.stopAfterFirstPass; };
+        const qint64 t0 = clk::elapsedMs();
+        EXPECT_EQ(Wait_Reply(how), c.replied);
+        EXPECT_EQ(clk::elapsedMs() - t0, c.endsAtMs);
+        if (c.passFirst)
+            EXPECT_GE(passes, 1) << "a step's wait passes events before it looks";
+        else
+            EXPECT_EQ(passes, static_cast<int>(c.endsAtMs / 10)) << "one pass per step";
+    }
+}

@@ -1,6 +1,8 @@
 // The main field screen's RF-on and recording clocks with their tables.
 #include "screens/FieldClocks.h"
 
+#include "engine/RunClock.h"
+
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -11,9 +13,9 @@ TEST(FieldClocks, RfOnLimitByIndex)
 {
     const std::vector<std::optional<int>> expected = {1, 2, 5, 10, 20, 30, 60, 120, 180};
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(fieldclock::rfOnLimitMinutes(i), expected[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(engine::rfTimeLimitMinutes(i), expected[static_cast<std::size_t>(i)]) << i;
     for (int i : {9, 10, -1, 32767})
-        EXPECT_EQ(fieldclock::rfOnLimitMinutes(i), std::nullopt) << i;
+        EXPECT_EQ(engine::rfTimeLimitMinutes(i), std::nullopt) << i;
 }
 
 // The clock counts seconds into minutes and shows hh:mm:ss; it reaches a limit on the tick that

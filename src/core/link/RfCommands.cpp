@@ -195,15 +195,34 @@ std::optional<StartRefusal> Link_Start_Refusal()
     return std::nullopt;
 }
 
+bool Wait_Reply(const ReplyWait& how)
+{
+    constexpr qint64 kStepMs = 10;
+    const qint64 t0 = clk::elapsedMs();
+    for (bool first = true;; first = false) {
+        if (how.passFirst || !first) {
+            if (first)
+                clk::Do_Events();
+            else if (how.sleepToEvent)
+                clk::waitForEvent(kStepMs);
+            else
+                clk::waitWithEvents(kStepMs);
+            if (how.goOn && !how.goOn())
+                return false;
+        }
+        const bool late = clk::elapsedMs() - t0 > how.limitMs;
+        if (how.replyCounts && G.Reply_Ok == 1 && !(late && how.passFirst))
+            return true;
+        if (late)
+            return false;
+    }
+}
+
 bool Wait_Reply(qint64 limitMs)
 {
-    const qint64 t0 = clk::elapsedMs();
-    while (G.Reply_Ok != 1) {
-        if (clk::elapsedMs() - t0 > limitMs)
-            return false;
-        clk::waitWithEvents(10);
-    }
-    return true;
+    ReplyWait how;
+    how.limitMs = limitMs;
+    return Wait_Reply(how);
 }
 
 bool Send_Hpa_Off_Pairs()

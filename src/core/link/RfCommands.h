@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // Command codes (frame byte 4). A new command gets its code here and its mode byte in
@@ -55,8 +56,23 @@ struct StartRefusal {
 };
 std::optional<StartRefusal> Link_Start_Refusal();
 
-// Waits, processing window events, until the previous exchange is complete (Reply_Ok 1); false
-// when more than limitMs passed first.
+// How a wait for a reply passes its time (Wait_Reply). The plain wait is the link's: the reply
+// flag is looked at before anything else (a reply already in counts, also past the limit), then
+// it waits in steps of clk::waitWithEvents. A run's step waits otherwise (passFirst): one event
+// pass (clk::Do_Events) comes before the first look, and after each pass goOn is asked, then the
+// limit, then the reply, so a reply counts only within the limit.
+struct ReplyWait {
+    qint64 limitMs = 1000;       // gives up once more than this has passed
+    bool passFirst = false;      // a run's step: an event pass first, the reply only within the limit
+    bool sleepToEvent = false;   // steps by clk::waitForEvent (wakes as the reply's bytes come in)
+    bool replyCounts = true;     // false: nothing was sent; the wait runs to its limit
+    std::function<bool()> goOn;  // asked after each pass; false ends the wait (false)
+};
+
+// The one wait for a reply: waits, processing window events, until the exchange is complete
+// (Reply_Ok 1); false when the limit passed first or goOn said no.
+bool Wait_Reply(const ReplyWait& how);
+// The link's plain wait: Wait_Reply(ReplyWait{limitMs}).
 bool Wait_Reply(qint64 limitMs = 1000);
 
 // The HPA-off pair for both carriers: per HPA off, 0.3 s, path off (every close of the program,

@@ -16,6 +16,16 @@
 #include <utility>
 
 enum class SelectReturn : short;
+
+// How remote control ends (hooks().remoteEnd), by who ends it: what becomes of a run the client
+// left on, and whether the client's session closes before that run ends.
+enum class RemoteEnd : short {
+    ClientLost,  // the client went away, or a restart: the session closes, then a run the client
+                 // left on ends (an aging run ends by its own limit)
+    EndButton,   // the main field screen's end-remote button: a run that is on ends first
+                 // (runend::switchRfOff), then the session closes
+    LocalTouch,  // "Now Remote Control Exit?" answered Yes: the run goes on under local control
+};
 class EquipmentList;
 class frmParameter;
 class QTcpSocket;
@@ -184,7 +194,8 @@ struct Hooks {
     std::function<void(frmParameter& editor)> activateParameterFaces;
 
     // ---- Measurement screens: the run's first reading ----
-    // frmMDI.Finish_RF_On: the deferred reply "1" CR LF to the remote client's RF-on command.
+    // A measurement loop starts under remote control (Measure_Phase, Sweep_Loop): the deferred
+    // reply "1" CR LF to the remote client's RF-on command.
     std::function<void()> finishRfOn;
 
     // ---- Remote control ----
@@ -194,12 +205,12 @@ struct Hooks {
     std::function<void()> remoteTimerRfOn;
     // frmMDI.Timer_capture finished a remote capture (sent, or nothing to send).
     std::function<void()> remoteCaptureDone;
-    // The remote port's listener opened (start-up), and the client dropped with the listener kept
-    // (Remote_Exit_Ask, END REMOTE).
+    // frmMDI.ws_remote.Listen (start-up).
     std::function<void()> remoteListen;
-    std::function<void()> remoteCloseAndListen;
-    // Ends remote control as a lost client does: RF off, display off, Remote_Mode 0, client dropped.
-    std::function<void()> remoteEnd;
+    // The one road out of remote control (the lost client, a restart, the end-remote button,
+    // Remote_Exit_Ask): the run as `how` says, display off, Remote_Mode 0, the client dropped;
+    // the port stays listening.
+    std::function<void(RemoteEnd how)> remoteEnd;
 };
 
 Hooks& hooks();

@@ -55,12 +55,8 @@ void Timer_Reverse_vis_Timer() { Reverse_Label_Show(1); }
 void Remote_Exit_Ask()
 {
     G.Local_Msg = 1;
-    Message_Box("Now Remote Control\r\nExit?", msgstyle::YesNo, "");
+    const Answer a = Message_Box("Now Remote Control\r\nExit?", msgstyle::YesNo, "");
     G.Local_Msg = 0;
-    if (G.Msg_Result == Answer::Yes) {
-        frmMDI* mdi = forms::frmMDI_();
-        mdi->Remote_off();
-        hook::call(hooks().remoteCloseAndListen);
-        G.Remote_Mode = 0;
-    }
+    if (a == Answer::Yes)
+        hook::call(hooks().remoteEnd, RemoteEnd::LocalTouch);
 }

@@ -188,4 +188,3 @@ void frmMDI::Remote_off()
     m_panels[1]->clear();
 }
 
-void frmMDI::Finish_RF_On() { hook::call(hooks().finishRfOn); }

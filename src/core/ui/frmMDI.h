@@ -51,8 +51,6 @@ public:
     // screen's remote panel shown and blinking (Remote_on); all of it ended (Remote_off).
     void Remote_on();
     void Remote_off();
-    // The RF-on sequence completed in remote mode: "1" to the client, Timer_rf_on stopped.
-    void Finish_RF_On();
     // Sends a file to the remote client: its length as 8 hex digits, then its bytes; "Send
     // Error" CR LF when the file cannot be read or is empty.
     void SendData(const QString& path, QTcpSocket* socket);

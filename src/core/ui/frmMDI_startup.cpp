@@ -171,7 +171,7 @@ void frmMDI::Restart_Program()
     // that was running has finished before the forms go.
     passes::postOutermost(frame ? static_cast<QObject*>(frame) : QCoreApplication::instance(), [] {
         // Remote control ends first, as when the client is lost.
-        hook::call(hooks().remoteEnd);
+        hook::call(hooks().remoteEnd, RemoteEnd::ClientLost);
         hook::call(hooks().unloadEquipmentManager);
         forms::unload<frminit>();
         hook::call(hooks().unloadPrintForm);

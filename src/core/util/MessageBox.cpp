@@ -83,7 +83,7 @@ Answer Message_Box(const QString& text, int style, const QString& title)
     // returns at once. The open dialog keeps its own question, so the operator's answer goes to
     // the question it was asked; an information message is shown after the open one closes.
     // Under remote control nothing waits for a person: the text goes to the client at once.
-    const bool shownHere = G.Remote_Mode != 1 || G.Local_Msg == 1;
+    const bool shownHere = messagebox::answeredHere();
     if (holdDepth > 0 && style != msgstyle::YesNo && shownHere) {
         pending().push_back({text, style, title});
         return Answer::None;
@@ -137,6 +137,8 @@ void ask(const QString& text, int style, const QString& title, const std::functi
         act(a);
     }
 }
+
+bool answeredHere() { return G.Remote_Mode != 1 || G.Local_Msg == 1; }
 
 void answered(Answer a)
 {

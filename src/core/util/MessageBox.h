@@ -26,6 +26,10 @@ Answer fromText(const QString& text);
 void ask(const QString& text, int style, const QString& title, const std::function<void(Answer)>& act);
 // The message dialog reports the button pressed (None for its close box) as it closes.
 void answered(Answer a);
+// True when a message now is shown here for a person to answer: no remote client in control, or
+// a question of the local operator (Local_Msg). Otherwise Message_Box shows nothing and answers
+// with the dialog's default button, which no person pressed.
+bool answeredHere();
 
 // Drops the messages waiting for the open dialog to close (a fresh program state).
 void clearPending();

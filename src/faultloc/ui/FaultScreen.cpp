@@ -6,6 +6,8 @@
 #include "core/util/MessageBox.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/CWSlide.h"
+#include "platform/ui/controls/ControlStyle.h"
+#include "platform/ui/controls/VbFrame.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
 #include "sites/ui/CableFace.h"
@@ -31,6 +33,15 @@ VbLabel* label(QWidget* parent, const QString& name, const QString& caption, int
     l->setAlignment(align);
     l->Move(left, top, width, height);
     return l;
+}
+
+VbFrame* panel(QWidget* parent, const QString& caption, int left, int top, int width, int height)
+{
+    auto* f = new VbFrame(caption, parent);
+    f->setObjectName("Frame_" + caption.toLower());
+    f->setFont(controlstyle::controlFont(12, true));
+    f->Move(left, top, width, height);
+    return f;
 }
 
 CWSlide* progressSlide(QWidget* panel, int left, int top, int width)

@@ -24,6 +24,7 @@
 
 class CWSlide;
 class QWidget;
+class VbFrame;
 
 namespace faultscreen {
 
@@ -33,6 +34,9 @@ inline const QColor kReadout(47, 47, 151);
 // A caption placed in twips; named unless `name` is empty.
 VbLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
                int height, const QFont& font, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+// One of the face's two panels, "Parameter" (Frame_parameter) and "Measurement"
+// (Frame_measurement): a frame with its caption, placed in twips.
+VbFrame* panel(QWidget* parent, const QString& caption, int left, int top, int width, int height);
 // The run's progress CWSlide1: 0 to 1, no scale, placed in twips.
 CWSlide* progressSlide(QWidget* panel, int left, int top, int width);
 
@@ -50,17 +54,37 @@ void buildTop(Screen* s, int addIndex, int deleteIndex)
     s->cable->Move(120, 45, 15120, 1620);
 }
 
-// The bottom buttons' handlers; Stop disabled until a run starts.
+// Capture: during remote control the question to leave it, else the frame's capture.
+void capture();
+
+// The bottom buttons' handlers (Stop: Stop_Request 1; Capture: capture()); Stop disabled until a
+// run starts.
 template <class Screen>
 void wireButtons(Screen* s)
 {
     s->CWBtstop->setEnabled(false);
 
     s->CWBtstart->onValueChanged = [s](bool v) { s->CWBtstart_ValueChanged(v); };
-    s->CWBtstop->onValueChanged = [s](bool v) { s->CWBtstop_ValueChanged(v); };
-    s->CWbtCapture->onValueChanged = [s](bool v) { s->CWbtCapture_ValueChanged(v); };
+    s->CWBtstop->onValueChanged = [s](bool v) {
+        if (v)
+            s->Stop_Request = 1;
+    };
+    s->CWbtCapture->onValueChanged = [](bool v) {
+        if (v)
+            capture();
+    };
     s->CWbtBand->onValueChanged = [s](bool v) { s->CWbtBand_ValueChanged(v); };
     s->CWbtnclose->onValueChanged = [s](bool v) { s->CWbtnclose_ValueChanged(v); };
+}
+
+// The load's run counts: "1", "3", "5", "10" in Cmb_count, the first chosen; lb_count "1 of 1".
+template <class Screen>
+void loadRunCounts(Screen* s)
+{
+    for (const char* runs : {"1", "3", "5", "10"})
+        s->Cmb_count->AddItem(runs);
+    s->Cmb_count->setListIndex(0);
+    s->lb_count->setCaption("1 of 1");
 }
 
 // Start's run: the reports' folder made, the main field screen's RSSI poll off, the face locked,
@@ -115,8 +139,6 @@ void toggleDistanceUnit();
 // The activation: the frame's title and style, the frame's menus that must not run meanwhile
 // locked, the main field screen's RSSI poll off.
 void enterScreen(const QString& title);
-// Capture: during remote control the question to leave it, else the frame's capture.
-void capture();
 // Back: the frame's menus free again, the parameter editor's panels back, the screen unloaded
 // (`unload`), the main field screen shown.
 void leaveScreen(const std::function<void()>& unload);

@@ -59,10 +59,7 @@ void frmDist::buildFace()
 
 void frmDist::buildSweepPanel()
 {
-    auto* panel = new VbFrame("Parameter", this);
-    panel->setObjectName("Frame_parameter");
-    panel->setFont(controlstyle::controlFont(12, true));
-    panel->Move(120, 1770, 6600, 4020);
+    VbFrame* panel = faultscreen::panel(this, "Parameter", 120, 1770, 6600, 4020);
     const char* const captions[] = {"Freq1 :", "Freq2 :", "IM :"};
     for (int i = 0; i <= 2; ++i) {
         const int top = 450 + i * 750;
@@ -88,10 +85,7 @@ void frmDist::buildSweepPanel()
 
 void frmDist::buildResultPanel()
 {
-    auto* panel = new VbFrame("Measurement", this);
-    panel->setObjectName("Frame_measurement");
-    panel->setFont(controlstyle::controlFont(12, true));
-    panel->Move(6840, 1770, 8400, 4020);
+    VbFrame* panel = faultscreen::panel(this, "Measurement", 6840, 1770, 8400, 4020);
     const QFont title = controlstyle::controlFont(18, true);
     const QFont value = controlstyle::controlFont(24, true);
     const QFont unit = controlstyle::controlFont(16, true);
@@ -173,10 +167,7 @@ void frmDist::Form_Load()
     CWFreq1(1).setValue(s.f1);
     CWFreq2(1).setValue(s.f2);
     Band_Init();
-    for (const char* runs : {"1", "3", "5", "10"})
-        Cmb_count->AddItem(runs);
-    Cmb_count->setListIndex(0);
-    lb_count->setCaption("1 of 1");
+    faultscreen::loadRunCounts(this);
 }
 
 void frmDist::Form_Activate()
@@ -233,12 +224,6 @@ void frmDist::lbl_dist_Click()
 {
     faultscreen::toggleDistanceUnit();
     DistCalcByUnit();
-}
-
-void frmDist::CWbtCapture_ValueChanged(bool value)
-{
-    if (value)
-        faultscreen::capture();
 }
 
 void frmDist::CWbtnclose_ValueChanged(bool value)

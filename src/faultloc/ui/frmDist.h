@@ -6,6 +6,7 @@
 // Split by concern: frmDist.cpp (face, load, activation, band and frequency fields),
 // frmDist_measure.cpp (Start, Stop, the measurement's face), frmDist_report.cpp (PDF export).
 #include "faultloc/DistanceMeasurement.h"
+#include "faultloc/ui/ScreenFace.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
@@ -18,7 +19,7 @@ class CWSlide;
 class VbCheckBox;
 class VbComboBox;
 
-class frmDist : public Form, public DistanceFace {
+class frmDist : public Form, public faultscreen::ScreenFace<frmDist, DistanceFace> {
     Q_OBJECT
 public:
     frmDist();
@@ -64,9 +65,7 @@ public:
     void CWFreq1_ValueChanged(int index, double value);
     void CWFreq2_ValueChanged(int index, double value);
     void CWBtstart_ValueChanged(bool value);
-    void CWBtstop_ValueChanged(bool value);
     void CWbtBand_ValueChanged(bool value);
-    void CWbtCapture_ValueChanged(bool value);
     void CWbtnclose_ValueChanged(bool value);
     void CWbtnmode_ValueChanged(int index, bool value);
     void lbl_dist_Click();
@@ -74,15 +73,10 @@ public:
     // a measurement runs; Stop and the frequency boxes only then enabled.
     void setMeasuring(bool on);
 
-    // DistanceFace.
+    // DistanceFace (the progress, run label and Stop: ScreenFace).
     void setFreqText(int index, const QString& text) override;
-    void setProgressScale(int n) override;
-    void setProgress(int value, const QString& percent) override;
-    void setRunLabel(const QString& text) override;
     void setPimLabel(const QString& text) override;
     void setResult(const QString& delay, const QString& distance) override;
-    bool stopRequested() const override { return Stop_Request == 1; }
-    void pressStop() override;
     bool pdfOutput() const override;
     void exportReport() override { PDF_Export(); }
 

@@ -16,12 +16,6 @@ void frmDist::CWBtstart_ValueChanged(bool value)
     faultscreen::runMeasurement(this, "C:\\Distance\\", [this] { measurement.ADC_meas(setup()); });
 }
 
-void frmDist::CWBtstop_ValueChanged(bool value)
-{
-    if (value)
-        Stop_Request = 1;
-}
-
 void frmDist::setMeasuring(bool on)
 {
     CWBtstart->setEnabled(!on);
@@ -53,28 +47,12 @@ DistanceSetup frmDist::setup() const
 
 void frmDist::setFreqText(int index, const QString& text) { Txt_freq(index).setText(text); }
 
-void frmDist::setProgressScale(int n) { CWSlide1->SetMinMax(0, n); }
-
-void frmDist::setProgress(int value, const QString& percent)
-{
-    CWSlide1->setValue(value);
-    lbl_per->setCaption(percent);
-}
-
-void frmDist::setRunLabel(const QString& text) { lb_count->setCaption(text); }
-
 void frmDist::setPimLabel(const QString& text) { lblPIM->setCaption(text); }
 
 void frmDist::setResult(const QString& delay, const QString& distance)
 {
     lbl_delay->setCaption(delay);
     lbl_dist->setCaption(distance);
-}
-
-void frmDist::pressStop()
-{
-    CWBtstop->setValue(true);
-    CWBtstop->setValue(false);
 }
 
 bool frmDist::pdfOutput() const { return Chk_pdf->Value() == 1; }

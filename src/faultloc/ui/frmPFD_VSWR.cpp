@@ -64,10 +64,7 @@ void frmPFD_VSWR::buildFace()
 void frmPFD_VSWR::buildResultPanels()
 {
     // The sweep's settings, as the band plan gives them; the fields themselves are hidden.
-    auto* parameter = new VbFrame("Parameter", this);
-    parameter->setObjectName("Frame_parameter");
-    parameter->setFont(controlstyle::controlFont(12, true));
-    parameter->Move(120, 1770, 4380, 5010);
+    VbFrame* parameter = faultscreen::panel(this, "Parameter", 120, 1770, 4380, 5010);
     const char* const names[] = {"Start :", "Stop :"};
     for (int i = 0; i <= 1; ++i) {
         const int top = 720 + i * 900;
@@ -80,10 +77,7 @@ void frmPFD_VSWR::buildResultPanels()
               controlstyle::controlFont(12));
     }
 
-    auto* panel = new VbFrame("Measurement", this);
-    panel->setObjectName("Frame_measurement");
-    panel->setFont(controlstyle::controlFont(12, true));
-    panel->Move(4620, 1770, 10620, 5010);
+    VbFrame* panel = faultscreen::panel(this, "Measurement", 4620, 1770, 10620, 5010);
 
     CWSlide1 = faultscreen::progressSlide(panel, 240, 600, 6780);
     lbl_per = label(panel, "lbl_per", "0%", 7080, 600, 1260, 540, controlstyle::controlFont(13, true),
@@ -251,11 +245,8 @@ void frmPFD_VSWR::Form_Load()
     Band_Init();
     CWGraph0->Axes(3).setMaximum(kVswrAxisWide);
     G.VSWR_Axis_Flag = 1;
-    for (const char* runs : {"1", "3", "5", "10"})
-        Cmb_count->AddItem(runs);
-    Cmb_count->setListIndex(0);
+    faultscreen::loadRunCounts(this);
     cable->List_Fill();
-    lb_count->setCaption("1 of 1");
     resetReference();
 }
 
@@ -305,12 +296,6 @@ void frmPFD_VSWR::CWFreq1_ValueChanged(int, double)
 }
 
 void frmPFD_VSWR::CWbtBand_ValueChanged(bool) { Band_Init(); }
-
-void frmPFD_VSWR::CWbtCapture_ValueChanged(bool value)
-{
-    if (value)
-        faultscreen::capture();
-}
 
 void frmPFD_VSWR::CWbtnmode_ValueChanged(int index, bool value)
 {

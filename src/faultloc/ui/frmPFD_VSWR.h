@@ -9,6 +9,7 @@
 // frmPFD_VSWR_markers.cpp (markers, reference line, marker mode, VSWR axis),
 // frmPFD_VSWR_report.cpp (the PDF button and the report).
 #include "faultloc/VswrMeasurement.h"
+#include "faultloc/ui/ScreenFace.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
@@ -22,7 +23,7 @@ class CWSlide;
 class QLabel;
 class VbComboBox;
 
-class frmPFD_VSWR : public Form, public VswrFace {
+class frmPFD_VSWR : public Form, public faultscreen::ScreenFace<frmPFD_VSWR, VswrFace> {
     Q_OBJECT
 public:
     frmPFD_VSWR();
@@ -77,10 +78,8 @@ public:
     void PDF_Export();
 
     void CWBtstart_ValueChanged(bool value);
-    void CWBtstop_ValueChanged(bool value);
     void CWFreq1_ValueChanged(int index, double value);
     void CWbtBand_ValueChanged(bool value);
-    void CWbtCapture_ValueChanged(bool value);
     void CWbtnmode_ValueChanged(int index, bool value);
     void CWbtnclose_ValueChanged(bool value);
     void CWbtPDF_ValueChanged(bool value);
@@ -95,16 +94,11 @@ public:
     void txt_ref0_Change();
     void txt_ref0_KeyPress(int& keyAscii);
 
-    // VswrFace.
+    // VswrFace (the progress, run label and Stop: ScreenFace).
     void clearPlots() override;
-    void setProgressScale(int n) override;
-    void setProgress(int value, const QString& percent) override;
-    void setRunLabel(const QString& text) override;
     void drawTraces(const std::vector<float>& returnLoss, const std::vector<float>& vswr) override;
     void placeReturnLossCursors(double x1, double x2) override;
     void setResult(const QString& delay, const QString& distance) override;
-    bool stopRequested() const override { return Stop_Request == 1; }
-    void pressStop() override;
 
     // The graph's elements by their role.
     enum Cursor { RlMarker1 = 1, RlMarker2 = 2, RlReference = 3, VswrMarker1 = 4, VswrMarker2 = 5, VswrReference = 6 };

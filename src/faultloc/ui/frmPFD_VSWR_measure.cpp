@@ -21,12 +21,6 @@ void frmPFD_VSWR::CWBtstart_ValueChanged(bool value)
     faultscreen::runMeasurement(this, "C:\\Distance\\VSWR\\", [this] { measurement.ADC_meas(setup()); });
 }
 
-void frmPFD_VSWR::CWBtstop_ValueChanged(bool value)
-{
-    if (value)
-        Stop_Request = 1;
-}
-
 void frmPFD_VSWR::setMeasuring(bool on)
 {
     CWBtstart->setEnabled(!on);
@@ -52,16 +46,6 @@ VswrSetup frmPFD_VSWR::setup() const
 
 void frmPFD_VSWR::clearPlots() { CWGraph0->ClearData(); }
 
-void frmPFD_VSWR::setProgressScale(int n) { CWSlide1->SetMinMax(0, n); }
-
-void frmPFD_VSWR::setProgress(int value, const QString& percent)
-{
-    CWSlide1->setValue(value);
-    lbl_per->setCaption(percent);
-}
-
-void frmPFD_VSWR::setRunLabel(const QString& text) { lb_count->setCaption(text); }
-
 void frmPFD_VSWR::drawTraces(const std::vector<float>& returnLoss, const std::vector<float>& vswr)
 {
     const double x0 = CWGraph0->Axes(1).Minimum();
@@ -83,10 +67,4 @@ void frmPFD_VSWR::setResult(const QString& delay, const QString& distance)
     lbl_dist->setCaption(distance);
     for (VbLabel* l : {lbl_delay, lblDelayTitle, lblNs, lblDistanceTitle, lbl_dist_type})
         l->setVisible(true);
-}
-
-void frmPFD_VSWR::pressStop()
-{
-    CWBtstop->setValue(true);
-    CWBtstop->setValue(false);
 }

@@ -26,7 +26,7 @@ void installRemoteHooks()
 {
     Hooks& h = hooks();
     h.remoteClient = [] { return remote::server().client(); };
-    // frmMDI.Finish_RF_On: the client's "1", Timer_rf_on stopped.
+    // A measurement loop started: the client's "1", Timer_rf_on stopped.
     h.finishRfOn = [] {
         remote::server().dispatcher().Finish_RF_On();
         if (forms::loaded<frmMDI>())
@@ -39,6 +39,5 @@ void installRemoteHooks()
         s.setPort(remote::RemoteServer::configuredPort());
         s.listen();
     };
-    h.remoteCloseAndListen = [] { remote::server().closeAndListen(); };
-    h.remoteEnd = [] { remote::server().endRemote(); };
+    h.remoteEnd = [](RemoteEnd how) { remote::server().endRemote(how); };
 }

@@ -4,8 +4,6 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
-#include "core/state/RunEnd.h"
-#include "core/ui/frmMDI.h"
 #include "platform/ui/controls/CWButton.h"
 
 void frmMainTop::showRemotePanel(bool on)
@@ -17,18 +15,13 @@ void frmMainTop::showRemotePanel(bool on)
 
 void frmMainTop::Timer3_Timer() { lblremote->setVisible(!lblremote->Visible()); }
 
-// The end-remote button: RF off when it is on (runend::switchRfOff), the remote display state
-// ends, the client's connection is closed (the port stays listening).
+// The end-remote button: remote control ends (hooks().remoteEnd), a run the client left on
+// first (runend::switchRfOff); the remote display state ends, the client's connection is closed
+// (the port stays listening).
 void frmMainTop::CWButton1_ValueChanged(bool value)
 {
     HandlerScope scope(this);
     if (!value || G.Remote_Mode != 1)
         return;
-    // Remote control ends: a run the client left on ends first.
-    runend::switchRfOff();
-    frmMDI* mdi = forms::frmMDI_();
-    mdi->Remote_off();
-    showRemotePanel(false);
-    hook::call(hooks().remoteCloseAndListen);
-    G.Remote_Mode = 0;
+    hook::call(hooks().remoteEnd, RemoteEnd::EndButton);
 }

@@ -2,6 +2,7 @@
 // poll, and the IM caption and extremes a run of the analyzer screen writes here.
 #include "screens/ui/frmMainTop.h"
 
+#include "core/link/RfCommands.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "platform/Clock.h"
@@ -65,10 +66,8 @@ void frmMainTop::Rssi_Read()
         return;
     G.Reply_Ok = 0;
     Send_Command(7, 0, r.command, 1);
-    const qint64 start = clk::elapsedMs();
-    while (G.Reply_Ok != 1 && clk::elapsedMs() - start < 1000)
-        clk::waitWithEvents(10);
-    if (G.Reply_Ok != 1)
+    // The poll gives up once a full second has passed (more than 999 ms).
+    if (!Wait_Reply(999))
         return;
     if (const auto level = rssi::fromReply(G.Rx_Buf, r.command, G.Level_Offset))
         lblrssi->setCaption(vb::Format(*level, "####0.0"));

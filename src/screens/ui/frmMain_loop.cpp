@@ -115,8 +115,7 @@ void frmMain::Rf_time_reset()
 
 void frmMain::Timer_rf_Timer()
 {
-    const std::optional<int> limit = engine::rfTimeLimitMinutes(G.Rf_On_Time);
-    if (!limit || Rf_Clock_Min != *limit)
+    if (!engine::rfTimeLimitReached(G.Rf_On_Time, Rf_Clock_Min))
         return;
     Rf_Button_Off();
     Rf_time_reset();

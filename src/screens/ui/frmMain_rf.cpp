@@ -35,15 +35,7 @@ const QColor kLightGrey(192, 192, 192);
 
 frmMainTop* fieldScreen() { return forms::get<frmMainTop>(); }
 
-// A 16-bit data word at Tx_Data 6 and 7; Overflow when the value does not fit.
-engine::Trap putWord(double value)
-{
-    const engine::Checked<int> w = engine::toWord(value);
-    if (!w.ok())
-        return w.error;
-    seriallink::putWord(6, w.value);
-    return std::nullopt;
-}
+using engine::putWord;
 
 void sendByte(int command, int index, int data)
 {

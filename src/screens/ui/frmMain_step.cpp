@@ -22,7 +22,6 @@
 namespace {
 
 constexpr qint64 kReplyWaitMs = 1000;
-constexpr int kWaitStepMs = 10;
 
 // The IM frequency table and the readings of receive band 1 or 2.
 const std::array<float, 31>& bandIm(int band) { return band == 1 ? G.Im_Freq : G.Im_Freq2; }
@@ -130,20 +129,13 @@ bool frmMain::Send_Band_Command(const engine::MeasureCommand& cmd, int n)
 bool frmMain::Wait_Band_Reply(bool nothingSent)
 {
     QPointer<frmMain> self(this);
-    const qint64 sent = clk::elapsedMs();
-    bool firstPass = true;
-    do {
-        if (firstPass)
-            clk::Do_Events();
-        else
-            clk::waitForEvent(kWaitStepMs);  // wakes as the reply's bytes come in
-        firstPass = false;
-        if (!self || !CWbtngen->Value())
-            return false;
-        if (clk::elapsedMs() - sent > kReplyWaitMs)
-            return false;
-    } while (G.Reply_Ok != 1 || nothingSent);
-    return true;
+    ReplyWait how;
+    how.limitMs = kReplyWaitMs;
+    how.passFirst = true;
+    how.sleepToEvent = true;
+    how.replyCounts = !nothingSent;
+    how.goOn = [this, self] { return self && CWbtngen->Value(); };
+    return Wait_Reply(how);
 }
 
 // The reverse-power timer follows the reply's flag; true when the alarm has tripped (the trip is

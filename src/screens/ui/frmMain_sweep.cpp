@@ -30,7 +30,6 @@
 namespace {
 
 constexpr qint64 kReplyWaitMs = 1000;
-constexpr int kWaitStepMs = 10;
 
 frmswppara* dialog() { return forms::frmswppara_(); }
 
@@ -51,15 +50,7 @@ int txBandOption()
     return 2;
 }
 
-// A 16-bit data word at Tx_Data 6 and 7; Overflow when the value does not fit.
-engine::Trap putWord(double value)
-{
-    const engine::Checked<int> w = engine::toWord(value);
-    if (!w.ok())
-        return w.error;
-    seriallink::putWord(6, w.value);
-    return std::nullopt;
-}
+using engine::putWord;
 
 // The current leg ended where its next product would leave the receive band: nothing is
 // measured there, and the sweep goes on as after the leg's end point.
@@ -365,25 +356,14 @@ engine::Trap frmMain::Store_Sweep_Pair(const SweepShot& shot, bool rising)
 bool frmMain::Wait_Sweep_Reply()
 {
     QPointer<frmMain> self(this);
-    const qint64 sent = clk::elapsedMs();
-    bool firstPass = true;
-    while (true) {
-        if (firstPass)
-            clk::Do_Events();
-        else
-            clk::waitWithEvents(kWaitStepMs);
-        firstPass = false;
-        if (!self)
-            return false;
-        if (!CWbtngen->Value()) {
-            if (!sweepMode() || (G.Sweep_Done == 1 && G.Sweep_Stop_Req == 1))
-                return false;
-        }
-        if (clk::elapsedMs() - sent > kReplyWaitMs)
-            return false;
-        if (G.Reply_Ok == 1)
-            break;
-    }
+    ReplyWait how;
+    how.limitMs = kReplyWaitMs;
+    how.passFirst = true;
+    how.goOn = [this, self] {
+        return self && (CWbtngen->Value() || (sweepMode() && !(G.Sweep_Done == 1 && G.Sweep_Stop_Req == 1)));
+    };
+    if (!Wait_Reply(how))
+        return false;
     if (G.Sweep_Skip_Read != 0) {
         G.Sweep_Skip_Read = 0;
         return false;

@@ -130,6 +130,10 @@ public:
     // ChkEqu is checked the other level follows. Writes from code never move the other level.
     void setLevelByUser(int index, double value);
 
+    // No IM order falls in the receive band: the main field screen's IM frequency read-out,
+    // lblimfreq(0), reads "____._" (nothing while that screen is not loaded).
+    void blankFieldImFrequency();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

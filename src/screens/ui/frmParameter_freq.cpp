@@ -11,19 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The main field screen's IM frequency read-out, lblimfreq(0), once that screen has it.
-void setFieldImFrequency(const QString& text)
-{
-    if (!forms::loaded<frmMainTop>())
-        return;
-    if (auto* label = forms::get<frmMainTop>()->findChild<VbLabel*>(QStringLiteral("lblimfreq(0)")))
-        label->setCaption(text);
-}
-
-} // namespace
-
 void frmParameter::CWeditfreq_ValueChanged(int index, double value, double previousValue, bool)
 {
     if (m_stepping)
@@ -107,13 +94,19 @@ freqhandling::ImCounts frmParameter::showValues(int i)
     return counts;
 }
 
+void frmParameter::blankFieldImFrequency()
+{
+    if (forms::loaded<frmMainTop>())
+        forms::get<frmMainTop>()->lblimfreq(0).setCaption(QStringLiteral("____._"));
+}
+
 // The analyzer screen's IM-order lists: "ALL", then one entry per order found, lowest first.
 // With no order in the band shown the main field screen's IM frequency reads "____._" and the
 // lists stay as they were.
 void frmParameter::showImOrders(const freqhandling::ImCounts& counts)
 {
     if (lblpara_im->Caption() == QLatin1String("0")) {
-        setFieldImFrequency(QStringLiteral("____._"));
+        blankFieldImFrequency();
         return;
     }
     lblpara_im->setCaption(vb::CStr(G.Im_First_Order));

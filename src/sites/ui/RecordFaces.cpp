@@ -13,7 +13,6 @@
 #include "screens/ui/ParamKeypad.h"
 #include "screens/ui/frmParameter.h"
 #include "screens/ui/frmMain.h"
-#include "screens/ui/frmMainTop.h"
 #include "sites/CarSiteDb.h"
 #include "sites/HistoryDir.h"
 #include "sites/RecordEdits.h"
@@ -23,15 +22,6 @@ namespace {
 
 using keypad::named;
 using keypad::placed;
-
-// The main field screen's IM frequency read-out, lblimfreq(0), once that screen has it.
-void setFieldImFrequency(const QString& text)
-{
-    if (!forms::loaded<frmMainTop>())
-        return;
-    if (auto* label = forms::get<frmMainTop>()->findChild<VbLabel*>(QStringLiteral("lblimfreq(0)")))
-        label->setCaption(text);
-}
 
 } // namespace
 
@@ -164,7 +154,7 @@ void RecordFaces::CWbtnclose_ValueChanged(bool value)
     FrmSelect* list = forms::get<FrmSelect>();
     if (G.Select_Kind == SelectKind::Carriers) {
         if (vb::Val(par.lblpara_im->Caption()) == 0)
-            setFieldImFrequency(QStringLiteral("____._"));
+            par.blankFieldImFrequency();
         par.txtname->setText(vb::Trim(par.txtname->Text()));
         if (list->writemode == FrmSelect::WriteMode::NewCarrier) {
             list->DUPLICATE_c();

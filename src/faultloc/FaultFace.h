@@ -1,0 +1,27 @@
+#pragma once
+// What the distance and VSWR measurements alike show on their screen and ask of it (the base of
+// DistanceFace and VswrFace): the progress, the run label, the result, the Stop request, and the
+// messages and waits, which a test's face may answer otherwise.
+#include "core/state/Globals.h"
+
+#include <QString>
+
+class FaultFace {
+public:
+    virtual ~FaultFace() = default;
+    // CWSlide1's scale 0..n, its value and the percent label lbl_per.
+    virtual void setProgressScale(int n) = 0;
+    virtual void setProgress(int value, const QString& percent) = 0;
+    // lb_count ("1 of 1").
+    virtual void setRunLabel(const QString& text) = 0;
+    // lbl_delay and lbl_dist.
+    virtual void setResult(const QString& delay, const QString& distance) = 0;
+    // Stop_Request = 1.
+    virtual bool stopRequested() const = 0;
+    // The Stop button set on and off again (its handler sets Stop_Request).
+    virtual void pressStop() = 0;
+    // Message_Box, Delay_ms and Delay_Sec unless a face answers otherwise.
+    virtual Answer message(const QString& text, int style, const QString& title);
+    virtual void waitMs(float ms);
+    virtual void waitSec(float s);
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The part of a measurement's face (FaultFace) that the distance and VSWR screens show alike:
+// the progress slide CWSlide1 with its percent lbl_per, the run label lb_count, Stop_Request and
+// the Stop button. A screen derives from ScreenFace<itself, its face>; both name these controls
+// alike.
+#include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/CWSlide.h"
+#include "platform/ui/controls/VbLabel.h"
+
+#include <QString>
+
+namespace faultscreen {
+
+template <class Screen, class Face>
+class ScreenFace : public Face {
+public:
+    void setProgressScale(int n) override { screen().CWSlide1->SetMinMax(0, n); }
+    void setProgress(int value, const QString& percent) override
+    {
+        screen().CWSlide1->setValue(value);
+        screen().lbl_per->setCaption(percent);
+    }
+    void setRunLabel(const QString& text) override { screen().lb_count->setCaption(text); }
+    bool stopRequested() const override { return screen().Stop_Request == 1; }
+    void pressStop() override
+    {
+        screen().CWBtstop->setValue(true);
+        screen().CWBtstop->setValue(false);
+    }
+
+private:
+    Screen& screen() { return static_cast<Screen&>(*this); }
+    const Screen& screen() const { return static_cast<const Screen&>(*this); }
+};
+
+} // namespace faultscreen
