@@ -125,6 +125,7 @@ engine::Trap frmMain::Rf_Switch()
         if (CWbtngen->Value()) {
             if (!Rf_On_Preparation())
                 return std::nullopt;
+            ++m_runStarts;
         } else {
             Rf_Off_Preparation();
         }

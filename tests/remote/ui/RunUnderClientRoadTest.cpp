@@ -16,10 +16,15 @@ struct ClientRun {
     std::unique_ptr<ProgramRun> run;
     RemoteClient client;
 
-    bool start()
+    // KTRN.CFG is the WCDMA fixture with these texts replaced; the unit takes these settings.
+    bool start(const QList<std::pair<QByteArray, QByteArray>>& edits = {}, const QStringList& unit = {})
     {
-        QFile::copy(kGoodConfig, dir.filePath("KTRN.CFG"));
+        QByteArray cfg = testsupport::readAll(kGoodConfig);
+        for (const auto& [from, to] : edits)
+            cfg.replace(from, to);
+        testsupport::writeAll(dir.filePath("KTRN.CFG"), cfg);
         run = std::make_unique<ProgramRun>(dir.path());
+        run->unitSettings = unit;
         const quint16 port = freePort();
         return run->start(port) && client.connectTo(port);
     }
@@ -56,6 +61,45 @@ TEST(SweepUnderClient, SweepDirectionDuringTheRunIsRefusedAndEveryReplyStaysInIt
     EXPECT_EQ(c.command("GET RF"), "0");
     EXPECT_TRUE(c.command("*IDN?").endsWith("S/N:12345678")) << "the replies are in step";
     EXPECT_EQ(c.command("SET SDIR 1"), "1") << "with RF off the direction is set";
+}
+
+// A client that sends its screen, mode and RF on at once: the analyzer screen's activation draws
+// its placeholder markers ("ALL", orders 3, 5 and 7 on PCS1900 at 1930 and 1955 MHz), each with an
+// event pass, and the client's RF on is served in one of them, its whole run with it. After RF
+// off every slot shows the run's last level, as GET IMA says: none is left at "-198.0" by
+// placeholders drawn after the run.
+TEST(SweepUnderClient, ARunStartedDuringTheAnalyzersActivationKeepsEveryLevelItMeasured)
+{
+    ASSERT_TRUE(programsBuilt());
+    ClientRun r;
+    ASSERT_TRUE(r.start({{"Equipment : WCDMA", "Equipment : PCS1900"},
+                         {"RX Start Frequency :  1920 ", "RX Start Frequency :  1850 "},
+                         {"RX Stop Frequency :  2060 ", "RX Stop Frequency :  1910 "},
+                         {"Carrier1 Start Frequency :  2110 ", "Carrier1 Start Frequency :  1930 "},
+                         {"Carrier1 Stop Frequency :  2170 ", "Carrier1 Stop Frequency :  1990 "},
+                         {"Carrier2 Start Frequency :  2110 ", "Carrier2 Start Frequency :  1930 "},
+                         {"Carrier2 Stop Frequency :  2170 ", "Carrier2 Stop Frequency :  1990 "},
+                         {"Current Carrier1 Frequency :  2140.5 ", "Current Carrier1 Frequency :  1930 "},
+                         {"Current Carrier2 Frequency :  2165 ", "Current Carrier2 Frequency :  1955 "}},
+                        {"--band", "2"}));
+    RemoteClient& c = r.client;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(c.command("SET SCR 0"), "1");
+        ASSERT_TRUE(r.run->waitQuiet(500, 20000));
+        c.send("SET SCR 1\r\nSET MOD 0\r\nSET RF ON\r\n");
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(c.readLine(30000), "1");
+        const std::size_t on = r.run->frames().size();
+        ASSERT_TRUE(r.run->waitFrame(0x09, on)) << "the run measures";
+        ASSERT_EQ(c.command("SET RF OFF"), "1");
+        const QByteArray ima = c.command("GET IMA");
+        const QList<QByteArray> f = ima.split(',');
+        ASSERT_EQ(f.size(), 10) << ima.constData();
+        EXPECT_EQ(QList<QByteArray>({f[1], f[4], f[7]}), QList<QByteArray>({"3", "5", "7"})) << ima.constData();
+        for (int slot = 0; slot < 3; ++slot)
+            EXPECT_NE(f[3 * slot], "-198.0") << "slot " << slot << ": " << ima.constData();
+    }
 }
 
 // Where the stop comes: in the wait between path k's on frame and HPA k's, on either screen.
