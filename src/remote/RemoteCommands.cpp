@@ -375,6 +375,11 @@ void setSweepDir(const Cmd& c)
     const int i = indexOf({"1", "LOW", "LOWER", "2", "UPP", "UPPER"}, c.arg());
     if (i < 0)
         return c.fail(QStringLiteral("Sweep Direction Setting Error."));
+    // The band button the running sweep is planned on stays as it is, as the screen keeps it
+    // (disabled while RF is on) and as BAND keeps it: a change would plan the sweep anew under
+    // its running loop.
+    if (c.t.rfOn())
+        return c.fail(kRfNotOff);
     programChange([&] { c.t.setUpperBand(i >= 3); });
     c.ok();
 }

@@ -5,6 +5,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 TEST(VirtualClock, TimersFireInDueOrderAndWaitsAdvanceTime)
 {
     testsupport::Sandbox box;
@@ -77,23 +80,46 @@ TEST(RealClockWait, NestedWaitsRunInOrderAndEachEndsAfterItsOwnTime)
 {
     testsupport::Sandbox box(false);
     QStringList seen;
-    qint64 innerTook = 0;
-    // A handler that waits longer than the wait it runs in: the outer wait ends with it.
+    bool inner = false, later = false;
+    qint64 shortestInner = std::numeric_limits<qint64>::max();
+    qint64 handlerEnd = -1;
+    // A handler that waits longer than the wait it runs in: the outer wait ends with it. It waits
+    // until both events below have come (one wait unless the machine stalls past them), each of
+    // its waits timed from its own start.
     QTimer::singleShot(5, [&] {
         seen << "handler+";
-        QTimer::singleShot(10, [&] { seen << "inner event"; });
-        const qint64 t = clk::elapsedMs();
-        clk::waitWithEvents(80);
-        innerTook = clk::elapsedMs() - t;
+        QTimer::singleShot(10, [&] {
+            seen << "inner event";
+            inner = true;
+        });
+        do {
+            const qint64 t = clk::elapsedMs();
+            clk::waitWithEvents(80);
+            shortestInner = std::min(shortestInner, clk::elapsedMs() - t);
+        } while (!inner || !later);
+        handlerEnd = clk::elapsedMs();
         seen << "handler-";
     });
-    QTimer::singleShot(40, [&] { seen << "later event"; });
+    QTimer::singleShot(40, [&] {
+        seen << "later event";
+        later = true;
+    });
     const qint64 t0 = clk::elapsedMs();
     clk::waitWithEvents(20);
+    const qint64 outerEnd = clk::elapsedMs();
     seen << "outer end";
-    EXPECT_GE(innerTook, 80);
-    EXPECT_GE(clk::elapsedMs() - t0, 85);
-    EXPECT_EQ(seen, QStringList({"handler+", "inner event", "later event", "handler-", "outer end"}));
+    // Each wait lasts its own time at least, from its own start: the handler's 80 ms, and the
+    // outer 20 ms, which the handler's wait carries on to the handler's end. (The handler starts
+    // 5 ms after its timer was set, which is before t0: how far after t0 is the machine's.)
+    EXPECT_GE(shortestInner, 80);
+    EXPECT_GE(outerEnd - t0, 20);
+    EXPECT_GE(outerEnd, handlerEnd);
+    // Both events are served inside the handler's wait; which comes first is the clock's.
+    ASSERT_EQ(seen.size(), 5) << seen.join(", ").toStdString();
+    EXPECT_EQ(seen.front(), "handler+");
+    EXPECT_EQ(QStringList(seen.mid(1, 2)).count("inner event"), 1);
+    EXPECT_EQ(QStringList(seen.mid(1, 2)).count("later event"), 1);
+    EXPECT_EQ(seen.mid(3), QStringList({"handler-", "outer end"}));
 
     // A zero wait runs what is queued, once, and returns.
     int queued = 0;

@@ -146,6 +146,9 @@ const Case kSet[] = {
     {"SET SDIR 2", none, "1\r\n", "prev", "upper 1"},
     {"SET SDIR LOWER", none, "1\r\n", "prev", "upper 0"},
     {"SET SDIR 3", none, "0\r\n", "Sweep Direction Setting Error.", ""},
+    // SDIR while a sweep runs: the band button its plan stands on stays.
+    {"SET SDIR 2", sweepRfOn, "0\r\n", "RF Signal is not Off State.", ""},
+    {"SET SDIR LOW", rfOn, "0\r\n", "RF Signal is not Off State.", ""},
     // Unknown keyword, no keyword, a missing argument, a trailing blank.
     {"SET FOO 1", none, "Unknown Command.\r\n", "prev", ""},
     {"SET", none, "Unknown Command.\r\n", "prev", ""},

@@ -337,13 +337,15 @@ private:
     void Sweep_Legend_Draw();
     void List_Click(int band);
     void Time_Restart(int band);
-    void Show_Band_Markers(int band, short placeholder);
+    // False when a run started in a marker's event pass: its own markers and levels stand.
+    bool Show_Band_Markers(int band, short placeholder);
     void Time_Plot(int band, short placeholder, double t);
     short Show_Band_Freq(int band);
     void MinMax_Band(int band);
     void Band_Graphs_Shown();
     static void Apply_Graph_Colors(CWGraph* g, bool print);
     int m_timeRestarts = 0;
+    int m_runStarts = 0;  // runs started so far (their RF-on sequences)
 
     bool m_sweepRunning = false;
     bool m_rampPlanned = false;  // the level set-up of this start runs the power ramp

@@ -93,12 +93,11 @@ short frmMain::Show_Band_Freq(int band)
 
 void frmMain::Show_IM_Markers(short a, short)
 {
-    Show_Band_Markers(1, a);
-    if (G.Dual_Rx == 1)
+    if (Show_Band_Markers(1, a) && G.Dual_Rx == 1)
         Show_Band_Markers(2, a);
 }
 
-void frmMain::Show_Band_Markers(int band, short placeholder)
+bool frmMain::Show_Band_Markers(int band, short placeholder)
 {
     VbComboBox* list = band == 1 ? Cmbim : Cmbim2;
     CWGraph* g = band == 1 ? CWGraph1 : CWGraph6;
@@ -115,24 +114,34 @@ void frmMain::Show_Band_Markers(int band, short placeholder)
     g->ClearData();
     if (text != QLatin1String("ALL")) {
         if (im[0] == 0)
-            return;
+            return true;
         const short order = analyzer::orderOfEntry(text);
         im[0] = 1;
         im[1] = order;
         draw(order, 1, placeholder != 0 ? analyzer::kNoLevel : measuredOf(band, 0));
-        return;
+        return true;
     }
+    // Each band-1 marker lets events run: a remote client's RF on served there runs its whole
+    // run inside. So the orders to measure are all set before the first marker (the run measures
+    // every order shown), and the placeholders stop after such a run (its steps have drawn their
+    // own markers and levels: the slots do not end part measured, part "-198.0").
+    const int runs = m_runStarts;
     const int m = std::min(list->ListCount() - 1, 4);
-    for (int k = 0; k < m; ++k) {
-        im[0] = float(k + 1);
+    if (m > 0) {
+        im[0] = float(m);
         im[1] = first;
+    }
+    for (int k = 0; k < m; ++k) {
         float level = measuredOf(band, k);
         if (placeholder != 0) {
             level = analyzer::kNoLevel;
             lblimdbc((band == 1 ? 0 : 4) + k).setCaption("-198.0");
         }
         draw(static_cast<short>(first + 2 * k), static_cast<short>(k + 1), level);
+        if (m_runStarts != runs)
+            return false;
     }
+    return true;
 }
 
 namespace {

@@ -118,6 +118,7 @@ engine::Trap frmMain::Rf_Switch()
         if (CWbtngen->Value()) {
             if (!Rf_On_Preparation())
                 return std::nullopt;
+            ++m_runStarts;
         } else {
             Rf_Off_Preparation();
         }
@@ -324,7 +325,11 @@ void frmMain::Rf_Off_Preparation()
     forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
 }
 
-// On-1 to On-13: the carriers on. Its value is false when the start was abandoned.
+// On-1 to On-13: the carriers on. Its value is false when the start was abandoned. A stop served
+// in one of its waits (a remote client's RF off or loss, a broken link, the reverse alarm) has
+// run the off sequence inside that wait: the start ends there with nothing more sent, so no
+// carrier comes on after the off frames, and Rf_Switch ends the call as for a stop while the
+// carriers settle.
 engine::Checked<bool> frmMain::Rf_On_Sequence()
 {
     QPointer<frmMain> self(this);
@@ -332,6 +337,8 @@ engine::Checked<bool> frmMain::Rf_On_Sequence()
         Abandon_Start();
         return engine::Checked<bool>{false, std::nullopt};
     };
+    auto stopped = [this, &self] { return !self || !CWbtngen->Value(); };
+    const engine::Checked<bool> endedByTheStop{true, std::nullopt};
     forms::get<frmMainTop>()->CWbtnRF->setEnabled(false);
 
     // C6: the level a carrier reaches, offset included, stays within 50 dBm. While the power ramp
@@ -353,6 +360,8 @@ engine::Checked<bool> frmMain::Rf_On_Sequence()
 
     if (!Wait_Reply())
         return abandoned();
+    if (stopped())
+        return endedByTheStop;
     sendByte(rfcmd::Start, 0, 0);
     if (sweepMode()) {
         CWGraph3->ClearData();
@@ -366,9 +375,13 @@ engine::Checked<bool> frmMain::Rf_On_Sequence()
     }
     if (!Wait_Reply())
         return abandoned();
+    if (stopped())
+        return endedByTheStop;
     sendByte(rfcmd::Alc, 0, par->CWButton1->Value() ? 1 : 0);
     if (!Wait_Reply())
         return abandoned();
+    if (stopped())
+        return endedByTheStop;
     sendByte(rfcmd::Bandwidth, 0, G.Band_Width);
 
     for (int k = 1; k <= 2; ++k) {
@@ -381,8 +394,8 @@ engine::Checked<bool> frmMain::Rf_On_Sequence()
         if (levelSet != 0) {
             sendByte(rfcmd::Path, k, 0);
             Delay_Sec(0.2f);
-            if (!self)
-                return {false, std::nullopt};
+            if (stopped())
+                return endedByTheStop;
             // A restart or a close decided during the wait: no amplifier goes on.
             if (!leaving::mayStart())
                 return abandoned();

@@ -27,14 +27,35 @@ QByteArray heldMessage(RemoteClient& client)
     return text;
 }
 
+// The main field screen's activation runs after the handler that showed the screen, so after
+// SET SCREEN 0 has answered, and ends with the unit's idle state: both HPA-off pairs (0.3 s
+// apart), then both carriers at 16.0 dBm. Waits for its last frame, the level of carrier 2: a
+// command sent before it is served inside the activation's waits, and the rest of the idle
+// frames then follow that command's run (off frames after a run's own off frames).
+bool waitIdleState(ProgramRun& run, std::size_t from)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30000) {
+        const auto& all = run.frames();
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (all[i].hex.startsWith(QLatin1String("AA 07 00 03 02 00 A0")))
+                return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
 // Back to the main field screen and, for a run on the analyzer screen, to it again: the main
 // field screen's activation starts the link over after a failure.
-void startOver(RemoteClient& client, bool analyzer)
+void startOver(ProgramRun& run, RemoteClient& client, bool analyzer)
 {
     if (!analyzer) {
         ASSERT_EQ(client.command("SET SCREEN 1"), "1");
     }
+    const std::size_t from = run.frames().size();
     ASSERT_EQ(client.command("SET SCREEN 0"), "1");
+    ASSERT_TRUE(waitIdleState(run, from)) << "the activation set the unit's idle state";
     if (analyzer) {
         ASSERT_EQ(client.command("SET SCREEN 1"), "1");
         ASSERT_EQ(client.command("SET MODE 0"), "1");
@@ -160,7 +181,7 @@ TEST_P(FrameErrorsDuringRun, EndTheRunWithTheCarriersOffAndRfComesBack)
               "RS-232C communication error / " + QByteArray(c.reason) + " (09)");
 
     run.unitSetting("clear-faults");
-    startOver(r.client, c.analyzer);
+    startOver(run, r.client, c.analyzer);
     rfOnAtTheFirstTry(r);
 }
 

@@ -272,6 +272,13 @@ public:
         m_socket.write(lines);
         m_socket.waitForBytesWritten(1000);
     }
+    // Leaves: the connection is closed from this side.
+    void close()
+    {
+        m_socket.disconnectFromHost();
+        if (m_socket.state() != QAbstractSocket::UnconnectedState)
+            m_socket.waitForDisconnected(1000);
+    }
     // Waits until the program closes the connection (false when it is still open after `ms`).
     bool waitClosed(int ms)
     {
