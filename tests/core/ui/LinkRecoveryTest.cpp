@@ -14,6 +14,7 @@
 #include "core/ui/frmMDI.h"
 #include "core/util/AppExit.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 #include "platform/SerialPortBase.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/CWButton.h"
@@ -269,4 +270,35 @@ TEST_F(LinkRecovery, TheOffFramesARunOwesReachTheDeviceThatCameBackAndTheLinkSta
     idle.start();
     ASSERT_TRUE(waitFor([&] { return idle.elapsed() > 1500; }));
     EXPECT_EQ(unit.log().size(), back + 4);
+}
+
+// The same while the run's message waits for a person (nobody at the instrument answers it): the
+// device comes back under its name during the message, and the owed HPA-off pairs reach the unit
+// there, before the message is answered.
+TEST_F(LinkRecovery, TheOffFramesARunOwesGoOutWhileItsMessageWaitsForAPerson)
+{
+    startOnTheAnalyzer();
+    ASSERT_FALSE(HasFailure());
+
+    bool paid = false;
+    bool onTheMessage = false;
+    std::size_t back = 0;
+    box.responder.during = [&](const dialogs::Request& r) {
+        if (onTheMessage || !r.text.startsWith("RS-232C communication error"))
+            return;
+        onTheMessage = true;
+        EXPECT_TRUE(unit.state().hpaOn[1] && unit.state().hpaOn[2]);
+        if (!plugIn())
+            return;
+        back = unit.log().size();
+        paid = waitFor([&] { return framesOf(0x05, 1, back) >= 2; }, 10000);
+    };
+    run(3, [&] { pullOut(); });
+    ASSERT_TRUE(onTheMessage);
+    EXPECT_TRUE(paid) << "the unit still transmits while the message waits";
+    EXPECT_FALSE(unit.state().hpaOn[1] || unit.state().hpaOn[2]);
+    EXPECT_EQ(framesOf(0x02, 0, back), 2u);
+    EXPECT_EQ(G.Comm_Fail, 1);
+    EXPECT_EQ(G.Link_Image, 1);
+    EXPECT_EQ(box.responder.messageTexts().size(), 1);
 }
