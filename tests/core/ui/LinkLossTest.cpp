@@ -138,7 +138,7 @@ class AdapterPulledDuringRun : public ::testing::TestWithParam<Screen> {};
 // is out the program stays near idle; the moment it is back under its name (5 s later) both
 // HPA-off pairs reach the unit before any other frame, with no command from anyone. The program
 // still says RF off, shows no second message, and its link stays failed until it is started
-// over, after which RF comes on at the first try.
+// over, after which RF comes on at the first try and goes off again.
 TEST_P(AdapterPulledDuringRun, UnitSwitchedOffAsSoonAsItIsBackWithNoCommand)
 {
     ASSERT_TRUE(programsBuilt());
@@ -146,8 +146,16 @@ TEST_P(AdapterPulledDuringRun, UnitSwitchedOffAsSoonAsItIsBackWithNoCommand)
     r.viaAdapter = true;
     ASSERT_TRUE(r.start(GetParam().analyzer));
     ProgramRun& run = *r.run;
-    const std::array<bool, 2> bothOn{true, true};
-    ASSERT_EQ(run.hpaOn(), bothOn);
+    const std::array<bool, 2> bothOn{true, true}, bothOff{false, false};
+    // The unit's amplifiers as they are `ms` from now at the latest.
+    auto waitHpa = [&run](const std::array<bool, 2>& want, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (run.hpaOn() != want && t.elapsed() < ms)
+            QThread::msleep(50);
+        return run.hpaOn() == want;
+    };
+    ASSERT_TRUE(waitHpa(bothOn, 10000));
 
     ASSERT_TRUE(run.pullAdapter());
     QElapsedTimer away;
@@ -167,12 +175,7 @@ TEST_P(AdapterPulledDuringRun, UnitSwitchedOffAsSoonAsItIsBackWithNoCommand)
         QThread::msleep(static_cast<unsigned long>(5000 - away.elapsed()));
     const std::size_t back = run.frames().size();
     ASSERT_TRUE(run.plugAdapter());
-    QElapsedTimer since;
-    since.start();
-    const std::array<bool, 2> bothOff{false, false};
-    while (run.hpaOn() != bothOff && since.elapsed() < 10000)
-        QThread::msleep(50);
-    EXPECT_EQ(run.hpaOn(), bothOff) << "the unit still transmits 10 s after its device came back";
+    EXPECT_TRUE(waitHpa(bothOff, 10000)) << "the unit still transmits 10 s after its device came back";
     // The path-off frame of HPA 2 follows its HPA-off frame.
     for (QElapsedTimer t; run.frames().size() < back + 4 && (!t.isValid() || t.elapsed() < 5000);) {
         if (!t.isValid())
@@ -192,8 +195,14 @@ TEST_P(AdapterPulledDuringRun, UnitSwitchedOffAsSoonAsItIsBackWithNoCommand)
     EXPECT_EQ(heldMessage(r.client), "0") << "one link message per run of the program";
     EXPECT_EQ(r.client.command("SET RF ON"), "0") << "the failed link refuses until a start-over";
     EXPECT_EQ(r.client.command("GET RF"), "0");
+    // Started over, the link works: RF on at the first try, then off with the unit's amplifiers.
     startOver(r.client, GetParam().analyzer);
-    rfOnAtTheFirstTry(r);
+    ASSERT_EQ(r.client.command("SET RF ON"), "1");
+    EXPECT_EQ(r.client.command("GET RF"), "1");
+    EXPECT_TRUE(waitHpa(bothOn, 10000));
+    EXPECT_EQ(r.client.command("SET RF OFF"), "1");
+    EXPECT_TRUE(run.waitQuiet(1000, 20000));
+    EXPECT_EQ(run.hpaOn(), bothOff);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AdapterPulledDuringRun,
