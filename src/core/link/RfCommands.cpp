@@ -73,6 +73,23 @@ bool closeHurried()
     return true;
 }
 
+// Both HPA-off pairs, `pause` between the HPA-off and the path-off frame of each. Every frame is
+// attempted, also after an earlier one failed: while Comm_Fail is 1 Send_Command writes nothing,
+// and a failed HPA 1 must never leave HPA 2 transmitting. False when a frame was not written.
+template <class Pause>
+bool hpaOffPairs(Pause pause)
+{
+    bool written = true;
+    for (int k = 1; k <= 2; ++k) {
+        written = sendOff(rfcmd::Hpa, k) && written;
+        pause();
+        written = sendOff(rfcmd::Path, k) && written;
+    }
+    return written;
+}
+
+constexpr qint64 kHpaPathPauseMs = 300;
+
 } // namespace
 
 namespace rfcommands {
@@ -227,18 +244,22 @@ bool Wait_Reply(qint64 limitMs)
 
 bool Send_Hpa_Off_Pairs()
 {
-    // Every frame is attempted, also after an earlier one failed: while Comm_Fail is 1
-    // Send_Command writes nothing, and a failed HPA 1 must never leave HPA 2 transmitting. A
-    // second signal during the close only ends the waits: every frame still goes out.
+    // A second signal during the close only ends the waits: every frame still goes out.
     messagebox::Hold hold;
-    bool written = true;
-    for (int k = 1; k <= 2; ++k) {
-        written = sendOff(rfcmd::Hpa, k) && written;
+    const bool written = hpaOffPairs([] {
         if (!closeHurried())
-            Delay_Sec(0.3f);
-        written = sendOff(rfcmd::Path, k) && written;
-    }
+            Delay_Sec(kHpaPathPauseMs / 1000.0f);
+    });
+    seriallink::settleHpaOff(written);
     return written;
+}
+
+bool Send_Owed_Hpa_Off_Pairs()
+{
+    return hpaOffPairs([] {
+        if (!closeHurried())
+            clk::sleepNoEvents(kHpaPathPauseMs);
+    });
 }
 
 void Send_Rf_Off_Frames()
@@ -254,6 +275,7 @@ void Send_Rf_Off_Frames()
     // also on a device that went away and came back under its name.
     seriallink::startOver();
     failed = !Wait_Reply();
+    bool offWritten = true;
     if (stepsGoOn())
         sendByte(rfcmd::Alc, 0, 0);
     if (stepsGoOn())
@@ -268,13 +290,14 @@ void Send_Rf_Off_Frames()
         }
         // A second signal during the close skips what is left but the off frames.
         closeHurried();
-        sendOff(rfcmd::Hpa, k);
+        offWritten = sendOff(rfcmd::Hpa, k) && offWritten;
         failed = failed || G.Comm_Fail == 1;
         if (!closeHurried())
             Delay_Sec(0.03f);
-        sendOff(rfcmd::Path, k);
+        offWritten = sendOff(rfcmd::Path, k) && offWritten;
         failed = failed || G.Comm_Fail == 1;
     }
+    seriallink::settleHpaOff(offWritten);
     if (failed) {
         if (PTimer* t = seriallink::Timer3())
             t->setInterval(0);

@@ -77,15 +77,20 @@ bool Wait_Reply(qint64 limitMs = 1000);
 
 // The HPA-off pair for both carriers: per HPA off, 0.3 s, path off (every close of the program,
 // and the idle state of the field screen). Every frame is attempted even after one failed.
-// False when a frame could not be written (the port closed or its device gone).
+// False when a frame could not be written (the port closed or its device gone): the link then
+// owes them (seriallink::settleHpaOff).
 bool Send_Hpa_Off_Pairs();
+// The same four frames and pauses for the pairs the link owes, sent as its port opens
+// (seriallink::openInstrumentPort): the pauses process no events, so nothing else reaches the
+// unit before the last frame. False when a frame could not be written. The caller settles.
+bool Send_Owed_Hpa_Off_Pairs();
 
 // The carriers off, for the RF switch and the aging run's stop: ALC off, alarm sound off, and
 // per carrier its level back to 16.0 dBm, HPA off, 30 ms, path off. A failed exchange, or the
 // close's deadline, skips the ALC, sound and level frames still to come; every HPA-off and
 // path-off frame is attempted whatever happened before it, on a link started over first
-// (seriallink::startOver: a device that came back gets them). A link that failed on the way is
-// left cleared (Comm_Fail 0, indicators stopped). Messages raised on the way, and those of a
+// (seriallink::startOver: a device that came back gets them); frames that could not be written
+// are owed (seriallink::settleHpaOff). A link that failed on the way is left cleared (Comm_Fail 0, indicators stopped). Messages raised on the way, and those of a
 // broken link that ended a sweep, are shown once the last frame is out.
 void Send_Rf_Off_Frames();
 

@@ -1,6 +1,7 @@
 #include "core/link/SerialLink.h"
 
 #include "core/link/FrameCodec.h"
+#include "core/link/RfCommands.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
 #include "core/state/RunEnd.h"
@@ -40,6 +41,8 @@ struct LinkState {
     // Frame errors reported while a run was on, with the command they were reported for: shown
     // once the run is off.
     std::vector<LinkMessage> runErrors;
+    bool hpaOffOwed = false;     // HPA-off frames that did not reach the unit (settleHpaOff)
+    QPointer<PTimer> owedRetry;  // the tries to open the port again while they are owed
 };
 
 LinkState& state()
@@ -233,6 +236,79 @@ void reportRunEnd(std::vector<LinkMessage> messages)
     showLinkMessages(messages);
 }
 
+// The link's exchange state as the owed HPA-off frames find it, and back as it was once they
+// are out: the sending may run inside a handler's wait for a reply or inside the message of a
+// failed exchange, which find the link as they left it, and a failed link still refuses
+// commands until a start-over. That message stops every frame while it is open (Send_Command);
+// these frames are not the failed exchange's and go out under it.
+class KeptExchange {
+public:
+    KeptExchange()
+        : m_g{G.Rx_Buf, G.Tx_Data, G.Reply_Ok, G.Comm_Fail, G.Retry_Req, G.Retry_Count, G.Flush_Rx,
+              G.Cmd_Hex, G.Cmd_Optional, G.Cmd_Unsupported, G.Cmd_Probe, G.Cmd_Rejected, G.Link_Image},
+          m_lastWritten(state().lastWritten),
+          m_messageDepth(std::exchange(state().messageDepth, 0))
+    {
+    }
+    ~KeptExchange()
+    {
+        const short image = G.Link_Image;
+        G.Rx_Buf = m_g.rx;
+        G.Tx_Data = m_g.tx;
+        G.Reply_Ok = m_g.replyOk;
+        G.Comm_Fail = m_g.commFail;
+        G.Retry_Req = m_g.retryReq;
+        G.Retry_Count = m_g.retryCount;
+        G.Flush_Rx = m_g.flushRx;
+        G.Cmd_Hex = m_g.cmdHex;
+        G.Cmd_Optional = m_g.optional;
+        G.Cmd_Unsupported = m_g.unsupported;
+        G.Cmd_Probe = m_g.probe;
+        G.Cmd_Rejected = m_g.rejected;
+        state().lastWritten = m_lastWritten;
+        state().messageDepth = m_messageDepth;
+        if (image != m_g.image)
+            seriallink::setLinkImage(m_g.image);
+    }
+    KeptExchange(const KeptExchange&) = delete;
+    KeptExchange& operator=(const KeptExchange&) = delete;
+
+private:
+    struct {
+        std::array<uint8_t, 256> rx, tx;
+        short replyOk, commFail, retryReq, retryCount, flushRx;
+        QString cmdHex;
+        short optional, unsupported, probe, rejected, image;
+    } m_g;
+    bool m_lastWritten;
+    int m_messageDepth;
+};
+
+// Both HPA-off pairs the link owes, on a port that has just opened, before anything else.
+void payOwedHpaOff()
+{
+    if (!state().hpaOffOwed)
+        return;
+    // A message the frames raise waits until the link's state is back.
+    messagebox::Hold hold;
+    bool written = false;
+    {
+        KeptExchange kept;
+        G.Comm_Fail = 0;
+        G.Flush_Rx = 1;
+        written = Send_Owed_Hpa_Off_Pairs();
+    }
+    seriallink::settleHpaOff(written);
+}
+
+// One try of the owed frames: a port whose device is not there opens again on its name, and
+// its opening sends them.
+void owedRetryTick()
+{
+    if (state().hpaOffOwed && seriallink::port().deviceLost() && seriallink::openInstrumentPort())
+        G.Flush_Rx = 1;
+}
+
 void timeoutPath()
 {
     seriallink::setLinkImage(1);
@@ -318,6 +394,9 @@ void resetState()
     s.runErrors.clear();
     stopIndicator(s.timer3.data());
     stopIndicator(s.timer4.data());
+    s.hpaOffOwed = false;
+    if (s.owedRetry)
+        s.owedRetry->setInterval(0);
 }
 
 bool openInstrumentPort()
@@ -326,7 +405,10 @@ bool openInstrumentPort()
     p.baudRate = 115200;
     p.commPort = G.Com_Port;
     p.dataBits = 8;
-    return p.open();
+    if (!p.open())
+        return false;
+    payOwedHpaOff();
+    return true;
 }
 
 void startOver()
@@ -337,6 +419,27 @@ void startOver()
 }
 
 bool lastFrameWritten() { return state().lastWritten; }
+
+void settleHpaOff(bool allWritten)
+{
+    LinkState& s = state();
+    s.hpaOffOwed = !allWritten;
+    if (allWritten) {
+        if (s.owedRetry)
+            s.owedRetry->setInterval(0);
+        return;
+    }
+    if (!s.owedRetry && QCoreApplication::instance()) {
+        s.owedRetry = new PTimer(QCoreApplication::instance());
+        s.owedRetry->setInterval(0);
+        s.owedRetry->onTimer = &owedRetryTick;
+    }
+    // Tries under way keep their pace: a further debt does not put the next try off.
+    if (s.owedRetry && s.owedRetry->Interval() == 0)
+        s.owedRetry->setInterval(kOwedRetryMs);
+}
+
+bool hpaOffOwed() { return state().hpaOffOwed; }
 
 void showRunErrors()
 {

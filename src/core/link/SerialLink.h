@@ -45,7 +45,8 @@ SerialPortBase& port();
 FrameLog& frameLog();
 
 // Sets the instrument port to Serial_Connetion's line settings (115200 baud, port G.Com_Port,
-// 8 data bits) and opens it; false when it did not open. Reports nothing.
+// 8 data bits) and opens it; false when it did not open. Reports nothing. Once it opened, the
+// HPA-off frames the link owes (hpaOffOwed) go out before anything else.
 bool openInstrumentPort();
 // Starts the link over after a failure (Connection Check, the main field screen's activation,
 // an RF-off sequence that a failed command cut short): a port whose device was not there (it
@@ -58,6 +59,18 @@ void startOver();
 // True when the frame of the last Send_Command left through the port (false: the port was
 // closed, its device gone, or the write failed).
 bool lastFrameWritten();
+
+// The HPA-off frames the link owes the unit. An off sequence whose HPA-off or path-off frames did
+// not all leave through the port (its device was gone: the unit may still transmit) leaves the
+// link owing them (settleHpaOff(false)); one that wrote them all settles it (true). While it
+// owes them, the link tries about once a second to open the port again on its device name (a
+// port whose device is not there; nothing else is done on those tries), and whichever open
+// succeeds first (that try, a start-over, Serial_Connetion) sends both HPA-off pairs before
+// anything else. That sending leaves the link's state as it found it (Comm_Fail, the last reply,
+// the link image): a failed link still refuses commands until a start-over.
+void settleHpaOff(bool allWritten);
+bool hpaOffOwed();
+constexpr int kOwedRetryMs = 1000;  // the interval of the tries to open the port again
 
 // Shows the link messages that a sweep's end held back until its carriers were off.
 void showRunErrors();
@@ -77,7 +90,7 @@ PTimer* Timer3();
 PTimer* Timer4();
 
 // A fresh link: no port set (the link's own is used), an empty frame log, no exchange or
-// message under way, the indicator timers stopped.
+// message under way, the indicator timers stopped, no HPA-off frames owed (the tries stopped).
 void resetState();
 
 // True while Send_Command or the data-received reader owns the port (the bytes coming in

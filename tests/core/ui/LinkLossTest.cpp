@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iostream>
+#include <tuple>
 
 namespace {
 
@@ -146,6 +148,85 @@ TEST_P(LinkLossDuringRun, DeviceBackUnderItsNameWorksAfterTheMainFieldScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LinkLossDuringRun,
+                         ::testing::Values(Screen{"Analyzer", true}, Screen{"MainField", false}),
+                         [](const ::testing::TestParamInfo<Screen>& i) { return std::string(i.param.what); });
+
+// A serial adapter between the program and the unit, pulled out during a run and put back: the
+// unit never lost its power, so its amplifiers stay on when the run's off frames cannot reach it.
+class AdapterPulledDuringRun : public ::testing::TestWithParam<Screen> {};
+
+// The run ends without its off frames reaching the unit, which transmits on; while the adapter
+// is out the program stays near idle; the moment it is back under its name (5 s later) both
+// HPA-off pairs reach the unit before any other frame, with no command from anyone. The program
+// still says RF off, shows no second message, and its link stays failed until it is started
+// over, after which RF comes on at the first try and goes off again.
+TEST_P(AdapterPulledDuringRun, UnitSwitchedOffAsSoonAsItIsBackWithNoCommand)
+{
+    ASSERT_TRUE(programsBuilt());
+    RfOnRun r;
+    r.viaAdapter = true;
+    ASSERT_TRUE(r.start(GetParam().analyzer));
+    ProgramRun& run = *r.run;
+    const std::array<bool, 2> bothOn{true, true}, bothOff{false, false};
+    // The unit's amplifiers as they are `ms` from now at the latest.
+    auto waitHpa = [&run](const std::array<bool, 2>& want, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (run.hpaOn() != want && t.elapsed() < ms)
+            QThread::msleep(50);
+        return run.hpaOn() == want;
+    };
+    ASSERT_TRUE(waitHpa(bothOn, 10000));
+
+    ASSERT_TRUE(run.pullAdapter());
+    QElapsedTimer away;
+    away.start();
+    EXPECT_EQ(r.client.readLine(30000), "1") << "the run did not end";
+    EXPECT_EQ(r.client.command("GET RF"), "0");
+    EXPECT_TRUE(heldMessage(r.client).startsWith("RS-232C communication error / Response timeout ("));
+    EXPECT_EQ(run.hpaOn(), bothOn) << "off frames reached the unit without its adapter";
+
+    // While the device is gone the program stays near idle (a generous bound for a busy machine).
+    const double load = run.cpuShare(3000);
+    std::cout << "CPU while the device is gone: " << load * 100.0 << " % of a core\n";
+    EXPECT_GE(load, 0.0);
+    EXPECT_LT(load, 0.05);
+
+    if (away.elapsed() < 5000)
+        QThread::msleep(static_cast<unsigned long>(5000 - away.elapsed()));
+    const std::size_t back = run.frames().size();
+    ASSERT_TRUE(run.plugAdapter());
+    EXPECT_TRUE(waitHpa(bothOff, 10000)) << "the unit still transmits 10 s after its device came back";
+    // The path-off frame of HPA 2 follows its HPA-off frame.
+    for (QElapsedTimer t; run.frames().size() < back + 4 && (!t.isValid() || t.elapsed() < 5000);) {
+        if (!t.isValid())
+            t.start();
+        QThread::msleep(50);
+    }
+
+    // The first frames the unit got are both HPA-off pairs (command, carrier, data byte).
+    std::vector<std::tuple<int, int, int>> first;
+    const auto& all = run.frames();
+    for (std::size_t i = back; i < all.size() && first.size() < 4; ++i)
+        first.emplace_back(all[i].command, all[i].index, all[i].data);
+    const std::vector<std::tuple<int, int, int>> pairs{{0x02, 1, 0}, {0x05, 1, 1}, {0x02, 2, 0}, {0x05, 2, 1}};
+    EXPECT_EQ(first, pairs);
+
+    EXPECT_EQ(r.client.command("GET RF"), "0");
+    EXPECT_EQ(heldMessage(r.client), "0") << "one link message per run of the program";
+    EXPECT_EQ(r.client.command("SET RF ON"), "0") << "the failed link refuses until a start-over";
+    EXPECT_EQ(r.client.command("GET RF"), "0");
+    // Started over, the link works: RF on at the first try, then off with the unit's amplifiers.
+    startOver(r.client, GetParam().analyzer);
+    ASSERT_EQ(r.client.command("SET RF ON"), "1");
+    EXPECT_EQ(r.client.command("GET RF"), "1");
+    EXPECT_TRUE(waitHpa(bothOn, 10000));
+    EXPECT_EQ(r.client.command("SET RF OFF"), "1");
+    EXPECT_TRUE(run.waitQuiet(1000, 20000));
+    EXPECT_EQ(run.hpaOn(), bothOff);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AdapterPulledDuringRun,
                          ::testing::Values(Screen{"Analyzer", true}, Screen{"MainField", false}),
                          [](const ::testing::TestParamInfo<Screen>& i) { return std::string(i.param.what); });
 

@@ -14,6 +14,7 @@
 #include "core/ui/frmMDI.h"
 #include "core/util/AppExit.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 #include "platform/SerialPortBase.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/CWButton.h"
@@ -188,18 +189,29 @@ TEST_F(LinkRecovery, DeviceGoneEndsTheRunAndConnectionCheckBringsItBack)
     EXPECT_EQ(G.Link_Image, 1);
     EXPECT_EQ(box.responder.messageTexts().size(), 1);
 
-    // The device is back under its name.
+    // The device is back under its name. The run's off frames did not reach the unit: its
+    // opening sends both HPA-off pairs first (the retry or Connection Check's start-over).
     ASSERT_TRUE(plugIn());
     const std::size_t back = unit.log().size();
     chooseMenu(mdi->mnuconnection);
     EXPECT_EQ(framesOf(0x00, -1, back), 1u);
     EXPECT_EQ(G.Comm_Fail, 0);
     EXPECT_EQ(G.Link_Image, 2);
+    const auto log = unit.log();
+    ASSERT_GE(log.size(), back + 4);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& f = log[back + i].bytes;
+        ASSERT_GE(f.size(), 6u);
+        EXPECT_EQ(f[3], i % 2 == 0 ? 0x02 : 0x05) << "owed frame " << i;
+        EXPECT_EQ(f[4], 1 + i / 2) << "owed frame " << i;
+        EXPECT_EQ(f[5], i % 2 == 0 ? 0 : 1) << "owed frame " << i;
+    }
 
+    const std::size_t on = unit.log().size();
     run(3, [&] { click(a->CWbtngen); });
-    EXPECT_EQ(framesOf(0x07, 0, back), 1u) << "RF came on at the first try";
-    EXPECT_EQ(framesOf(0x02, 1, back), 2u) << "both HPAs on";
-    EXPECT_EQ(framesOf(0x02, 0, back), 2u) << "both HPAs off";
+    EXPECT_EQ(framesOf(0x07, 0, on), 1u) << "RF came on at the first try";
+    EXPECT_EQ(framesOf(0x02, 1, on), 2u) << "both HPAs on";
+    EXPECT_EQ(framesOf(0x02, 0, on), 2u) << "both HPAs off";
     EXPECT_EQ(box.responder.messageTexts().size(), 1);
     EXPECT_FALSE(a->CWbtngen->Value());
 }
@@ -226,4 +238,67 @@ TEST_F(LinkRecovery, TheOffFramesOfAFailedRfOnReachADeviceThatCameBack)
     EXPECT_EQ(framesOf(0x02, 0, back), 2u) << "both HPAs off";
     EXPECT_EQ(framesOf(0x05, 1, back), 2u) << "both paths off";
     EXPECT_TRUE(a->CWbtngen->isEnabled());
+}
+
+// The device goes mid-run, so the run's off frames cannot reach the unit, and comes back under
+// its name: with no press, the program opens it again within about a second and sends both
+// HPA-off pairs and nothing else; the unit's amplifiers are off. The link stays as the failure
+// left it (no reply, the failed-link picture, no second message) until it is started over.
+TEST_F(LinkRecovery, TheOffFramesARunOwesReachTheDeviceThatCameBackAndTheLinkStaysFailed)
+{
+    startOnTheAnalyzer();
+    ASSERT_FALSE(HasFailure());
+
+    run(3, [&] { pullOut(); });
+    ASSERT_EQ(G.Comm_Fail, 1);
+    ASSERT_TRUE(seriallink::hpaOffOwed());
+    ASSERT_TRUE(plugIn());
+    EXPECT_TRUE(unit.state().hpaOn[1] && unit.state().hpaOn[2]) << "the run's off frames reached the unit";
+    const std::size_t back = unit.log().size();
+    ASSERT_TRUE(waitFor([&] { return framesOf(0x05, 1, back) >= 2; }, 10000)) << "the unit still transmits";
+    EXPECT_FALSE(unit.state().hpaOn[1] || unit.state().hpaOn[2]);
+    EXPECT_EQ(framesOf(0x02, 0, back), 2u);
+    EXPECT_EQ(unit.log().size(), back + 4) << "only the owed frames";
+    EXPECT_FALSE(seriallink::hpaOffOwed());
+    EXPECT_EQ(G.Comm_Fail, 1);
+    EXPECT_EQ(G.Reply_Ok, 0);
+    EXPECT_EQ(G.Link_Image, 1);
+    EXPECT_EQ(box.responder.messageTexts().size(), 1);
+
+    // Nothing more goes out on its own.
+    QElapsedTimer idle;
+    idle.start();
+    ASSERT_TRUE(waitFor([&] { return idle.elapsed() > 1500; }));
+    EXPECT_EQ(unit.log().size(), back + 4);
+}
+
+// The same while the run's message waits for a person (nobody at the instrument answers it): the
+// device comes back under its name during the message, and the owed HPA-off pairs reach the unit
+// there, before the message is answered.
+TEST_F(LinkRecovery, TheOffFramesARunOwesGoOutWhileItsMessageWaitsForAPerson)
+{
+    startOnTheAnalyzer();
+    ASSERT_FALSE(HasFailure());
+
+    bool paid = false;
+    bool onTheMessage = false;
+    std::size_t back = 0;
+    box.responder.during = [&](const dialogs::Request& r) {
+        if (onTheMessage || !r.text.startsWith("RS-232C communication error"))
+            return;
+        onTheMessage = true;
+        EXPECT_TRUE(unit.state().hpaOn[1] && unit.state().hpaOn[2]);
+        if (!plugIn())
+            return;
+        back = unit.log().size();
+        paid = waitFor([&] { return framesOf(0x05, 1, back) >= 2; }, 10000);
+    };
+    run(3, [&] { pullOut(); });
+    ASSERT_TRUE(onTheMessage);
+    EXPECT_TRUE(paid) << "the unit still transmits while the message waits";
+    EXPECT_FALSE(unit.state().hpaOn[1] || unit.state().hpaOn[2]);
+    EXPECT_EQ(framesOf(0x02, 0, back), 2u);
+    EXPECT_EQ(G.Comm_Fail, 1);
+    EXPECT_EQ(G.Link_Image, 1);
+    EXPECT_EQ(box.responder.messageTexts().size(), 1);
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <memory>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 
 inline const QString kPim = QStringLiteral(PIM_BINARY_DIR) + "/src/app/PIM";
 inline const QString kSim = QStringLiteral(PIM_BINARY_DIR) + "/sim/rfunit-sim";
+inline const QString kRelay = QStringLiteral(PIM_BINARY_DIR) + "/tests/pty-relay";
 inline const QString kGoodConfig = QStringLiteral(PIM_TESTS_DIR "/core/data") + "/ktrn_wcdma.cfg";
 
 struct Frame {
@@ -38,7 +40,7 @@ public:
     explicit ProgramRun(const QString& programDir) : m_dir(programDir) {}
     ~ProgramRun()
     {
-        for (QProcess* p : {&pim, &sim}) {
+        for (QProcess* p : {&pim, &sim, &adapter}) {
             if (p->state() != QProcess::NotRunning) {
                 p->kill();
                 p->waitForFinished(3000);
@@ -49,15 +51,20 @@ public:
     // Starts the unit and the program, and waits until the program's start-up traffic is over.
     // With a remote port the program listens there for a client. With `viaLink` the program's
     // INI names a link in the program folder that the unit points at its pty (the device name
-    // that stays the same when the unit goes away and comes back).
+    // that stays the same when the unit goes away and comes back). With `viaAdapter` set the
+    // unit makes no link: a stand-in serial adapter between the program and the unit does
+    // (plugAdapter), which the test pulls out and puts back while the unit runs on.
     bool start(quint16 remotePort = 0, bool viaLink = false)
     {
         m_viaLink = viaLink;
         const QString pty = startUnit();
         if (pty.isEmpty())
             return false;
+        m_unitPty = pty;
         // The port of line 3 of the configuration (1 in the fixtures); both numbers map to the pty.
-        if (viaLink)
+        if (viaAdapter && !plugAdapter())
+            return false;
+        if (viaLink || viaAdapter)
             m_device = linkPath();
         else
             m_device = pty;
@@ -98,6 +105,34 @@ public:
         return ended;
     }
     QString linkPath() const { return m_dir + "/ttyRF"; }
+
+    // The stand-in adapter (pty-relay) put in: a new pty between the program and the unit, under
+    // the link's name. False when it did not start.
+    bool plugAdapter()
+    {
+        adapter.start(kRelay, {m_unitPty, linkPath()});
+        return adapter.waitForStarted(5000) && adapter.waitForReadyRead(5000) &&
+               adapter.readLine().startsWith("pty-relay: /dev/");
+    }
+    // The adapter pulled out: its pty hangs up at once and its device name goes; the unit runs on.
+    bool pullAdapter()
+    {
+        adapter.kill();
+        const bool ended = adapter.waitForFinished(10000);
+        QFile::remove(linkPath());
+        return ended;
+    }
+
+    // The unit's amplifiers as its frame log has them: HPA 1 and HPA 2 on (the last well-formed
+    // HPA frame of each carrier switched it on).
+    std::array<bool, 2> hpaOn()
+    {
+        std::array<bool, 2> on{};
+        for (const Frame& f : frames())
+            if (f.command == 0x02 && (f.index == 1 || f.index == 2) && !f.hex.contains("(bad)"))
+                on[static_cast<std::size_t>(f.index - 1)] = f.data == 1;
+        return on;
+    }
 
     // Frames other than the field screen's RSSI poll (0x09), which runs on while it is idle.
     qsizetype busyFrames()
@@ -184,6 +219,21 @@ public:
 
     void signal(int sig) { ::kill(static_cast<pid_t>(pim.processId()), sig); }
 
+    // The share of one core the program took over the next `ms` of wall time, from its CPU time
+    // in /proc (user and system); -1 when it could not be read.
+    double cpuShare(int ms)
+    {
+        const qint64 before = cpuTicks();
+        QElapsedTimer t;
+        t.start();
+        QThread::msleep(static_cast<unsigned long>(ms));
+        const qint64 after = cpuTicks();
+        const qint64 wall = t.elapsed();
+        if (before < 0 || after < 0 || wall <= 0)
+            return -1;
+        return double(after - before) / double(::sysconf(_SC_CLK_TCK)) / (double(wall) / 1000.0);
+    }
+
     // The HPA-off (0x02) and path-off (0x05) frames from position `from` on, with the resends
     // of one frame folded into it.
     std::vector<std::pair<int, int>> hpaOffFrom(std::size_t from)
@@ -218,11 +268,26 @@ public:
 
     QProcess sim;
     QProcess pim;
+    QProcess adapter;          // the stand-in serial adapter, with viaAdapter
     QStringList unitSettings;  // the unit's settings on its command line ("--band", "0", ...)
+    bool viaAdapter = false;
 
 private:
+    // utime + stime of the program in clock ticks; -1 when unreadable.
+    qint64 cpuTicks() const
+    {
+        const QByteArray stat = testsupport::readAll(QString("/proc/%1/stat").arg(pim.processId()));
+        // The fields after the name (which may hold spaces) in parentheses: state is the first,
+        // utime and stime the 12th and 13th.
+        const QList<QByteArray> f = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (f.size() < 13)
+            return -1;
+        return f[11].toLongLong() + f[12].toLongLong();
+    }
+
     QString m_dir;
     QString m_device;
+    QString m_unitPty;
     bool m_viaLink = false;
     QByteArray m_log;
     std::vector<Frame> m_frames;
@@ -312,11 +377,13 @@ struct RfOnRun {
     QTemporaryDir dir;
     std::unique_ptr<ProgramRun> run;
     RemoteClient client;
+    bool viaAdapter = false;  // a stand-in serial adapter between the program and the unit
 
     bool start(bool analyzer, bool viaLink = false)
     {
         QFile::copy(kGoodConfig, dir.filePath("KTRN.CFG"));
         run = std::make_unique<ProgramRun>(dir.path());
+        run->viaAdapter = viaAdapter;
         const quint16 port = freePort();
         if (!run->start(port, viaLink) || !client.connectTo(port))
             return false;
