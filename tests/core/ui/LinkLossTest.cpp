@@ -217,7 +217,7 @@ TEST_P(AdapterPulledDuringRun, UnitSwitchedOffAsSoonAsItIsBackWithNoCommand)
     EXPECT_EQ(r.client.command("SET RF ON"), "0") << "the failed link refuses until a start-over";
     EXPECT_EQ(r.client.command("GET RF"), "0");
     // Started over, the link works: RF on at the first try, then off with the unit's amplifiers.
-    startOver(r.client, GetParam().analyzer);
+    startOver(run, r.client, GetParam().analyzer);
     ASSERT_EQ(r.client.command("SET RF ON"), "1");
     EXPECT_EQ(r.client.command("GET RF"), "1");
     EXPECT_TRUE(waitHpa(bothOn, 10000));
