@@ -112,8 +112,10 @@ void runRightAfterStartUp(const UpperUnit& u)
 
     // The analyzer screen's upper list holds the upper band's order: a run with it chosen asks
     // the unit for it in band-2 measure commands at its frequency in the upper band.
-    ASSERT_EQ(run.query("SET SCR 1"), "1");
-    EXPECT_EQ(run.query("SET UORD 3").toStdString(), "1") << run.query("GET ERR").constData();
+    // The order is chosen at once, in the same write as the screen switch.
+    run.client->write("SET SCR 1\r\nSET UORD 3\r\n");
+    ASSERT_EQ(run.replyLine(), "1");
+    EXPECT_EQ(run.replyLine().toStdString(), "1") << run.query("GET ERR").constData();
     EXPECT_EQ(run.query("GET UORD").toStdString(), "3");
     const QList<QList<double>> asked = upperRun(run);
     EXPECT_GE(asked.size(), 5) << "band-2 measure commands";
@@ -137,9 +139,9 @@ void runRightAfterStartUp(const UpperUnit& u)
 // starts are two carriers.
 // Then on the analyzer screen SET UORD 3 answered "0" ("Upper IM Order is not Valid."): the
 // screen's activation rebuilt the lower list and ran its click, whose markers run an event pass,
-// and the client's next line was served there while the upper list was still the old "ALL"
-// alone. Now both lists are whole before either click: IM 3 is chosen and the run asks for it
-// at 778 MHz in 0x11 frames.
+// and the client's next line (sent with the screen switch) was served there while the upper
+// list was still the old "ALL" alone. Now both lists are whole before either click: IM 3 is
+// chosen and the run asks for it at 778 MHz in 0x11 frames.
 TEST(DualBandProgram, RfStartsRightAfterStartUpWithTheUpperBandChosen)
 {
     ASSERT_TRUE(ProgramProcess::built());
