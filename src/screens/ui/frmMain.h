@@ -25,6 +25,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -190,10 +191,16 @@ public:
     void CWeditref_ValueChanged(double value);
 
     // ---- IM-order lists, sweep legend, graph events (frmMain_lists.cpp) ----
-    // The list of receive band 1 (Cmbim) or 2 (Cmbim2) built again from the IM calculation just
-    // made: "ALL" and `count` orders from the band's lowest order found (none when none was
-    // found); then entry `select`, or "ALL" when the list has no such entry.
-    void Rebuild_List(int band, short count, short select);
+    // The list of receive band 1 (Cmbim) and, when `band2` is given, of band 2 (Cmbim2) built
+    // again from the IM calculations just made: "ALL" and `count` orders from the band's lowest
+    // order found (none when none was found); then in each the entry `select`, or "ALL" when the
+    // list has no such entry. Both lists are filled before either choice: a choice's click runs
+    // an event pass (the graph's markers), and a remote line served there reads both lists whole.
+    struct ListBuild {
+        short count;
+        short select;
+    };
+    void Rebuild_Lists(ListBuild band1, std::optional<ListBuild> band2);
     void Cmbim_Click();
     void Cmbim2_Click();
     void CWGraph_CursorMove(int graph, int index, double x, double y);

@@ -17,16 +17,21 @@
 
 // The band's lowest order is read here, after the calculation that gave `count` has run: read
 // beside that call as an argument, it could be the one of the calculation before.
-void frmMain::Rebuild_List(int band, short count, short select)
+void frmMain::Rebuild_Lists(ListBuild band1, std::optional<ListBuild> band2)
 {
-    VbComboBox* list = band == 1 ? Cmbim : Cmbim2;
-    const short first = band == 1 ? G.Im_First_Order : G.Im_First_Order2;
-    list->Clear();
-    list->AddItem(QStringLiteral("ALL"));
-    for (const QString& entry : analyzer::orderEntries(first, count))
-        list->AddItem(entry);
-    // A remembered index beyond the rebuilt list falls back to "ALL".
-    list->setListIndex(analyzer::settledIndex(select, list->ListCount()));
+    auto fill = [](VbComboBox* list, short first, ListBuild b) {
+        QStringList entries{QStringLiteral("ALL")};
+        entries += analyzer::orderEntries(first, b.count);
+        // A remembered index beyond the rebuilt list falls back to "ALL".
+        list->refill(entries, analyzer::settledIndex(b.select, int(entries.size())));
+    };
+    fill(Cmbim, G.Im_First_Order, band1);
+    if (band2)
+        fill(Cmbim2, G.Im_First_Order2, *band2);
+    // Each rebuilt list's choice is new: its click restarts the graphs of the mode.
+    Cmbim->raiseClick();
+    if (band2)
+        Cmbim2->raiseClick();
 }
 
 void frmMain::Cmbim_Click() { List_Click(1); }

@@ -394,14 +394,16 @@ void frmMain::Graph_Set(short& view)
 
 void frmMain::Form_Activate()
 {
-    Rebuild_List(1, Show_IM_Freq(), 0);
+    const short count1 = Show_IM_Freq();
+    std::optional<ListBuild> band2;
+    if (G.Dual_Rx == 1)
+        band2 = ListBuild{Show_IM_Freq2(), 0};
+    Rebuild_Lists({count1, 0}, band2);
     CWGraph1->Axes(1).SetMinMax(G.Rx_Start - 10, G.Rx_Stop + 10);
-    if (G.Dual_Rx == 1) {
-        Rebuild_List(2, Show_IM_Freq2(), 0);
+    if (G.Dual_Rx == 1)
         CWGraph6->Axes(1).SetMinMax(G.Rx2_Start - 10, G.Rx2_Stop + 10);
-    } else {
+    else
         Cmbim2->hide();
-    }
     // Pressing the button of the mode runs the mode handler (a button already pressed does not).
     CWbtnmode(G.Meas_Mode).setValue(true);
 
@@ -516,9 +518,11 @@ void frmMain::CWbtnmode_ValueChanged(int index, bool value)
     }
 
     if (index != 2) {
-        Rebuild_List(1, Show_IM_Freq(), G.Im_Sel);
+        const short count1 = Show_IM_Freq();
+        std::optional<ListBuild> band2;
         if (G.Dual_Rx == 1)
-            Rebuild_List(2, Show_IM_Freq2(), G.Im_Sel2);
+            band2 = ListBuild{Show_IM_Freq2(), G.Im_Sel2};
+        Rebuild_Lists({count1, G.Im_Sel}, band2);
     } else {
         Sweep_IM_Setup();
         Sweep_Slide_Set();

@@ -112,14 +112,14 @@ void frmParameter::showImOrders(const freqhandling::ImCounts& counts)
     lblpara_im->setCaption(vb::CStr(G.Im_First_Order));
     frmMain* analyzer = forms::loaded<frmMain>() ? forms::get<frmMain>() : nullptr;
     G.Im_List_New = 1;
+    std::optional<frmMain::ListBuild> band2;
+    if (G.Dual_Rx == 1) {
+        if (CWBtUL->Value() && G.Analyzer_On == 0)
+            writeImValues(2, CWeditimfreq, lblpara_im);
+        else
+            writeImValues(2, CWeditimfreq2, lblpara_im2);
+        band2 = frmMain::ListBuild{counts.band2, 0};
+    }
     if (analyzer)
-        analyzer->Rebuild_List(1, counts.band1, 0);
-    if (G.Dual_Rx != 1)
-        return;
-    if (CWBtUL->Value() && G.Analyzer_On == 0)
-        writeImValues(2, CWeditimfreq, lblpara_im);
-    else
-        writeImValues(2, CWeditimfreq2, lblpara_im2);
-    if (analyzer)
-        analyzer->Rebuild_List(2, counts.band2, 0);
+        analyzer->Rebuild_Lists({counts.band1, 0}, band2);
 }

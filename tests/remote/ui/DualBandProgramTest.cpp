@@ -26,6 +26,27 @@ QList<QList<double>> upperRequests(const QByteArray& log)
     return out;
 }
 
+// Switches RF on, reads the unit's log until it holds five band-2 measure commands (or the
+// wait's bound passes) and switches RF off again: the IM frequencies those commands asked for.
+QList<QList<double>> upperRun(ProgramProcess& run)
+{
+    run.sim.setReadChannel(QProcess::StandardError);
+    run.sim.readAll();
+    const QByteArray on = run.query("SET RF ON");
+    EXPECT_EQ(on.toStdString(), "1") << run.query("GET MSG").constData();
+    if (on != "1")
+        return {};
+    QByteArray log;
+    waitUntil([&] {
+        run.sim.waitForReadyRead(100);
+        log += run.sim.readAll();
+        return upperRequests(log).size() >= 5;
+    });
+    EXPECT_EQ(run.query("SET RF OFF"), "1");
+    EXPECT_EQ(run.query("GET RF"), "0");
+    return upperRequests(log);
+}
+
 } // namespace
 
 // F1 730 and F2 754 put IM 3 at 778 MHz in the upper receive band (776-788). Right after
@@ -46,18 +67,7 @@ TEST(DualBandProgram, TheUpperBandsOrderIsThereFromStartUp)
     EXPECT_EQ(run.query("SET UORD 3").toStdString(), "1") << run.query("GET ERR").constData();
     EXPECT_EQ(run.query("GET UORD").toStdString(), "3");
 
-    run.sim.setReadChannel(QProcess::StandardError);
-    run.sim.readAll();
-    ASSERT_EQ(run.query("SET RF ON"), "1") << run.query("GET MSG").constData();
-    QByteArray log;
-    waitUntil([&] {
-        run.sim.waitForReadyRead(100);
-        log += run.sim.readAll();
-        return upperRequests(log).size() >= 5;
-    });
-    EXPECT_EQ(run.query("SET RF OFF"), "1");
-    EXPECT_EQ(run.query("GET RF"), "0");
-    const QList<QList<double>> asked = upperRequests(log);
+    const QList<QList<double>> asked = upperRun(run);
     ASSERT_GE(asked.size(), 5) << "band-2 measure commands";
     for (const QList<double>& a : asked)
         EXPECT_EQ(a, QList<double>{778.0});
@@ -73,6 +83,7 @@ struct UpperUnit {
     const char* bandCode;
     const char* cfg;  // a file of tests/core/data
     Edits edits;
+    double upperIm;  // IM 3 of the carriers in the upper receive band (MHz)
 };
 
 // Starts the program on `u`; right after start-up a client switches RF on (the main field
@@ -99,7 +110,18 @@ void runRightAfterStartUp(const UpperUnit& u)
     EXPECT_EQ(run.query("SET RF OFF"), "1");
     EXPECT_EQ(run.query("GET RF"), "0");
 
-    ASSERT_EQ(run.query("SET SCR 1"), "1");
+    // The analyzer screen's upper list holds the upper band's order: a run with it chosen asks
+    // the unit for it in band-2 measure commands at its frequency in the upper band.
+    // The order is chosen at once, in the same write as the screen switch.
+    run.client->write("SET SCR 1\r\nSET UORD 3\r\n");
+    ASSERT_EQ(run.replyLine(), "1");
+    EXPECT_EQ(run.replyLine().toStdString(), "1") << run.query("GET ERR").constData();
+    EXPECT_EQ(run.query("GET UORD").toStdString(), "3");
+    const QList<QList<double>> asked = upperRun(run);
+    EXPECT_GE(asked.size(), 5) << "band-2 measure commands";
+    for (const QList<double>& a : asked)
+        EXPECT_EQ(a, QList<double>{u.upperIm});
+
     ASSERT_EQ(run.query("SET MOD 2"), "1");
     const double f1 = run.query("GET F1").toDouble();
     const double f2 = run.query("GET F2").toDouble();
@@ -115,15 +137,21 @@ void runRightAfterStartUp(const UpperUnit& u)
 // band has two receive bands, took the upper switch for band 1's side, found no order and put
 // carrier 2's start back. Now RF starts and ends on the main field screen, and the sweep's
 // starts are two carriers.
+// Then on the analyzer screen SET UORD 3 answered "0" ("Upper IM Order is not Valid."): the
+// screen's activation rebuilt the lower list and ran its click, whose markers run an event pass,
+// and the client's next line (sent with the screen switch) was served there while the upper
+// list was still the old "ALL" alone. Now both lists are whole before either click: IM 3 is
+// chosen and the run asks for it at 778 MHz in 0x11 frames.
 TEST(DualBandProgram, RfStartsRightAfterStartUpWithTheUpperBandChosen)
 {
     ASSERT_TRUE(ProgramProcess::built());
     const Edits lte = {{"Current Carrier2 Frequency :  757.5", "Current Carrier2 Frequency :  754"}};
     const UpperUnit units[] = {
-        {"LTE700UL, band 19", "19", "ktrn_lte700ul.cfg", lte},
+        {"LTE700UL, band 19", "19", "ktrn_lte700ul.cfg", lte, 778.0},
         {"LTE700ULA, band 61", "61", "ktrn_lte700ul.cfg",
          lte + Edits{{"Equipment : LTE700UL", "Equipment : LTE700ULA"},
-                     {"RX Stop Frequency :  788", "RX Stop Frequency :  790"}}},
+                     {"RX Stop Frequency :  788", "RX Stop Frequency :  790"}},
+         778.0},
     };
     for (const UpperUnit& u : units) {
         SCOPED_TRACE(u.name);

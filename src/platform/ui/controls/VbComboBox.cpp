@@ -79,6 +79,25 @@ QString VbComboBox::List(int index) const
 
 QString VbComboBox::Text() const { return List(m_listIndex); }
 
+void VbComboBox::refill(const QStringList& entries, int index)
+{
+    Clear();
+    m_updating = true;
+    addItems(entries);
+    m_updating = false;
+    m_listIndex = (index >= 0 && index < count()) ? index : -1;
+    showIndex(m_listIndex);
+}
+
+void VbComboBox::raiseClick()
+{
+    QPointer<VbComboBox> self(this);
+    if (onClick)
+        onClick();
+    if (self)
+        emit Click();
+}
+
 bool VbComboBox::setListIndex(int index)
 {
     if (index < -1 || index >= count())

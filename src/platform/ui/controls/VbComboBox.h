@@ -9,6 +9,7 @@
 #include "platform/ui/controls/VbControl.h"
 
 #include <QComboBox>
+#include <QStringList>
 #include <functional>
 
 class VbComboBox : public VbControl<QComboBox> {
@@ -26,6 +27,11 @@ public:
     // Selects entry `index` (-1 clears the selection). An index outside the list changes
     // nothing and returns false.
     bool setListIndex(int index);
+    // Replaces the entries with `entries` and selects entry `index` (nothing when it is outside
+    // them) without raising Click: a caller that rebuilds several lists raises each one's Click
+    // with raiseClick once all are whole, so that what a Click runs finds none half built.
+    void refill(const QStringList& entries, int index);
+    void raiseClick();
     QString Text() const;
     void showPopup() override;
 
