@@ -1,28 +1,27 @@
 #include "core/state/Leaving.h"
 
+#include <optional>
+
 namespace leaving {
 
 namespace {
 
-// 0 running on, else 1 + Why.
-int g_state = 0;
-
-int stateOf(Why why) { return 1 + static_cast<int>(why); }
+// Why the program leaves; nothing while it runs on.
+std::optional<Why> g_why;
 
 } // namespace
 
 void begin(Why why)
 {
-    if (g_state == stateOf(Why::Close))
-        return;
-    g_state = stateOf(why);
+    if (g_why != Why::Close)
+        g_why = why;
 }
 
-void end() { g_state = 0; }
+void end() { g_why.reset(); }
 
-bool active() { return g_state != 0; }
+bool active() { return g_why.has_value(); }
 
-bool closing() { return g_state == stateOf(Why::Close); }
+bool closing() { return g_why == Why::Close; }
 
 bool mayStart() { return !active(); }
 
@@ -35,10 +34,8 @@ QString reason()
     return QString();
 }
 
-CloseScope::CloseScope() : m_before(g_state) { begin(Why::Close); }
+CloseScope::CloseScope() : m_before(g_why) { begin(Why::Close); }
 
-CloseScope::~CloseScope() { g_state = m_before; }
-
-void reset() { g_state = 0; }
+CloseScope::~CloseScope() { g_why = m_before; }
 
 } // namespace leaving

@@ -7,6 +7,8 @@
 // and VSWR measurements, the equipment manager's self-test) passes mayStart().
 #include <QString>
 
+#include <optional>
+
 namespace leaving {
 
 enum class Why { Restart, Close };
@@ -14,7 +16,7 @@ enum class Why { Restart, Close };
 // The restart or the close is decided. A close outranks a restart that waits for its teardown.
 void begin(Why why);
 // The restart's teardown is over and the program starts up again (a close never ends: the
-// process does).
+// process does); also the tests' way back to a program that is not leaving.
 void end();
 
 bool active();
@@ -35,10 +37,7 @@ public:
     CloseScope& operator=(const CloseScope&) = delete;
 
 private:
-    int m_before;
+    std::optional<Why> m_before;
 };
-
-// Back to a program that is not leaving (tests).
-void reset();
 
 } // namespace leaving

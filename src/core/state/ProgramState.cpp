@@ -17,6 +17,6 @@ void resetProgramState()
     seriallink::resetState();
     messagebox::clearPending();
     appexit::resetClose();
-    leaving::reset();
+    leaving::end();
     config::resetDamaged();
 }
