@@ -29,17 +29,6 @@ struct AnalyzerReadouts;
 }
 
 struct Hooks {
-    // ---- The measurement screens' RF buttons (runend::switchRfOff ends a run through them) ----
-    // Sets the analyzer screen's RF button (frmMain.CWbtngen) off; its handler runs at once.
-    std::function<void()> rfButtonOff;
-    // Sets the main field screen's RF button (frmMainTop.CWbtngen) off; its handler runs at once.
-    std::function<void()> fieldRfButtonOff;
-    // frmMain.CWbtngen, frmMainTop.CWbtngen is on (false while its screen is not loaded).
-    std::function<bool()> analyzerRfButtonOn;
-    std::function<bool()> fieldRfButtonOn;
-    // True when the RF button of either screen is on.
-    std::function<bool()> rfButtonOn;
-
     // ---- Serial link ----
     // The link was found working or failed (an exchange's outcome, the port's open or close):
     // status-bar panel 3 shows image 2 or 1.
@@ -53,8 +42,6 @@ struct Hooks {
     std::function<double()> levelOffset;
     // frmParameter.CWButton1: the ALC button is on.
     std::function<bool()> alcButtonOn;
-    // frmMain.CWBtAging or frmMainTop.CWBtAging is on.
-    std::function<bool()> agingOn;
     // The unit's self-test report read one element (shown in frmEQPmanager.lblrequest(element)).
     std::function<void(int element, const QString& text)> selfTestResult;
     // The self-test report got no reply in time: frmEQPmanager.CWbtnselftest usable again.

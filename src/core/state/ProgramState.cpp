@@ -5,6 +5,7 @@
 #include "core/util/AppExit.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
 #include "core/state/RunReadings.h"
 #include "core/util/MessageBox.h"
 
@@ -13,6 +14,7 @@ void resetProgramState()
     G = {};
     runReadings().reset();
     resetHooks();
+    run::owner().reset();
     seriallink::resetState();
     messagebox::clearPending();
     appexit::resetClose();

@@ -7,7 +7,7 @@
 #include "core/util/Delay.h"
 #include "core/state/Hooks.h"
 #include "core/state/Globals.h"
-#include "core/state/RunEnd.h"
+#include "core/state/RunOwner.h"
 #include "core/util/MessageBox.h"
 #include "core/util/OsVersion.h"
 #include "core/link/RfCommands.h"
@@ -203,7 +203,7 @@ void frmMDI::switchRfOff(bool askFirst)
     seriallink::setReplyDeadline(clk::elapsedMs() + kCloseDeadlineMs);
     // The program ends: a run that is on ends first, as the operator's RF off ends it.
     if (G.Rf_On == 1)
-        runend::switchRfOff();
+        run::owner().stop(run::Why::Close);
     // Whatever the RF switch managed on a failing link, every close ends with all four HPA-off
     // frames attempted. Frames that could not leave (the device is gone) leave the amplifiers
     // in an unknown state: the close says so, for whoever started the program.

@@ -2,7 +2,7 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
-#include "core/state/RunEnd.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/frmMDI.h"
 #include "engine/LogRows.h"
 #include "platform/ui/controls/CWButton.h"
@@ -47,7 +47,7 @@ void token()
 
 } // namespace
 
-bool FormTarget::rfOn() const { return hook::read(hooks().rfButtonOn, false); }
+bool FormTarget::rfOn() const { return run::owner().rfSwitchOn(); }
 
 void FormTarget::setRfButton(bool on)
 {
@@ -56,16 +56,13 @@ void FormTarget::setRfButton(bool on)
         return;
     }
     token();
-    if (G.Analyzer_On == 1)
-        analyzer()->CWbtngen->setValue(true);
-    else
-        field()->CWbtngen->setValue(true);
+    run::owner().start(analyzer()->CWbtnmode(2).Value() ? run::Kind::Sweep : run::Kind::Measure, run::Who::Remote);
 }
 
 // The client ends the run, or its connection or loss does.
-void FormTarget::switchRfOff() { runend::switchRfOff(); }
+void FormTarget::switchRfOff() { run::owner().stop(run::Why::Remote); }
 
-bool FormTarget::agingRunning() const { return hook::read(hooks().agingOn, false); }
+bool FormTarget::agingRunning() const { return run::owner().agingOn(); }
 
 int FormTarget::mode() const
 {

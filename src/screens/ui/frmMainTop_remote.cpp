@@ -4,7 +4,7 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
-#include "core/state/RunEnd.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/frmMDI.h"
 #include "platform/ui/controls/CWButton.h"
 
@@ -17,7 +17,7 @@ void frmMainTop::showRemotePanel(bool on)
 
 void frmMainTop::Timer3_Timer() { lblremote->setVisible(!lblremote->Visible()); }
 
-// The end-remote button: RF off when it is on (runend::switchRfOff), the remote display state
+// The end-remote button: RF off when it is on (the run's owner), the remote display state
 // ends, the socket is closed and listens again.
 void frmMainTop::CWButton1_ValueChanged(bool value)
 {
@@ -25,7 +25,7 @@ void frmMainTop::CWButton1_ValueChanged(bool value)
     if (!value || G.Remote_Mode != 1)
         return;
     // Remote control ends: a run the client left on ends first.
-    runend::switchRfOff();
+    run::owner().stop(run::Why::RemoteEnd);
     frmMDI* mdi = forms::frmMDI_();
     mdi->Remote_off();
     showRemotePanel(false);

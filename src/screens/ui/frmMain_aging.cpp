@@ -14,6 +14,7 @@
 #include "core/link/RfCommands.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/Delay.h"
@@ -193,6 +194,7 @@ void agingStart(frmMain& m)
     // The run can be stopped now.
     m.CWBtAging->setEnabled(true);
     forms::get<frmMainTop>()->CWBtAging->setEnabled(true);
+    run::owner().carriersOn();
 }
 
 // The stop. A link that fails on the way skips the frames still to come but the HPA-off ones
@@ -246,6 +248,7 @@ void agingStop(frmMain& m)
         f->Label2(2).setEnabled(true);
         f->Label2(3).setEnabled(true);
     }
+    run::owner().carriersOff();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/Delay.h"
@@ -56,14 +57,7 @@ frmMDI* frame() { return forms::loaded<frmMDI>() ? forms::frmMDI_() : nullptr; }
 
 bool frmMain::sweepMode() const { return CWbtnmode(2).Value(); }
 
-void frmMain::Rf_Button_Off()
-{
-    if (!CWbtngen->Value())
-        return;
-    if (G.Remote_Mode == 1)
-        G.Remote_Btn_Token = 1;
-    CWbtngen->setValue(false);
-}
+void frmMain::Rf_Button_Off() { run::owner().stop(run::Why::RunEnd); }
 
 void frmMain::CWbtngen_ValueChanged(bool value)
 {
@@ -396,6 +390,7 @@ engine::Checked<bool> frmMain::Rf_On_Sequence()
     if (!sweepMode())
         CWbtngen->setEnabled(true);
     forms::get<frmMainTop>()->CWbtnselect(7).setEnabled(true);
+    run::owner().carriersOn();
     return {true, std::nullopt};
 }
 
@@ -431,6 +426,7 @@ void frmMain::Rf_Off_Sequence()
         fieldScreen()->Label2(3).setEnabled(true);
     }
     End_Of_Call();
+    run::owner().carriersOff();
     if (!Log_End_Message.isEmpty())
         Message_Box(std::exchange(Log_End_Message, QString()), msgstyle::Error, "LOG ERROR");
 }
@@ -441,28 +437,21 @@ void frmMain::End_Of_Call()
         CWbtngen->setEnabled(true);
 }
 
+// A start abandoned: RF off as after an error, through the active screen's switch.
 void frmMain::Abandon_Start()
 {
-    Rf_Button_Off();
-    CWbtngen->setEnabled(true);
-    if (G.Analyzer_On == 0)
-        hook::call(hooks().fieldRfButtonOff);
+    QPointer<frmMain> self(this);
+    run::owner().stop(run::Why::Error);
+    if (self)
+        CWbtngen->setEnabled(true);
 }
 
-// A run-time error ended the handler's work: RF off through the RF button of the active screen
-// (the main field screen's forwards to this one; should it not, this one is switched here), then
-// the alert. RF is off before the alert waits for a person.
+// A run-time error ended the handler's work: RF off through the RF switch of the active screen
+// (the run's owner), then the alert. RF is off before the alert waits for a person.
 void frmMain::Error_Handler(const engine::RunError& e)
 {
     m_sweepRunning = false;
-    QPointer<frmMain> self(this);
-    if (G.Analyzer_On == 0) {
-        if (G.Remote_Mode == 1)
-            G.Remote_Btn_Token = 1;
-        hook::call(hooks().fieldRfButtonOff);
-    }
-    if (self)
-        Rf_Button_Off();
+    run::owner().stop(run::Why::Error);
     Message_Box(engine::alertText(e), engine::kAlertStyle, engine::kAlertTitle);
 }
 

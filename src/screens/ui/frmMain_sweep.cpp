@@ -7,6 +7,7 @@
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/MessageBox.h"
@@ -236,15 +237,9 @@ void frmMain::Sweep_Freq_Next()
     if (cycleDone && CWbtnswpsingle->Value()) {
         QPointer<frmMain> self(this);
         G.Sweep_State = 0;
-        if (G.Remote_Mode == 1) {
-            G.Remote_Btn_Token = 1;
-            if (forms::loaded<frmMDI>())
-                forms::frmMDI_()->Timer_rf_on->setEnabled(true);
-        }
-        hook::call(hooks().fieldRfButtonOff);
-        if (!self)
-            return;
-        Rf_Button_Off();
+        if (G.Remote_Mode == 1 && forms::loaded<frmMDI>())
+            forms::frmMDI_()->Timer_rf_on->setEnabled(true);
+        run::owner().stop(run::Why::Error);
         if (!self)
             return;
     }
