@@ -1,6 +1,7 @@
 #include "remote/RemoteServer.h"
 
 #include "core/state/Globals.h"
+#include "core/state/RunOwner.h"
 #include "core/util/ReadIni.h"
 #include "platform/VbNum.h"
 #include "remote/RemoteTarget.h"
@@ -126,9 +127,8 @@ void RemoteServer::endRemote()
     if (G.Remote_Mode == 1) {
         // An aging run ends by its own limit, not with the client.
         if (m_target.rfOn() && !m_target.agingRunning()) {
-            G.Remote_Btn_Token = 1;
+            run::ProgramChange change;
             m_target.switchRfOff();
-            G.Remote_Btn_Token = 0;
         }
         m_target.remoteDisplay(false);
         G.Remote_Mode = 0;

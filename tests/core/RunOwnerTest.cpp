@@ -42,8 +42,7 @@ struct RunOwner : ::testing::Test {
         if (!analyzer)
             return;
         analyzer = false;
-        switches << QString("analyzer, token %1").arg(G.Remote_Btn_Token);
-        G.Remote_Btn_Token = 0;
+        switches << QString("analyzer, token %1").arg(int(run::takeProgramChange()));
     }
 
     bool field = false;
@@ -79,13 +78,12 @@ TEST_F(RunOwner, TheActiveScreensButtonEndsARunAndNoTokenIsLeftBehind)
         G.Rf_On = c.rfOn;
         G.Analyzer_On = c.analyzerScreen;
         G.Remote_Mode = c.remote;
-        G.Remote_Btn_Token = 0;
         installButtons(c.field, c.analyzer);
         run::owner().stop(run::Why::Remote);
         EXPECT_EQ(switches, c.switches);
         EXPECT_FALSE(field);
         EXPECT_FALSE(analyzer);
-        EXPECT_EQ(G.Remote_Btn_Token, 0);
+        EXPECT_FALSE(run::programChangeHeld());
     }
 }
 
@@ -158,4 +156,16 @@ TEST_F(RunOwner, AnnouncesTheRunsStateAndHoldsLeaving)
     run::owner().stop(run::Why::Close);
     run::owner().setLeaving(false);
     EXPECT_EQ(seen, (QStringList{"leaving", "running", "leaving", "idle"}));
+
+    // A fault-location measurement runs inside its Start; its Stop is a request it takes.
+    seen.clear();
+    bool stopRequested = false;
+    run::owner().start(run::Kind::Distance, run::Who::FaultTouch, [&] {
+        EXPECT_EQ(run::owner().state(), State::Running);
+        run::owner().stop(run::Why::FaultTouch, [&] { stopRequested = true; });
+        EXPECT_EQ(run::owner().state(), State::Stopping) << "the measurement still ends its pass";
+    });
+    EXPECT_TRUE(stopRequested);
+    EXPECT_EQ(run::owner().kind(), run::Kind::Distance);
+    EXPECT_EQ(seen, (QStringList{"running", "stopping", "idle"}));
 }

@@ -217,7 +217,7 @@ TEST_F(SerialLink, TimeoutWhileRfIsOnSwitchesRfOffBeforeCommFail)
             ++calls;
             commFailSeen = G.Comm_Fail;
             replyOkSeen = G.Reply_Ok;
-            tokenSeen = G.Remote_Btn_Token;
+            tokenSeen = run::programChangeHeld() ? 1 : 0;
             // The RF handler may still send: this exchange goes out.
             G.Tx_Data[6] = 0;
             Send_Command(6, 0, 0x02, 1);

@@ -1,6 +1,7 @@
 // The server over loopback with the fake target: one client at a time, the greeting, a client
 // leaving at any point of a measurement, and a fresh start for the next client.
 #include "RemoteFixture.h"
+#include "core/state/RunOwner.h"
 #include "platform/Clock.h"
 #include "remote/RemoteServer.h"
 
@@ -128,9 +129,9 @@ TEST_P(LoopbackDrop, EndsRemoteControlAndTheNextClientStartsClean)
     EXPECT_LT(sinceDrop.elapsed(), 15000);
     client.reset();
     // The run unwinds.
-    EXPECT_TRUE(waitFor([&] { return !t.rf && G.Remote_Btn_Token == 0 && t.calls.contains("display 0"); }));
+    EXPECT_TRUE(waitFor([&] { return !t.rf && !run::programChangeHeld() && t.calls.contains("display 0"); }));
     EXPECT_FALSE(t.rf);
-    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_FALSE(run::programChangeHeld());
     EXPECT_TRUE(t.calls.contains("display 0")) << c.name;
 
     QByteArray next;

@@ -3,6 +3,7 @@
 #include "core/state/Globals.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace run {
 
@@ -11,6 +12,15 @@ Owner& owner()
     static Owner o;
     return o;
 }
+
+namespace {
+bool g_programChange = false;
+}
+
+ProgramChange::ProgramChange() { g_programChange = true; }
+ProgramChange::~ProgramChange() { g_programChange = false; }
+bool programChangeHeld() { return g_programChange; }
+bool takeProgramChange() { return std::exchange(g_programChange, false); }
 
 bool Owner::isOn(const Switch& s) { return s.on && s.on(); }
 
@@ -21,27 +31,22 @@ void Owner::set(const Switch& s, bool on)
         s.set(on);
 }
 
-void Owner::work(const Switch& s, bool on)
-{
-    if (s.work)
-        s.work(on);
-}
-
 // Without the screens' switches (the link's own tests) the analyzer screen's counts as on while a
 // run is on.
 bool Owner::analyzerOn() const { return m_sw.analyzer.on ? m_sw.analyzer.on() : G.Rf_On == 1; }
 bool Owner::rfSwitchOn() const { return analyzerOn() || isOn(m_sw.field); }
 bool Owner::agingOn() const { return isOn(m_sw.agingAnalyzer) || isOn(m_sw.agingField); }
-bool Owner::anyOn() const { return G.Rf_On == 1 || rfSwitchOn() || agingOn(); }
+bool Owner::anyOn() const { return G.Rf_On == 1 || rfSwitchOn() || agingOn() || m_faultRun; }
 
-void Owner::start(Kind what, Who who)
+void Owner::start(Kind what, Who who, const std::function<void()>& work)
 {
     if (what == Kind::Distance || what == Kind::Vswr) {
-        const std::function<void()>& measure = what == Kind::Distance ? m_distance : m_vswr;
-        if (!measure)
+        if (!work)
             return;
         begin(what, State::Running);
-        measure();
+        m_faultRun = true;
+        work();
+        m_faultRun = false;
         settle();
         return;
     }
@@ -65,10 +70,15 @@ void Owner::start(Kind what, Who who)
     if (!touched && isOn(*sw))
         return;
     begin(what, State::Starting);
-    if (touched)
-        work(*sw, true);
-    else
+    if (touched) {
+        if (work)
+            work();
+    } else if (G.Remote_Mode == 1) {
+        ProgramChange change;
         set(*sw, true);
+    } else {
+        set(*sw, true);
+    }
     settle();
 }
 
@@ -80,13 +90,13 @@ void Owner::begin(Kind what, State s)
     announce(s);
 }
 
-// The analyzer screen's RF handler is the one that takes Remote_Btn_Token (the field screen's
-// hands over to it): the token is set only when that handler is about to run, so none is left
-// behind to pass a later local touch off as the program's own.
 void Owner::switchOff(const Switch& s)
 {
-    if (G.Remote_Mode == 1 && analyzerOn())
-        G.Remote_Btn_Token = 1;
+    if (G.Remote_Mode != 1) {
+        set(s, false);
+        return;
+    }
+    ProgramChange change;
     set(s, false);
 }
 
@@ -106,22 +116,20 @@ void Owner::endFromOutside()
         switchOff(m_sw.analyzer);
 }
 
-void Owner::stop(Why why)
+void Owner::stop(Why why, const std::function<void()>& work)
 {
     if (m_state == State::Starting || m_state == State::Running)
         announce(State::Stopping);
     switch (why) {
     case Why::AnalyzerTouch:
-        work(m_sw.analyzer, false);
+    case Why::AgingAnalyzerTouch:
+    case Why::AgingFieldTouch:
+    case Why::FaultTouch:
+        if (work)
+            work();
         break;
     case Why::FieldTouch:
         set(m_sw.field, false);
-        break;
-    case Why::AgingAnalyzerTouch:
-        work(m_sw.agingAnalyzer, false);
-        break;
-    case Why::AgingFieldTouch:
-        work(m_sw.agingField, false);
         break;
     case Why::RunEnd:
         if (analyzerOn())
@@ -135,8 +143,8 @@ void Owner::stop(Why why)
         break;
     case Why::AgingEnd:
         // A run started from the main field screen: its button is the pressed one.
-        set(m_sw.agingAnalyzer, false);
-        set(m_sw.agingField, false);
+        switchOff(m_sw.agingAnalyzer);
+        switchOff(m_sw.agingField);
         break;
     case Why::Error:
         // The active screen's switch: the main field screen's hands over to the analyzer
@@ -217,14 +225,10 @@ void Owner::unwatch(int id)
     std::erase_if(m_watchers, [id](const Watcher& w) { return w.id == id; });
 }
 
-void Owner::install(Kind what, std::function<void()> start)
+void Owner::reset()
 {
-    if (what == Kind::Distance)
-        m_distance = std::move(start);
-    else if (what == Kind::Vswr)
-        m_vswr = std::move(start);
+    *this = Owner();
+    g_programChange = false;
 }
-
-void Owner::reset() { *this = Owner(); }
 
 } // namespace run

@@ -5,8 +5,8 @@
 // runs, no handler of a touch does: no token is passed and no change has to be skipped) and
 // announces the run's state.
 //
-// The work of a run stays with its screens, which install it (`Switches`, `install`): the owner is
-// widget-free logic. A run's loop still runs inside the call that started it: start() returns
+// The work of a run stays with its screens, which install their switches (`Switches`) or pass
+// the work of a touch: the owner is widget-free logic. A run's loop still runs inside the call that started it: start() returns
 // when the run has ended (a sweep when its stop request ended it), and a stop asked meanwhile (a
 // clock, a remote line or a failing link served in an event pass of the loop) runs on top of it.
 #include <functional>
@@ -20,8 +20,9 @@ namespace run {
 enum class Kind { Measure, Sweep, Aging, Distance, Vswr };
 
 // Who asks for a start: the operator's touch on the analyzer screen or on the main field screen
-// (its switch already shows the touch), the remote client, the program itself.
-enum class Who { AnalyzerTouch, FieldTouch, Remote, Program };
+// (its switch already shows the touch), on a fault-location screen's Start, the remote client,
+// the program itself.
+enum class Who { AnalyzerTouch, FieldTouch, FaultTouch, Remote, Program };
 
 // Why a run stops.
 enum class Why {
@@ -29,6 +30,7 @@ enum class Why {
     FieldTouch,          // the operator's RF press on the main field screen
     AgingAnalyzerTouch,  // the operator's touch of an aging button (already off)
     AgingFieldTouch,
+    FaultTouch,          // a fault-location screen's Stop: its measurement takes the request
     RunEnd,      // the run ends itself on the analyzer screen: a result, its loop, the sweep time
     Editor,      // the parameter editor refused carrier frequencies while RF is on
     FieldClock,  // the main field screen's RF-on time is reached
@@ -48,14 +50,11 @@ enum class State { Idle, Starting, Running, Stopping, Leaving };
 
 // What the measurement screens install: their run switches (the analyzer screen's RF switch
 // frmMain.CWbtngen, the main field screen's hidden RF state frmMainTop.CWbtngen, the aging buttons
-// frmMain.CWBtAging and frmMainTop.CWBtAging). `set` puts the switch to the value as the program's
-// own change and, when that changes it (and only then), runs the switch's work at once, nested in
-// the caller;
-// `work` is the work alone, for a touch that has changed the switch already; `on` reads the
-// switch (false while its screen is not loaded).
+// frmMain.CWBtAging and frmMainTop.CWBtAging). `set` puts the switch to the value and, when that
+// changes it (and only then), runs the switch's handler at once, nested in the caller; `on` reads
+// the switch (false while its screen is not loaded).
 struct Switch {
     std::function<void(bool on)> set;
-    std::function<void(bool on)> work;
     std::function<bool()> on;
 };
 struct Switches {
@@ -72,8 +71,10 @@ public:
     // screen's while it is active, else the main field screen's, which hands the switch to the
     // analyzer screen's); nothing when that switch is on already. Aging: the touched screen's
     // aging switch, the analyzer screen's for the client. Distance and Vswr: the fault-location
-    // screen's Start, installed by it.
-    void start(Kind what, Who who);
+    // screen's Start passes its measurement (FaultTouch), which runs here.
+    // A touch (Who::AnalyzerTouch, and FieldTouch for aging) has changed its switch already: its
+    // handler passes the switch's work, which runs here (a touch's stop the same).
+    void start(Kind what, Who who, const std::function<void()>& work = {});
 
     // Ends the run. A touch ends it through the touched switch's work, the analyzer screen's own end and
     // the editor through the analyzer screen's switch, the field screen's clock through its own.
@@ -85,7 +86,7 @@ public:
     // releases both aging switches (the analyzer screen's first). Returns when the switches'
     // work has returned: in frequency and time mode the carriers are off then; a sweep only takes
     // the stop request and switches them off at the end of its cycle.
-    void stop(Why why);
+    void stop(Why why, const std::function<void()>& work = {});
 
     State state() const { return m_state; }
     Kind kind() const { return m_kind; }
@@ -110,9 +111,6 @@ public:
 
     void setSwitches(Switches s) { m_sw = std::move(s); }
     const Switches& switches() const { return m_sw; }
-    // The start of a fault-location screen's measurement (its Start), installed while the screen
-    // exists; an empty function removes it.
-    void install(Kind what, std::function<void()> start);
 
     // Back to idle, with no switches and no watchers (resetProgramState).
     void reset();
@@ -123,17 +121,16 @@ private:
     // After a start or a stop returned: idle when nothing is on any more.
     void settle();
     void endFromOutside();
+    // `set`, as the program's own change during remote control.
     void switchOff(const Switch& s);
     bool analyzerOn() const;
     static void set(const Switch& s, bool on);
-    static void work(const Switch& s, bool on);
     static bool isOn(const Switch& s);
 
     State m_state = State::Idle;
     Kind m_kind = Kind::Measure;
     Switches m_sw;
-    std::function<void()> m_distance;
-    std::function<void()> m_vswr;
+    bool m_faultRun = false;  // a fault-location measurement runs
     struct Watcher {
         int id;
         std::function<void(State)> f;
@@ -143,5 +140,21 @@ private:
 };
 
 Owner& owner();
+
+// A change the program makes to a screen's control (a run switch, a mode button), not a touch:
+// for as long as it lasts, the one guard of the controls (Local_Touch_Refused) lets the first
+// handler under it through during remote control, and takes it. It ends with its scope, taken or
+// not, so none is left behind to pass a later local touch off as the program's own.
+class ProgramChange {
+public:
+    ProgramChange();
+    ~ProgramChange();
+    ProgramChange(const ProgramChange&) = delete;
+    ProgramChange& operator=(const ProgramChange&) = delete;
+};
+// True while a program's change is held and no handler has taken it.
+bool programChangeHeld();
+// Takes the program's change held now: true when there was one.
+bool takeProgramChange();
 
 } // namespace run

@@ -52,6 +52,19 @@ void Timer_Reverse_Timer()
 
 void Timer_Reverse_vis_Timer() { Reverse_Label_Show(1); }
 
+bool Local_Touch_Refused(const std::function<void()>& undo, bool undoFirst)
+{
+    const bool program = run::takeProgramChange();
+    if (G.Remote_Mode != 1 || program)
+        return false;
+    if (undo && undoFirst)
+        undo();
+    Remote_Exit_Ask();
+    if (undo && !undoFirst)
+        undo();
+    return true;
+}
+
 void Remote_Exit_Ask()
 {
     G.Local_Msg = 1;

@@ -5,6 +5,7 @@
 // Back, and the distance read-out in metres or feet. The templates take either screen: both name
 // their controls and handlers alike.
 #include "core/state/Globals.h"
+#include "core/state/RunOwner.h"
 #include "core/util/Folders.h"
 #include "faultloc/DistanceMeasurement.h"
 #include "faultloc/FaultReports.h"
@@ -62,19 +63,29 @@ void wireButtons(Screen* s)
     s->CWbtnclose->onValueChanged = [s](bool v) { s->CWbtnclose_ValueChanged(v); };
 }
 
-// Start's run: the reports' folder made, the main field screen's RSSI poll off, the face locked,
-// the read-outs "-", the measurement (`measure`), then Stop's request cleared and the face free.
+// Start's run, through the run's owner (`kind` Distance or Vswr): the reports' folder made, the
+// main field screen's RSSI poll off, the face locked, the read-outs "-", the measurement
+// (`measure`), then Stop's request cleared and the face free.
 template <class Screen>
-void runMeasurement(Screen* s, const QString& folder, const std::function<void()>& measure)
+void runMeasurement(Screen* s, run::Kind kind, const QString& folder, const std::function<void()>& measure)
 {
-    Make_Path(folder);
-    forms::get<frmMainTop>()->Timer_rssi->setEnabled(false);
-    s->setMeasuring(true);
-    s->lbl_delay->setCaption("-");
-    s->lbl_dist->setCaption("-");
-    measure();
-    s->Stop_Request = 0;
-    s->setMeasuring(false);
+    run::owner().start(kind, run::Who::FaultTouch, [&] {
+        Make_Path(folder);
+        forms::get<frmMainTop>()->Timer_rssi->setEnabled(false);
+        s->setMeasuring(true);
+        s->lbl_delay->setCaption("-");
+        s->lbl_dist->setCaption("-");
+        measure();
+        s->Stop_Request = 0;
+        s->setMeasuring(false);
+    });
+}
+
+// Stop: the running measurement takes the request, through the run's owner.
+template <class Screen>
+void requestStop(Screen* s)
+{
+    run::owner().stop(run::Why::FaultTouch, [s] { s->Stop_Request = 1; });
 }
 
 // The distance read-out from the delay and the cable's velocity, and its unit label, in the

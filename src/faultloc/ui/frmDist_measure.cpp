@@ -13,13 +13,13 @@ void frmDist::CWBtstart_ValueChanged(bool value)
 {
     if (!value || faultscreen::refuseWithoutCable(*cable))
         return;
-    faultscreen::runMeasurement(this, "C:\\Distance\\", [this] { measurement.ADC_meas(setup()); });
+    faultscreen::runMeasurement(this, run::Kind::Distance, "C:\\Distance\\", [this] { measurement.ADC_meas(setup()); });
 }
 
 void frmDist::CWBtstop_ValueChanged(bool value)
 {
     if (value)
-        Stop_Request = 1;
+        faultscreen::requestStop(this);
 }
 
 void frmDist::setMeasuring(bool on)

@@ -38,13 +38,6 @@ VbComboBox* listOf(ImList list)
     return nullptr;
 }
 
-// A program-made change of a button while a client is connected is not a local touch.
-void token()
-{
-    if (G.Remote_Mode == 1)
-        G.Remote_Btn_Token = 1;
-}
-
 } // namespace
 
 bool FormTarget::rfOn() const { return run::owner().rfSwitchOn(); }
@@ -55,7 +48,6 @@ void FormTarget::setRfButton(bool on)
         switchRfOff();
         return;
     }
-    token();
     run::owner().start(analyzer()->CWbtnmode(2).Value() ? run::Kind::Sweep : run::Kind::Measure, run::Who::Remote);
 }
 
@@ -73,30 +65,20 @@ int FormTarget::mode() const
     return 0;
 }
 
-void FormTarget::setMode(int index)
-{
-    token();
-    analyzer()->CWbtnmode(index).setValue(true);
-}
+void FormTarget::setMode(int index) { analyzer()->Mode_Set(index); }
 bool FormTarget::upperBand() const { return analyzer()->CWBtUL->Value(); }
 void FormTarget::setUpperBand(bool on) { analyzer()->CWBtUL->setValue(on); }
 bool FormTarget::singleSweep() const { return analyzer()->CWbtnswpsingle->Value(); }
 
-void FormTarget::setSingleSweep(bool on)
-{
-    token();
-    analyzer()->CWbtnswpsingle->setValue(on);
-}
+void FormTarget::setSingleSweep(bool on) { analyzer()->Single_Sweep_Set(on); }
 
+// A stop releases whichever screen's aging button started the run.
 void FormTarget::setAging(bool on)
 {
-    // A stop releases whichever screen's aging button started the run.
-    if (!on) {
-        analyzer()->Aging_Release();
-        return;
-    }
-    token();
-    analyzer()->CWBtAging->setValue(true);
+    if (on)
+        run::owner().start(run::Kind::Aging, run::Who::Remote);
+    else
+        run::owner().stop(run::Why::AgingEnd);
 }
 void FormTarget::setReference(double v) { analyzer()->CWeditref->setValue(v); }
 void FormTarget::changeUnit(int unit)

@@ -14,6 +14,7 @@
 // frmMain_lists.cpp (IM-order lists, sweep legend, graph events), frmMain_plot.cpp (IM labels,
 // markers, time plot, graph colours); their rules in screens/AnalyzerRules.h.
 #include "engine/AgingClock.h"
+#include "core/state/RunOwner.h"
 #include "engine/RunError.h"
 #include "engine/SweepRange.h"
 #include "engine/SweepStore.h"
@@ -86,13 +87,19 @@ public:
     PTimer* Timer_Sweep = nullptr;       // 1 s: sweep run clock and sweep-time limit
 
     // ---- Members ----
-    short Skip_Btn_Event = 0;     // 1 = ignore the next change of the RF, single-sweep or aging button
     float Ref_Level_Sent = 0;     // reference level last sent with 0x70, dB
     short Rf_Clock_Sec = 0;       // sweep run clock (advanced by Timer_Sweep)
     short Rf_Clock_Min = 0;
 
     // ---- RF button (frmMain_rf.cpp) ----
+    // A change of the RF switch: the run's owner is asked.
     void CWbtngen_ValueChanged(bool value);
+    // The RF switch set as the program's own change (its handler runs when the value changes);
+    // Rf_Work is the switch's work, which the run's owner runs.
+    void Rf_Set(bool on);
+    void Rf_Work(bool value);
+    // The kind of run an RF start of this screen's mode runs.
+    run::Kind runKind() const;
     void Timer_RFOut_Timer();
     void KeyDown(int keyCode, int shift);  // Alt+F4: keyCode 115, shift 4
     void KeyUp(int keyCode, int shift);
@@ -122,13 +129,12 @@ public:
     PTimer* Timer_Aging = nullptr;  // 1 s: aging clock and aging-time limit
     engine::AgingClock agingClock;  // Aging_Clock_Sec, Aging_Clock_Min
     void CWBtAging_ValueChanged(bool value);
+    // The aging button set as the program's own change (its handler runs when it changes).
+    void Aging_Set(bool on);
     // true runs the start sequence, false the stop sequence.
     void Aging_RF_Switch(bool on);
     void Timer_Aging_Timer();
     void Aging_time_reset();
-    // Ends the run through the aging buttons: the pressed ones are released, which runs the stop
-    // sequence (the remote token first in remote mode).
-    void Aging_Release();
     // Builds the aging timer and wires the aging button (from the constructor).
     void buildAging();
 
@@ -174,6 +180,8 @@ public:
     // View 0 both bands, 1 band 1, 2 band 2; a single-band plan always gets 1 (written back).
     void Graph_Set(short& view);
     void CWbtnmode_ValueChanged(int index, bool value);
+    // A mode button set as the program's own change (the remote command).
+    void Mode_Set(int index);
     void CWbtnreturn_ValueChanged(bool value);
     void CWbtnselect_ValueChanged(int index, bool value);
     void CWbtCapture_ValueChanged(bool value);
@@ -229,6 +237,8 @@ public:
     void Sweep_Time_Enable(bool enabled);
     void CWbtnswphold_ValueChanged(bool value);
     void CWbtnswpsingle_ValueChanged(bool value);
+    // The single-sweep button set as the program's own change (the remote command).
+    void Single_Sweep_Set(bool on);
     void CWBtUL_ValueChanged(bool value);
     void Timer_Sweep_Timer();
     void SweepMaxHold(bool upper);
@@ -271,7 +281,7 @@ private:
     void Abandon_Start();
     void Error_Handler(const engine::RunError& e);
     void Hpa_Off_Pair();
-    // Sets the RF button off as the program does (the remote token first); nothing when off.
+    // The run ends itself: the RF switch off through the run's owner; nothing when off.
     void Rf_Button_Off();
     bool sweepMode() const;
 
@@ -285,6 +295,13 @@ private:
     engine::Trap Measure_Phase();
     float Reference_Level() const;
     void Send_Phase_Sound();
+    // The start of both measurement loops (frequency and time mode, sweep): the readings
+    // published before the first step, the remote client's RF-on reply, the main field screen's
+    // RF button usable again.
+    void Loop_Start();
+    // The reference level to the unit: always (a loop's start) or when it changed (each pass of
+    // a loop); nothing while the unit refuses the command. True unless it refuses it.
+    bool Send_Reference(bool always);
 
     // Measurement step (frmMain_step.cpp): one receive band's command, reply and results.
     engine::Checked<bool> Measure_Band(int band);

@@ -56,6 +56,10 @@ public:
     void CWbtpfd_ValueChanged(bool value);
     void CWButton2_ValueChanged(bool value);
     void CWBtAging_ValueChanged(bool value);
+    // The aging button set as the program's own change (its handler runs when it changes), and
+    // the button's work (the analyzer screen's aging sequence), which the run's owner runs.
+    void Aging_Set(bool on);
+    void Aging_Work(bool on);
     void CWButton1_ValueChanged(bool value);
     void lblimdbc_Change(int index);
     void Readout_Click();
@@ -147,17 +151,13 @@ public:
     fieldclock::RfClock rfClock;    // Rf_Sec, Rf_Min
     fieldclock::RecClock recClock;  // Rec_Sec, Rec_Min, Rec_Hour
 
-    // True while a handler of this screen runs (a restart waits for it).
-    bool handlerRunning() const { return m_depth > 0; }
-    // Restarts the program with the unit's band once no handler of this screen runs any more.
+    // Restarts the program with the unit's band once no handler waits in an event pass.
     void requestRestart();
-    bool restartPending() const { return m_restartPending; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    friend class HandlerScope;
     void buildFace();
     void buildCarrierPanel();
     void buildReadoutPanel();
@@ -188,23 +188,6 @@ private:
     // The level bar's scale, markers and pointers for the unit shown big.
     void placeBar(bool dBm);
 
-    void enter() { ++m_depth; }
-    void leave();
-
-    int m_depth = 0;
-    bool m_restartPending = false;
     bool m_skipSelect = false;  // the next change of a select button is the program's own undo
-    bool m_skipAging = false;   // the same for the aging button
 };
 
-// Counts a handler of the screen for as long as it runs.
-class HandlerScope {
-public:
-    explicit HandlerScope(frmMainTop* f) : m_f(f) { m_f->enter(); }
-    ~HandlerScope() { m_f->leave(); }
-    HandlerScope(const HandlerScope&) = delete;
-    HandlerScope& operator=(const HandlerScope&) = delete;
-
-private:
-    frmMainTop* m_f;
-};

@@ -36,7 +36,6 @@ const QColor kGrey(192, 192, 192);
 
 void frmMainTop::Form_Activate()
 {
-    HandlerScope scope(this);
     frmMDI* mdi = frame();
     if (mdi) {
         mdi->setWindowTitle("DOV Irederev - Field Measurement Mode");

@@ -6,6 +6,7 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/Delay.h"
@@ -22,7 +23,6 @@ const QColor kGrey(192, 192, 192);
 
 void frmMainTop::CWbtnselect_ValueChanged(int index, bool value)
 {
-    HandlerScope scope(this);
     if (m_skipSelect) {
         m_skipSelect = false;
         return;
@@ -135,7 +135,6 @@ void frmMainTop::exitProgram() { forms::frmMDI_()->mnuquit_Click(); }
 
 void frmMainTop::CWbtdata_ValueChanged(bool value)
 {
-    HandlerScope scope(this);
     if (!value)
         return;
     if (G.Remote_Mode == 1) {
@@ -147,7 +146,6 @@ void frmMainTop::CWbtdata_ValueChanged(bool value)
 
 void frmMainTop::CWbtCaputure_ValueChanged(int, bool value)
 {
-    HandlerScope scope(this);
     if (!value)
         return;
     if (G.Remote_Mode == 1) {
@@ -159,7 +157,6 @@ void frmMainTop::CWbtCaputure_ValueChanged(int, bool value)
 
 void frmMainTop::CWbtpfd_ValueChanged(bool value)
 {
-    HandlerScope scope(this);
     if (!value)
         return;
     if (G.Remote_Mode == 1) {
@@ -172,7 +169,6 @@ void frmMainTop::CWbtpfd_ValueChanged(bool value)
 
 void frmMainTop::CWButton2_ValueChanged(bool value)
 {
-    HandlerScope scope(this);
     if (!value)
         return;
     if (G.Remote_Mode == 1) {
@@ -185,18 +181,23 @@ void frmMainTop::CWButton2_ValueChanged(bool value)
 
 void frmMainTop::CWBtAging_ValueChanged(bool value)
 {
-    HandlerScope scope(this);
-    if (m_skipAging) {
-        m_skipAging = false;
+    // A refused touch: the switch shows its former state again; the aging run is neither
+    // started nor stopped.
+    if (Local_Touch_Refused([this, value] { CWBtAging->showValue(!value); }))
         return;
-    }
-    if (G.Remote_Mode == 1 && G.Remote_Btn_Token != 1) {
-        Remote_Exit_Ask();
-        // The switch shows its former state again; the aging run is neither started nor stopped.
-        m_skipAging = true;
-        CWBtAging->setValue(!value);
-        return;
-    }
-    G.Remote_Btn_Token = 0;
-    forms::get<frmMain>()->Aging_RF_Switch(value);
+    if (value)
+        run::owner().start(run::Kind::Aging, run::Who::FieldTouch, [this] { Aging_Work(true); });
+    else
+        run::owner().stop(run::Why::AgingFieldTouch, [this] { Aging_Work(false); });
+}
+
+void frmMainTop::Aging_Set(bool on)
+{
+    run::ProgramChange change;
+    CWBtAging->setValue(on);
+}
+
+void frmMainTop::Aging_Work(bool on)
+{
+    forms::get<frmMain>()->Aging_RF_Switch(on);
 }

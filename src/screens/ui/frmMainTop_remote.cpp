@@ -21,7 +21,6 @@ void frmMainTop::Timer3_Timer() { lblremote->setVisible(!lblremote->Visible()); 
 // ends, the socket is closed and listens again.
 void frmMainTop::CWButton1_ValueChanged(bool value)
 {
-    HandlerScope scope(this);
     if (!value || G.Remote_Mode != 1)
         return;
     // Remote control ends: a run the client left on ends first.

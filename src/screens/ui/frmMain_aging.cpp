@@ -1,11 +1,12 @@
 // The aging run: both carriers on at 35.0 dBm with ALC off and receiver bandwidth index 2, for
 // the aging time or until it is stopped, while both measurement screens are locked. Nothing is
-// measured. The aging buttons of both screens start and stop it; the main field screen's button
-// handler calls Aging_RF_Switch as this screen's does.
+// measured. The aging buttons of both screens start and stop it through the run's owner; the
+// main field screen's button's work calls Aging_RF_Switch as this screen's does.
 //
-// Setting the main field screen's aging button runs its handler, which calls Aging_RF_Switch
-// again: a run started or stopped from this screen's button, the remote command or the aging
-// timer runs its sequence once more, nested, and sends its commands twice.
+// Setting the main field screen's aging button (as the program's own change) runs its handler,
+// which calls Aging_RF_Switch again: a run started or stopped from this screen's button, the
+// remote command or the aging timer runs its sequence once more, nested, and sends its commands
+// twice.
 //
 // Every way a run ends goes through the stop sequence, and the stop sequence always gives the
 // screens back, whatever happens to its frames.
@@ -114,7 +115,7 @@ void agingStart(frmMain& m)
     // the run meanwhile, and then nothing more is sent.
     auto stillOn = [&] { return self && f && f->CWBtAging->Value(); };
 
-    f->CWBtAging->setValue(true);
+    f->Aging_Set(true);
     // The nested start through the main field screen's button failed and stopped the run.
     if (!stillOn())
         return;
@@ -127,7 +128,7 @@ void agingStart(frmMain& m)
     // nothing: no start on it. The nested start may have switched the carriers on: the run ends
     // (its stop sends the off frames) before the message waits for a person.
     if (const std::optional<StartRefusal> r = Link_Start_Refusal()) {
-        m.Aging_Release();
+        run::owner().stop(run::Why::AgingEnd);
         Message_Box(r->text, r->style, r->title);
         return;
     }
@@ -155,7 +156,7 @@ void agingStart(frmMain& m)
         if (Wait_Reply() && G.Comm_Fail != 1 && stillOn())
             return true;
         if (stillOn())
-            m.Aging_Release();
+            run::owner().stop(run::Why::AgingEnd);
         return false;
     };
     if (!replied())
@@ -206,7 +207,7 @@ void agingStop(frmMain& m)
     QPointer<frmMainTop> f(fieldScreen());
 
     navigationEnabled(m, true);
-    f->CWBtAging->setValue(false);
+    f->Aging_Set(false);
     if (!self || !f)
         return;
     m.Timer_Aging->setEnabled(false);
@@ -264,19 +265,18 @@ void frmMain::buildAging()
 
 void frmMain::CWBtAging_ValueChanged(bool value)
 {
-    if (Skip_Btn_Event == 1) {
-        Skip_Btn_Event = 0;
+    if (Local_Touch_Refused([this, value] { CWBtAging->showValue(!value); }))
         return;
-    }
-    if (G.Remote_Mode == 1 && G.Remote_Btn_Token != 1) {
-        // A local touch during remote control: ask, and undo the touch.
-        Remote_Exit_Ask();
-        Skip_Btn_Event = 1;
-        CWBtAging->setValue(!value);
-        return;
-    }
-    // The token stays: the main field screen's button handler, reached from here, takes it.
-    Aging_RF_Switch(value);
+    if (value)
+        run::owner().start(run::Kind::Aging, run::Who::AnalyzerTouch, [this] { Aging_RF_Switch(true); });
+    else
+        run::owner().stop(run::Why::AgingAnalyzerTouch, [this] { Aging_RF_Switch(false); });
+}
+
+void frmMain::Aging_Set(bool on)
+{
+    run::ProgramChange change;
+    CWBtAging->setValue(on);
 }
 
 void frmMain::Aging_RF_Switch(bool on)
@@ -287,24 +287,6 @@ void frmMain::Aging_RF_Switch(bool on)
         agingStop(*this);
 }
 
-void frmMain::Aging_Release()
-{
-    QPointer<frmMain> self(this);
-    if (G.Remote_Mode == 1)
-        G.Remote_Btn_Token = 1;
-    CWBtAging->setValue(false);
-    if (!self)
-        return;
-    // A run started from the main field screen: its button is the pressed one.
-    frmMainTop* f = fieldScreen();
-    if (G.Remote_Mode == 1)
-        G.Remote_Btn_Token = 1;
-    f->CWBtAging->setValue(false);
-    // The token was for these changes only.
-    if (G.Remote_Mode == 1)
-        G.Remote_Btn_Token = 0;
-}
-
 void frmMain::Timer_Aging_Timer()
 {
     agingClock.tick();
@@ -312,7 +294,7 @@ void frmMain::Timer_Aging_Timer()
         return;
     Timer_Aging->setEnabled(false);
     QPointer<frmMain> self(this);
-    Aging_Release();
+    run::owner().stop(run::Why::AgingEnd);
     if (self)
         Aging_time_reset();
 }

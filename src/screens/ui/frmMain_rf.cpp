@@ -59,7 +59,29 @@ bool frmMain::sweepMode() const { return CWbtnmode(2).Value(); }
 
 void frmMain::Rf_Button_Off() { run::owner().stop(run::Why::RunEnd); }
 
+run::Kind frmMain::runKind() const { return sweepMode() ? run::Kind::Sweep : run::Kind::Measure; }
+
+// A change of the RF switch asks the run's owner, which runs the switch's work (Rf_Work).
 void frmMain::CWbtngen_ValueChanged(bool value)
+{
+    if (Local_Touch_Refused([this, value] {
+            CWbtngen->showValue(!value);
+            CWbtngen->setEnabled(true);
+        }))
+        return;
+    if (value)
+        run::owner().start(runKind(), run::Who::AnalyzerTouch, [this] { Rf_Work(true); });
+    else
+        run::owner().stop(run::Why::AnalyzerTouch, [this] { Rf_Work(false); });
+}
+
+void frmMain::Rf_Set(bool on)
+{
+    run::ProgramChange change;
+    CWbtngen->setValue(on);
+}
+
+void frmMain::Rf_Work(bool value)
 {
     if (!Rf_Guards(value))
         return;
@@ -69,22 +91,9 @@ void frmMain::CWbtngen_ValueChanged(bool value)
         Error_Handler(*error);
 }
 
-// The guards G1 to G6: false when the change is not acted on.
+// The guards of the switch's work: false when the change is not acted on.
 bool frmMain::Rf_Guards(bool value)
 {
-    if (Skip_Btn_Event == 1) {
-        Skip_Btn_Event = 0;
-        return false;
-    }
-    if (G.Remote_Mode == 1 && G.Remote_Btn_Token != 1) {
-        // A local touch during remote control: ask, and undo the touch.
-        Remote_Exit_Ask();
-        Skip_Btn_Event = 1;
-        CWbtngen->setValue(!value);
-        CWbtngen->setEnabled(true);
-        return false;
-    }
-    G.Remote_Btn_Token = 0;
     if (value) {
         frmswppara* swp = forms::frmswppara_();
         if ((sweepMode() && swp->CmbSWPIM->ListCount() == 0) ||
@@ -167,11 +176,8 @@ engine::Trap frmMain::Rf_Switch()
 // The preparation of a start; false when a check refused it (the start was abandoned).
 bool frmMain::Rf_On_Preparation()
 {
-    if (CWBtAging->Value()) {
-        if (G.Remote_Mode == 1)
-            G.Remote_Btn_Token = 1;
-        CWBtAging->setValue(false);
-    }
+    if (CWBtAging->Value())
+        run::owner().stop(run::Why::AgingEnd);
     forms::get<frmMainTop>()->CWBtAging->setEnabled(false);
     CWBtAging->setEnabled(false);
     CWBtUL->setEnabled(false);

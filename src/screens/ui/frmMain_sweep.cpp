@@ -518,19 +518,19 @@ void frmMain::CWbtnswphold_ValueChanged(bool value)
     CWbtngen->setEnabled(!value);
 }
 
+void frmMain::Single_Sweep_Set(bool on)
+{
+    run::ProgramChange change;
+    CWbtnswpsingle->setValue(on);
+}
+
 void frmMain::CWbtnswpsingle_ValueChanged(bool value)
 {
-    if (Skip_Btn_Event == 1) {
-        Skip_Btn_Event = 0;
+    if (Local_Touch_Refused([this, value] {
+            CWbtnswpsingle->showValue(!value);
+            Sweep_Time_Enable(value);
+        }))
         return;
-    }
-    if (G.Remote_Mode == 1 && G.Remote_Btn_Token != 1) {
-        Remote_Exit_Ask();
-        Skip_Btn_Event = 1;
-        CWbtnswpsingle->setValue(!value);
-        Sweep_Time_Enable(value);
-        return;
-    }
     if (value) {
         Timer_Sweep->setEnabled(false);
         lbl_Time->hide();
@@ -541,7 +541,6 @@ void frmMain::CWbtnswpsingle_ValueChanged(bool value)
         Timer_Sweep->setEnabled(false);
     }
     Sweep_Time_Enable(!value);
-    G.Remote_Btn_Token = 0;
 }
 
 void frmMain::CWBtUL_ValueChanged(bool value)

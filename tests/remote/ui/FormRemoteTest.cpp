@@ -165,7 +165,7 @@ TEST_F(FormRemoteTest, ScreenChangeShowsTheAnalyzerAndReturns)
     clk::advance(100);
     EXPECT_TRUE(forms::get<frmMainTop>()->isVisible());
     EXPECT_EQ(G.Analyzer_On, 0);
-    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_FALSE(run::programChangeHeld());
 }
 
 TEST_F(FormRemoteTest, CapturesAreWrittenOnlyIntoTheCaptureFolder)
@@ -211,7 +211,7 @@ TEST_F(FormRemoteTest, AnRfRunAnswersInsideItAndEndsWithItsOwnOne)
     }
     EXPECT_EQ(out, "1\r\n1\r\n1\r\n0\r\n") << G.Remote_Msg.toStdString();
     EXPECT_EQ(G.Rf_On, 0);
-    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_FALSE(run::programChangeHeld());
     EXPECT_TRUE(box.responder.seen.isEmpty()) << box.responder.messageTexts().join(" | ").toStdString();
     // The run's rows, as the engine stored them.
     const QByteArray rows = send("GET LOG LOW");
@@ -265,7 +265,7 @@ TEST_F(FormRemoteTest, AClientConnectsAndLeavesOverLoopback)
     ASSERT_TRUE(waitFor([&] { return G.Remote_Mode == 0 && server.isListening(); }));
     EXPECT_EQ(frame->panel(2)->text(), "");
     EXPECT_FALSE(field->Pic_remote->isVisibleTo(field));
-    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_FALSE(run::programChangeHeld());
     EXPECT_EQ(field->CWbtnRF->isEnabled(), rfEnabled);
     EXPECT_FALSE(field->CWbtngen->Value());
 }
@@ -442,7 +442,7 @@ TEST_F(FormRemoteTest, AgingStartsAndStopsFromEitherScreensButton)
     EXPECT_FALSE(run::owner().agingOn());
 
     // A run the main field screen's button started.
-    G.Remote_Btn_Token = 1;
+    run::ProgramChange change;  // the program's own change
     field->CWBtAging->setValue(true);
     for (int i = 0; i < 5; ++i)
         clk::advance(1000);
@@ -451,7 +451,7 @@ TEST_F(FormRemoteTest, AgingStartsAndStopsFromEitherScreensButton)
     clk::advance(3000);
     EXPECT_FALSE(field->CWBtAging->Value());
     EXPECT_FALSE(run::owner().agingOn());
-    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_FALSE(run::programChangeHeld());
     EXPECT_TRUE(box.responder.seen.isEmpty()) << box.responder.messageTexts().join(" | ").toStdString();
 }
 
