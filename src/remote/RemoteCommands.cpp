@@ -2,6 +2,7 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Leaving.h"
+#include "core/state/RunOwner.h"
 #include "core/state/RunReadings.h"
 #include "platform/Paths.h"
 #include "platform/VbNum.h"
@@ -42,14 +43,13 @@ struct Cmd {
     bool freqOrTime() const { return t.mode() == 0 || t.mode() == 1; }
 };
 
-// A button set as the program's own change: the token is held for the setter and cleared when it
-// returns, used or not.
+// A control set as the program's own change (run::ProgramChange): held for the setter and ended
+// when it returns, taken or not.
 template <class F>
 void programChange(F&& set)
 {
-    G.Remote_Btn_Token = 1;
+    run::ProgramChange change;
     set();
-    G.Remote_Btn_Token = 0;
 }
 
 // The argument's number; nullopt when it does not fit a Double.

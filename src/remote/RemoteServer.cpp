@@ -2,6 +2,7 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
 #include "core/util/ReadIni.h"
 #include "platform/VbNum.h"
 #include "remote/RemoteTarget.h"
@@ -174,9 +175,8 @@ void RemoteServer::endRemote(RemoteEnd how)
     if (G.Remote_Mode == 1) {
         // An aging run ends by its own limit, not with the client.
         if (how == RemoteEnd::ClientLost && m_target.rfOn() && !m_target.agingRunning()) {
-            G.Remote_Btn_Token = 1;
+            run::ProgramChange change;
             m_target.switchRfOff();
-            G.Remote_Btn_Token = 0;
         }
         m_target.remoteDisplay(false);
         G.Remote_Mode = 0;

@@ -47,7 +47,7 @@ public:
     // when it ends. Off ends the run as switchRfOff does.
     virtual void setRfButton(bool on) = 0;
     // RF off as the program's own change: the run ends as every run is ended from outside its
-    // screen (runend::switchRfOff); the caller holds Remote_Btn_Token.
+    // screen (run::Owner::stop); the caller holds a run::ProgramChange.
     virtual void switchRfOff() = 0;
     // An aging run is on (frmMain.CWBtAging or frmMainTop.CWBtAging); it ends by its own limit.
     virtual bool agingRunning() const = 0;

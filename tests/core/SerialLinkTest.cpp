@@ -3,6 +3,7 @@
 // indicators and the data-received reader.
 #include "LinkFixture.h"
 
+#include "core/state/RunOwner.h"
 #include "platform/Clock.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -211,15 +212,17 @@ TEST_F(SerialLink, TimeoutWhileRfIsOnSwitchesRfOffBeforeCommFail)
         G.Remote_Mode = remote;
         int calls = 0;
         short commFailSeen = -1, replyOkSeen = -1, tokenSeen = -1;
-        hooks().rfButtonOff = [&] {
+        run::Switches s;
+        s.analyzer.set = [&](bool) {
             ++calls;
             commFailSeen = G.Comm_Fail;
             replyOkSeen = G.Reply_Ok;
-            tokenSeen = G.Remote_Btn_Token;
+            tokenSeen = run::programChangeHeld() ? 1 : 0;
             // The RF handler may still send: this exchange goes out.
             G.Tx_Data[6] = 0;
             Send_Command(6, 0, 0x02, 1);
         };
+        run::owner().setSwitches(std::move(s));
         unit.injectFault(*SimFault::parse("silence:1"));
         sendAlcOn();
         EXPECT_EQ(calls, 1);
@@ -238,7 +241,9 @@ TEST_F(SerialLink, TimeoutWhileRfIsOnSwitchesRfOffBeforeCommFail)
     // RF off: the button is left alone.
     freshCase();
     int calls = 0;
-    hooks().rfButtonOff = [&] { ++calls; };
+    run::Switches s;
+    s.analyzer.set = [&](bool) { ++calls; };
+    run::owner().setSwitches(std::move(s));
     unit.injectFault(*SimFault::parse("silence:1"));
     sendAlcOn();
     EXPECT_EQ(calls, 0);

@@ -2,6 +2,7 @@
 // error text kept for GET ERR and what was set on the screens, each check in its order.
 #include "RemoteFixture.h"
 #include "core/state/Leaving.h"
+#include "core/state/RunOwner.h"
 
 #include <functional>
 
@@ -34,7 +35,7 @@ TEST_P(CommandTable, RepliesSetsAndKeepsTheErrorText)
     EXPECT_EQ(run(c.line), QByteArray(c.reply)) << c.line;
     EXPECT_EQ(G.Remote_Err, QString(c.err)) << c.line;
     EXPECT_EQ(t.calls.join("; "), QString(c.calls)) << c.line;
-    EXPECT_EQ(G.Remote_Btn_Token, 0) << c.line << ": the token never outlives a setter";
+    EXPECT_FALSE(run::programChangeHeld()) << c.line << ": the token never outlives a setter";
 }
 
 const Case kSet[] = {

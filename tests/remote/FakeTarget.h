@@ -3,6 +3,7 @@
 // they set. Its RF run loops on events until RF is switched off (or a limit), announcing the
 // completed RF-on sequence through `finishRfOn` after its first turn, as the engine does.
 #include "core/state/Globals.h"
+#include "core/state/RunOwner.h"
 #include "platform/VbNum.h"
 #include "remote/RemoteTarget.h"
 
@@ -50,7 +51,7 @@ public:
     bool rfOn() const override { return rf; }
     void setRfButton(bool on) override
     {
-        calls << QString("rf %1 token %2").arg(on).arg(G.Remote_Btn_Token);
+        calls << QString("rf %1 token %2").arg(on).arg(int(run::programChangeHeld()));
         if (rf == on)
             return;
         rf = on;
@@ -75,7 +76,7 @@ public:
     }
     void switchRfOff() override
     {
-        calls << QString("rfoff token %1").arg(G.Remote_Btn_Token);
+        calls << QString("rfoff token %1").arg(int(run::programChangeHeld()));
         if (duringRfOff)
             duringRfOff();
         rf = false;
@@ -84,7 +85,7 @@ public:
     int mode() const override { return modeIndex; }
     void setMode(int index) override
     {
-        calls << QString("mode %1 token %2").arg(index).arg(G.Remote_Btn_Token);
+        calls << QString("mode %1 token %2").arg(index).arg(int(run::programChangeHeld()));
         modeIndex = index;
     }
     bool upperBand() const override { return upper; }
@@ -96,10 +97,10 @@ public:
     bool singleSweep() const override { return single; }
     void setSingleSweep(bool on) override
     {
-        calls << QString("single %1 token %2").arg(on).arg(G.Remote_Btn_Token);
+        calls << QString("single %1 token %2").arg(on).arg(int(run::programChangeHeld()));
         single = on;
     }
-    void setAging(bool on) override { calls << QString("aging %1 token %2").arg(on).arg(G.Remote_Btn_Token); }
+    void setAging(bool on) override { calls << QString("aging %1 token %2").arg(on).arg(int(run::programChangeHeld())); }
     void setReference(double v) override { calls << "ref " + vb::CStr(v); }
     void changeUnit(int unit) override { calls << QString("unit %1").arg(unit); }
     void graphSet(int view) override { calls << QString("graph %1").arg(view); }

@@ -2,6 +2,7 @@
 // held while a client is, a client leaving at any point of a measurement, and a fresh start for
 // the next client.
 #include "RemoteFixture.h"
+#include "core/state/RunOwner.h"
 #include "platform/Clock.h"
 #include "remote/RemoteServer.h"
 
@@ -129,7 +130,7 @@ TEST_F(LoopbackTest, ThePortStaysHeldAndTheNextClientIsGreetedAtOnce)
     EXPECT_FALSE(t.rf);
     EXPECT_EQ(t.calls.join("; "), "rfoff token 1; display 0; display 1");
     EXPECT_EQ(G.Remote_Mode, 1);
-    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_FALSE(run::programChangeHeld());
 
     nextIn.clear();
     next.write("*IDN?\r\n");
@@ -209,9 +210,9 @@ TEST_P(LoopbackDrop, EndsRemoteControlAndTheNextClientStartsClean)
     EXPECT_LT(sinceDrop.elapsed(), 15000);
     client.reset();
     // The run unwinds.
-    EXPECT_TRUE(waitFor([&] { return !t.rf && G.Remote_Btn_Token == 0 && t.calls.contains("display 0"); }));
+    EXPECT_TRUE(waitFor([&] { return !t.rf && !run::programChangeHeld() && t.calls.contains("display 0"); }));
     EXPECT_FALSE(t.rf);
-    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_FALSE(run::programChangeHeld());
     EXPECT_TRUE(t.calls.contains("display 0")) << c.name;
 
     QByteArray next;

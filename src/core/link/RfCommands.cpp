@@ -4,6 +4,7 @@
 #include "core/util/Delay.h"
 #include "core/util/MessageBox.h"
 #include "core/state/Globals.h"
+#include "core/state/RunOwner.h"
 #include "core/util/TextRoutines.h"
 #include "core/link/SerialLink.h"
 #include "platform/Clock.h"
@@ -144,7 +145,7 @@ void Self_Test_Read()
     if (G.Comm_Fail != 0)
         return;
 
-    const bool aging = h.agingOn && h.agingOn();
+    const bool aging = run::owner().agingOn();
     const bool live = G.Rf_On != 0 || aging;
     const bool secondLo = G.Dual_Rx == 1 && G.Dual_Tx == 0;
     const auto texts = rfcommands::decodeStatusReport(G.Rx_Buf, live, secondLo);

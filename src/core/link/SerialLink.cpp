@@ -4,7 +4,7 @@
 #include "core/link/RfCommands.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
-#include "core/state/RunEnd.h"
+#include "core/state/RunOwner.h"
 #include "core/util/TextRoutines.h"
 #include "core/util/MessageBox.h"
 #include "platform/CWSerial.h"
@@ -226,10 +226,10 @@ void reportRunEnd(std::vector<LinkMessage> messages)
 {
     // A broken link ends the run that is on, as the operator's RF off does.
     if (G.Rf_On == 1)
-        runend::switchRfOff();
+        run::owner().stop(run::Why::Link);
     auto& waiting = state().runErrors;
     // The switch is off and the run still on: a sweep that has yet to end its loop.
-    if (G.Rf_On == 1 && !hook::read(hooks().rfButtonOn, true)) {
+    if (G.Rf_On == 1 && !run::owner().rfSwitchOn()) {
         waiting.insert(waiting.end(), messages.begin(), messages.end());
         return;
     }

@@ -214,7 +214,6 @@ struct Globals {
 
     // ---- Remote control ----
     short Remote_Mode = 0;               // 1 while a client is connected
-    short Remote_Btn_Token = 0;          // 1 before a program-made button change in remote mode
     QString Remote_Err;                  // text of the last failed remote command (never cleared)
 
     // ---- Measurement screens ----

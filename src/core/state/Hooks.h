@@ -23,7 +23,7 @@ enum class RemoteEnd : short {
     ClientLost,  // the client went away, or a restart: the session closes, then a run the client
                  // left on ends (an aging run ends by its own limit)
     EndButton,   // the main field screen's end-remote button: a run that is on ends first
-                 // (runend::switchRfOff), then the session closes
+                 // (run::Owner::stop), then the session closes
     LocalTouch,  // "Now Remote Control Exit?" answered Yes: the run goes on under local control
 };
 class EquipmentList;
@@ -39,17 +39,6 @@ struct AnalyzerReadouts;
 }
 
 struct Hooks {
-    // ---- The measurement screens' RF buttons (runend::switchRfOff ends a run through them) ----
-    // Sets the analyzer screen's RF button (frmMain.CWbtngen) off; its handler runs at once.
-    std::function<void()> rfButtonOff;
-    // Sets the main field screen's RF button (frmMainTop.CWbtngen) off; its handler runs at once.
-    std::function<void()> fieldRfButtonOff;
-    // frmMain.CWbtngen, frmMainTop.CWbtngen is on (false while its screen is not loaded).
-    std::function<bool()> analyzerRfButtonOn;
-    std::function<bool()> fieldRfButtonOn;
-    // True when the RF button of either screen is on.
-    std::function<bool()> rfButtonOn;
-
     // ---- Serial link ----
     // The link was found working or failed (an exchange's outcome, the port's open or close):
     // status-bar panel 3 shows image 2 or 1.
@@ -63,8 +52,6 @@ struct Hooks {
     std::function<double()> levelOffset;
     // frmParameter.CWButton1: the ALC button is on.
     std::function<bool()> alcButtonOn;
-    // frmMain.CWBtAging or frmMainTop.CWBtAging is on.
-    std::function<bool()> agingOn;
     // The unit's self-test report read one element (shown in frmEQPmanager.lblrequest(element)).
     std::function<void(int element, const QString& text)> selfTestResult;
     // The self-test report got no reply in time: frmEQPmanager.CWbtnselftest usable again.

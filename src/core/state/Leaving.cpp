@@ -1,5 +1,7 @@
 #include "core/state/Leaving.h"
 
+#include "core/state/RunOwner.h"
+
 #include <optional>
 
 namespace leaving {
@@ -9,15 +11,22 @@ namespace {
 // Why the program leaves; nothing while it runs on.
 std::optional<Why> g_why;
 
+// The run's owner announces the leaving state for as long as it lasts.
+void set(std::optional<Why> why)
+{
+    g_why = why;
+    run::owner().setLeaving(why.has_value());
+}
+
 } // namespace
 
 void begin(Why why)
 {
     if (g_why != Why::Close)
-        g_why = why;
+        set(why);
 }
 
-void end() { g_why.reset(); }
+void end() { set(std::nullopt); }
 
 bool active() { return g_why.has_value(); }
 
@@ -36,6 +45,6 @@ QString reason()
 
 CloseScope::CloseScope() : m_before(g_why) { begin(Why::Close); }
 
-CloseScope::~CloseScope() { g_why = m_before; }
+CloseScope::~CloseScope() { set(m_before); }
 
 } // namespace leaving

@@ -6,6 +6,7 @@
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
 #include "core/state/Leaving.h"
+#include "core/state/RunOwner.h"
 #include "core/state/RunReadings.h"
 #include "core/util/MessageBox.h"
 
@@ -14,6 +15,7 @@ void resetProgramState()
     G = {};
     runReadings().reset();
     resetHooks();
+    run::owner().reset();
     seriallink::resetState();
     messagebox::clearPending();
     appexit::resetClose();

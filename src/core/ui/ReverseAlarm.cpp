@@ -1,7 +1,7 @@
 #include "core/ui/ReverseAlarm.h"
 
 #include "core/state/Globals.h"
-#include "core/state/RunEnd.h"
+#include "core/state/RunOwner.h"
 #include "core/util/MessageBox.h"
 #include "core/ui/frmMDI.h"
 #include "core/state/Hooks.h"
@@ -34,7 +34,7 @@ void Reverse_Label_Show(short on)
 void Reverse_Alarm()
 {
     // The unit reports reverse power: RF goes off before the alarm waits for a person.
-    runend::switchRfOff();
+    run::owner().stop(run::Why::Alarm);
     G.Reverse_Tripped = 1;
     G.Reverse_Count = 0;
     Reverse_Timer_Set(0);
@@ -51,6 +51,19 @@ void Timer_Reverse_Timer()
 }
 
 void Timer_Reverse_vis_Timer() { Reverse_Label_Show(1); }
+
+bool Local_Touch_Refused(const std::function<void()>& undo, bool undoFirst)
+{
+    const bool program = run::takeProgramChange();
+    if (G.Remote_Mode != 1 || program)
+        return false;
+    if (undo && undoFirst)
+        undo();
+    Remote_Exit_Ask();
+    if (undo && !undoFirst)
+        undo();
+    return true;
+}
 
 void Remote_Exit_Ask()
 {

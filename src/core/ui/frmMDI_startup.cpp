@@ -8,7 +8,7 @@
 #include "core/state/Hooks.h"
 #include "core/state/Globals.h"
 #include "core/state/Leaving.h"
-#include "core/state/RunEnd.h"
+#include "core/state/RunOwner.h"
 #include "core/util/MessageBox.h"
 #include "core/util/OsVersion.h"
 #include "core/link/RfCommands.h"
@@ -164,7 +164,7 @@ void frmMDI::Restart_Program()
     // its off frames, so that the teardown does not wait behind its loop.
     leaving::begin(leaving::Why::Restart);
     if (G.Rf_On == 1)
-        runend::switchRfOff();
+        run::owner().stop(run::Why::Restart);
     // The teardown unloads every screen: it runs from the event loop once no handler waits in
     // an event pass (a screen's activation redrawing its graphs, the start-up, a message), so
     // that no screen is destroyed under a handler that is still running, and every handler
@@ -214,7 +214,7 @@ void frmMDI::switchRfOff(bool askFirst)
     seriallink::setReplyDeadline(clk::elapsedMs() + kCloseDeadlineMs);
     // The program ends: a run that is on ends first, as the operator's RF off ends it.
     if (G.Rf_On == 1)
-        runend::switchRfOff();
+        run::owner().stop(run::Why::Close);
     // Whatever the RF switch managed on a failing link, every close ends with all four HPA-off
     // frames attempted. Frames that could not leave (the device is gone) leave the amplifiers
     // in an unknown state: the close says so, for whoever started the program.

@@ -6,6 +6,7 @@
 // their controls and handlers alike.
 #include "core/state/Globals.h"
 #include "core/state/Leaving.h"
+#include "core/state/RunOwner.h"
 #include "core/util/Folders.h"
 #include "faultloc/DistanceMeasurement.h"
 #include "faultloc/FaultReports.h"
@@ -57,7 +58,14 @@ void buildTop(Screen* s, int addIndex, int deleteIndex)
 // Capture: during remote control the question to leave it, else the frame's capture.
 void capture();
 
-// The bottom buttons' handlers (Stop: Stop_Request 1; Capture: capture()); Stop disabled until a
+// Stop: the running measurement takes the request, through the run's owner.
+template <class Screen>
+void requestStop(Screen* s)
+{
+    run::owner().stop(run::Why::FaultTouch, [s] { s->Stop_Request = 1; });
+}
+
+// The bottom buttons' handlers (Stop: requestStop; Capture: capture()); Stop disabled until a
 // run starts.
 template <class Screen>
 void wireButtons(Screen* s)
@@ -67,7 +75,7 @@ void wireButtons(Screen* s)
     s->CWBtstart->onValueChanged = [s](bool v) { s->CWBtstart_ValueChanged(v); };
     s->CWBtstop->onValueChanged = [s](bool v) {
         if (v)
-            s->Stop_Request = 1;
+            requestStop(s);
     };
     s->CWbtCapture->onValueChanged = [](bool v) {
         if (v)
@@ -87,22 +95,25 @@ void loadRunCounts(Screen* s)
     s->lb_count->setCaption("1 of 1");
 }
 
-// Start's run: the reports' folder made, the main field screen's RSSI poll off, the face locked,
-// the read-outs "-", the measurement (`measure`), then Stop's request cleared and the face free.
-// Nothing while the program leaves (a restart or a close under way).
+// Start's run, through the run's owner (`kind` Distance or Vswr): the reports' folder made, the
+// main field screen's RSSI poll off, the face locked, the read-outs "-", the measurement
+// (`measure`), then Stop's request cleared and the face free. Nothing while the program leaves
+// (a restart or a close under way).
 template <class Screen>
-void runMeasurement(Screen* s, const QString& folder, const std::function<void()>& measure)
+void runMeasurement(Screen* s, run::Kind kind, const QString& folder, const std::function<void()>& measure)
 {
     if (!leaving::mayStart())
         return;
-    Make_Path(folder);
-    forms::get<frmMainTop>()->Timer_rssi->setEnabled(false);
-    s->setMeasuring(true);
-    s->lbl_delay->setCaption("-");
-    s->lbl_dist->setCaption("-");
-    measure();
-    s->Stop_Request = 0;
-    s->setMeasuring(false);
+    run::owner().start(kind, run::Who::FaultTouch, [&] {
+        Make_Path(folder);
+        forms::get<frmMainTop>()->Timer_rssi->setEnabled(false);
+        s->setMeasuring(true);
+        s->lbl_delay->setCaption("-");
+        s->lbl_dist->setCaption("-");
+        measure();
+        s->Stop_Request = 0;
+        s->setMeasuring(false);
+    });
 }
 
 // The distance read-out from the delay and the cable's velocity, and its unit label, in the

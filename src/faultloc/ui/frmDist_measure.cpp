@@ -13,7 +13,7 @@ void frmDist::CWBtstart_ValueChanged(bool value)
 {
     if (!value || faultscreen::refuseWithoutCable(*cable))
         return;
-    faultscreen::runMeasurement(this, "C:\\Distance\\", [this] { measurement.ADC_meas(setup()); });
+    faultscreen::runMeasurement(this, run::Kind::Distance, "C:\\Distance\\", [this] { measurement.ADC_meas(setup()); });
 }
 
 void frmDist::setMeasuring(bool on)

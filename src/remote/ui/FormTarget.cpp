@@ -2,13 +2,14 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
-#include "core/state/RunEnd.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/frmMDI.h"
 #include "engine/LogRows.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/CWSlide.h"
 #include "platform/ui/controls/VbComboBox.h"
+#include "screens/ui/RunSwitch.h"
 #include "screens/ui/frmMain.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
@@ -38,16 +39,9 @@ VbComboBox* listOf(ImList list)
     return nullptr;
 }
 
-// A program-made change of a button while a client is connected is not a local touch.
-void token()
-{
-    if (G.Remote_Mode == 1)
-        G.Remote_Btn_Token = 1;
-}
-
 } // namespace
 
-bool FormTarget::rfOn() const { return hook::read(hooks().rfButtonOn, false); }
+bool FormTarget::rfOn() const { return run::owner().rfSwitchOn(); }
 
 void FormTarget::setRfButton(bool on)
 {
@@ -55,17 +49,13 @@ void FormTarget::setRfButton(bool on)
         switchRfOff();
         return;
     }
-    token();
-    if (G.Analyzer_On == 1)
-        analyzer()->CWbtngen->setValue(true);
-    else
-        field()->CWbtngen->setValue(true);
+    run::owner().start(analyzer()->CWbtnmode(2).Value() ? run::Kind::Sweep : run::Kind::Measure, run::Who::Remote);
 }
 
 // The client ends the run, or its connection or loss does.
-void FormTarget::switchRfOff() { runend::switchRfOff(); }
+void FormTarget::switchRfOff() { run::owner().stop(run::Why::Remote); }
 
-bool FormTarget::agingRunning() const { return hook::read(hooks().agingOn, false); }
+bool FormTarget::agingRunning() const { return run::owner().agingOn(); }
 
 int FormTarget::mode() const
 {
@@ -76,30 +66,20 @@ int FormTarget::mode() const
     return 0;
 }
 
-void FormTarget::setMode(int index)
-{
-    token();
-    analyzer()->CWbtnmode(index).setValue(true);
-}
+void FormTarget::setMode(int index) { runswitch::programSet(analyzer()->CWbtnmode(index), true); }
 bool FormTarget::upperBand() const { return analyzer()->CWBtUL->Value(); }
 void FormTarget::setUpperBand(bool on) { analyzer()->CWBtUL->setValue(on); }
 bool FormTarget::singleSweep() const { return analyzer()->CWbtnswpsingle->Value(); }
 
-void FormTarget::setSingleSweep(bool on)
-{
-    token();
-    analyzer()->CWbtnswpsingle->setValue(on);
-}
+void FormTarget::setSingleSweep(bool on) { runswitch::programSet(*analyzer()->CWbtnswpsingle, on); }
 
+// A stop releases whichever screen's aging button started the run.
 void FormTarget::setAging(bool on)
 {
-    // A stop releases whichever screen's aging button started the run.
-    if (!on) {
-        analyzer()->Aging_Release();
-        return;
-    }
-    token();
-    analyzer()->CWBtAging->setValue(true);
+    if (on)
+        run::owner().start(run::Kind::Aging, run::Who::Remote);
+    else
+        run::owner().stop(run::Why::AgingEnd);
 }
 void FormTarget::setReference(double v) { analyzer()->CWeditref->setValue(v); }
 void FormTarget::changeUnit(int unit)

@@ -3,6 +3,7 @@
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
 #include "core/state/Readouts.h"
+#include "core/state/RunOwner.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/VbLabel.h"
@@ -78,28 +79,22 @@ void readAnalyzerScreen(logbook::AnalyzerReadouts& r)
     r.sweepTime = forms::frmswppara_()->CWeditswptime->Value();
 }
 
-// The RF buttons of both screens and their aging buttons, as the run's end (runend::switchRfOff)
-// and the remote commands reach them.
-void installRunHooks(Hooks& h)
+// The run switches of both screens, as the run's owner reaches them.
+void installRunSwitches()
 {
-    h.rfButtonOff = [] {
+    run::Switches s;
+    s.analyzer.set = [](bool on) {
         if (forms::loaded<frmMain>())
-            forms::get<frmMain>()->CWbtngen->setValue(false);
+            forms::get<frmMain>()->CWbtngen->setValue(on);
     };
-    h.fieldRfButtonOff = [] { forms::get<frmMainTop>()->CWbtngen->setValue(false); };
-    h.analyzerRfButtonOn = [] {
-        return forms::loaded<frmMain>() && forms::get<frmMain>()->CWbtngen->Value();
-    };
-    h.fieldRfButtonOn = [] {
-        return forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWbtngen->Value();
-    };
-    h.rfButtonOn = [] {
-        return forms::get<frmMainTop>()->CWbtngen->Value() || forms::get<frmMain>()->CWbtngen->Value();
-    };
-    h.agingOn = [] {
-        return (forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWBtAging->Value()) ||
-               (forms::loaded<frmMain>() && forms::get<frmMain>()->CWBtAging->Value());
-    };
+    s.analyzer.on = [] { return forms::loaded<frmMain>() && forms::get<frmMain>()->CWbtngen->Value(); };
+    s.field.set = [](bool on) { forms::get<frmMainTop>()->CWbtngen->setValue(on); };
+    s.field.on = [] { return forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWbtngen->Value(); };
+    s.agingAnalyzer.set = [](bool on) { forms::get<frmMain>()->CWBtAging->setValue(on); };
+    s.agingAnalyzer.on = [] { return forms::loaded<frmMain>() && forms::get<frmMain>()->CWBtAging->Value(); };
+    s.agingField.set = [](bool on) { forms::get<frmMainTop>()->CWBtAging->setValue(on); };
+    s.agingField.on = [] { return forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWBtAging->Value(); };
+    run::owner().setSwitches(std::move(s));
 }
 
 // What the link and the main window report: frames going out and in, the connection check,
@@ -148,7 +143,7 @@ void installReadingHooks(Hooks& h)
 void installScreenHooks()
 {
     Hooks& h = hooks();
-    installRunHooks(h);
+    installRunSwitches();
     installLinkHooks(h);
     installFrameHooks(h);
     installReadingHooks(h);

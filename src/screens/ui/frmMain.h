@@ -14,6 +14,7 @@
 // frmMain_lists.cpp (IM-order lists, sweep legend, graph events), frmMain_plot.cpp (IM labels,
 // markers, time plot, graph colours); their rules in screens/AnalyzerRules.h.
 #include "engine/AgingClock.h"
+#include "core/state/RunOwner.h"
 #include "engine/RunError.h"
 #include "engine/SweepRange.h"
 #include "engine/SweepStore.h"
@@ -87,13 +88,17 @@ public:
     PTimer* Timer_Sweep = nullptr;       // 1 s: sweep run clock and sweep-time limit
 
     // ---- Members ----
-    short Skip_Btn_Event = 0;     // 1 = ignore the next change of the RF, single-sweep or aging button
     float Ref_Level_Sent = 0;     // reference level last sent with 0x70, dB
     short Rf_Clock_Sec = 0;       // sweep run clock (advanced by Timer_Sweep)
     short Rf_Clock_Min = 0;
 
     // ---- RF button (frmMain_rf.cpp) ----
+    // A change of the RF switch: the run's owner is asked.
     void CWbtngen_ValueChanged(bool value);
+    // The RF switch's work, which the run's owner runs.
+    void Rf_Work(bool value);
+    // The kind of run an RF start of this screen's mode runs.
+    run::Kind runKind() const;
     void Timer_RFOut_Timer();
     void KeyDown(int keyCode, int shift);  // Alt+F4: keyCode 115, shift 4
     void KeyUp(int keyCode, int shift);
@@ -127,9 +132,6 @@ public:
     void Aging_RF_Switch(bool on);
     void Timer_Aging_Timer();
     void Aging_time_reset();
-    // Ends the run through the aging buttons: the pressed ones are released, which runs the stop
-    // sequence (the remote token first in remote mode).
-    void Aging_Release();
     // Builds the aging timer and wires the aging button (from the constructor).
     void buildAging();
 
@@ -278,7 +280,7 @@ private:
     void Abandon_Start();
     void Error_Handler(const engine::RunError& e);
     void Hpa_Off_Pair();
-    // Sets the RF button off as the program does (the remote token first); nothing when off.
+    // The run ends itself: the RF switch off through the run's owner; nothing when off.
     void Rf_Button_Off();
     bool sweepMode() const;
 
@@ -292,6 +294,13 @@ private:
     engine::Trap Measure_Phase();
     float Reference_Level() const;
     void Send_Phase_Sound();
+    // The start of both measurement loops (frequency and time mode, sweep): the readings
+    // published before the first step, the remote client's RF-on reply, the main field screen's
+    // RF button usable again.
+    void Loop_Start();
+    // The reference level to the unit: always (a loop's start) or when it changed (each pass of
+    // a loop); nothing while the unit refuses the command. True unless it refuses it.
+    bool Send_Reference(bool always);
 
     // Measurement step (frmMain_step.cpp): one receive band's command, reply and results.
     engine::Checked<bool> Measure_Band(int band);

@@ -1,5 +1,5 @@
-// The main field screen's controls and their wiring, the scope that every handler runs in, the
-// restart that waits for it, the key handlers and the fault-location services of the load.
+// The main field screen's controls and their wiring, the restart it asks for, the key handlers
+// and the fault-location services of the load.
 #include "screens/ui/frmMainTop.h"
 
 #include "core/link/RfCommands.h"
@@ -33,10 +33,7 @@ void frmMainTop::buildTimers()
         t->setObjectName(name);
         t->setEnabled(false);
         t->setInterval(interval);
-        t->onTimer = [this, handler] {
-            HandlerScope scope(this);
-            (this->*handler)();
-        };
+        t->onTimer = [this, handler] { (this->*handler)(); };
         return t;
     };
     Timer_rf_field = make("Timer_rf", 1000, &frmMainTop::Timer_rf_field_Timer);
@@ -67,28 +64,16 @@ void frmMainTop::wireHandlers()
     lblimdbm.on(&VbLabel::onClick, [this](int) { Readout_Click(); });
 }
 
-void frmMainTop::leave()
-{
-    if (--m_depth > 0 || !m_restartPending)
-        return;
-    m_restartPending = false;
-    frmMDI::Restart_Program();
-}
-
 void frmMainTop::requestRestart()
 {
     // The program leaves from here on: nothing may start between the request and the teardown.
-    // This screen's timers stop and it takes no touch. The teardown itself runs once the running
-    // handlers have returned.
+    // This screen's timers stop and it takes no touch. The teardown itself runs once no handler
+    // waits in an event pass (frmMDI::Restart_Program, passes::postOutermost).
     leaving::begin(leaving::Why::Restart);
     for (PTimer* t : {Timer_rf_field, Timer1, Timer_RFOut, Timer2, Timer_rssi, Timer3})
         t->setEnabled(false);
     setEnabled(false);
-    m_restartPending = true;
-    if (m_depth == 0) {
-        m_restartPending = false;
-        frmMDI::Restart_Program();
-    }
+    frmMDI::Restart_Program();
 }
 
 bool frmMainTop::eventFilter(QObject* watched, QEvent* e)

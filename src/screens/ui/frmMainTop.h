@@ -147,17 +147,13 @@ public:
     fieldclock::RfClock rfClock;    // Rf_Sec, Rf_Min
     fieldclock::RecClock recClock;  // Rec_Sec, Rec_Min, Rec_Hour
 
-    // True while a handler of this screen runs (a restart waits for it).
-    bool handlerRunning() const { return m_depth > 0; }
-    // Restarts the program with the unit's band once no handler of this screen runs any more.
+    // Restarts the program with the unit's band once no handler waits in an event pass.
     void requestRestart();
-    bool restartPending() const { return m_restartPending; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    friend class HandlerScope;
     void buildFace();
     void buildCarrierPanel();
     void buildReadoutPanel();
@@ -186,24 +182,5 @@ private:
     void exitProgram();
     // The level bar's scale, markers and pointers for the unit shown big.
     void placeBar(bool dBm);
-
-    void enter() { ++m_depth; }
-    void leave();
-
-    int m_depth = 0;
-    bool m_restartPending = false;
-    bool m_skipSelect = false;  // the next change of a select button is the program's own undo
-    bool m_skipAging = false;   // the same for the aging button
 };
 
-// Counts a handler of the screen for as long as it runs.
-class HandlerScope {
-public:
-    explicit HandlerScope(frmMainTop* f) : m_f(f) { m_f->enter(); }
-    ~HandlerScope() { m_f->leave(); }
-    HandlerScope(const HandlerScope&) = delete;
-    HandlerScope& operator=(const HandlerScope&) = delete;
-
-private:
-    frmMainTop* m_f;
-};

@@ -41,7 +41,6 @@ void frmMainTop::Form_Activate()
     // a restart) in the middle of it.
     if (leaving::active())
         return;
-    HandlerScope scope(this);
     frmMDI* mdi = frame();
     if (mdi) {
         mdi->setWindowTitle("DOV Irederev - Field Measurement Mode");

@@ -6,12 +6,14 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/Delay.h"
 #include "core/util/MessageBox.h"
 #include "platform/ui/controls/CWButton.h"
 #include "screens/FieldRules.h"
+#include "screens/ui/RunSwitch.h"
 #include "screens/ui/frmMain.h"
 
 namespace {
@@ -22,11 +24,6 @@ const QColor kGrey(192, 192, 192);
 
 void frmMainTop::CWbtnselect_ValueChanged(int index, bool value)
 {
-    HandlerScope scope(this);
-    if (m_skipSelect) {
-        m_skipSelect = false;
-        return;
-    }
     if (!value) {
         if (index == 7)
             recRelease();
@@ -35,10 +32,8 @@ void frmMainTop::CWbtnselect_ValueChanged(int index, bool value)
     if (G.Remote_Mode == 1) {
         Remote_Exit_Ask();
         // A two-state REC touched during remote control goes back without recording.
-        if (index == 7) {
-            m_skipSelect = true;
-            CWbtnselect(7).setValue(false);
-        }
+        if (index == 7)
+            CWbtnselect(7).showValue(false);
         return;
     }
 
@@ -135,7 +130,6 @@ void frmMainTop::exitProgram() { forms::frmMDI_()->mnuquit_Click(); }
 
 void frmMainTop::CWbtdata_ValueChanged(bool value)
 {
-    HandlerScope scope(this);
     if (!value)
         return;
     if (G.Remote_Mode == 1) {
@@ -147,7 +141,6 @@ void frmMainTop::CWbtdata_ValueChanged(bool value)
 
 void frmMainTop::CWbtCaputure_ValueChanged(int, bool value)
 {
-    HandlerScope scope(this);
     if (!value)
         return;
     if (G.Remote_Mode == 1) {
@@ -159,7 +152,6 @@ void frmMainTop::CWbtCaputure_ValueChanged(int, bool value)
 
 void frmMainTop::CWbtpfd_ValueChanged(bool value)
 {
-    HandlerScope scope(this);
     if (!value)
         return;
     if (G.Remote_Mode == 1) {
@@ -172,7 +164,6 @@ void frmMainTop::CWbtpfd_ValueChanged(bool value)
 
 void frmMainTop::CWButton2_ValueChanged(bool value)
 {
-    HandlerScope scope(this);
     if (!value)
         return;
     if (G.Remote_Mode == 1) {
@@ -183,20 +174,9 @@ void frmMainTop::CWButton2_ValueChanged(bool value)
     hook::call(hooks().showVswrMonitor);
 }
 
+// The switch's work is the analyzer screen's aging sequence.
 void frmMainTop::CWBtAging_ValueChanged(bool value)
 {
-    HandlerScope scope(this);
-    if (m_skipAging) {
-        m_skipAging = false;
-        return;
-    }
-    if (G.Remote_Mode == 1 && G.Remote_Btn_Token != 1) {
-        Remote_Exit_Ask();
-        // The switch shows its former state again; the aging run is neither started nor stopped.
-        m_skipAging = true;
-        CWBtAging->setValue(!value);
-        return;
-    }
-    G.Remote_Btn_Token = 0;
-    forms::get<frmMain>()->Aging_RF_Switch(value);
+    runswitch::changed(*CWBtAging, value, run::Kind::Aging, run::Who::FieldTouch, run::Why::AgingFieldTouch,
+                       [](bool on) { forms::get<frmMain>()->Aging_RF_Switch(on); });
 }

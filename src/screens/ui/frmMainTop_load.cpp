@@ -27,7 +27,6 @@ void touch(const QString& path)
 
 void frmMainTop::Form_Load()
 {
-    HandlerScope scope(this);
     if (forms::loaded<frmMDI>())
         forms::frmMDI_()->window_set();
     setGeometry(0, 0, twips::toPx(15390), twips::toPx(10980));

@@ -16,11 +16,10 @@ void frmMainTop::showRemotePanel(bool on)
 void frmMainTop::Timer3_Timer() { lblremote->setVisible(!lblremote->Visible()); }
 
 // The end-remote button: remote control ends (hooks().remoteEnd), a run the client left on
-// first (runend::switchRfOff); the remote display state ends, the client's connection is closed
+// first (the run's owner); the remote display state ends, the client's connection is closed
 // (the port stays listening).
 void frmMainTop::CWButton1_ValueChanged(bool value)
 {
-    HandlerScope scope(this);
     if (!value || G.Remote_Mode != 1)
         return;
     hook::call(hooks().remoteEnd, RemoteEnd::EndButton);

@@ -1,10 +1,12 @@
 // The main field screen's RF button and its hidden RF state: the visible button checks the
-// carrier frequencies and toggles the hidden one; the hidden one's handler does this screen's
-// part of RF on and off and hands the switch to the engine (frmMain.CWbtngen).
+// carrier frequencies and asks the run's owner, which toggles the hidden one; the hidden one's
+// handler does this screen's part of RF on and off and hands the switch to the engine
+// (frmMain.CWbtngen, as the program's own change).
 #include "screens/ui/frmMainTop.h"
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/MessageBox.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "screens/FieldRules.h"
+#include "screens/ui/RunSwitch.h"
 #include "screens/ui/frmMain.h"
 #include "screens/ui/frmParameter.h"
 
@@ -20,12 +23,8 @@
 
 void frmMainTop::CWbtnRF_Click()
 {
-    HandlerScope scope(this);
-    if (G.Remote_Mode == 1 && G.Remote_Btn_Token != 1) {
-        Remote_Exit_Ask();
+    if (Local_Touch_Refused())
         return;
-    }
-    G.Remote_Btn_Token = 0;
 
     // The check reads the frequencies the read-outs show. Switching a running transmitter off
     // is never refused.
@@ -44,10 +43,10 @@ void frmMainTop::CWbtnRF_Click()
     }
     Picture1->show();
     if (CWbtngen->Value()) {
-        CWbtngen->setValue(false);
+        run::owner().stop(run::Why::FieldTouch);
         return;
     }
-    CWbtngen->setValue(true);
+    run::owner().start(forms::get<frmMain>()->runKind(), run::Who::FieldTouch);
     lblimfreq(1).show();
     lblimfreq(2).show();
     lblunit(9).show();
@@ -55,7 +54,6 @@ void frmMainTop::CWbtnRF_Click()
 
 void frmMainTop::CWbtngen_ValueChanged(bool value)
 {
-    HandlerScope scope(this);
     if (value)
         rfOnBranch();
     else
@@ -86,13 +84,13 @@ void frmMainTop::rfOnBranch()
     par->CWeditfreq(2).setEnabled(true);
     Timer_RFOut->setEnabled(true);
     // The engine runs the measurement inside this call and returns when it has ended.
-    forms::get<frmMain>()->CWbtngen->setValue(true);
+    runswitch::programSet(*forms::get<frmMain>()->CWbtngen, true);
 }
 
 void frmMainTop::rfOffBranch()
 {
     // The engine stops the carriers before anything else changes.
-    forms::get<frmMain>()->CWbtngen->setValue(false);
+    runswitch::programSet(*forms::get<frmMain>()->CWbtngen, false);
     navigationEnabled(true);
     CWbtnselect(7).setEnabled(false);
     Image1->hide();

@@ -4,6 +4,7 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/ReverseAlarm.h"
 #include "platform/ui/controls/CWButton.h"
 #include "screens/FieldRules.h"
@@ -20,9 +21,7 @@ void frmMainTop::Timer_rf_field_Timer()
     lbl_Time_field->setCaption(rfClock.text());
     if (!rfClock.atLimit(G.Rf_On_Time))
         return;
-    if (G.Remote_Mode == 1)
-        G.Remote_Btn_Token = 1;
-    CWbtngen->setValue(false);
+    run::owner().stop(run::Why::FieldClock);
     Rf_time_reset_field();
     Timer_rf_field->setEnabled(false);
 }
@@ -76,7 +75,6 @@ void frmMainTop::lblimdbc_Change(int index)
 
 void frmMainTop::Readout_Click()
 {
-    HandlerScope scope(this);
     if (G.Remote_Mode == 1) {
         Remote_Exit_Ask();
         return;

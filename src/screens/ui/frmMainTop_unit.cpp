@@ -14,7 +14,6 @@
 
 void frmMainTop::Unit_Toggle(short& unit)
 {
-    HandlerScope scope(this);
     if (unit != 0 && unit != 1)
         return;
     const bool toDbm = unit == 0;
@@ -53,7 +52,6 @@ void frmMainTop::placeBar(bool dBm)
 
 void frmMainTop::Rssi_Read()
 {
-    HandlerScope scope(this);
     lblimfreq(2).setCaption("R:");
     const rssi::Request r =
         rssi::choose(G.Dual_Rx, G.Dual_Tx, G.Analyzer_On, G.Upper_Rx_Chosen, G.Im_Freq, G.Im_Freq2);

@@ -1,11 +1,12 @@
 // The aging run: both carriers on at 35.0 dBm with ALC off and receiver bandwidth index 2, for
 // the aging time or until it is stopped, while both measurement screens are locked. Nothing is
-// measured. The aging buttons of both screens start and stop it; the main field screen's button
-// handler calls Aging_RF_Switch as this screen's does.
+// measured. The aging buttons of both screens start and stop it through the run's owner; the
+// main field screen's button's work calls Aging_RF_Switch as this screen's does.
 //
-// Setting the main field screen's aging button runs its handler, which calls Aging_RF_Switch
-// again: a run started or stopped from this screen's button, the remote command or the aging
-// timer runs its sequence once more, nested, and sends its commands twice.
+// Setting the main field screen's aging button (as the program's own change) runs its handler,
+// which calls Aging_RF_Switch again: a run started or stopped from this screen's button, the
+// remote command or the aging timer runs its sequence once more, nested, and sends its commands
+// twice.
 //
 // Every way a run ends goes through the stop sequence, and the stop sequence always gives the
 // screens back, whatever happens to its frames.
@@ -15,6 +16,7 @@
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Leaving.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/Delay.h"
@@ -22,6 +24,7 @@
 #include "platform/VbNum.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
+#include "screens/ui/RunSwitch.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
 
@@ -114,7 +117,7 @@ void agingStart(frmMain& m)
     // the run meanwhile, and then nothing more is sent.
     auto stillOn = [&] { return self && f && f->CWBtAging->Value(); };
 
-    f->CWBtAging->setValue(true);
+    runswitch::programSet(*f->CWBtAging, true);
     // The nested start through the main field screen's button failed and stopped the run.
     if (!stillOn())
         return;
@@ -126,14 +129,14 @@ void agingStart(frmMain& m)
     // A restart or a close under way: no run starts (the release ends what the nested start
     // began, with its off frames).
     if (!leaving::mayStart()) {
-        m.Aging_Release();
+        run::owner().stop(run::Why::AgingEnd);
         return;
     }
     // A link with no reply to its last exchange, or one that reported a failure and would send
     // nothing: no start on it. The nested start may have switched the carriers on: the run ends
     // (its stop sends the off frames) before the message waits for a person.
     if (const std::optional<StartRefusal> r = Link_Start_Refusal()) {
-        m.Aging_Release();
+        run::owner().stop(run::Why::AgingEnd);
         Message_Box(r->text, r->style, r->title);
         return;
     }
@@ -161,7 +164,7 @@ void agingStart(frmMain& m)
         if (Wait_Reply() && G.Comm_Fail != 1 && stillOn())
             return true;
         if (stillOn())
-            m.Aging_Release();
+            run::owner().stop(run::Why::AgingEnd);
         return false;
     };
     if (!replied())
@@ -200,6 +203,7 @@ void agingStart(frmMain& m)
     // The run can be stopped now.
     m.CWBtAging->setEnabled(true);
     forms::get<frmMainTop>()->CWBtAging->setEnabled(true);
+    run::owner().carriersOn();
 }
 
 // The stop. A link that fails on the way skips the frames still to come but the HPA-off ones
@@ -211,7 +215,7 @@ void agingStop(frmMain& m)
     QPointer<frmMainTop> f(fieldScreen());
 
     navigationEnabled(m, true);
-    f->CWBtAging->setValue(false);
+    runswitch::programSet(*f->CWBtAging, false);
     if (!self || !f)
         return;
     m.Timer_Aging->setEnabled(false);
@@ -253,6 +257,7 @@ void agingStop(frmMain& m)
         f->Label2(2).setEnabled(true);
         f->Label2(3).setEnabled(true);
     }
+    run::owner().carriersOff();
 }
 
 } // namespace
@@ -268,19 +273,8 @@ void frmMain::buildAging()
 
 void frmMain::CWBtAging_ValueChanged(bool value)
 {
-    if (Skip_Btn_Event == 1) {
-        Skip_Btn_Event = 0;
-        return;
-    }
-    if (G.Remote_Mode == 1 && G.Remote_Btn_Token != 1) {
-        // A local touch during remote control: ask, and undo the touch.
-        Remote_Exit_Ask();
-        Skip_Btn_Event = 1;
-        CWBtAging->setValue(!value);
-        return;
-    }
-    // The token stays: the main field screen's button handler, reached from here, takes it.
-    Aging_RF_Switch(value);
+    runswitch::changed(*CWBtAging, value, run::Kind::Aging, run::Who::AnalyzerTouch, run::Why::AgingAnalyzerTouch,
+                       [this](bool on) { Aging_RF_Switch(on); });
 }
 
 void frmMain::Aging_RF_Switch(bool on)
@@ -291,24 +285,6 @@ void frmMain::Aging_RF_Switch(bool on)
         agingStop(*this);
 }
 
-void frmMain::Aging_Release()
-{
-    QPointer<frmMain> self(this);
-    if (G.Remote_Mode == 1)
-        G.Remote_Btn_Token = 1;
-    CWBtAging->setValue(false);
-    if (!self)
-        return;
-    // A run started from the main field screen: its button is the pressed one.
-    frmMainTop* f = fieldScreen();
-    if (G.Remote_Mode == 1)
-        G.Remote_Btn_Token = 1;
-    f->CWBtAging->setValue(false);
-    // The token was for these changes only.
-    if (G.Remote_Mode == 1)
-        G.Remote_Btn_Token = 0;
-}
-
 void frmMain::Timer_Aging_Timer()
 {
     agingClock.tick();
@@ -316,7 +292,7 @@ void frmMain::Timer_Aging_Timer()
         return;
     Timer_Aging->setEnabled(false);
     QPointer<frmMain> self(this);
-    Aging_Release();
+    run::owner().stop(run::Why::AgingEnd);
     if (self)
         Aging_time_reset();
 }

@@ -49,6 +49,26 @@ void frmMain::Send_Phase_Sound()
         Send_Sound_Level(0, 0);
 }
 
+void frmMain::Loop_Start()
+{
+    Publish_Readings();
+    if (G.Remote_Mode == 1)
+        hook::call(hooks().finishRfOn);
+    forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
+}
+
+bool frmMain::Send_Reference(bool always)
+{
+    if (G.Cmd_Unsupported == 1)
+        return false;
+    const float ref = Reference_Level();
+    if (always || ref != Ref_Level_Sent) {
+        Send_Ref_Level(ref);
+        Ref_Level_Sent = ref;
+    }
+    return true;
+}
+
 engine::Trap frmMain::Measure_Phase()
 {
     QPointer<frmMain> self(this);
@@ -64,28 +84,15 @@ engine::Trap frmMain::Measure_Phase()
         G.Im_Freq[0] = 1;
         G.Im_Freq[1] = order.value;
     }
-    Publish_Readings();
-    if (G.Remote_Mode == 1)
-        hook::call(hooks().finishRfOn);
+    Loop_Start();
     G.Meas_Stamp = clk::Timer();
     // The HPA interval on the program's steady clock: it counts across midnight as it is.
     qint64 hpaChecked = clk::elapsedMs();
-    forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
-    if (G.Cmd_Unsupported != 1) {
-        const float ref = Reference_Level();
-        Send_Ref_Level(ref);
-        Ref_Level_Sent = ref;
+    if (Send_Reference(true))
         Send_Phase_Sound();
-    }
 
     while (true) {
-        if (G.Cmd_Unsupported != 1) {
-            const float ref = Reference_Level();
-            if (ref != Ref_Level_Sent) {
-                Send_Ref_Level(ref);
-                Ref_Level_Sent = ref;
-            }
-        }
+        Send_Reference(false);
         if (!CWbtngen->Value())
             return std::nullopt;
         if (const engine::Trap e = Measure_IM_Step())

@@ -9,6 +9,7 @@
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
 #include "core/state/Leaving.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/Delay.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/VbComboBox.h"
+#include "screens/ui/RunSwitch.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
 #include "screens/ui/frmswppara.h"
@@ -49,16 +51,18 @@ frmMDI* frame() { return forms::loaded<frmMDI>() ? forms::frmMDI_() : nullptr; }
 
 bool frmMain::sweepMode() const { return CWbtnmode(2).Value(); }
 
-void frmMain::Rf_Button_Off()
+void frmMain::Rf_Button_Off() { run::owner().stop(run::Why::RunEnd); }
+
+run::Kind frmMain::runKind() const { return sweepMode() ? run::Kind::Sweep : run::Kind::Measure; }
+
+// A change of the RF switch asks the run's owner, which runs the switch's work (Rf_Work).
+void frmMain::CWbtngen_ValueChanged(bool value)
 {
-    if (!CWbtngen->Value())
-        return;
-    if (G.Remote_Mode == 1)
-        G.Remote_Btn_Token = 1;
-    CWbtngen->setValue(false);
+    runswitch::changed(*CWbtngen, value, runKind(), run::Who::AnalyzerTouch, run::Why::AnalyzerTouch,
+                       [this](bool on) { Rf_Work(on); }, [this] { CWbtngen->setEnabled(true); });
 }
 
-void frmMain::CWbtngen_ValueChanged(bool value)
+void frmMain::Rf_Work(bool value)
 {
     if (!Rf_Guards(value))
         return;
@@ -68,22 +72,9 @@ void frmMain::CWbtngen_ValueChanged(bool value)
         Error_Handler(*error);
 }
 
-// The guards G1 to G6: false when the change is not acted on.
+// The guards of the switch's work: false when the change is not acted on.
 bool frmMain::Rf_Guards(bool value)
 {
-    if (Skip_Btn_Event == 1) {
-        Skip_Btn_Event = 0;
-        return false;
-    }
-    if (G.Remote_Mode == 1 && G.Remote_Btn_Token != 1) {
-        // A local touch during remote control: ask, and undo the touch.
-        Remote_Exit_Ask();
-        Skip_Btn_Event = 1;
-        CWbtngen->setValue(!value);
-        CWbtngen->setEnabled(true);
-        return false;
-    }
-    G.Remote_Btn_Token = 0;
     if (value) {
         frmswppara* swp = forms::frmswppara_();
         if ((sweepMode() && swp->CmbSWPIM->ListCount() == 0) ||
@@ -167,11 +158,8 @@ engine::Trap frmMain::Rf_Switch()
 // The preparation of a start; false when a check refused it (the start was abandoned).
 bool frmMain::Rf_On_Preparation()
 {
-    if (CWBtAging->Value()) {
-        if (G.Remote_Mode == 1)
-            G.Remote_Btn_Token = 1;
-        CWBtAging->setValue(false);
-    }
+    if (CWBtAging->Value())
+        run::owner().stop(run::Why::AgingEnd);
     forms::get<frmMainTop>()->CWBtAging->setEnabled(false);
     CWBtAging->setEnabled(false);
     CWBtUL->setEnabled(false);
@@ -413,6 +401,7 @@ engine::Checked<bool> frmMain::Rf_On_Sequence()
     if (!sweepMode())
         CWbtngen->setEnabled(true);
     forms::get<frmMainTop>()->CWbtnselect(7).setEnabled(true);
+    run::owner().carriersOn();
     return {true, std::nullopt};
 }
 
@@ -448,6 +437,7 @@ void frmMain::Rf_Off_Sequence()
         fieldScreen()->Label2(3).setEnabled(true);
     }
     End_Of_Call();
+    run::owner().carriersOff();
     if (!Log_End_Message.isEmpty())
         Message_Box(std::exchange(Log_End_Message, QString()), msgstyle::Error, "LOG ERROR");
 }
@@ -458,28 +448,21 @@ void frmMain::End_Of_Call()
         CWbtngen->setEnabled(true);
 }
 
+// A start abandoned: RF off as after an error, through the active screen's switch.
 void frmMain::Abandon_Start()
 {
-    Rf_Button_Off();
-    CWbtngen->setEnabled(true);
-    if (G.Analyzer_On == 0)
-        hook::call(hooks().fieldRfButtonOff);
+    QPointer<frmMain> self(this);
+    run::owner().stop(run::Why::Error);
+    if (self)
+        CWbtngen->setEnabled(true);
 }
 
-// A run-time error ended the handler's work: RF off through the RF button of the active screen
-// (the main field screen's forwards to this one; should it not, this one is switched here), then
-// the alert. RF is off before the alert waits for a person.
+// A run-time error ended the handler's work: RF off through the RF switch of the active screen
+// (the run's owner), then the alert. RF is off before the alert waits for a person.
 void frmMain::Error_Handler(const engine::RunError& e)
 {
     m_sweepRunning = false;
-    QPointer<frmMain> self(this);
-    if (G.Analyzer_On == 0) {
-        if (G.Remote_Mode == 1)
-            G.Remote_Btn_Token = 1;
-        hook::call(hooks().fieldRfButtonOff);
-    }
-    if (self)
-        Rf_Button_Off();
+    run::owner().stop(run::Why::Error);
     Message_Box(engine::alertText(e), engine::kAlertStyle, engine::kAlertTitle);
 }
 

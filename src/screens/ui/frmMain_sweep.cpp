@@ -7,6 +7,7 @@
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/MessageBox.h"
@@ -227,15 +228,9 @@ void frmMain::Sweep_Freq_Next()
     if (cycleDone && CWbtnswpsingle->Value()) {
         QPointer<frmMain> self(this);
         G.Sweep_State = 0;
-        if (G.Remote_Mode == 1) {
-            G.Remote_Btn_Token = 1;
-            if (forms::loaded<frmMDI>())
-                forms::frmMDI_()->Timer_rf_on->setEnabled(true);
-        }
-        hook::call(hooks().fieldRfButtonOff);
-        if (!self)
-            return;
-        Rf_Button_Off();
+        if (G.Remote_Mode == 1 && forms::loaded<frmMDI>())
+            forms::frmMDI_()->Timer_rf_on->setEnabled(true);
+        run::owner().stop(run::Why::Error);
         if (!self)
             return;
     }
@@ -505,17 +500,11 @@ void frmMain::CWbtnswphold_ValueChanged(bool value)
 
 void frmMain::CWbtnswpsingle_ValueChanged(bool value)
 {
-    if (Skip_Btn_Event == 1) {
-        Skip_Btn_Event = 0;
+    if (Local_Touch_Refused([this, value] {
+            CWbtnswpsingle->showValue(!value);
+            Sweep_Time_Enable(value);
+        }))
         return;
-    }
-    if (G.Remote_Mode == 1 && G.Remote_Btn_Token != 1) {
-        Remote_Exit_Ask();
-        Skip_Btn_Event = 1;
-        CWbtnswpsingle->setValue(!value);
-        Sweep_Time_Enable(value);
-        return;
-    }
     if (value) {
         Timer_Sweep->setEnabled(false);
         lbl_Time->hide();
@@ -526,7 +515,6 @@ void frmMain::CWbtnswpsingle_ValueChanged(bool value)
         Timer_Sweep->setEnabled(false);
     }
     Sweep_Time_Enable(!value);
-    G.Remote_Btn_Token = 0;
 }
 
 void frmMain::CWBtUL_ValueChanged(bool value)

@@ -36,16 +36,10 @@ engine::Trap frmMain::Sweep_Loop()
     double stepStamp = clk::Timer();
     G.Meas_Stamp = stepStamp;
     qint64 hpaChecked = clk::elapsedMs();
-    Publish_Readings();
-    if (G.Remote_Mode == 1)
-        hook::call(hooks().finishRfOn);
-    forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
+    Loop_Start();
     G.Tx_Data[6] = 0;
     Send_Command(6, 0, rfcmd::Alc, 0);
-    if (G.Cmd_Unsupported != 1) {
-        const float ref = Reference_Level();
-        Send_Ref_Level(ref);
-        Ref_Level_Sent = ref;
+    if (Send_Reference(true)) {
         const short volume = static_cast<short>(hook::read(hooks().alarmVolume, 0));
         if (volume > 0 && G.Sound_Set == 0)
             Send_Sound_Level(volume, 1);
@@ -57,13 +51,7 @@ engine::Trap frmMain::Sweep_Loop()
 
     auto stopNow = [] { return G.Sweep_Stop_Req == 1 && (G.Sweep_Done == 1 || G.Comm_Fail == 1); };
     while (true) {
-        if (G.Cmd_Unsupported != 1) {
-            const float ref = Reference_Level();
-            if (ref != Ref_Level_Sent) {
-                Send_Ref_Level(ref);
-                Ref_Level_Sent = ref;
-            }
-        }
+        Send_Reference(false);
         if (stopNow())
             return std::nullopt;
         const double intervalSec = forms::frmswppara_()->CWeditswptime->Value() / 1000.0;

@@ -463,12 +463,8 @@ void frmMain::CWbtnmode_ValueChanged(int index, bool value)
 {
     if (!value)
         return;
-    if (G.Remote_Mode == 1 && G.Remote_Btn_Token != 1) {
-        CWbtnmode(index).setValue(false);
-        Remote_Exit_Ask();
+    if (Local_Touch_Refused([this, index] { CWbtnmode(index).showValue(false); }, true))
         return;
-    }
-    G.Remote_Btn_Token = 0;
     Cmbim->setEnabled(true);
     Cmbim2->setEnabled(true);
     frmParameter* par = forms::frmParameter_();

@@ -4,6 +4,7 @@
 #include "screens/ui/frmParameter.h"
 
 #include "core/state/Globals.h"
+#include "core/state/RunOwner.h"
 #include "engine/ImFreq.h"
 #include "platform/VbNum.h"
 #include "screens/ui/frmMain.h"
@@ -33,8 +34,7 @@ void frmParameter::setFreq(int i, double v) { CWeditfreq(i).setValue(v); }
 
 void frmParameter::rfOff()
 {
-    if (forms::loaded<frmMain>())
-        forms::get<frmMain>()->CWbtngen->setValue(false);
+    run::owner().stop(run::Why::Editor);
 }
 
 bool frmParameter::autoImOn() const { return Chk_Auto_IM->Value() == 1; }

@@ -2,6 +2,7 @@
 // byte for byte with their pauses, the time limit on the virtual clock, the failures that must
 // still give the screens back, RF switched on during a run and the remote-control token.
 #include "engine/ui/RfFixture.h"
+#include "core/state/RunOwner.h"
 
 #include "core/util/MessageBox.h"
 
@@ -408,16 +409,15 @@ TEST_F(AgingRunTest, RemoteControlToken)
     ASSERT_EQ(box.responder.seen.size(), 1);
     EXPECT_EQ(box.responder.seen[0].text, "Now Remote Control\r\nExit?");
     EXPECT_FALSE(analyzer->CWBtAging->Value());
-    EXPECT_EQ(analyzer->Skip_Btn_Event, 0);
     EXPECT_TRUE(frames().empty());
     box.responder.seen.clear();
 
     // The remote command sets the token and the button: no question, the run starts and stops.
-    G.Remote_Btn_Token = 1;
+    run::ProgramChange change1;  // the remote command's change
     analyzer->CWBtAging->setValue(true);
     EXPECT_TRUE(field->CWBtAging->Value());
     EXPECT_EQ(framesOf(0x07).size(), 2u);
-    EXPECT_EQ(G.Remote_Btn_Token, 0) << "taken by the field screen's handler";
+    EXPECT_FALSE(run::programChangeHeld()) << "taken by the field screen's handler";
 
     // The limit during remote control sets the token itself.
     G.Aging_Time = 4;
@@ -427,16 +427,16 @@ TEST_F(AgingRunTest, RemoteControlToken)
     EXPECT_TRUE(box.responder.seen.isEmpty());
     expectUnlocked();
     EXPECT_EQ(framesOf(0x71).size(), 2u) << "the stop ran (twice, nested)";
-    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_FALSE(run::programChangeHeld());
 
     // A failed start during remote control asks nothing locally either.
-    G.Remote_Btn_Token = 1;
+    run::ProgramChange change2;  // the remote command's change
     G.Unit_Band = "PCS";
     analyzer->CWBtAging->setValue(true);
     EXPECT_TRUE(box.responder.seen.isEmpty());
     EXPECT_EQ(G.Remote_Msg_Flag, 1) << "the message is held for the client";
     expectUnlocked();
-    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_FALSE(run::programChangeHeld());
 }
 
 // A stop that comes while the start pauses (the remote command, the limit): the start sends
@@ -451,7 +451,7 @@ TEST_F(AgingRunTest, StopDuringTheStartEndsTheStart)
         stop.setInterval(100);  // inside the 0.2 s after carrier 1's path on
         stop.onTimer = [&] {
             stop.setEnabled(false);
-            analyzer->Aging_Release();
+            run::owner().stop(run::Why::AgingEnd);  // the remote command or the limit
         };
         stop.setEnabled(true);
         press(fromAnalyzer ? analyzer->CWBtAging : field->CWBtAging);

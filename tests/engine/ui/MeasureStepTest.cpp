@@ -2,6 +2,7 @@
 // unit's replies into read-outs, records and log rows, the frame rules by count, the display
 // clamp and carrier read-outs, the alarm beep, the level gate, the reverse and ALC reactions.
 #include "engine/ui/RfFixture.h"
+#include "core/state/RunOwner.h"
 
 #include <QColor>
 
@@ -308,7 +309,7 @@ TEST_F(MeasureStepTest, ReverseReportAfterATripDecodesNothing)
 TEST_F(MeasureStepTest, AlcErrorInRemoteModeSwitchesRfOffWithoutAsking)
 {
     G.Remote_Mode = 1;
-    G.Remote_Btn_Token = 1;  // the remote server's RF ON
+    run::ProgramChange change;  // the remote server's RF ON
     port.measureData = [](int, int n) { return measureData(n, 4300, 4300, {0xFBB3}, 0, 1); };
     runFor(4000);
     EXPECT_FALSE(runEnded) << "the ALC report ended the run";

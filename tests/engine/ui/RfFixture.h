@@ -11,6 +11,7 @@
 
 #include "app/FormWiring.h"
 #include "core/link/FrameCodec.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/frmMDI.h"
 #include "engine/ImFreq.h"
 #include "engine/LogRows.h"
@@ -245,13 +246,15 @@ protected:
 
     void recordFieldScreen()
     {
-        Hooks& h = hooks();
-        auto off = h.fieldRfButtonOff;
-        h.fieldRfButtonOff = [this, off] {
-            ++fieldRec.fieldRfOff;
-            if (off)
-                off();
+        run::Switches s = run::owner().switches();
+        auto set = s.field.set;
+        s.field.set = [this, set](bool on) {
+            if (!on)
+                ++fieldRec.fieldRfOff;
+            if (set)
+                set(on);
         };
+        run::owner().setSwitches(std::move(s));
     }
 
     // The main field screen's box of the run's maximum (0) or minimum (1): text and left (twips).

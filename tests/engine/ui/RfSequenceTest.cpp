@@ -1,6 +1,7 @@
 // The RF button's start and stop: the RF-on and RF-off frames byte for byte with their waits,
 // the refused starts, the remote-control guards, Alt+F4 and the error handler.
 #include "engine/ui/RfFixture.h"
+#include "core/state/RunOwner.h"
 
 #include "core/util/MessageBox.h"
 
@@ -324,7 +325,6 @@ TEST_F(RfSequenceTest, LocalTouchDuringRemoteControlAsksAndUndoes)
     ASSERT_EQ(box.responder.seen.size(), 1);
     EXPECT_EQ(box.responder.seen[0].text, "Now Remote Control\r\nExit?");
     EXPECT_FALSE(analyzer->CWbtngen->Value());
-    EXPECT_EQ(analyzer->Skip_Btn_Event, 0);
     EXPECT_TRUE(frames().empty());
     EXPECT_EQ(G.Remote_Mode, 1);
 }
@@ -333,13 +333,13 @@ TEST_F(RfSequenceTest, RemoteStartThatFailsAsksNothingLocally)
 {
     G.Remote_Mode = 1;
     setCarriers(2140, 2140);
-    G.Remote_Btn_Token = 1;
+    run::ProgramChange change;  // the remote server's RF ON
     analyzer->CWbtngen->setValue(true);
     EXPECT_TRUE(box.responder.seen.isEmpty());
     EXPECT_EQ(G.Remote_Msg, "CHECK! Set Frequencies, Carrier1 and Carrier2!");
     EXPECT_EQ(G.Remote_Msg_Flag, 1) << "held for the client";
     EXPECT_FALSE(analyzer->CWbtngen->Value());
-    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_FALSE(run::programChangeHeld());
     EXPECT_EQ(G.Rf_On, 0);
 }
 
@@ -451,7 +451,7 @@ TEST_F(RfSequenceTest, SweepModeStartSendsNoCarrierFrequency)
 TEST_F(RfSequenceTest, StopWhileTheCarriersSettleStartsNoPhase)
 {
     G.Remote_Mode = 1;
-    G.Remote_Btn_Token = 1;
+    run::ProgramChange change;  // the remote server's RF ON
     int replies = 0;
     hooks().finishRfOn = [&] { ++replies; };
     PTimer stop;
@@ -459,7 +459,7 @@ TEST_F(RfSequenceTest, StopWhileTheCarriersSettleStartsNoPhase)
     stop.onTimer = [&] {
         stop.setEnabled(false);
         offFrom = unit.log().size();
-        G.Remote_Btn_Token = 1;
+        run::ProgramChange stopChange;  // the remote server's RF OFF
         analyzer->CWbtngen->setValue(false);
     };
     stop.setEnabled(true);

@@ -2,6 +2,7 @@
 // failed link, a log the disk takes no more of, and the single sweep with its remote answer;
 // and the hold itself.
 #include "engine/ui/SweepFixture.h"
+#include "core/state/RunOwner.h"
 
 #include "core/ui/frmMDI.h"
 #include "engine/LogRows.h"
@@ -225,7 +226,7 @@ TEST_F(SweepStopTest, SingleSweepInRemoteModeArmsTheRemoteAnswer)
 {
     analyzer->CWbtnswpsingle->setValue(true);
     G.Remote_Mode = 1;
-    G.Remote_Btn_Token = 1;
+    run::ProgramChange change;  // the remote server's RF ON
     bool armed = false;
     onMeasure = [&](int count) {
         if (count == 23)

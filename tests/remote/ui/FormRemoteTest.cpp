@@ -8,6 +8,7 @@
 #include "common/TestSupport.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
 #include "core/state/ProgramState.h"
 #include "engine/LogRows.h"
 #include "core/link/SerialLink.h"
@@ -164,7 +165,7 @@ TEST_F(FormRemoteTest, ScreenChangeShowsTheAnalyzerAndReturns)
     clk::advance(100);
     EXPECT_TRUE(forms::get<frmMainTop>()->isVisible());
     EXPECT_EQ(G.Analyzer_On, 0);
-    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_FALSE(run::programChangeHeld());
 }
 
 TEST_F(FormRemoteTest, CapturesAreWrittenOnlyIntoTheCaptureFolder)
@@ -201,7 +202,7 @@ TEST_F(FormRemoteTest, AnRfRunAnswersInsideItAndEndsWithItsOwnOne)
     // A run that never hears its RF OFF ends after a minute of program time.
     PTimer watchdog;
     watchdog.setInterval(60000);
-    watchdog.onTimer = [] { hooks().rfButtonOff(); };
+    watchdog.onTimer = [] { run::owner().stop(run::Why::RunEnd); };
     out.clear();
     dispatcher.receive("SET RF ON\r\nGET RF\r\nSET RF OFF\r\nGET RF\r\n");
     for (int i = 0; i < 600 && out != "1\r\n1\r\n1\r\n0\r\n"; ++i) {
@@ -210,7 +211,7 @@ TEST_F(FormRemoteTest, AnRfRunAnswersInsideItAndEndsWithItsOwnOne)
     }
     EXPECT_EQ(out, "1\r\n1\r\n1\r\n0\r\n") << G.Remote_Msg.toStdString();
     EXPECT_EQ(G.Rf_On, 0);
-    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_FALSE(run::programChangeHeld());
     EXPECT_TRUE(box.responder.seen.isEmpty()) << box.responder.messageTexts().join(" | ").toStdString();
     // The run's rows, as the engine stored them.
     const QByteArray rows = send("GET LOG LOW");
@@ -264,7 +265,7 @@ TEST_F(FormRemoteTest, AClientConnectsAndLeavesOverLoopback)
     ASSERT_TRUE(waitFor([&] { return G.Remote_Mode == 0 && server.isListening(); }));
     EXPECT_EQ(frame->panel(2)->text(), "");
     EXPECT_FALSE(field->Pic_remote->isVisibleTo(field));
-    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_FALSE(run::programChangeHeld());
     EXPECT_EQ(field->CWbtnRF->isEnabled(), rfEnabled);
     EXPECT_FALSE(field->CWbtngen->Value());
 }
@@ -433,24 +434,24 @@ TEST_F(FormRemoteTest, AgingStartsAndStopsFromEitherScreensButton)
     for (int i = 0; i < 5; ++i)
         clk::advance(1000);
     EXPECT_TRUE(analyzer->CWBtAging->Value());
-    EXPECT_TRUE(hooks().agingOn());
+    EXPECT_TRUE(run::owner().agingOn());
     EXPECT_EQ(send("SET AGING OFF"), "1\r\n");
     clk::advance(3000);
     EXPECT_FALSE(analyzer->CWBtAging->Value());
     EXPECT_FALSE(field->CWBtAging->Value());
-    EXPECT_FALSE(hooks().agingOn());
+    EXPECT_FALSE(run::owner().agingOn());
 
     // A run the main field screen's button started.
-    G.Remote_Btn_Token = 1;
+    run::ProgramChange change;  // the program's own change
     field->CWBtAging->setValue(true);
     for (int i = 0; i < 5; ++i)
         clk::advance(1000);
-    ASSERT_TRUE(hooks().agingOn());
+    ASSERT_TRUE(run::owner().agingOn());
     EXPECT_EQ(send("SET AGING OFF"), "1\r\n");
     clk::advance(3000);
     EXPECT_FALSE(field->CWBtAging->Value());
-    EXPECT_FALSE(hooks().agingOn());
-    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_FALSE(run::owner().agingOn());
+    EXPECT_FALSE(run::programChangeHeld());
     EXPECT_TRUE(box.responder.seen.isEmpty()) << box.responder.messageTexts().join(" | ").toStdString();
 }
 
@@ -483,7 +484,7 @@ void runLogged(remote::Dispatcher& dispatcher, RfUnitSim& unit, QByteArray& out,
     };
     PTimer watchdog;
     watchdog.setInterval(20 * 60000);
-    watchdog.onTimer = [] { hooks().rfButtonOff(); };
+    watchdog.onTimer = [] { run::owner().stop(run::Why::RunEnd); };
     out.clear();
     dispatcher.receive("SET SCREEN 1\r\nSET RF ON\r\n");
     QElapsedTimer real;

@@ -7,6 +7,7 @@
 #include "common/ProgramFixture.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
 #include "engine/LogRows.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "remote/Dispatcher.h"
@@ -156,7 +157,7 @@ TEST_P(RunReadingsPoll, EveryReplyDuringARunListsEveryOrder)
     // A run that never hears its RF OFF ends after ten minutes of program time.
     PTimer watchdog;
     watchdog.setInterval(600000);
-    watchdog.onTimer = [] { hooks().rfButtonOff(); };
+    watchdog.onTimer = [] { run::owner().stop(run::Why::RunEnd); };
     watchdog.setEnabled(true);
     out.clear();
     dispatcher.receive("SET RF ON\r\n");

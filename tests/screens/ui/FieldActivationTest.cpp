@@ -7,6 +7,7 @@
 #include "core/band/BandPlan.h"
 #include "core/config/Config.h"
 #include "core/link/FrameCodec.h"
+#include "platform/EventPasses.h"
 #include "platform/TextFile.h"
 #include "platform/VbNum.h"
 #include "platform/ui/controls/CWButton.h"
@@ -179,7 +180,11 @@ TEST_F(FieldActivation, RestartWaitsForTheRunningHandler)
     unit.setBandCode(1);
     unit.injectFault({SimFault::Kind::Silence, 1, 0x09});
     QTimer::singleShot(0, screen, [screen] { screen->Form_Activate(); });
-    screen->Rssi_Read();
+    {
+        // The read as the RSSI poll's timer runs it: a handler, whose wait is a handler's wait.
+        passes::Handler handler;
+        screen->Rssi_Read();
+    }
     EXPECT_EQ(unit.countOf(0x00), 2);  // the activation ran inside the read's wait
     EXPECT_EQ(frame(), first.data());
     EXPECT_FALSE(first.isNull());

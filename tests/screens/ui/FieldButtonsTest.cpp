@@ -1,6 +1,7 @@
 // The main field screen's RF button, its select row, REC, exit and the other buttons, and the
 // end-remote button of its remote panel.
 #include "FieldFixture.h"
+#include "core/state/RunOwner.h"
 #include "core/config/Config.h"
 #include "platform/TextFile.h"
 #include "platform/ui/controls/CWButton.h"
@@ -237,11 +238,11 @@ TEST_F(FieldButtons, RemoteModeAsksAndDoesNotAct)
     EXPECT_EQ(records, 0);
 
     // The remote server's own change of the aging switch acts.
-    G.Remote_Btn_Token = 1;
+    run::ProgramChange change;
     f->CWBtAging->setValue(true);
     EXPECT_TRUE(forms::get<frmMain>()->Timer_Aging->Enabled()) << "the aging run started";
     EXPECT_FALSE(received().empty());
-    EXPECT_EQ(G.Remote_Btn_Token, 0);
+    EXPECT_FALSE(run::programChangeHeld());
 }
 
 TEST_F(FieldButtons, AlarmSoundToggles)

@@ -1,6 +1,7 @@
 // The main field screen's clocks on the virtual clock, its blinks, the RSSI poll and read, and
 // the dBm companion of the big read-out.
 #include "FieldFixture.h"
+#include "core/state/RunOwner.h"
 #include "core/link/FrameCodec.h"
 #include "platform/ui/controls/CWButton.h"
 #include "screens/ui/frmMain.h"
@@ -72,7 +73,7 @@ TEST_F(FieldTimers, RfOnTimeLimitInRemoteMode)
     G.Remote_Mode = 1;
     clk::advance(60000);
     EXPECT_FALSE(field()->CWbtngen->Value());
-    EXPECT_EQ(G.Remote_Btn_Token, 1);
+    EXPECT_FALSE(run::programChangeHeld()) << "the program's own change ends with the switch";
     EXPECT_TRUE(messages().isEmpty());
 }
 

@@ -23,6 +23,18 @@ void CWButton::setValue(bool v)
 {
     if (v == m_value)
         return;
+    showValue(v);
+    QPointer<CWButton> self(this);
+    if (onValueChanged)
+        onValueChanged(v);
+    if (self)
+        emit ValueChanged(v);
+}
+
+void CWButton::showValue(bool v)
+{
+    if (v == m_value)
+        return;
     m_value = v;
     update();
     if (m_mode == Mode::Latching) {
@@ -31,11 +43,6 @@ void CWButton::setValue(bool v)
     }
     if (m_onText != m_offText)
         accessibility::nameChanged(this);
-    QPointer<CWButton> self(this);
-    if (onValueChanged)
-        onValueChanged(v);
-    if (self)
-        emit ValueChanged(v);
 }
 
 void CWButton::setOnText(const QString& t)

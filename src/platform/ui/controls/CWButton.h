@@ -25,6 +25,9 @@ public:
 
     bool Value() const { return m_value; }
     void setValue(bool v);
+    // The value shown as setValue shows it (face, accessibility), with no handler and no
+    // ValueChanged: the program's own change whose work its caller does, or a touch undone.
+    void showValue(bool v);
 
     Mode ButtonMode() const { return m_mode; }
     void setMode(Mode m) { m_mode = m; }

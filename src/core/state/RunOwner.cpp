@@ -1,0 +1,234 @@
+#include "core/state/RunOwner.h"
+
+#include "core/state/Globals.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace run {
+
+Owner& owner()
+{
+    static Owner o;
+    return o;
+}
+
+namespace {
+bool g_programChange = false;
+}
+
+ProgramChange::ProgramChange() { g_programChange = true; }
+ProgramChange::~ProgramChange() { g_programChange = false; }
+bool programChangeHeld() { return g_programChange; }
+bool takeProgramChange() { return std::exchange(g_programChange, false); }
+
+bool Owner::isOn(const Switch& s) { return s.on && s.on(); }
+
+// The switch's own setter runs its work only when the value changes.
+void Owner::set(const Switch& s, bool on)
+{
+    if (s.set)
+        s.set(on);
+}
+
+// Without the screens' switches (the link's own tests) the analyzer screen's counts as on while a
+// run is on.
+bool Owner::analyzerOn() const { return m_sw.analyzer.on ? m_sw.analyzer.on() : G.Rf_On == 1; }
+bool Owner::rfSwitchOn() const { return analyzerOn() || isOn(m_sw.field); }
+bool Owner::agingOn() const { return isOn(m_sw.agingAnalyzer) || isOn(m_sw.agingField); }
+bool Owner::anyOn() const { return G.Rf_On == 1 || rfSwitchOn() || agingOn() || m_faultRun; }
+
+void Owner::start(Kind what, Who who, const std::function<void()>& work)
+{
+    if (what == Kind::Distance || what == Kind::Vswr) {
+        if (!work)
+            return;
+        begin(what, State::Running);
+        m_faultRun = true;
+        work();
+        m_faultRun = false;
+        settle();
+        return;
+    }
+    // A touch has changed its switch already: its work runs. The field screen's RF press sets
+    // its hidden RF state, whose work hands over to the analyzer screen's switch.
+    const bool aging = what == Kind::Aging;
+    const Switch* sw = nullptr;
+    bool touched = false;
+    if (who == Who::AnalyzerTouch) {
+        sw = aging ? &m_sw.agingAnalyzer : &m_sw.analyzer;
+        touched = true;
+    } else if (who == Who::FieldTouch) {
+        sw = aging ? &m_sw.agingField : &m_sw.field;
+        touched = aging;
+    } else if (aging) {
+        sw = &m_sw.agingAnalyzer;
+    } else {
+        sw = G.Analyzer_On == 1 ? &m_sw.analyzer : &m_sw.field;
+    }
+    // The switch is on already: nothing to start.
+    if (!touched && isOn(*sw))
+        return;
+    begin(what, State::Starting);
+    if (touched) {
+        if (work)
+            work();
+    } else if (G.Remote_Mode == 1) {
+        ProgramChange change;
+        set(*sw, true);
+    } else {
+        set(*sw, true);
+    }
+    settle();
+}
+
+void Owner::begin(Kind what, State s)
+{
+    if (m_state == State::Leaving)
+        return;
+    m_kind = what;
+    announce(s);
+}
+
+void Owner::switchOff(const Switch& s)
+{
+    if (G.Remote_Mode != 1) {
+        set(s, false);
+        return;
+    }
+    ProgramChange change;
+    set(s, false);
+}
+
+void Owner::endFromOutside()
+{
+    const bool fieldOn = isOn(m_sw.field);
+    if (G.Rf_On == 1) {
+        if (G.Analyzer_On == 0 && fieldOn)
+            switchOff(m_sw.field);
+        else if (analyzerOn())
+            switchOff(m_sw.analyzer);
+        return;
+    }
+    if (fieldOn)
+        switchOff(m_sw.field);
+    if (analyzerOn())
+        switchOff(m_sw.analyzer);
+}
+
+void Owner::stop(Why why, const std::function<void()>& work)
+{
+    if (m_state == State::Starting || m_state == State::Running)
+        announce(State::Stopping);
+    switch (why) {
+    case Why::AnalyzerTouch:
+    case Why::AgingAnalyzerTouch:
+    case Why::AgingFieldTouch:
+    case Why::FaultTouch:
+        if (work)
+            work();
+        break;
+    case Why::FieldTouch:
+        set(m_sw.field, false);
+        break;
+    case Why::RunEnd:
+        if (analyzerOn())
+            switchOff(m_sw.analyzer);
+        break;
+    case Why::Editor:
+        set(m_sw.analyzer, false);
+        break;
+    case Why::FieldClock:
+        switchOff(m_sw.field);
+        break;
+    case Why::AgingEnd:
+        // A run started from the main field screen: its button is the pressed one.
+        switchOff(m_sw.agingAnalyzer);
+        switchOff(m_sw.agingField);
+        break;
+    case Why::Error:
+        // The active screen's switch: the main field screen's hands over to the analyzer
+        // screen's; should it not, that one goes off here.
+        if (G.Analyzer_On == 0)
+            switchOff(m_sw.field);
+        if (analyzerOn())
+            switchOff(m_sw.analyzer);
+        break;
+    case Why::Remote:
+    case Why::Link:
+    case Why::Alarm:
+    case Why::Restart:
+    case Why::Close:
+        endFromOutside();
+        break;
+    }
+    settle();
+}
+
+void Owner::carriersOn()
+{
+    if (m_state != State::Leaving)
+        announce(State::Running);
+}
+
+void Owner::carriersOff()
+{
+    if (m_state != State::Leaving)
+        announce(State::Idle);
+}
+
+void Owner::settle()
+{
+    if (m_state == State::Leaving || m_state == State::Idle)
+        return;
+    if (!anyOn()) {
+        announce(State::Idle);
+        return;
+    }
+    // A stop that was refused (a local touch's question during remote control): the run goes on.
+    const bool goesOn = m_kind == Kind::Aging ? agingOn() : rfSwitchOn() && G.Rf_On == 1;
+    if (m_state == State::Stopping && goesOn)
+        announce(State::Running);
+}
+
+void Owner::setLeaving(bool on)
+{
+    if (on) {
+        announce(State::Leaving);
+        return;
+    }
+    if (m_state != State::Leaving)
+        return;
+    announce(anyOn() ? State::Running : State::Idle);
+}
+
+void Owner::announce(State s)
+{
+    if (s == m_state)
+        return;
+    m_state = s;
+    // A watcher may add or remove watchers: the list as it was.
+    const std::vector<Watcher> watchers = m_watchers;
+    for (const Watcher& w : watchers)
+        if (w.f)
+            w.f(s);
+}
+
+int Owner::watch(std::function<void(State)> f)
+{
+    m_watchers.push_back({m_nextId, std::move(f)});
+    return m_nextId++;
+}
+
+void Owner::unwatch(int id)
+{
+    std::erase_if(m_watchers, [id](const Watcher& w) { return w.id == id; });
+}
+
+void Owner::reset()
+{
+    *this = Owner();
+    g_programChange = false;
+}
+
+} // namespace run

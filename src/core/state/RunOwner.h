@@ -1,0 +1,160 @@
+#pragma once
+// The one owner of a run. Every start and every stop of a run asks it: the screens' buttons after
+// a touch, the remote commands, the clocks, the reverse alarm, the link's failure, the close and
+// the error paths. It switches the screens' run switches as the program's own changes (their work
+// runs, no handler of a touch does: no token is passed and no change has to be skipped) and
+// announces the run's state.
+//
+// The work of a run stays with its screens, which install their switches (`Switches`) or pass
+// the work of a touch: the owner is widget-free logic. A run's loop still runs inside the call that started it: start() returns
+// when the run has ended (a sweep when its stop request ended it), and a stop asked meanwhile (a
+// clock, a remote line or a failing link served in an event pass of the loop) runs on top of it.
+#include <functional>
+#include <vector>
+
+namespace run {
+
+// The kinds of run: the analyzer's measurement in frequency or time mode, its sweep (which of the
+// two an RF start runs is the analyzer screen's mode), the aging run, the fault-location screens'
+// distance and VSWR measurements.
+enum class Kind { Measure, Sweep, Aging, Distance, Vswr };
+
+// Who asks for a start: the operator's touch on the analyzer screen or on the main field screen
+// (its switch already shows the touch), on a fault-location screen's Start, the remote client,
+// the program itself.
+enum class Who { AnalyzerTouch, FieldTouch, FaultTouch, Remote, Program };
+
+// Why a run stops.
+enum class Why {
+    AnalyzerTouch,       // the operator's touch of the analyzer screen's RF switch (already off)
+    FieldTouch,          // the operator's RF press on the main field screen
+    AgingAnalyzerTouch,  // the operator's touch of an aging button (already off)
+    AgingFieldTouch,
+    FaultTouch,          // a fault-location screen's Stop: its measurement takes the request
+    RunEnd,      // the run ends itself on the analyzer screen: a result, its loop, the sweep time
+    Editor,      // the parameter editor refused carrier frequencies while RF is on
+    FieldClock,  // the main field screen's RF-on time is reached
+    AgingEnd,    // the aging run's own limit, the client's AGING OFF, a failed aging start
+    Error,       // a run-time error, a start abandoned, a single sweep's last cycle
+    Remote,      // remote control: the client's RF OFF or *RST, its loss, the end-remote button
+    Link,        // the serial link broke during a run
+    Alarm,       // the unit's reverse-power alarm
+    Restart,     // the band-change restart is decided
+    Close,       // the program ends
+};
+
+// idle: no run; starting: a start prepares and switches the carriers on; running: the carriers
+// are on; stopping: a stop was asked and the run is ending; leaving: a restart or the close is
+// being decided (set by the program's leaving; a run's own steps do not change it).
+enum class State { Idle, Starting, Running, Stopping, Leaving };
+
+// What the measurement screens install: their run switches (the analyzer screen's RF switch
+// frmMain.CWbtngen, the main field screen's hidden RF state frmMainTop.CWbtngen, the aging buttons
+// frmMain.CWBtAging and frmMainTop.CWBtAging). `set` puts the switch to the value and, when that
+// changes it (and only then), runs the switch's handler at once, nested in the caller; `on` reads
+// the switch (false while its screen is not loaded).
+struct Switch {
+    std::function<void(bool on)> set;
+    std::function<bool()> on;
+};
+struct Switches {
+    Switch analyzer;
+    Switch field;
+    Switch agingAnalyzer;
+    Switch agingField;
+};
+
+class Owner {
+public:
+    // Starts a run of `what`, as `who` asks. Measure and Sweep: RF on through the switch of the
+    // touched screen, or for the client and the program the active screen's (the analyzer
+    // screen's while it is active, else the main field screen's, which hands the switch to the
+    // analyzer screen's); nothing when that switch is on already. Aging: the touched screen's
+    // aging switch, the analyzer screen's for the client. Distance and Vswr: the fault-location
+    // screen's Start passes its measurement (FaultTouch), which runs here.
+    // A touch (Who::AnalyzerTouch, and FieldTouch for aging) has changed its switch already: its
+    // handler passes the switch's work, which runs here (a touch's stop the same).
+    void start(Kind what, Who who, const std::function<void()>& work = {});
+
+    // Ends the run. A touch ends it through the touched switch's work, the analyzer screen's own end and
+    // the editor through the analyzer screen's switch, the field screen's clock through its own.
+    // Every other reason ends it from outside its screen: while a run is on (Rf_On 1) the active
+    // screen's switch goes off as the operator's RF off does (the main field screen's hands over
+    // to the analyzer screen's, whose work runs the off sequence); with no run on, a switch can
+    // still be on (a start still preparing, or the field screen's after the analyzer screen's
+    // alone stopped the run): each one that is on goes off, the field screen's first. AgingEnd
+    // releases both aging switches (the analyzer screen's first). Returns when the switches'
+    // work has returned: in frequency and time mode the carriers are off then; a sweep only takes
+    // the stop request and switches them off at the end of its cycle.
+    void stop(Why why, const std::function<void()>& work = {});
+
+    State state() const { return m_state; }
+    Kind kind() const { return m_kind; }
+    // True when any run switch is on, or the carriers are (Rf_On).
+    bool anyOn() const;
+    // The RF switch of either measurement screen is on; an aging switch is on.
+    bool rfSwitchOn() const;
+    bool agingOn() const;
+
+    // The run's own steps, as its screens reach them: the carriers are on (running), the
+    // carriers are off again and the screens free (idle).
+    void carriersOn();
+    void carriersOff();
+
+    // The leaving state: a restart or the close is being decided (on), or the program stays
+    // (off: the state follows the switches again).
+    void setLeaving(bool on);
+
+    // Called with every change of the state.
+    int watch(std::function<void(State)> f);
+    void unwatch(int id);
+
+    void setSwitches(Switches s) { m_sw = std::move(s); }
+    const Switches& switches() const { return m_sw; }
+
+    // Back to idle, with no switches and no watchers (resetProgramState).
+    void reset();
+
+private:
+    void announce(State s);
+    void begin(Kind what, State s);
+    // After a start or a stop returned: idle when nothing is on any more.
+    void settle();
+    void endFromOutside();
+    // `set`, as the program's own change during remote control.
+    void switchOff(const Switch& s);
+    bool analyzerOn() const;
+    static void set(const Switch& s, bool on);
+    static bool isOn(const Switch& s);
+
+    State m_state = State::Idle;
+    Kind m_kind = Kind::Measure;
+    Switches m_sw;
+    bool m_faultRun = false;  // a fault-location measurement runs
+    struct Watcher {
+        int id;
+        std::function<void(State)> f;
+    };
+    std::vector<Watcher> m_watchers;
+    int m_nextId = 1;
+};
+
+Owner& owner();
+
+// A change the program makes to a screen's control (a run switch, a mode button), not a touch:
+// for as long as it lasts, the one guard of the controls (Local_Touch_Refused) lets the first
+// handler under it through during remote control, and takes it. It ends with its scope, taken or
+// not, so none is left behind to pass a later local touch off as the program's own.
+class ProgramChange {
+public:
+    ProgramChange();
+    ~ProgramChange();
+    ProgramChange(const ProgramChange&) = delete;
+    ProgramChange& operator=(const ProgramChange&) = delete;
+};
+// True while a program's change is held and no handler has taken it.
+bool programChangeHeld();
+// Takes the program's change held now: true when there was one.
+bool takeProgramChange();
+
+} // namespace run

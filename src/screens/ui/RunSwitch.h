@@ -1,0 +1,24 @@
+#pragma once
+// The measurement screens' run switches (the RF switches, the aging buttons) and the controls the
+// remote client sets: a touch asks the run's owner, the program's own change passes the one guard
+// of the controls.
+#include "core/state/RunOwner.h"
+
+#include <functional>
+
+class CWButton;
+
+namespace runswitch {
+
+// The control set as the program's own change (run::ProgramChange): its handler runs at once
+// when the value changes, and during remote control it is not taken for a local touch.
+void programSet(CWButton& b, bool on);
+
+// A change of a run switch. During remote control a local touch is refused: the operator is
+// asked whether remote control ends, the switch shows its former state again (then `undo`) and
+// no run starts or stops. Otherwise the run's owner is asked: on, a start of `kind` for `who`;
+// off, a stop for `why`; the switch's work is `work(value)`, which the owner runs.
+void changed(CWButton& b, bool value, run::Kind kind, run::Who who, run::Why why,
+             const std::function<void(bool)>& work, const std::function<void()>& undo = {});
+
+} // namespace runswitch

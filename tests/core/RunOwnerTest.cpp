@@ -1,0 +1,175 @@
+// The run's owner: how a run is ended from outside its screen, against two RF switches that
+// behave as the screens' do (the main field screen's hands the switch to the analyzer screen's,
+// and the analyzer screen's handler takes the remote token); the state it announces through a
+// run's start and stop, and the leaving state. And the check of a required hook.
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/state/ProgramState.h"
+#include "core/state/Leaving.h"
+#include "core/state/RunOwner.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RunOwner : ::testing::Test {
+    void SetUp() override { resetProgramState(); }
+    void TearDown() override { resetProgramState(); }
+
+    // The two buttons; each handler records itself, the analyzer screen's with the token it found.
+    void installButtons(bool fieldOn, bool analyzerOn)
+    {
+        field = fieldOn;
+        analyzer = analyzerOn;
+        run::Switches s;
+        s.field.on = [this] { return field; };
+        s.analyzer.on = [this] { return analyzer; };
+        s.field.set = [this](bool on) {
+            if (on || !field)
+                return;
+            field = false;
+            switches << "field";
+            analyzerOff();
+        };
+        s.analyzer.set = [this](bool on) {
+            if (!on)
+                analyzerOff();
+        };
+        run::owner().setSwitches(std::move(s));
+    }
+    void analyzerOff()
+    {
+        if (!analyzer)
+            return;
+        analyzer = false;
+        switches << QString("analyzer, token %1").arg(int(run::takeProgramChange()));
+    }
+
+    bool field = false;
+    bool analyzer = false;
+    QStringList switches;
+};
+
+} // namespace
+
+TEST_F(RunOwner, TheActiveScreensButtonEndsARunAndNoTokenIsLeftBehind)
+{
+    struct Case {
+        const char* what;
+        short rfOn, analyzerScreen, remote;
+        bool field, analyzer;
+        QStringList switches;
+    };
+    const QStringList fieldFirst{"field", "analyzer, token 1"};
+    const Case cases[] = {
+        {"run on the main field screen", 1, 0, 1, true, true, fieldFirst},
+        {"run on the main field screen, no client", 1, 0, 0, true, true, {"field", "analyzer, token 0"}},
+        {"run on the analyzer screen", 1, 1, 1, false, true, {"analyzer, token 1"}},
+        {"field screen active, its button already off", 1, 0, 1, false, true, {"analyzer, token 1"}},
+        {"a sweep still ending: both buttons off", 1, 1, 1, false, false, {}},
+        {"the field screen's off preparation: both buttons off", 1, 0, 1, false, false, {}},
+        {"no run: a start still preparing", 0, 0, 1, true, true, fieldFirst},
+        {"no run: the field screen's left on by the analyzer screen's stop", 0, 0, 1, true, false, {"field"}},
+        {"no run, no button on", 0, 1, 1, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        switches.clear();
+        G.Rf_On = c.rfOn;
+        G.Analyzer_On = c.analyzerScreen;
+        G.Remote_Mode = c.remote;
+        installButtons(c.field, c.analyzer);
+        run::owner().stop(run::Why::Remote);
+        EXPECT_EQ(switches, c.switches);
+        EXPECT_FALSE(field);
+        EXPECT_FALSE(analyzer);
+        EXPECT_FALSE(run::programChangeHeld());
+    }
+}
+
+TEST_F(RunOwner, AnUnsetRequiredHookStopsTheProgramNamingIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    hooks().showFieldScreen = [] {};
+    hook::require(hooks().showFieldScreen, "showFieldScreen");  // set: nothing happens
+    hooks().showFieldScreen = nullptr;
+    EXPECT_DEATH(hook::require(hooks().showFieldScreen, "showFieldScreen"),
+                 "PIM: the hook showFieldScreen is not set");
+}
+
+// The state a run goes through as the owner and the run's own steps announce it, for a run that
+// starts and is stopped, a start that is abandoned (its switch goes off again inside the start),
+// and a restart or close being decided meanwhile (leaving holds until the program stays).
+TEST_F(RunOwner, AnnouncesTheRunsStateAndHoldsLeaving)
+{
+    using run::State;
+    QStringList seen;
+    const auto name = [](State s) {
+        switch (s) {
+        case State::Idle: return "idle";
+        case State::Starting: return "starting";
+        case State::Running: return "running";
+        case State::Stopping: return "stopping";
+        case State::Leaving: return "leaving";
+        }
+        return "?";
+    };
+    run::owner().watch([&](State s) { seen << name(s); });
+    bool on = false;
+    bool abandon = false;
+    run::Switches s;
+    s.analyzer.on = [&] { return on; };
+    s.analyzer.set = [&](bool v) {
+        on = v;
+        if (v && abandon)
+            run::owner().stop(run::Why::Error);
+        else if (v)
+            run::owner().carriersOn();
+        else
+            run::owner().carriersOff();
+    };
+    run::owner().setSwitches(s);
+    G.Analyzer_On = 1;
+
+    run::owner().start(run::Kind::Measure, run::Who::Remote);
+    EXPECT_EQ(run::owner().state(), State::Running);
+    run::owner().start(run::Kind::Measure, run::Who::Remote);  // on already: nothing switches
+    run::owner().stop(run::Why::Remote);
+    EXPECT_EQ(seen, (QStringList{"starting", "running", "stopping", "idle"}));
+
+    seen.clear();
+    abandon = true;
+    run::owner().start(run::Kind::Sweep, run::Who::Program);
+    EXPECT_EQ(run::owner().kind(), run::Kind::Sweep);
+    EXPECT_EQ(seen, (QStringList{"starting", "stopping", "idle"}));
+    EXPECT_FALSE(on);
+
+    seen.clear();
+    abandon = false;
+    // The program's leaving (a restart, the close) is the owner's state while it lasts.
+    leaving::begin(leaving::Why::Restart);
+    run::owner().start(run::Kind::Measure, run::Who::Remote);
+    EXPECT_TRUE(on) << "the leaving state itself refuses nothing";
+    EXPECT_EQ(run::owner().state(), State::Leaving);
+    leaving::end();
+    EXPECT_EQ(run::owner().state(), State::Running);
+    {
+        const leaving::CloseScope closing;
+        EXPECT_EQ(run::owner().state(), State::Leaving);
+        run::owner().stop(run::Why::Close);
+    }
+    EXPECT_EQ(seen, (QStringList{"leaving", "running", "leaving", "idle"}));
+
+    // A fault-location measurement runs inside its Start; its Stop is a request it takes.
+    seen.clear();
+    bool stopRequested = false;
+    run::owner().start(run::Kind::Distance, run::Who::FaultTouch, [&] {
+        EXPECT_EQ(run::owner().state(), State::Running);
+        run::owner().stop(run::Why::FaultTouch, [&] { stopRequested = true; });
+        EXPECT_EQ(run::owner().state(), State::Stopping) << "the measurement still ends its pass";
+    });
+    EXPECT_TRUE(stopRequested);
+    EXPECT_EQ(run::owner().kind(), run::Kind::Distance);
+    EXPECT_EQ(seen, (QStringList{"running", "stopping", "idle"}));
+}
