@@ -179,16 +179,17 @@ public:
         }
     }
 
-    // Waits until the unit has received a frame of `command` after position `from` (only a
-    // program that never sends it makes this wait the whole 30 s).
-    bool waitFrame(int command, std::size_t from)
+    // Waits until the unit has received `count` frames of `command` after position `from` (only
+    // a program that never sends them makes this wait the whole 30 s).
+    bool waitFrame(int command, std::size_t from, int count = 1)
     {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 30000) {
             const auto& all = frames();
+            int seen = 0;
             for (std::size_t i = from; i < all.size(); ++i)
-                if (all[i].command == command)
+                if (all[i].command == command && ++seen == count)
                     return true;
             QThread::msleep(20);
         }

@@ -90,8 +90,9 @@ TEST(SweepUnderClient, ARunStartedDuringTheAnalyzersActivationKeepsEveryLevelItM
         c.send("SET SCR 1\r\nSET MOD 0\r\nSET RF ON\r\n");
         for (int i = 0; i < 3; ++i)
             ASSERT_EQ(c.readLine(30000), "1");
+        // The run's second measure command goes out once its first step has shown every slot.
         const std::size_t on = r.run->frames().size();
-        ASSERT_TRUE(r.run->waitFrame(0x09, on)) << "the run measures";
+        ASSERT_TRUE(r.run->waitFrame(0x09, on, 2)) << "the run measures";
         ASSERT_EQ(c.command("SET RF OFF"), "1");
         const QByteArray ima = c.command("GET IMA");
         const QList<QByteArray> f = ima.split(',');
