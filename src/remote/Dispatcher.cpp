@@ -36,7 +36,8 @@ struct Dispatcher::Session {
 // One SET RF ON command while its run lasts.
 struct Dispatcher::Run {
     std::weak_ptr<Session> owner;
-    bool firstSent = false;   // Finish_RF_On answered
+    bool firstSent = false;    // Finish_RF_On answered
+    bool closingSent = false;  // Finish_RF_Off answered
     Run* outer = nullptr;
 };
 
@@ -54,7 +55,7 @@ public:
         m_d.m_rfOwner = m_s;
         m_inRun = true;
     }
-    bool rfRunEnded() override
+    RunOutcome rfRunEnded() override
     {
         if (m_inRun) {
             // Runs end innermost first; unlink this one wherever it is.
@@ -67,7 +68,9 @@ public:
         }
         if (m_s->waitRun == &m_run)
             m_s->waitRun = nullptr;
-        return m_run.firstSent;
+        if (!m_run.firstSent)
+            return RunOutcome::Failed;
+        return m_run.closingSent ? RunOutcome::Answered : RunOutcome::Ended;
     }
     bool awaitRunEnd() override
     {
@@ -265,6 +268,22 @@ void Dispatcher::Finish_RF_On()
         return;
     write(*s, "1\r\n");
     s->running = false;
+    schedule(s);
+}
+
+void Dispatcher::Finish_RF_Off()
+{
+    Run* r = m_run;
+    if (!r || !r->firstSent || r->closingSent)
+        return;
+    r->closingSent = true;
+    auto s = r->owner.lock();
+    if (!s || s->closed)
+        return;
+    // A SET RF OFF that waits for this "1" is answered by it.
+    if (s->waitRun == r)
+        s->waitRun = nullptr;
+    write(*s, "1\r\n");
     schedule(s);
 }
 

@@ -57,6 +57,10 @@ public:
     // hooks().finishRfOn: the run's loop started; "1" to the client whose SET RF ON runs, which
     // then takes its next command (inside the run).
     void Finish_RF_On();
+    // The run's carriers are off (the run's owner is idle again): the closing "1" of the client's
+    // SET RF ON run goes out now, whatever still waits on top of the run's loop (a question for
+    // the operator), and answers a SET RF OFF that waits for it.
+    void Finish_RF_Off();
     // Timer_rf_on: the "1" after a single sweep ended, to the client of the last SET RF ON.
     void Timer_rf_on();
     // The capture transfer was written (or none was made): the next command may start.

@@ -242,10 +242,14 @@ void setRf(const Cmd& c)
     if (on == 1) {
         c.io.rfRunStarting();
         programChange([&] { c.t.setRfButton(true); });
-        if (c.io.rfRunEnded())
-            c.ok();
-        else
-            c.fail(QString::fromLatin1(kRfOnFailed));
+        switch (c.io.rfRunEnded()) {
+        case CommandIo::RunOutcome::Failed:
+            return c.fail(QString::fromLatin1(kRfOnFailed));
+        case CommandIo::RunOutcome::Ended:
+            return c.ok();
+        case CommandIo::RunOutcome::Answered:
+            return;
+        }
         return;
     }
     programChange([&] { c.t.setRfButton(false); });
@@ -263,6 +267,11 @@ void setAging(const Cmd& c)
     if (on < 0)
         return c.fail(QString::fromLatin1(kAgingParameterError));
     programChange([&] { c.t.setAging(on == 1); });
+    // ON answers "1" only once the run has switched the carriers on; a start that failed (no
+    // reply, a link that reported a failure, a band mismatch) has ended the run again, its
+    // cause waiting in GET MSG.
+    if (on == 1 && !c.t.agingRunning())
+        return c.fail(QString::fromLatin1(kAgingOnFailed));
     c.ok();
 }
 
@@ -282,8 +291,9 @@ void setScreen(const Cmd& c)
     const QString a = c.arg();
     if (a != "1" && a != "0")
         return c.fail(QStringLiteral("Screen Change Error."));
-    // The screens refuse a screen change while RF is on; so does the remote.
-    if (c.t.rfOn())
+    // The screens refuse a screen change while RF is on, and lock it during an aging run (whose
+    // carriers are on too); so does the remote.
+    if (c.t.rfOn() || c.t.agingRunning())
         return c.fail(kRfNotOff);
     if (a == "1") {
         G.Analyzer_On = 1;

@@ -19,8 +19,13 @@ public:
     virtual void reply(const QString& text) = 0;
     // SET RF ON is about to switch RF on: this client gets the run's deferred "1"s.
     virtual void rfRunStarting() = 0;
-    // The RF button's setter returned; true when the run's first "1" was sent (Finish_RF_On).
-    virtual bool rfRunEnded() = 0;
+    // How a run of SET RF ON came out, once the RF button's setter returned.
+    enum class RunOutcome {
+        Failed,    // the run ended before its first "1" (Finish_RF_On): RF did not come on
+        Ended,     // the run ended after its first "1"; its closing "1" is still owed
+        Answered,  // the closing "1" went out as the carriers went off (Finish_RF_Off)
+    };
+    virtual RunOutcome rfRunEnded() = 0;
     // SET RF OFF switched RF off: true when a SET RF ON of this client is running, whose closing
     // "1" is the answer; the next command waits for it.
     virtual bool awaitRunEnd() = 0;
@@ -53,5 +58,6 @@ QString capturePathFor(const QString& argument, const QString& captureFolder);
 // Texts of new failures.
 inline constexpr const char* kRfOnFailed = "RF On Failed.";
 inline constexpr const char* kAgingParameterError = "Aging Parameter Error.";
+inline constexpr const char* kAgingOnFailed = "Aging On Failed.";
 
 } // namespace remote

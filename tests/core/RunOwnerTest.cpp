@@ -147,19 +147,23 @@ TEST_F(RunOwner, AnnouncesTheRunsStateAndHoldsLeaving)
 
     seen.clear();
     abandon = false;
-    // The program's leaving (a restart, the close) is the owner's state while it lasts.
+    // The program's leaving (a restart, the close) is the owner's state while it lasts, and
+    // nothing starts meanwhile.
     leaving::begin(leaving::Why::Restart);
     run::owner().start(run::Kind::Measure, run::Who::Remote);
-    EXPECT_TRUE(on) << "the leaving state itself refuses nothing";
+    EXPECT_FALSE(on) << "nothing starts while the program leaves";
     EXPECT_EQ(run::owner().state(), State::Leaving);
     leaving::end();
-    EXPECT_EQ(run::owner().state(), State::Running);
+    EXPECT_EQ(run::owner().state(), State::Idle);
+    run::owner().start(run::Kind::Measure, run::Who::Remote);
+    EXPECT_TRUE(on);
     {
         const leaving::CloseScope closing;
         EXPECT_EQ(run::owner().state(), State::Leaving);
         run::owner().stop(run::Why::Close);
     }
-    EXPECT_EQ(seen, (QStringList{"leaving", "running", "leaving", "idle"}));
+    EXPECT_FALSE(on);
+    EXPECT_EQ(seen, (QStringList{"leaving", "idle", "starting", "running", "leaving", "idle"}));
 
     // A fault-location measurement runs inside its Start; its Stop is a request it takes.
     seen.clear();
@@ -172,4 +176,68 @@ TEST_F(RunOwner, AnnouncesTheRunsStateAndHoldsLeaving)
     EXPECT_TRUE(stopRequested);
     EXPECT_EQ(run::owner().kind(), run::Kind::Distance);
     EXPECT_EQ(seen, (QStringList{"running", "stopping", "idle"}));
+}
+
+// Every kind of run is the owner's: a restart and the close end whichever is on (an aging run
+// through its buttons, the analyzer screen's first; a measurement passed as work through its
+// stop request); an RF start over an aging run ends the aging run before its own switch goes on;
+// a run of another kind refuses a start.
+TEST_F(RunOwner, KnowsEveryKindOfRunAndEndsItAtARestartOrTheClose)
+{
+    QStringList log;
+    bool rf = false;
+    bool agingA = false;
+    bool agingF = false;
+    run::Switches s;
+    s.analyzer.on = [&] { return rf; };
+    s.analyzer.set = [&](bool v) {
+        if (v == rf)
+            return;
+        rf = v;
+        log << (v ? "rf on" : "rf off");
+    };
+    s.agingAnalyzer.on = [&] { return agingA; };
+    s.agingAnalyzer.set = [&](bool v) {
+        if (v == agingA)
+            return;
+        agingA = v;
+        log << (v ? "aging on" : "aging off");
+    };
+    s.agingField.on = [&] { return agingF; };
+    s.agingField.set = [&](bool v) { agingF = v; };
+    run::owner().setSwitches(s);
+    G.Analyzer_On = 1;
+
+    for (const run::Why why : {run::Why::Restart, run::Why::Close}) {
+        SCOPED_TRACE(why == run::Why::Restart ? "restart" : "close");
+        log.clear();
+        run::owner().start(run::Kind::Aging, run::Who::Remote);
+        EXPECT_TRUE(run::owner().anyOn());
+        run::owner().start(run::Kind::Distance, run::Who::FaultTouch, [&] { log << "distance"; });
+        run::owner().stop(why);
+        EXPECT_EQ(log, (QStringList{"aging on", "aging off"})) << "no distance run over the aging run";
+        EXPECT_FALSE(run::owner().anyOn());
+
+        log.clear();
+        run::owner().start(run::Kind::Vswr, run::Who::FaultTouch, [&] {
+            log << "vswr";
+            run::owner().start(run::Kind::Measure, run::Who::Remote);
+            run::owner().start(run::Kind::SelfTest, run::Who::Program, [&] { log << "self-test"; });
+            EXPECT_TRUE(run::owner().anyOn());
+            run::owner().stop(why);
+        }, [&] { log << "stop asked"; });
+        EXPECT_EQ(log, (QStringList{"vswr", "stop asked"})) << "nothing else starts during the measurement";
+        EXPECT_FALSE(run::owner().anyOn());
+    }
+
+    // The hand-over: the aging run's stop, then the RF start.
+    log.clear();
+    run::owner().start(run::Kind::Aging, run::Who::Remote);
+    run::owner().start(run::Kind::Measure, run::Who::Remote);
+    EXPECT_EQ(log, (QStringList{"aging on", "aging off", "rf on"}));
+    // An aging run is refused while RF is on.
+    run::owner().start(run::Kind::Aging, run::Who::Remote);
+    EXPECT_FALSE(agingA);
+    run::owner().stop(run::Why::Restart);
+    EXPECT_FALSE(rf);
 }

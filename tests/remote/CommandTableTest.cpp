@@ -109,6 +109,8 @@ const Case kSet[] = {
     {"SET AGI 0", none, "1\r\n", "prev", "aging 0 token 1"},
     {"SET AGING ON", rfOn, "0\r\n", "Can not use this function on Measuring", ""},
     {"SET AGING 5", none, "0\r\n", "Aging Parameter Error.", ""},
+    // ON answers "1" only for a run whose carriers came on.
+    {"SET AGING ON", [](FakeTarget& t) { t.agingStartFails = true; }, "0\r\n", "Aging On Failed.", "aging 1 token 1"},
     // CAPTURE: a file name, answered at once.
     {"SET CAPTURE site1", none, "1\r\n", "prev", "capture kind 0; capture start"},
     {"SET CAP ..", none, "0\r\n", "prev", ""},
@@ -122,6 +124,7 @@ const Case kSet[] = {
      "1\r\n", "prev", "bar -200 -108; alc enabled; mode 0 token 1; alc 1; show field"},
     {"SET SCREEN 2", none, "0\r\n", "Screen Change Error.", ""},
     {"SET SCREEN 1", rfOn, "0\r\n", "RF Signal is not Off State.", ""},
+    {"SET SCR 0", [](FakeTarget& t) { t.aging = true; }, "0\r\n", "RF Signal is not Off State.", ""},
     // MODE: the argument and the analyzer screen.
     {"SET MODE 1", analyzer, "1\r\n", "prev", "mode 1 token 1"},
     {"SET MOD 2", none, "0\r\n", "Graph Mode Change Error.", ""},

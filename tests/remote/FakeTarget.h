@@ -45,6 +45,7 @@ public:
     std::function<void()> onCapture;  // the capture timer started
     std::function<void()> duringRfOff;  // inside the RF-off sequence
     bool aging = false;
+    bool agingStartFails = false;  // SET AGING ON: the run ends again in its start
 
     QStringList calls;
 
@@ -100,7 +101,12 @@ public:
         calls << QString("single %1 token %2").arg(on).arg(int(run::programChangeHeld()));
         single = on;
     }
-    void setAging(bool on) override { calls << QString("aging %1 token %2").arg(on).arg(int(run::programChangeHeld())); }
+    // The run starts (its carriers on) unless agingStartFails; a stop always ends it.
+    void setAging(bool on) override
+    {
+        calls << QString("aging %1 token %2").arg(on).arg(int(run::programChangeHeld()));
+        aging = on && !agingStartFails;
+    }
     void setReference(double v) override { calls << "ref " + vb::CStr(v); }
     void changeUnit(int unit) override { calls << QString("unit %1").arg(unit); }
     void graphSet(int view) override { calls << QString("graph %1").arg(view); }

@@ -17,7 +17,7 @@ public:
     int captureWaits = 0;
     void reply(const QString& text) override { out += text.toLatin1() + "\r\n"; }
     void rfRunStarting() override { out += "<run>"; }
-    bool rfRunEnded() override { return runFinishes; }
+    RunOutcome rfRunEnded() override { return runFinishes ? RunOutcome::Ended : RunOutcome::Failed; }
     bool awaitRunEnd() override { return runActive; }
     void awaitCapture() override { ++captureWaits; }
 };

@@ -36,17 +36,21 @@ void Owner::set(const Switch& s, bool on)
 bool Owner::analyzerOn() const { return m_sw.analyzer.on ? m_sw.analyzer.on() : G.Rf_On == 1; }
 bool Owner::rfSwitchOn() const { return analyzerOn() || isOn(m_sw.field); }
 bool Owner::agingOn() const { return isOn(m_sw.agingAnalyzer) || isOn(m_sw.agingField); }
-bool Owner::anyOn() const { return G.Rf_On == 1 || rfSwitchOn() || agingOn() || m_faultRun; }
+bool Owner::anyOn() const { return G.Rf_On == 1 || rfSwitchOn() || agingOn() || m_workRun; }
 
-void Owner::start(Kind what, Who who, const std::function<void()>& work)
+void Owner::start(Kind what, Who who, const std::function<void()>& work,
+                  const std::function<void()>& requestStop)
 {
-    if (what == Kind::Distance || what == Kind::Vswr) {
-        if (!work)
+    const bool leaving = m_state == State::Leaving;
+    if (what == Kind::Distance || what == Kind::Vswr || what == Kind::SelfTest) {
+        if (!work || leaving || anyOn())
             return;
         begin(what, State::Running);
-        m_faultRun = true;
+        m_workRun = true;
+        m_requestStop = requestStop;
         work();
-        m_faultRun = false;
+        m_workRun = false;
+        m_requestStop = nullptr;
         settle();
         return;
     }
@@ -68,6 +72,14 @@ void Owner::start(Kind what, Who who, const std::function<void()>& work)
     }
     // The switch is on already: nothing to start.
     if (!touched && isOn(*sw))
+        return;
+    // The RF start's hand-over: an aging run that is on ends first, with its stop sequence,
+    // before any frame of the RF start goes out.
+    if (!aging && agingOn())
+        stop(Why::AgingEnd);
+    // Nothing new starts while the program leaves or another run is on (a touch's own checks
+    // refuse it and give its switch back).
+    if (!touched && (leaving || m_workRun || (aging ? rfSwitchOn() || G.Rf_On == 1 : agingOn())))
         return;
     begin(what, State::Starting);
     if (touched) {
@@ -116,6 +128,20 @@ void Owner::endFromOutside()
         switchOff(m_sw.analyzer);
 }
 
+// A restart or the close: every kind of run ends. The RF run first (its screens' switches),
+// then an aging run with its stop sequence, then a measurement passed as work is asked to stop
+// (it sends its own closing frames as its loop sees the request).
+void Owner::endEveryKind()
+{
+    endFromOutside();
+    if (agingOn()) {
+        switchOff(m_sw.agingAnalyzer);
+        switchOff(m_sw.agingField);
+    }
+    if (m_workRun && m_requestStop)
+        m_requestStop();
+}
+
 void Owner::stop(Why why, const std::function<void()>& work)
 {
     if (m_state == State::Starting || m_state == State::Running)
@@ -157,9 +183,11 @@ void Owner::stop(Why why, const std::function<void()>& work)
     case Why::Remote:
     case Why::Link:
     case Why::Alarm:
+        endFromOutside();
+        break;
     case Why::Restart:
     case Why::Close:
-        endFromOutside();
+        endEveryKind();
         break;
     }
     settle();

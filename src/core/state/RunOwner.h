@@ -16,8 +16,8 @@ namespace run {
 
 // The kinds of run: the analyzer's measurement in frequency or time mode, its sweep (which of the
 // two an RF start runs is the analyzer screen's mode), the aging run, the fault-location screens'
-// distance and VSWR measurements.
-enum class Kind { Measure, Sweep, Aging, Distance, Vswr };
+// distance and VSWR measurements, the equipment manager's self-test.
+enum class Kind { Measure, Sweep, Aging, Distance, Vswr, SelfTest };
 
 // Who asks for a start: the operator's touch on the analyzer screen or on the main field screen
 // (its switch already shows the touch), on a fault-location screen's Start, the remote client,
@@ -74,10 +74,19 @@ public:
     // screen's Start passes its measurement (FaultTouch), which runs here.
     // A touch (Who::AnalyzerTouch, and FieldTouch for aging) has changed its switch already: its
     // handler passes the switch's work, which runs here (a touch's stop the same).
-    void start(Kind what, Who who, const std::function<void()>& work = {});
+    // SelfTest: the equipment manager's report exchange, passed as the work.
+    // Refused (nothing runs) while the program leaves, or while a run of another kind is on; a
+    // touch's work still runs then (its own checks refuse the start and give the switch back).
+    // The one hand-over: an RF start (Measure, Sweep) over an aging run ends the aging run first,
+    // with its stop sequence. A run passed as work (Distance, Vswr) may pass `requestStop`: what
+    // a stop from outside (a restart, the close) asks of it while it runs.
+    void start(Kind what, Who who, const std::function<void()>& work = {},
+               const std::function<void()>& requestStop = {});
 
     // Ends the run. A touch ends it through the touched switch's work, the analyzer screen's own end and
     // the editor through the analyzer screen's switch, the field screen's clock through its own.
+    // A restart and the close end whatever run is on, of any kind: an RF run as below, an aging
+    // run with its stop sequence, a fault-location measurement through its stop request.
     // Every other reason ends it from outside its screen: while a run is on (Rf_On 1) the active
     // screen's switch goes off as the operator's RF off does (the main field screen's hands over
     // to the analyzer screen's, whose work runs the off sequence); with no run on, a switch can
@@ -90,8 +99,11 @@ public:
 
     State state() const { return m_state; }
     Kind kind() const { return m_kind; }
-    // True when any run switch is on, or the carriers are (Rf_On).
+    // True when a run of any kind is on: a run switch, the carriers (Rf_On), a fault-location
+    // measurement or the self-test.
     bool anyOn() const;
+    // A stop was asked of the run that is on and it has not ended yet.
+    bool stopAsked() const { return m_state == State::Stopping; }
     // The RF switch of either measurement screen is on; an aging switch is on.
     bool rfSwitchOn() const;
     bool agingOn() const;
@@ -130,7 +142,10 @@ private:
     State m_state = State::Idle;
     Kind m_kind = Kind::Measure;
     Switches m_sw;
-    bool m_faultRun = false;  // a fault-location measurement runs
+    void endEveryKind();
+    // A run passed as work (fault-location measurements, the self-test) is running.
+    bool m_workRun = false;
+    std::function<void()> m_requestStop;  // its stop request, while it runs
     struct Watcher {
         int id;
         std::function<void(State)> f;

@@ -74,20 +74,17 @@ void frmMDI::buildMenus()
 // Opening a top-level menu while a client is in control asks whether to leave remote control.
 void frmMDI::mnufile_Click()
 {
-    if (G.Remote_Mode == 1)
-        Remote_Exit_Ask();
+    Local_Touch_Refused();
 }
 
 void frmMDI::mnusystemconfig_Click()
 {
-    if (G.Remote_Mode == 1)
-        Remote_Exit_Ask();
+    Local_Touch_Refused();
 }
 
 void frmMDI::mnuhelp_Click()
 {
-    if (G.Remote_Mode == 1)
-        Remote_Exit_Ask();
+    Local_Touch_Refused();
 }
 
 void frmMDI::mnuhistorystart_Click()

@@ -160,10 +160,11 @@ void frmMDI::Restart_Program()
         return;
     if (frame)
         frame->m_restartQueued = true;
-    // The program leaves: nothing starts until the teardown, and a run that is on ends now, with
-    // its off frames, so that the teardown does not wait behind its loop.
+    // The program leaves: nothing starts until the teardown, and a run that is on ends now, of
+    // whatever kind (an aging run too), with its off frames, so that the teardown does not wait
+    // behind its loop and the new start-up's band query finds the amplifiers off.
     leaving::begin(leaving::Why::Restart);
-    if (G.Rf_On == 1)
+    if (run::owner().anyOn())
         run::owner().stop(run::Why::Restart);
     // The teardown unloads every screen: it runs from the event loop once no handler waits in
     // an event pass (a screen's activation redrawing its graphs, the start-up, a message), so
@@ -212,8 +213,8 @@ void frmMDI::switchRfOff(bool askFirst)
         Message_Box("ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.", msgstyle::Alert,
                     "ALERT! Signal Will be OFF");
     seriallink::setReplyDeadline(clk::elapsedMs() + kCloseDeadlineMs);
-    // The program ends: a run that is on ends first, as the operator's RF off ends it.
-    if (G.Rf_On == 1)
+    // The program ends: a run that is on ends first, of whatever kind, as its own stop ends it.
+    if (run::owner().anyOn())
         run::owner().stop(run::Why::Close);
     // Whatever the RF switch managed on a failing link, every close ends with all four HPA-off
     // frames attempted. Frames that could not leave (the device is gone) leave the amplifiers

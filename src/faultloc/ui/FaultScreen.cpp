@@ -81,10 +81,8 @@ void enterScreen(const QString& title)
 
 void capture()
 {
-    if (G.Remote_Mode == 1) {
-        Remote_Exit_Ask();
+    if (Local_Touch_Refused())
         return;
-    }
     if (frmMDI* f = frame())
         f->Timer_capture->setEnabled(true);
 }

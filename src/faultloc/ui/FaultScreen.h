@@ -20,6 +20,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -104,16 +105,27 @@ void runMeasurement(Screen* s, run::Kind kind, const QString& folder, const std:
 {
     if (!leaving::mayStart())
         return;
-    run::owner().start(kind, run::Who::FaultTouch, [&] {
-        Make_Path(folder);
-        forms::get<frmMainTop>()->Timer_rssi->setEnabled(false);
-        s->setMeasuring(true);
-        s->lbl_delay->setCaption("-");
-        s->lbl_dist->setCaption("-");
-        measure();
-        s->Stop_Request = 0;
-        s->setMeasuring(false);
-    });
+    QPointer<Screen> screen(s);
+    run::owner().start(
+        kind, run::Who::FaultTouch,
+        [&] {
+            Make_Path(folder);
+            forms::get<frmMainTop>()->Timer_rssi->setEnabled(false);
+            s->setMeasuring(true);
+            s->lbl_delay->setCaption("-");
+            s->lbl_dist->setCaption("-");
+            measure();
+            if (!screen)
+                return;
+            s->Stop_Request = 0;
+            s->setMeasuring(false);
+        },
+        // A restart or the close asks the measurement to stop as Stop does: it ends with its
+        // closing frames at its next check.
+        [screen] {
+            if (screen)
+                screen->Stop_Request = 1;
+        });
 }
 
 // The distance read-out from the delay and the cable's velocity, and its unit label, in the

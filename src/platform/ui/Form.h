@@ -42,6 +42,7 @@ public:
     void activateNow();
     // forms::setActive queued an activation of this form.
     void activationQueued() { ++m_activationsDue; }
+    bool activationDue() const { return m_activationsDue > 0; }
     // Unloads this form as forms::unload<T> of its class does (the registry sets the routine).
     void Unload()
     {

@@ -1,6 +1,7 @@
 #include "remote/ui/RemoteHooks.h"
 
 #include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/frmMDI.h"
 #include "platform/ui/Form.h"
 #include "remote/RemoteServer.h"
@@ -11,13 +12,16 @@
 
 namespace remote {
 
+namespace {
+QPointer<RemoteServer> g_instance;
+}
+
 RemoteServer& server()
 {
     static FormTarget target;
-    static QPointer<RemoteServer> instance;
-    if (!instance)
-        instance = new RemoteServer(target, QCoreApplication::instance());
-    return *instance;
+    if (!g_instance)
+        g_instance = new RemoteServer(target, QCoreApplication::instance());
+    return *g_instance;
 }
 
 } // namespace remote
@@ -33,6 +37,12 @@ void installRemoteHooks()
             forms::frmMDI_()->Timer_rf_on->setEnabled(false);
     };
     h.remoteTimerRfOn = [] { remote::server().dispatcher().Timer_rf_on(); };
+    // A run's carriers are off: the client's closing "1" goes out then, not when the run's loop
+    // unwinds (a question for the operator may wait on top of it).
+    run::owner().watch([](run::State s) {
+        if (s == run::State::Idle && remote::g_instance)
+            remote::g_instance->dispatcher().Finish_RF_Off();
+    });
     h.remoteCaptureDone = [] { remote::server().dispatcher().captureDone(); };
     h.remoteListen = [] {
         remote::RemoteServer& s = remote::server();

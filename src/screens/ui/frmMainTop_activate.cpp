@@ -9,6 +9,7 @@
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
 #include "core/state/Leaving.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/MessageBox.h"
 #include "engine/ImFreq.h"
@@ -46,7 +47,8 @@ void frmMainTop::Form_Activate()
         mdi->setWindowTitle("DOV Irederev - Field Measurement Mode");
         mdi->window_set();
     }
-    if (CWbtngen->Value())
+    // A run of any kind that is on keeps the unit as it is: no idle frames under it.
+    if (run::owner().anyOn())
         return;
     // Starting over after a link failure: the link may be used again for the re-initialisation,
     // on a device that came back under its name too.

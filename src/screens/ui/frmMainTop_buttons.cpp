@@ -29,13 +29,12 @@ void frmMainTop::CWbtnselect_ValueChanged(int index, bool value)
             recRelease();
         return;
     }
-    if (G.Remote_Mode == 1) {
-        Remote_Exit_Ask();
-        // A two-state REC touched during remote control goes back without recording.
-        if (index == 7)
-            CWbtnselect(7).showValue(false);
+    // A two-state REC touched during remote control goes back without recording.
+    if (Local_Touch_Refused([this, index] {
+            if (index == 7)
+                CWbtnselect(7).showValue(false);
+        }))
         return;
-    }
 
     frmMDI* mdi = forms::frmMDI_();
     switch (index) {
@@ -132,10 +131,8 @@ void frmMainTop::CWbtdata_ValueChanged(bool value)
 {
     if (!value)
         return;
-    if (G.Remote_Mode == 1) {
-        Remote_Exit_Ask();
+    if (Local_Touch_Refused())
         return;
-    }
     hook::call(hooks().showDataCopy);
 }
 
@@ -143,10 +140,8 @@ void frmMainTop::CWbtCaputure_ValueChanged(int, bool value)
 {
     if (!value)
         return;
-    if (G.Remote_Mode == 1) {
-        Remote_Exit_Ask();
+    if (Local_Touch_Refused())
         return;
-    }
     forms::frmMDI_()->Timer_capture->setEnabled(true);
 }
 
@@ -154,10 +149,8 @@ void frmMainTop::CWbtpfd_ValueChanged(bool value)
 {
     if (!value)
         return;
-    if (G.Remote_Mode == 1) {
-        Remote_Exit_Ask();
+    if (Local_Touch_Refused())
         return;
-    }
     hook::call(hooks().showDistance);
     Hide();
 }
@@ -166,10 +159,8 @@ void frmMainTop::CWButton2_ValueChanged(bool value)
 {
     if (!value)
         return;
-    if (G.Remote_Mode == 1) {
-        Remote_Exit_Ask();
+    if (Local_Touch_Refused())
         return;
-    }
     Hide();
     hook::call(hooks().showVswrMonitor);
 }

@@ -8,7 +8,6 @@
 #include "core/ui/ReverseAlarm.h"
 #include "platform/ui/controls/CWButton.h"
 #include "screens/FieldRules.h"
-#include "screens/ui/frmMain.h"
 
 void frmMainTop::Rf_time_reset_field() { rfClock.reset(); }
 
@@ -40,7 +39,7 @@ void frmMainTop::Timer_RFOut_Timer() { lblRFOn->setVisible(!lblRFOn->Visible());
 
 void frmMainTop::Timer2_Timer()
 {
-    if (forms::get<frmMain>()->CWbtngen->Value()) {
+    if (run::owner().rfSwitchOn()) {
         lbltimespu->setVisible(!lbltimespu->Visible());
         return;
     }
@@ -75,9 +74,7 @@ void frmMainTop::lblimdbc_Change(int index)
 
 void frmMainTop::Readout_Click()
 {
-    if (G.Remote_Mode == 1) {
-        Remote_Exit_Ask();
+    if (Local_Touch_Refused())
         return;
-    }
     Unit_Toggle(G.Top_Unit_dBm);
 }

@@ -207,8 +207,8 @@ void agingStart(frmMain& m)
 }
 
 // The stop. A link that fails on the way skips the frames still to come but the HPA-off ones
-// (Send_Rf_Off_Frames); the screens come back in every case. When RF is being switched on, the
-// RF handler takes over and nothing is sent.
+// (Send_Rf_Off_Frames); the screens come back in every case. An RF start over the run ends it
+// here first (the run owner's hand-over), with the same frames, before the RF start sends its own.
 void agingStop(frmMain& m)
 {
     QPointer<frmMain> self(&m);
@@ -219,17 +219,10 @@ void agingStop(frmMain& m)
     if (!self || !f)
         return;
     m.Timer_Aging->setEnabled(false);
-    const bool rfEnabled = m.CWbtngen->isEnabled();
     runButtonsEnabled(m, false);
     m.Timer_RFOut->setEnabled(false);
     f->Timer_RFOut->setEnabled(false);
     f->lblRFOn->hide();
-    if (m.CWbtngen->Value()) {
-        // The RF handler decides its own button (in sweep mode it stays enabled to stop the
-        // sweep).
-        m.CWbtngen->setEnabled(rfEnabled);
-        return;
-    }
 
     Send_Rf_Off_Frames();
     if (!self || !f)

@@ -158,8 +158,8 @@ engine::Trap frmMain::Rf_Switch()
 // The preparation of a start; false when a check refused it (the start was abandoned).
 bool frmMain::Rf_On_Preparation()
 {
-    if (CWBtAging->Value())
-        run::owner().stop(run::Why::AgingEnd);
+    // An aging run that was on has ended with its stop sequence already (the run owner's
+    // hand-over at every RF start).
     forms::get<frmMainTop>()->CWBtAging->setEnabled(false);
     CWBtAging->setEnabled(false);
     CWBtUL->setEnabled(false);

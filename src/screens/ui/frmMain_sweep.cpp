@@ -487,11 +487,8 @@ void frmMain::Sweep_Time_Enable(bool enabled) { dialog()->CmbSWTime->setEnabled(
 
 void frmMain::CWbtnswphold_ValueChanged(bool value)
 {
-    if (value && G.Remote_Mode == 1) {
-        CWbtnswphold->setValue(false);
-        Remote_Exit_Ask();
+    if (value && Local_Touch_Refused([this] { CWbtnswphold->setValue(false); }, true))
         return;
-    }
     if (!CWbtngen->Value())
         return;
     G.Sweep_State = value ? 2 : 3;

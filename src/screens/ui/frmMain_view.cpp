@@ -530,10 +530,8 @@ void frmMain::CWbtnreturn_ValueChanged(bool value)
     if (!value)
         return;
     G.Analyzer_Return = 1;
-    if (G.Remote_Mode == 1) {
-        Remote_Exit_Ask();
+    if (Local_Touch_Refused())
         return;
-    }
     frmMainTop* field = forms::get<frmMainTop>();
     field->Show();
     field->CWSlide1->Pointers(1).setValue(-200);
@@ -554,10 +552,8 @@ void frmMain::CWbtnselect_ValueChanged(int index, bool value)
 {
     if (!value)
         return;
-    if (G.Remote_Mode == 1) {
-        Remote_Exit_Ask();
+    if (Local_Touch_Refused())
         return;
-    }
     if (index == 0) {
         frmParameter* par = forms::frmParameter_();
         par->txtname->setCursorPosition(0);
@@ -602,10 +598,8 @@ void frmMain::CWbtCapture_ValueChanged(bool value)
 {
     if (!value)
         return;
-    if (G.Remote_Mode == 1) {
-        Remote_Exit_Ask();
+    if (Local_Touch_Refused())
         return;
-    }
     if (frmMDI* f = frame())
         f->Timer_capture->setEnabled(true);
 }
@@ -614,10 +608,8 @@ void frmMain::CWbtnswppara_ValueChanged(bool value)
 {
     if (!value)
         return;
-    if (G.Remote_Mode == 1) {
-        Remote_Exit_Ask();
+    if (Local_Touch_Refused())
         return;
-    }
     forms::frmswppara_()->Show();
 }
 

@@ -7,9 +7,9 @@
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
 #include "core/state/Leaving.h"
+#include "core/state/RunOwner.h"
 #include "platform/SerialPortBase.h"
 #include "platform/ui/controls/VbComboBox.h"
-#include "screens/ui/frmMain.h"
 #include "screens/ui/frmMainTop.h"
 #include "sites/EqpSettings.h"
 #include "sites/SelfTestRows.h"
@@ -23,9 +23,8 @@ void frmEQPmanager::Form_Activate()
     hook::call(hooks().windowSet);
     // The instrument port stays closed until the probe is over: nothing is sent meanwhile.
     seriallink::port().close();
-    const bool analyzerRf = forms::loaded<frmMain>() && forms::get<frmMain>()->CWbtngen->Value();
     PTimer* rssi = forms::get<frmMainTop>()->Timer_rssi;
-    Rssi_Was_Running = rssi->Enabled() && !analyzerRf ? 1 : 0;
+    Rssi_Was_Running = rssi->Enabled() && !run::owner().anyOn() ? 1 : 0;
     rssi->setEnabled(false);
 
     probePorts();
@@ -88,9 +87,10 @@ void frmEQPmanager::CWbtnselftest_ValueChanged(bool value)
     if (!value || !leaving::mayStart())
         return;
     G.Self_Test_Busy = 1;
-    // With RF on the measurement loop runs it at its next step (Self_Test_Service).
-    if (G.Rf_On == 0) {
-        Self_Test_Read();
+    // With a run on, the measurement loop runs it at its next step (Self_Test_Service); else it
+    // is a run of its own, which the owner knows while its exchange waits.
+    if (!run::owner().anyOn()) {
+        run::owner().start(run::Kind::SelfTest, run::Who::Program, [] { Self_Test_Read(); });
         G.Self_Test_Busy = 0;
     }
 }

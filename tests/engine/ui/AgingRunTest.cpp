@@ -10,6 +10,8 @@
 #include <QEvent>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 // Runs `act` each time `w` is disabled, while the disable is being done.
@@ -372,8 +374,9 @@ TEST_F(AgingRunTest, FailedStopStillUnlocks)
     }
 }
 
-// RF switched on during a run: the aging buttons are released, the stop sends nothing, and the
-// RF sequence follows with its own frames.
+// RF switched on during a run: the aging buttons are released and the run ends with its stop
+// sequence (twice: the main field screen's button runs it nested) before the RF sequence's first
+// frame; the RF sequence follows with its own frames.
 TEST_F(AgingRunTest, RfOnTakesOverTheRun)
 {
     press(analyzer->CWBtAging);
@@ -388,11 +391,14 @@ TEST_F(AgingRunTest, RfOnTakesOverTheRun)
     EXPECT_TRUE(agingReleased);
     EXPECT_TRUE(modesBack);
     const auto after = frames(from);
-    ASSERT_FALSE(after.empty());
-    EXPECT_EQ(after.front().command, 0x07) << "the RF-on start is the first frame";
-    ASSERT_GE(after.size(), 2u);
-    EXPECT_EQ(after[1].command, 0x0C);
-    EXPECT_EQ(after[1].data, std::vector<int>{1}) << "the RF-on sends the ALC setting again";
+    const auto start = std::find_if(after.begin(), after.end(), [](const SentFrame& f) { return f.command == 0x07; });
+    ASSERT_NE(start, after.end());
+    std::vector<Expect> stopTwice = kStopFrames;
+    stopTwice.insert(stopTwice.end(), kStopFrames.begin(), kStopFrames.end());
+    expectFrames(std::vector<SentFrame>(after.begin(), start), stopTwice);
+    ASSERT_GE(after.end() - start, 2);
+    EXPECT_EQ(start[1].command, 0x0C);
+    EXPECT_EQ(start[1].data, std::vector<int>{1}) << "the RF-on sends the ALC setting again";
     EXPECT_FALSE(analyzer->CWbtngen->Value());
     EXPECT_EQ(G.Rf_On, 0);
     EXPECT_TRUE(box.responder.seen.isEmpty());
