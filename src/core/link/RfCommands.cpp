@@ -146,7 +146,7 @@ void Self_Test_Read()
         return;
 
     const bool aging = run::owner().agingOn();
-    const bool live = G.Rf_On != 0 || aging;
+    const bool live = run::owner().rfOn() || aging;
     const bool secondLo = G.Dual_Rx == 1 && G.Dual_Tx == 0;
     const auto texts = rfcommands::decodeStatusReport(G.Rx_Buf, live, secondLo);
     for (int element : rfcommands::kStatusReportOrder) {

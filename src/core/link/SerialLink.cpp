@@ -194,7 +194,7 @@ bool frameError(const QString& reason)
         G.Retry_Req = 1;
         return true;
     }
-    if (G.Rf_On == 1)
+    if (run::owner().rfOn())
         state().runErrors.push_back({reason, G.Cmd_Hex});
     else
         rs232Message(reason);
@@ -225,11 +225,11 @@ bool waitFirstByte(SerialPortBase& p)
 void reportRunEnd(std::vector<LinkMessage> messages)
 {
     // A broken link ends the run that is on, as the operator's RF off does.
-    if (G.Rf_On == 1)
+    if (run::owner().rfOn())
         run::owner().stop(run::Why::Link);
     auto& waiting = state().runErrors;
     // The switch is off and the run still on: a sweep that has yet to end its loop.
-    if (G.Rf_On == 1 && !run::owner().rfSwitchOn()) {
+    if (run::owner().rfOn() && !run::owner().rfSwitchOn()) {
         waiting.insert(waiting.end(), messages.begin(), messages.end());
         return;
     }
@@ -538,7 +538,7 @@ void Send_Command(int len, int mode, int command, int index)
         // A frame error reported above has set Comm_Fail: the link is not working. Reported
         // during a run, it ends the run as a time-out does (the resends have not mended it).
         seriallink::setLinkImage(G.Comm_Fail == 1 ? 1 : 2);
-        if (G.Comm_Fail == 1 && G.Rf_On == 1 && !state().runErrors.empty()) {
+        if (G.Comm_Fail == 1 && run::owner().rfOn() && !state().runErrors.empty()) {
             auto messages = std::move(state().runErrors);
             state().runErrors.clear();
             reportRunEnd(std::move(messages));

@@ -33,10 +33,12 @@ void Owner::set(const Switch& s, bool on)
 
 // Without the screens' switches (the link's own tests) the analyzer screen's counts as on while a
 // run is on.
-bool Owner::analyzerOn() const { return m_sw.analyzer.on ? m_sw.analyzer.on() : G.Rf_On == 1; }
+bool Owner::analyzerOn() const { return m_sw.analyzer.on ? m_sw.analyzer.on() : rfOn(); }
+bool Owner::rfOn() const { return G.Rf_On == 1; }
+void Owner::setRfOn(bool on) { G.Rf_On = on ? 1 : 0; }
 bool Owner::rfSwitchOn() const { return analyzerOn() || isOn(m_sw.field); }
 bool Owner::agingOn() const { return isOn(m_sw.agingAnalyzer) || isOn(m_sw.agingField); }
-bool Owner::anyOn() const { return G.Rf_On == 1 || rfSwitchOn() || agingOn() || m_workRun; }
+bool Owner::anyOn() const { return rfOn() || rfSwitchOn() || agingOn() || m_workRun; }
 
 void Owner::start(Kind what, Who who, const std::function<void()>& work,
                   const std::function<void()>& requestStop)
@@ -79,7 +81,7 @@ void Owner::start(Kind what, Who who, const std::function<void()>& work,
         stop(Why::AgingEnd);
     // Nothing new starts while the program leaves or another run is on (a touch's own checks
     // refuse it and give its switch back).
-    if (!touched && (leaving || m_workRun || (aging ? rfSwitchOn() || G.Rf_On == 1 : agingOn())))
+    if (!touched && (leaving || m_workRun || (aging ? rfSwitchOn() || rfOn() : agingOn())))
         return;
     begin(what, State::Starting);
     if (touched) {
@@ -115,7 +117,7 @@ void Owner::switchOff(const Switch& s)
 void Owner::endFromOutside()
 {
     const bool fieldOn = isOn(m_sw.field);
-    if (G.Rf_On == 1) {
+    if (rfOn()) {
         if (G.Analyzer_On == 0 && fieldOn)
             switchOff(m_sw.field);
         else if (analyzerOn())
@@ -214,7 +216,7 @@ void Owner::settle()
         return;
     }
     // A stop that was refused (a local touch's question during remote control): the run goes on.
-    const bool goesOn = m_kind == Kind::Aging ? agingOn() : rfSwitchOn() && G.Rf_On == 1;
+    const bool goesOn = m_kind == Kind::Aging ? agingOn() : rfSwitchOn() && rfOn();
     if (m_state == State::Stopping && goesOn)
         announce(State::Running);
 }

@@ -108,6 +108,11 @@ public:
     bool rfSwitchOn() const;
     bool agingOn() const;
 
+    // A measurement run (measure or sweep) is on: from the screen lock of its start until its
+    // off sequence begins (the shared Rf_On, which only the owner writes and answers).
+    bool rfOn() const;
+    void setRfOn(bool on);
+
     // The run's own steps, as its screens reach them: the carriers are on (running), the
     // carriers are off again and the screens free (idle).
     void carriersOn();

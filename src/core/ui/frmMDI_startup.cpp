@@ -97,7 +97,7 @@ void frmMDI::Form_Load()
 
     placeFrame();
     G.Level_Offset = 0;
-    G.Rf_On = 0;
+    run::owner().setRfOn(false);
     G.Setup_Start = 0;
 
     wireLink();
@@ -209,7 +209,7 @@ void frmMDI::unloadChildren()
 
 void frmMDI::switchRfOff(bool askFirst)
 {
-    if (G.Rf_On == 1 && askFirst)
+    if (run::owner().rfOn() && askFirst)
         Message_Box("ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.", msgstyle::Alert,
                     "ALERT! Signal Will be OFF");
     seriallink::setReplyDeadline(clk::elapsedMs() + kCloseDeadlineMs);

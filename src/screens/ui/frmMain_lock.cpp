@@ -3,6 +3,7 @@
 #include "screens/ui/frmMain.h"
 
 #include "core/state/Globals.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/frmMDI.h"
 #include "platform/VbNum.h"
 #include "platform/ui/controls/CWButton.h"
@@ -31,7 +32,7 @@ frmMDI* frame() { return forms::loaded<frmMDI>() ? forms::frmMDI_() : nullptr; }
 void frmMain::Screen_Lock(bool on)
 {
     forms::get<frmMainTop>()->CWbtnRF->setEnabled(false);
-    G.Rf_On = on ? 1 : 0;
+    run::owner().setRfOn(on);
     if (on)
         m_repaints = std::make_unique<RepaintLimiter>(window(), kRunPaintMs);
     else

@@ -5,6 +5,7 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/MessageBox.h"
 #include "engine/LogRows.h"
@@ -172,7 +173,7 @@ void frmMain::Append_Log_Row(std::shared_ptr<engine::LogRows>& rows, short order
     Rf_Button_Off();
     if (!self)
         return;
-    if (G.Rf_On == 1)
+    if (run::owner().rfOn())
         Log_End_Message = text;
     else
         Message_Box(text, msgstyle::Error, kLogEndTitle);

@@ -413,7 +413,7 @@ void frmMain::Rf_Off_Sequence()
     QPointer<frmMain> self(this);
     forms::get<frmMainTop>()->CWbtnRF->setEnabled(false);
     G.Sweep_State = 0;
-    G.Rf_On = 0;
+    run::owner().setRfOn(false);
     forms::get<frmMainTop>()->CWbtnselect(7).setEnabled(false);
     G.Time_Pos = 0;
     Cmbim->setEnabled(true);
