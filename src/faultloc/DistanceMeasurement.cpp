@@ -6,11 +6,11 @@
 #include "core/util/Delay.h"
 #include "core/util/MessageBox.h"
 #include "faultloc/DelayEstimation.h"
+#include "faultloc/DetectorAverage.h"
 #include "faultloc/DistanceBand.h"
 #include "platform/VbNum.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -99,30 +99,6 @@ void DistanceMeasurement::closingSequence(float f1, float f2, float im0)
     measureIm(im0);
 }
 
-float DistanceMeasurement::ADC_Avg()
-{
-    std::array<float, 5> u{};
-    for (float& v : u) {
-        G.Tx_Data[6] = 0;
-        send(6, 1, rfcmd::Detector, 1);
-        if (G.Comm_Fail == 1)
-            return 0;
-        if (G.Rx_Buf[8] != 0) {
-            m_alarmText = "ERROR! HPA Reverse! RF POWER OFF!, TURN OFF the Power Switch!";
-            m_alarmTitle = "HPA ERROR";
-            return -1;
-        }
-        v = static_cast<float>(word(6) / 1000.0);
-    }
-    for (int pass = 0; pass < 5; ++pass)
-        for (int i = 0; i < 4; ++i)
-            if (u[i] >= u[i + 1])
-                std::swap(u[i], u[i + 1]);
-    if (u[1] == 0 || u[2] == 0 || u[3] == 0)
-        return 0;
-    return 3 / (1 / u[2] + 1 / u[1] + 1 / u[3]);
-}
-
 DistanceMeasurement::Point DistanceMeasurement::phaseReading(int n, float& u)
 {
     if (n > 100) {
@@ -138,10 +114,15 @@ DistanceMeasurement::Point DistanceMeasurement::phaseReading(int n, float& u)
         u = static_cast<float>(word(6) / 1000.0);
         return Point::Ok;
     }
-    u = ADC_Avg();
+    u = faultloc::ADC_Avg(1);
     if (G.Comm_Fail == 1)
         return Point::LinkFailure;
-    return u == -1 ? Point::Reverse : Point::Ok;
+    if (u == -1) {
+        m_alarmText = "ERROR! HPA Reverse! RF POWER OFF!, TURN OFF the Power Switch!";
+        m_alarmTitle = "HPA ERROR";
+        return Point::Reverse;
+    }
+    return Point::Ok;
 }
 
 DistanceMeasurement::Point DistanceMeasurement::measurePoint(int point, int n, float f1, float f2)

@@ -68,7 +68,6 @@ private:
     void closingSequence(float f1, float f2, float im0);
     Point measurePoint(int point, int n, float f1, float f2);
     Point phaseReading(int n, float& u);
-    float ADC_Avg();
     void showFrequencies(float f1, float f2);
     void measureIm(double imMhz);
     void result(const DistanceSetup& s);
