@@ -9,10 +9,10 @@
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/CWSlide.h"
-#include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/Twips.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbFrame.h"
+#include "screens/ui/AnalyzerFace.h"
 #include "screens/ui/RepaintLimiter.h"
 #include "screens/ui/ReverseLabel.h"
 #include "screens/ui/frmswppara.h"
@@ -27,25 +27,15 @@ namespace {
 
 const QColor kFace(34, 39, 46);
 const QColor kPanel(20, 24, 30);
-const QColor kText(226, 230, 236);
-const QColor kDim(150, 158, 170);
 const QColor kLevel(120, 230, 140);
+using analyzerface::kDim;
+using analyzerface::kText;
 
-QFont labelFont(double points, bool bold = false)
-{
-    QFont f = controlstyle::controlFont(10, bold);
-    f.setPointSizeF(points);
-    return f;
-}
-
+// A read-out of the screen: bold, right-aligned unless told otherwise.
 VbLabel* readout(QWidget* parent, const QString& caption, double points, const QColor& color,
                  Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter)
 {
-    auto* l = new VbLabel(caption, parent);
-    l->setFont(labelFont(points, true));
-    l->setForeColor(color);
-    l->setAlignment(align);
-    return l;
+    return analyzerface::label(parent, caption, points, color, align, true);
 }
 
 constexpr formkit::ButtonKit button;
@@ -178,7 +168,7 @@ void frmMain::layoutControls()
     auto caption = [](QWidget* parent, const QString& text, int left, int top, int width,
                       int height) {
         auto* l = new QLabel(text, parent);
-        l->setFont(labelFont(11));
+        l->setFont(analyzerface::font(11));
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, kDim);
