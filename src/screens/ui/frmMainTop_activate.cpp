@@ -4,6 +4,7 @@
 #include "screens/ui/frmMainTop.h"
 
 #include "core/band/BandPlan.h"
+#include "core/config/Config.h"
 #include "core/link/RfCommands.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
