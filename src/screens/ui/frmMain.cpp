@@ -68,7 +68,19 @@ frmMain::frmMain()
 
 frmMain::~frmMain() = default;
 
+// The controls of the screen's top bar, left column and graphs, made group by group: buttons,
+// lists and inputs, read-outs, graphs and lamps, timers (frmMain_view.cpp makes the rest).
 void frmMain::buildControls()
+{
+    buildCommandButtons();
+    buildInputs();
+    buildReadouts();
+    buildGraphs();
+    buildTimers();
+}
+
+// The RF, aging, band, mode, parameter, return and sweep buttons.
+void frmMain::buildCommandButtons()
 {
     CWbtngen = button(this, "CWbtngen", "RF OFF", "RF ON");
     CWBtAging = button(this, "CWBtAging", "AGING");
@@ -89,7 +101,11 @@ void frmMain::buildControls()
     CWbtnswpsingle = button(this, "CWbtnswpsingle", "SINGLE");
     for (CWButton* b : {CWbtnswppara, CWbtnswphold, CWbtnswpsingle})
         b->hide();
+}
 
+// The IM-order lists, the reference line's input and the zoom slide.
+void frmMain::buildInputs()
+{
     Cmbim = new VbComboBox(this);
     Cmbim->setObjectName("Cmbim");
     Cmbim->AddItem("ALL");
@@ -105,7 +121,12 @@ void frmMain::buildControls()
     CWSlide1 = new CWSlide(this);
     CWSlide1->setObjectName("CWSlide1");
     CWSlide1->hide();
+}
 
+// The IM results, the carriers' frequency and level, the ALC and power lamps, the aging clock
+// and the reverse-alarm label.
+void frmMain::buildReadouts()
+{
     for (int i = 0; i <= 7; ++i) {
         lblimfreq.add(i, readout(this, "No Detect", 12, kDim, Qt::AlignLeft | Qt::AlignVCenter));
         lblimdbc.add(i, readout(this, QString(), 26, kLevel));
@@ -123,7 +144,11 @@ void frmMain::buildControls()
     lbl_Time->setObjectName("lbl_Time");
     lbl_Time->hide();
     lbl_Reverse = makeReverseLabel(this);
+}
 
+// The graphs of the three views and the two hidden lamps.
+void frmMain::buildGraphs()
+{
     CWGraph1 = new CWGraph(this);
     CWGraph1->setObjectName("CWGraph1");
     CWGraph2 = new CWGraph(this);
@@ -143,7 +168,11 @@ void frmMain::buildControls()
         led->hide();
         CWbtnled.add(i, led);
     }
+}
 
+// The RF output, RF and sweep timers, stopped.
+void frmMain::buildTimers()
+{
     auto timer = [this](int ms) {
         auto* t = new PTimer(this);
         t->setEnabled(false);
