@@ -46,12 +46,14 @@ public:
     std::function<void()> duringRfOff;  // inside the RF-off sequence
     bool aging = false;
 
+    // One entry per setter; "change 1" where the setter ran while the program's own change of a
+    // control (run::ProgramChange) was held, "change 0" where it was not.
     QStringList calls;
 
     bool rfOn() const override { return rf; }
     void setRfButton(bool on) override
     {
-        calls << QString("rf %1 token %2").arg(on).arg(int(run::programChangeHeld()));
+        calls << QString("rf %1 change %2").arg(on).arg(int(run::programChangeHeld()));
         if (rf == on)
             return;
         rf = on;
@@ -76,7 +78,7 @@ public:
     }
     void switchRfOff() override
     {
-        calls << QString("rfoff token %1").arg(int(run::programChangeHeld()));
+        calls << QString("rfoff change %1").arg(int(run::programChangeHeld()));
         if (duringRfOff)
             duringRfOff();
         rf = false;
@@ -85,7 +87,7 @@ public:
     int mode() const override { return modeIndex; }
     void setMode(int index) override
     {
-        calls << QString("mode %1 token %2").arg(index).arg(int(run::programChangeHeld()));
+        calls << QString("mode %1 change %2").arg(index).arg(int(run::programChangeHeld()));
         modeIndex = index;
     }
     bool upperBand() const override { return upper; }
@@ -97,10 +99,10 @@ public:
     bool singleSweep() const override { return single; }
     void setSingleSweep(bool on) override
     {
-        calls << QString("single %1 token %2").arg(on).arg(int(run::programChangeHeld()));
+        calls << QString("single %1 change %2").arg(on).arg(int(run::programChangeHeld()));
         single = on;
     }
-    void setAging(bool on) override { calls << QString("aging %1 token %2").arg(on).arg(int(run::programChangeHeld())); }
+    void setAging(bool on) override { calls << QString("aging %1 change %2").arg(on).arg(int(run::programChangeHeld())); }
     void setReference(double v) override { calls << "ref " + vb::CStr(v); }
     void changeUnit(int unit) override { calls << QString("unit %1").arg(unit); }
     void graphSet(int view) override { calls << QString("graph %1").arg(view); }
