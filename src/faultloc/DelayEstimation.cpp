@@ -74,6 +74,109 @@ void foldRuns(std::vector<double>& l, Beyond beyond, More more, double to)
     }
 }
 
+// DelayCal5's readings at positions 0..2n + 1: the shift reads up to 2n - 1, the segment walk up
+// to n + 1.
+struct Positions {
+    explicit Positions(int n) : b(static_cast<std::size_t>(2 * n + 2), 0.0) {}
+    double& operator()(int k) { return b[static_cast<std::size_t>(k)]; }
+    std::vector<double> b;
+};
+
+// Window: the readings of rows 1..n between the valley and the peak level; 0 for the others.
+void windowReadings(Positions& at, int n, const PhaseTable& table)
+{
+    const int rows = static_cast<int>(table.size());
+    for (int k = 1; k <= n; ++k) {
+        const double v = k < rows ? table[static_cast<std::size_t>(k)][2] : 0.0;
+        at(k) = (v >= kValleyLevel && v <= kPeakLevel) ? v : 0;
+    }
+}
+
+// Isolated readings dropped, then the ends without a neighbour.
+void dropIsolated(Positions& at, int n)
+{
+    const auto isolated = [&at](int k) { return at(k) != 0 && at(k - 1) == 0 && at(k + 1) == 0; };
+    for (int k = 2; k <= n; ++k)
+        if (isolated(k))
+            at(k) = 0;
+    for (int k = 1; k <= n; ++k) {
+        if (k == 1) {
+            if (at(2) == 0)
+                at(1) = 0;
+        } else if (k == n) {
+            if (at(n - 1) == 0)
+                at(n) = 0;
+        } else if (isolated(k)) {
+            at(k) = 0;
+        }
+    }
+}
+
+// Start: the first kept reading moves to position 1; a falling start is mirrored about kMirror.
+// Returns the last kept position.
+int moveToStart(Positions& at, int n)
+{
+    int s = 0;
+    bool falling = false;
+    for (int f = 1; f <= n; ++f)
+        if (at(f) != 0) {
+            falling = at(f) >= at(f + 1);
+            s = n - f;
+            break;
+        }
+    for (int k = 1; k <= n; ++k)
+        at(k) = at(n - s - 1 + k);
+
+    int last = 0;
+    for (int k = s; k >= 1; --k)
+        if (at(k) != 0) {
+            last = k;
+            break;
+        }
+
+    if (falling)
+        for (int k = 1; k <= last; ++k)
+            if (at(k) != 0)
+                at(k) = 2 * kMirror - at(k);
+    return last;
+}
+
+// Unfold: segment g lifted by g x full scale, the odd ones turned over.
+void unfoldSegments(Positions& at, int last)
+{
+    int g = 0;
+    for (int k = 1; k <= last; ++k) {
+        if (at(k) == 0)
+            continue;
+        at(k) = (g % 2 == 0) ? at(k) + g * kUnfoldStep : kUnfoldStep - at(k) + g * kUnfoldStep;
+        if (at(k + 1) == 0)
+            ++g;
+    }
+}
+
+// Gaps filled on a straight line to the next value.
+void fillGaps(Positions& at, int last)
+{
+    for (int k = 2; k <= last;) {
+        if (at(k) != 0) {
+            ++k;
+            continue;
+        }
+        const int s0 = k;
+        int e = k;
+        while (e <= last && at(e) == 0)
+            ++e;
+        if (e > last)
+            break;
+        const int gap = e - s0;
+        const double base = at(s0 - 1);
+        const double end = at(e);
+        for (int j = s0; j <= e; ++j)
+            at(j) = base + (end - base) / (gap + 1) * (j - s0 + 1);
+        k = e + 1;
+    }
+}
+
 } // namespace
 
 double Pim_Fault_Delay(double f1, double f2, double u1, double u2)
@@ -145,88 +248,13 @@ double DelayCal5(int n, const PhaseTable& table)
 {
     if (n < 1)
         return 0;
-    // Positions 0..2n + 1: the shift reads up to 2n - 1, the segment walk up to n + 1.
-    std::vector<double> b(static_cast<std::size_t>(2 * n + 2), 0.0);
-    const auto at = [&b](int k) -> double& { return b[static_cast<std::size_t>(k)]; };
-    const int rows = static_cast<int>(table.size());
-
-    // Window.
-    for (int k = 1; k <= n; ++k) {
-        const double v = k < rows ? table[static_cast<std::size_t>(k)][2] : 0.0;
-        at(k) = (v >= kValleyLevel && v <= kPeakLevel) ? v : 0;
-    }
-    // Isolated readings, then the ends.
-    const auto isolated = [&at](int k) { return at(k) != 0 && at(k - 1) == 0 && at(k + 1) == 0; };
-    for (int k = 2; k <= n; ++k)
-        if (isolated(k))
-            at(k) = 0;
-    for (int k = 1; k <= n; ++k) {
-        if (k == 1) {
-            if (at(2) == 0)
-                at(1) = 0;
-        } else if (k == n) {
-            if (at(n - 1) == 0)
-                at(n) = 0;
-        } else if (isolated(k)) {
-            at(k) = 0;
-        }
-    }
-
-    // Start: the first kept reading moves to position 1.
-    int s = 0;
-    bool falling = false;
-    for (int f = 1; f <= n; ++f)
-        if (at(f) != 0) {
-            falling = at(f) >= at(f + 1);
-            s = n - f;
-            break;
-        }
-    for (int k = 1; k <= n; ++k)
-        at(k) = at(n - s - 1 + k);
-
-    int last = 0;
-    for (int k = s; k >= 1; --k)
-        if (at(k) != 0) {
-            last = k;
-            break;
-        }
-
-    if (falling)
-        for (int k = 1; k <= last; ++k)
-            if (at(k) != 0)
-                at(k) = 2 * kMirror - at(k);
-
-    // Unfold: segment g lifted by g x full scale, the odd ones turned over.
-    int g = 0;
-    for (int k = 1; k <= last; ++k) {
-        if (at(k) == 0)
-            continue;
-        at(k) = (g % 2 == 0) ? at(k) + g * kUnfoldStep : kUnfoldStep - at(k) + g * kUnfoldStep;
-        if (at(k + 1) == 0)
-            ++g;
-    }
-
-    // Gaps filled on a straight line to the next value.
-    for (int k = 2; k <= last;) {
-        if (at(k) != 0) {
-            ++k;
-            continue;
-        }
-        const int s0 = k;
-        int e = k;
-        while (e <= last && at(e) == 0)
-            ++e;
-        if (e > last)
-            break;
-        const int gap = e - s0;
-        const double base = at(s0 - 1);
-        const double end = at(e);
-        for (int j = s0; j <= e; ++j)
-            at(j) = base + (end - base) / (gap + 1) * (j - s0 + 1);
-        k = e + 1;
-    }
-
-    const double d = delayOf(Trend2(last - 1, b));
+    Positions at(n);
+    windowReadings(at, n, table);
+    dropIsolated(at, n);
+    const int last = moveToStart(at, n);
+    unfoldSegments(at, last);
+    fillGaps(at, last);
+    const double d = delayOf(Trend2(last - 1, at.b));
     if (d == 0)
         return delayOf(Trend(n - 1, table));
     return d;

@@ -6,11 +6,11 @@
 #include "core/util/Delay.h"
 #include "core/util/MessageBox.h"
 #include "faultloc/DelayEstimation.h"
+#include "faultloc/DetectorAverage.h"
 #include "faultloc/DistanceBand.h"
 #include "platform/VbNum.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -99,30 +99,6 @@ void DistanceMeasurement::closingSequence(float f1, float f2, float im0)
     measureIm(im0);
 }
 
-float DistanceMeasurement::ADC_Avg()
-{
-    std::array<float, 5> u{};
-    for (float& v : u) {
-        G.Tx_Data[6] = 0;
-        send(6, 1, rfcmd::Detector, 1);
-        if (G.Comm_Fail == 1)
-            return 0;
-        if (G.Rx_Buf[8] != 0) {
-            m_alarmText = "ERROR! HPA Reverse! RF POWER OFF!, TURN OFF the Power Switch!";
-            m_alarmTitle = "HPA ERROR";
-            return -1;
-        }
-        v = static_cast<float>(word(6) / 1000.0);
-    }
-    for (int pass = 0; pass < 5; ++pass)
-        for (int i = 0; i < 4; ++i)
-            if (u[i] >= u[i + 1])
-                std::swap(u[i], u[i + 1]);
-    if (u[1] == 0 || u[2] == 0 || u[3] == 0)
-        return 0;
-    return 3 / (1 / u[2] + 1 / u[1] + 1 / u[3]);
-}
-
 DistanceMeasurement::Point DistanceMeasurement::phaseReading(int n, float& u)
 {
     if (n > 100) {
@@ -138,10 +114,15 @@ DistanceMeasurement::Point DistanceMeasurement::phaseReading(int n, float& u)
         u = static_cast<float>(word(6) / 1000.0);
         return Point::Ok;
     }
-    u = ADC_Avg();
+    u = faultloc::ADC_Avg(1);
     if (G.Comm_Fail == 1)
         return Point::LinkFailure;
-    return u == -1 ? Point::Reverse : Point::Ok;
+    if (u == -1) {
+        m_alarmText = "ERROR! HPA Reverse! RF POWER OFF!, TURN OFF the Power Switch!";
+        m_alarmTitle = "HPA ERROR";
+        return Point::Reverse;
+    }
+    return Point::Ok;
 }
 
 DistanceMeasurement::Point DistanceMeasurement::measurePoint(int point, int n, float f1, float f2)
@@ -191,19 +172,75 @@ DistanceMeasurement::Point DistanceMeasurement::measurePoint(int point, int n, f
     return Point::Ok;
 }
 
-void DistanceMeasurement::ADC_meas(const DistanceSetup& s)
+void DistanceMeasurement::reset(const DistanceSetup& s, int runs)
 {
-    // A link message raised on the way (a lost reply, a frame error) waits until the closing
-    // sequence has switched the carriers off.
-    messagebox::Hold hold;
     F2_Swept = s.f2Swept ? 1 : 0;
-    const int runs = std::max(0, static_cast<int>(vb::RoundHalfEven(vb::Val(s.runCount))));
     Run_Delays.assign(std::size_t(runs), 0.0f);
     m_phase.clear();
     m_completed = 0;
     m_pim.reset();
     m_end = End::Result;
     m_pointWaitMs = static_cast<float>(vb::Val(s.pointWait));
+}
+
+bool DistanceMeasurement::startCarriers(float f1, float f2, float im0)
+{
+    startSequence(f1, f2);
+    if (G.Comm_Fail == 1)
+        return false;
+    m_face.waitMs(m_pointWaitMs);
+    measureIm(im0);
+    Send_Sound_Level(0, 0);
+    return G.Comm_Fail != 1;
+}
+
+DistanceMeasurement::Point DistanceMeasurement::sweepRun(int r, int n, float f1, float f2,
+                                                         const QString& runCount)
+{
+    m_face.setProgress(0, "0%");
+    m_face.setRunLabel(vb::Str(r + 1) + " of " + runCount);
+    int remaining = n;
+    Point end = Point::Ok;
+    for (int point = 0; point <= n; ++point) {
+        end = measurePoint(point, n, f1, f2);
+        if (end != Point::Ok)
+            break;
+        --remaining;
+        m_face.setProgress(n - remaining,
+                           vb::Format(100 - double(remaining) / n * 100, "###") + "%");
+    }
+    if (end != Point::Reverse && end != Point::LinkFailure)
+        m_face.setProgress(n - remaining, "100%");
+    return end;
+}
+
+void DistanceMeasurement::endOnReverseAlarm(float f1, float f2, float im0)
+{
+    m_face.pressStop();
+    m_face.setProgress(0, "0%");
+    closingSequence(f1, f2, im0);
+    m_end = End::ReverseAlarm;
+    // The carriers are off before the message waits for a person.
+    m_face.message(m_alarmText, msgstyle::Error, m_alarmTitle);
+}
+
+void DistanceMeasurement::result(const DistanceSetup& s)
+{
+    if (m_completed > 0) {
+        const double d = distresult::correctedDelay(Run_Delays, m_completed, s.innerOffset,
+                                                    s.cableName, G.Dtp_Cal_Gain, G.Dtp_Cal_Offset);
+        m_face.setResult(vb::Format(d, kFreqPattern),
+                         vb::Format(distresult::distance(d, s.velocityFactor, G.Dtp_Unit), kFreqPattern));
+    }
+}
+
+void DistanceMeasurement::ADC_meas(const DistanceSetup& s)
+{
+    // A link message raised on the way (a lost reply, a frame error) waits until the closing
+    // sequence has switched the carriers off.
+    messagebox::Hold hold;
+    const int runs = std::max(0, static_cast<int>(vb::RoundHalfEven(vb::Val(s.runCount))));
+    reset(s, runs);
 
     const float f1 = s.f1Start, f2 = s.f2Start;
     const int m1 = steps(double(s.f1Stop) - double(s.f1Start));
@@ -214,42 +251,17 @@ void DistanceMeasurement::ADC_meas(const DistanceSetup& s)
     showFrequencies(f1, f2);
     const float im0 = m_im;
 
-    startSequence(f1, f2);
-    bool linkFailed = G.Comm_Fail == 1;
-    if (!linkFailed) {
-        m_face.waitMs(m_pointWaitMs);
-        measureIm(im0);
-        Send_Sound_Level(0, 0);
-        linkFailed = G.Comm_Fail == 1;
-    }
-
+    bool linkFailed = !startCarriers(f1, f2, im0);
     for (int r = 0; r < runs && !linkFailed; ++r) {
-        m_face.setProgress(0, "0%");
-        m_face.setRunLabel(vb::Str(r + 1) + " of " + s.runCount);
-        int remaining = n;
-        Point end = Point::Ok;
-        for (int point = 0; point <= n; ++point) {
-            end = measurePoint(point, n, f1, f2);
-            if (end != Point::Ok)
-                break;
-            --remaining;
-            m_face.setProgress(n - remaining,
-                               vb::Format(100 - double(remaining) / n * 100, "###") + "%");
-        }
+        const Point end = sweepRun(r, n, f1, f2, s.runCount);
         if (end == Point::Reverse) {
-            m_face.pressStop();
-            m_face.setProgress(0, "0%");
-            closingSequence(f1, f2, im0);
-            m_end = End::ReverseAlarm;
-            // The carriers are off before the message waits for a person.
-            m_face.message(m_alarmText, msgstyle::Error, m_alarmTitle);
+            endOnReverseAlarm(f1, f2, im0);
             return;
         }
         if (end == Point::LinkFailure) {
             linkFailed = true;
             break;
         }
-        m_face.setProgress(n - remaining, "100%");
         if (m_face.stopRequested())
             break;
         Run_Delays[std::size_t(r)] = static_cast<float>(faultloc::DistanceGen2(m_phase));
@@ -264,12 +276,7 @@ void DistanceMeasurement::ADC_meas(const DistanceSetup& s)
         m_end = End::LinkFailure;
         return;
     }
-    if (m_completed > 0) {
-        const double d = distresult::correctedDelay(Run_Delays, m_completed, s.innerOffset,
-                                                    s.cableName, G.Dtp_Cal_Gain, G.Dtp_Cal_Offset);
-        m_face.setResult(vb::Format(d, kFreqPattern),
-                         vb::Format(distresult::distance(d, s.velocityFactor, G.Dtp_Unit), kFreqPattern));
-    }
+    result(s);
     m_end = m_completed < runs ? End::Stopped : End::Result;
     closingSequence(f1, f2, im0);
     if (m_face.pdfOutput() &&

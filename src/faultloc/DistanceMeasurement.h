@@ -64,11 +64,18 @@ public:
 private:
     enum class Point { Ok, Stop, Reverse, LinkFailure };
 
+    // The state of a new measurement of `runs` runs.
+    void reset(const DistanceSetup& s, int runs);
+    // Both carriers on and the IM level read at the start; false when the link failed.
+    bool startCarriers(float f1, float f2, float im0);
+    // Run r's sweep of the points 0..n, its progress shown; how its last point ended.
+    Point sweepRun(int r, int n, float f1, float f2, const QString& runCount);
+    // A reverse alarm: Stop pressed, the closing sequence, then the alarm's message.
+    void endOnReverseAlarm(float f1, float f2, float im0);
     void startSequence(float f1, float f2);
     void closingSequence(float f1, float f2, float im0);
     Point measurePoint(int point, int n, float f1, float f2);
     Point phaseReading(int n, float& u);
-    float ADC_Avg();
     void showFrequencies(float f1, float f2);
     void measureIm(double imMhz);
     void result(const DistanceSetup& s);

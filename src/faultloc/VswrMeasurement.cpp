@@ -5,12 +5,12 @@
 #include "core/state/Globals.h"
 #include "core/util/Delay.h"
 #include "core/util/MessageBox.h"
+#include "faultloc/DetectorAverage.h"
 #include "faultloc/DistanceMeasurement.h"
 #include "faultloc/VswrMarkers.h"
 #include "platform/VbNum.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
 
@@ -80,27 +80,6 @@ void VswrMeasurement::stopSequence(double start)
     m_face.waitMs(20);
 }
 
-float VswrMeasurement::ADC_Avg()
-{
-    std::array<float, 5> u{};
-    for (float& v : u) {
-        G.Tx_Data[6] = 0;
-        send(6, 1, rfcmd::Detector, 4);
-        if (linkFailed())
-            return 0;
-        if (reversePower())
-            return -1;
-        v = static_cast<float>(word(6) / 1000.0);
-    }
-    for (int pass = 0; pass < 5; ++pass)
-        for (int i = 0; i < 4; ++i)
-            if (u[i] >= u[i + 1])
-                std::swap(u[i], u[i + 1]);
-    if (u[1] == 0 || u[2] == 0 || u[3] == 0)
-        return 0;
-    return 3 / (1 / u[1] + 1 / u[2] + 1 / u[3]);
-}
-
 void VswrMeasurement::SetGraph(float v, float f, int r, int k)
 {
     const int n = Point_Count;
@@ -139,7 +118,7 @@ VswrMeasurement::Point VswrMeasurement::measurePoint(const VswrSetup& s, int r, 
         return Point::Reverse;
     const double phase = word(6) / 1000.0;
 
-    const float v = ADC_Avg();
+    const float v = faultloc::ADC_Avg(4);
     if (linkFailed())
         return Point::LinkFailure;
     if (v == -1)

@@ -42,9 +42,6 @@ public:
 
     // The whole measurement, the stop sequence included; returns when it ends.
     void ADC_meas(const VswrSetup& setup);
-    // Five magnitude readings, the harmonic mean of the middle three in V; -1 on a reverse
-    // alarm. After a failed exchange G.Comm_Fail is 1 and the value means nothing.
-    float ADC_Avg();
     // Return loss and VSWR of point k of run r from the magnitude voltage v at f MHz into the
     // traces (the first point of the first run fills them), then both traces redrawn.
     void SetGraph(float v, float f, int r, int k);

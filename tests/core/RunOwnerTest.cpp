@@ -1,6 +1,6 @@
 // The run's owner: how a run is ended from outside its screen, against two RF switches that
 // behave as the screens' do (the main field screen's hands the switch to the analyzer screen's,
-// and the analyzer screen's handler takes the remote token); the state it announces through a
+// and the analyzer screen's handler takes the program's change); the state it announces through a
 // run's start and stop, and the leaving state. And the check of a required hook.
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
@@ -17,7 +17,8 @@ struct RunOwner : ::testing::Test {
     void SetUp() override { resetProgramState(); }
     void TearDown() override { resetProgramState(); }
 
-    // The two buttons; each handler records itself, the analyzer screen's with the token it found.
+    // The two buttons; each handler records itself, the analyzer screen's with the program's
+    // change it found.
     void installButtons(bool fieldOn, bool analyzerOn)
     {
         field = fieldOn;
@@ -43,7 +44,7 @@ struct RunOwner : ::testing::Test {
         if (!analyzer)
             return;
         analyzer = false;
-        switches << QString("analyzer, token %1").arg(int(run::takeProgramChange()));
+        switches << QString("analyzer, change %1").arg(int(run::takeProgramChange()));
     }
 
     bool field = false;
@@ -53,7 +54,7 @@ struct RunOwner : ::testing::Test {
 
 } // namespace
 
-TEST_F(RunOwner, TheActiveScreensButtonEndsARunAndNoTokenIsLeftBehind)
+TEST_F(RunOwner, TheActiveScreensButtonEndsARunAndNoProgramChangeIsLeftHeld)
 {
     struct Case {
         const char* what;
@@ -61,12 +62,12 @@ TEST_F(RunOwner, TheActiveScreensButtonEndsARunAndNoTokenIsLeftBehind)
         bool field, analyzer;
         QStringList switches;
     };
-    const QStringList fieldFirst{"field", "analyzer, token 1"};
+    const QStringList fieldFirst{"field", "analyzer, change 1"};
     const Case cases[] = {
         {"run on the main field screen", 1, 0, 1, true, true, fieldFirst},
-        {"run on the main field screen, no client", 1, 0, 0, true, true, {"field", "analyzer, token 0"}},
-        {"run on the analyzer screen", 1, 1, 1, false, true, {"analyzer, token 1"}},
-        {"field screen active, its button already off", 1, 0, 1, false, true, {"analyzer, token 1"}},
+        {"run on the main field screen, no client", 1, 0, 0, true, true, {"field", "analyzer, change 0"}},
+        {"run on the analyzer screen", 1, 1, 1, false, true, {"analyzer, change 1"}},
+        {"field screen active, its button already off", 1, 0, 1, false, true, {"analyzer, change 1"}},
         {"a sweep still ending: both buttons off", 1, 1, 1, false, false, {}},
         {"the field screen's off preparation: both buttons off", 1, 0, 1, false, false, {}},
         {"no run: a start still preparing", 0, 0, 1, true, true, fieldFirst},

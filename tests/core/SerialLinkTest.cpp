@@ -211,13 +211,13 @@ TEST_F(SerialLink, TimeoutWhileRfIsOnSwitchesRfOffBeforeCommFail)
         G.Rf_On = 1;
         G.Remote_Mode = remote;
         int calls = 0;
-        short commFailSeen = -1, replyOkSeen = -1, tokenSeen = -1;
+        short commFailSeen = -1, replyOkSeen = -1, changeHeldSeen = -1;
         run::Switches s;
         s.analyzer.set = [&](bool) {
             ++calls;
             commFailSeen = G.Comm_Fail;
             replyOkSeen = G.Reply_Ok;
-            tokenSeen = run::programChangeHeld() ? 1 : 0;
+            changeHeldSeen = run::programChangeHeld() ? 1 : 0;
             // The RF handler may still send: this exchange goes out.
             G.Tx_Data[6] = 0;
             Send_Command(6, 0, 0x02, 1);
@@ -228,7 +228,7 @@ TEST_F(SerialLink, TimeoutWhileRfIsOnSwitchesRfOffBeforeCommFail)
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(commFailSeen, 0);
         EXPECT_EQ(replyOkSeen, 0);
-        EXPECT_EQ(tokenSeen, remote);
+        EXPECT_EQ(changeHeldSeen, remote);
         EXPECT_EQ(unit.countOf(0x02), 1);
         EXPECT_EQ(G.Comm_Fail, 1);
         EXPECT_EQ(G.Comm_Err_Shown, 1);

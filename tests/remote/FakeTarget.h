@@ -47,12 +47,14 @@ public:
     bool aging = false;
     bool agingStartFails = false;  // SET AGING ON: the run ends again in its start
 
+    // One entry per setter; "change 1" where the setter ran while the program's own change of a
+    // control (run::ProgramChange) was held, "change 0" where it was not.
     QStringList calls;
 
     bool rfOn() const override { return rf; }
     void setRfButton(bool on) override
     {
-        calls << QString("rf %1 token %2").arg(on).arg(int(run::programChangeHeld()));
+        calls << QString("rf %1 change %2").arg(on).arg(int(run::programChangeHeld()));
         if (rf == on)
             return;
         rf = on;
@@ -77,7 +79,7 @@ public:
     }
     void switchRfOff() override
     {
-        calls << QString("rfoff token %1").arg(int(run::programChangeHeld()));
+        calls << QString("rfoff change %1").arg(int(run::programChangeHeld()));
         if (duringRfOff)
             duringRfOff();
         rf = false;
@@ -86,7 +88,7 @@ public:
     int mode() const override { return modeIndex; }
     void setMode(int index) override
     {
-        calls << QString("mode %1 token %2").arg(index).arg(int(run::programChangeHeld()));
+        calls << QString("mode %1 change %2").arg(index).arg(int(run::programChangeHeld()));
         modeIndex = index;
     }
     bool upperBand() const override { return upper; }
@@ -98,13 +100,13 @@ public:
     bool singleSweep() const override { return single; }
     void setSingleSweep(bool on) override
     {
-        calls << QString("single %1 token %2").arg(on).arg(int(run::programChangeHeld()));
+        calls << QString("single %1 change %2").arg(on).arg(int(run::programChangeHeld()));
         single = on;
     }
     // The run starts (its carriers on) unless agingStartFails; a stop always ends it.
     void setAging(bool on) override
     {
-        calls << QString("aging %1 token %2").arg(on).arg(int(run::programChangeHeld()));
+        calls << QString("aging %1 change %2").arg(on).arg(int(run::programChangeHeld()));
         aging = on && !agingStartFails;
     }
     void setReference(double v) override { calls << "ref " + vb::CStr(v); }

@@ -1,7 +1,6 @@
 #include "core/band/BandPlan.h"
 
 #include "core/band/BandCatalog.h"
-#include "core/config/Config.h"
 #include "core/util/Delay.h"
 #include "core/band/EquipmentList.h"
 #include "core/state/Globals.h"
@@ -102,15 +101,13 @@ void Band_Plan_From_Combo()
     applyPlanOfSelection(equipmentList());
 }
 
-void Equipment_Select()
+void Equipment_Band_Select(const QString& band)
 {
-    G.Eqp_Band = G.Unit_Band;
     EquipmentList* list = equipmentList();
-    const int position = bandcatalog::positionOf(G.Eqp_Band.trimmed());
+    const int position = bandcatalog::positionOf(band.trimmed());
     if (list && position >= 0)
         list->setListIndex(position);
     applyPlanOfSelection(list);
-    Save_Config(0, 3);
 }
 
 void Set_Model_Type(const QString& versionText)

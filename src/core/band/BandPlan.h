@@ -1,7 +1,7 @@
 #pragma once
 // The routines that set the shared band variables (Globals.h, band plan group) from the band
 // catalogue: the unit's band query, the band plan of a plan index or of the equipment list's
-// selected entry, the equipment that follows the unit's band, and the hardware model type.
+// selected entry, the equipment list's entry of a band, and the hardware model type.
 #include <QString>
 
 // Asks the unit for its band (command 0x00 with data byte 1, twice, 0.3 s apart). Returns true
@@ -22,9 +22,9 @@ void Single_Band_Side();
 // nothing with no selection or an entry without a plan.
 void Band_Plan_From_Combo();
 
-// Makes the equipment follow the unit: Eqp_Band = Unit_Band, selects that entry in the
-// equipment list, applies its plan and saves the configuration (initial form, status 3).
-void Equipment_Select();
+// Selects the equipment list's entry named `band` (trimmed; a name not in the list leaves the
+// selection) and applies the plan of the selection as Band_Plan_From_Combo does.
+void Equipment_Band_Select(const QString& band);
 
 // Sets Model_Type from a version text such as Hw_Version.
 void Set_Model_Type(const QString& versionText);

@@ -220,6 +220,13 @@ void Save_Config(int mode, int status)
     }
 }
 
+void Equipment_Select()
+{
+    G.Eqp_Band = G.Unit_Band;
+    Equipment_Band_Select(G.Eqp_Band);
+    Save_Config(0, 3);
+}
+
 void Load_Config(int mode)
 {
     using namespace config;

@@ -2,7 +2,7 @@
 // Saving KTRN.CFG from the shared variables and screens, and loading it back: the read by
 // position, then the apply step (installed by the screens) that puts the values into their
 // controls. The screens' values travel through the hooks configFromScreens, setUpperBandSwitch
-// and applyConfig.
+// and applyConfig. And the equipment that follows the unit's band, which ends in a save.
 #include "core/config/ConfigFile.h"
 
 #include <QString>
@@ -19,6 +19,11 @@ void Save_Config(int mode, int status);
 // initial values. A missing or damaged file stops the read quietly at the failing line: what
 // was read before stays in the shared variables and nothing is applied.
 void Load_Config(int mode);
+
+// Makes the equipment follow the unit: Eqp_Band = Unit_Band, selects that entry in the
+// equipment list, applies its plan (Equipment_Band_Select) and saves the configuration (initial
+// form, status 3).
+void Equipment_Select();
 
 namespace config {
 

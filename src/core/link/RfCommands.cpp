@@ -1,6 +1,5 @@
 #include "core/link/RfCommands.h"
 
-#include "core/util/AppExit.h"
 #include "core/util/Delay.h"
 #include "core/util/MessageBox.h"
 #include "core/state/Globals.h"
@@ -53,43 +52,6 @@ void sendByte(int command, int index, int data)
     G.Tx_Data[6] = static_cast<uint8_t>(data);
     Send_Command(6, 0, command, index);
 }
-
-// One HPA-off frame: tried even when the link reported a failure before it. False when it
-// could not be written.
-bool sendOff(int command, int k)
-{
-    G.Comm_Fail = 0;
-    sendByte(command, k, command == rfcmd::Hpa ? 0 : 1);
-    return seriallink::lastFrameWritten();
-}
-
-// A second signal during the close ends every wait from here on: the off frames still to come
-// are written without waiting for their replies, as past the close's deadline.
-bool closeHurried()
-{
-    if (!appexit::abortRequested())
-        return false;
-    if (!seriallink::replyDeadlinePassed())
-        seriallink::setReplyDeadline(clk::elapsedMs());
-    return true;
-}
-
-// Both HPA-off pairs, `pause` between the HPA-off and the path-off frame of each. Every frame is
-// attempted, also after an earlier one failed: while Comm_Fail is 1 Send_Command writes nothing,
-// and a failed HPA 1 must never leave HPA 2 transmitting. False when a frame was not written.
-template <class Pause>
-bool hpaOffPairs(Pause pause)
-{
-    bool written = true;
-    for (int k = 1; k <= 2; ++k) {
-        written = sendOff(rfcmd::Hpa, k) && written;
-        pause();
-        written = sendOff(rfcmd::Path, k) && written;
-    }
-    return written;
-}
-
-constexpr qint64 kHpaPathPauseMs = 300;
 
 } // namespace
 
@@ -247,20 +209,12 @@ bool Send_Hpa_Off_Pairs()
 {
     // A second signal during the close only ends the waits: every frame still goes out.
     messagebox::Hold hold;
-    const bool written = hpaOffPairs([] {
-        if (!closeHurried())
-            Delay_Sec(kHpaPathPauseMs / 1000.0f);
+    const bool written = seriallink::hpaOffPairs([] {
+        if (!seriallink::closeHurried())
+            Delay_Sec(seriallink::kHpaPathPauseMs / 1000.0f);
     });
     seriallink::settleHpaOff(written);
     return written;
-}
-
-bool Send_Owed_Hpa_Off_Pairs()
-{
-    return hpaOffPairs([] {
-        if (!closeHurried())
-            clk::sleepNoEvents(kHpaPathPauseMs);
-    });
 }
 
 void Send_Rf_Off_Frames()
@@ -290,12 +244,12 @@ void Send_Rf_Off_Frames()
             failed = G.Comm_Fail == 1;
         }
         // A second signal during the close skips what is left but the off frames.
-        closeHurried();
-        offWritten = sendOff(rfcmd::Hpa, k) && offWritten;
+        seriallink::closeHurried();
+        offWritten = seriallink::sendOff(rfcmd::Hpa, k) && offWritten;
         failed = failed || G.Comm_Fail == 1;
-        if (!closeHurried())
+        if (!seriallink::closeHurried())
             Delay_Sec(0.03f);
-        offWritten = sendOff(rfcmd::Path, k) && offWritten;
+        offWritten = seriallink::sendOff(rfcmd::Path, k) && offWritten;
         failed = failed || G.Comm_Fail == 1;
     }
     seriallink::settleHpaOff(offWritten);

@@ -1,6 +1,7 @@
 #pragma once
 // The RF unit's commands and the small senders that several screens share. Every command goes
 // through Send_Command (SerialLink.h).
+#include "core/link/CommandCodes.h"
 #include "core/state/Hooks.h"
 
 #include <QString>
@@ -8,27 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-
-// Command codes (frame byte 4). A new command gets its code here and its mode byte in
-// FrameCodec::modeFor when it is not 0.
-namespace rfcmd {
-constexpr int Identity = 0x00;        // band and identity query; data 1 band query, 0 check
-constexpr int Frequency = 0x01;       // carrier frequency, MHz x 10, index = carrier
-constexpr int Hpa = 0x02;             // HPA 1 on / 0 off, index = carrier
-constexpr int Level = 0x03;           // carrier level, dBm x 10 (two's complement)
-constexpr int Path = 0x05;            // carrier path: 0 before HPA on, 1 after HPA off
-constexpr int Start = 0x07;           // start command of the RF-on sequence
-constexpr int Bandwidth = 0x08;       // receiver filter bandwidth index
-constexpr int MeasureBand1 = 0x09;    // IM levels in receive band 1, index = count
-constexpr int StatusReport = 0x0B;    // mode 1
-constexpr int Alc = 0x0C;             // ALC 1 on / 0 off
-constexpr int BandSelect = 0x0E;      // band select 1 / 0
-constexpr int MeasureBand2 = 0x11;    // IM levels in receive band 2
-constexpr int Detector = 0x50;        // detector reading, mode 1, index = channel 1, 3 or 4
-constexpr int RefLevel = 0x70;        // PIM reference level (optional command)
-constexpr int Sound = 0x71;           // alarm sound level, index = switch (optional command)
-constexpr int CorrectionTable = 0xC5; // correction-table block, mode 1, index = block
-} // namespace rfcmd
 
 // Requests the status report twice and shows the second on the equipment manager's self-test
 // face (frmEQPmanager.lblrequest). Waits, processing events, for a completed exchange first.
@@ -80,10 +60,6 @@ bool Wait_Reply(qint64 limitMs = 1000);
 // False when a frame could not be written (the port closed or its device gone): the link then
 // owes them (seriallink::settleHpaOff).
 bool Send_Hpa_Off_Pairs();
-// The same four frames and pauses for the pairs the link owes, sent as its port opens
-// (seriallink::openInstrumentPort): the pauses process no events, so nothing else reaches the
-// unit before the last frame. False when a frame could not be written. The caller settles.
-bool Send_Owed_Hpa_Off_Pairs();
 
 // The carriers off, for the RF switch and the aging run's stop: ALC off, alarm sound off, and
 // per carrier its level back to 16.0 dBm, HPA off, 30 ms, path off. A failed exchange, or the

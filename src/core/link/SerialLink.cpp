@@ -1,10 +1,11 @@
 #include "core/link/SerialLink.h"
 
+#include "core/link/CommandCodes.h"
 #include "core/link/FrameCodec.h"
-#include "core/link/RfCommands.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
 #include "core/state/RunOwner.h"
+#include "core/util/AppExit.h"
 #include "core/util/TextRoutines.h"
 #include "core/util/MessageBox.h"
 #include "platform/CWSerial.h"
@@ -468,7 +469,43 @@ void putWord(int pos, double value)
     G.Tx_Data[static_cast<std::size_t>(pos + 1)] = static_cast<uint8_t>(Hex_Val(h.right(2)));
 }
 
+bool sendOff(int command, int k)
+{
+    G.Comm_Fail = 0;
+    G.Tx_Data[6] = static_cast<uint8_t>(command == rfcmd::Hpa ? 0 : 1);
+    Send_Command(6, 0, command, k);
+    return lastFrameWritten();
+}
+
+bool closeHurried()
+{
+    if (!appexit::abortRequested())
+        return false;
+    if (!replyDeadlinePassed())
+        setReplyDeadline(clk::elapsedMs());
+    return true;
+}
+
+bool hpaOffPairs(const std::function<void()>& pause)
+{
+    bool written = true;
+    for (int k = 1; k <= 2; ++k) {
+        written = sendOff(rfcmd::Hpa, k) && written;
+        pause();
+        written = sendOff(rfcmd::Path, k) && written;
+    }
+    return written;
+}
+
 } // namespace seriallink
+
+bool Send_Owed_Hpa_Off_Pairs()
+{
+    return seriallink::hpaOffPairs([] {
+        if (!seriallink::closeHurried())
+            clk::sleepNoEvents(seriallink::kHpaPathPauseMs);
+    });
+}
 
 void Serial_Connetion()
 {

@@ -19,6 +19,12 @@ void Serial_Connetion();
 // Sends one command (LEN = 5 + data bytes; data in G.Tx_Data 6..LEN) and reads its reply.
 void Send_Command(int len, int mode, int command, int index);
 
+// The four frames and pauses of Send_Hpa_Off_Pairs (RfCommands.h) for the pairs the link owes,
+// sent as its port opens (seriallink::openInstrumentPort): the pauses process no events, so
+// nothing else reaches the unit before the last frame. False when a frame could not be written.
+// The caller settles.
+bool Send_Owed_Hpa_Off_Pairs();
+
 // Reads and checks one reply frame into G.Rx_Buf; called by Send_Command once a byte waits.
 // False when the read itself failed (short frame, LEN above 253): the exchange then ends on
 // the time-out path.
@@ -71,6 +77,20 @@ bool lastFrameWritten();
 void settleHpaOff(bool allWritten);
 bool hpaOffOwed();
 constexpr int kOwedRetryMs = 1000;  // the interval of the tries to open the port again
+
+// The frames of every HPA-off sequence (Send_Hpa_Off_Pairs, Send_Owed_Hpa_Off_Pairs,
+// Send_Rf_Off_Frames). One HPA-off (command rfcmd::Hpa, data 0) or path-off (rfcmd::Path, data
+// 1) frame for carrier k: tried even when the link reported a failure before it (Comm_Fail goes
+// to 0 first). False when it could not be written.
+bool sendOff(int command, int k);
+// A second signal during the close ends every wait from here on: the off frames still to come
+// are written without waiting for their replies, as past the close's deadline. True then.
+bool closeHurried();
+// Both HPA-off pairs, `pause` between the HPA-off and the path-off frame of each. Every frame is
+// attempted, also after an earlier one failed: while Comm_Fail is 1 Send_Command writes nothing,
+// and a failed HPA 1 must never leave HPA 2 transmitting. False when a frame was not written.
+bool hpaOffPairs(const std::function<void()>& pause);
+constexpr qint64 kHpaPathPauseMs = 300;  // between an HPA-off and its path-off frame
 
 // Shows the link messages that a sweep's end held back until its carriers were off.
 void showRunErrors();

@@ -29,6 +29,7 @@ constexpr Column kColumns[8] = {
     {"Pwr1", 540, 100},      {"Freq2", 646, 120},    {"Pwr2", 772, 100}, {"RSSI", 878, 110},
 };
 constexpr int kRowTop = 82, kRowPitch = 36, kRowHeight = 32;
+constexpr int kBarTop = 452;  // the page bar and the buttons beside it
 
 } // namespace
 
@@ -38,11 +39,24 @@ frmhistory::frmhistory()
     buildFace();
 }
 
+// The face: the site line, the ten rows under their headings, the page bar and the report and
+// close buttons.
 void frmhistory::buildFace()
 {
     paintFace(this);
     title(this, "Site History", 16, 8, 300);
+    buildSiteLine();
+    for (const Column& c : kColumns)
+        heading(this, c.heading, c.left, 52, c.width);
+    for (int d = 0; d < 10; ++d)
+        buildRow(d);
+    buildPageBar();
+    buildCommandButtons();
+}
 
+// The selected site's name, feeder and sector.
+void frmhistory::buildSiteLine()
+{
     auto infoPair = [this](const QString& caption, int left, int captionW, int valueW) {
         caption_(this, caption, left, 12, captionW);
         return value(this, left + captionW, 12, valueW);
@@ -53,55 +67,57 @@ void frmhistory::buildFace()
     LFeed->setObjectName("LFeed");
     LSector = infoPair("Sector :", 798, 90, 120);
     LSector->setObjectName("LSector");
+}
 
-    for (const Column& c : kColumns)
-        heading(this, c.heading, c.left, 52, c.width);
+// Display row d: a cell per column, each picking its row when touched.
+void frmhistory::buildRow(int d)
+{
+    const int top = kRowTop + d * kRowPitch;
+    auto text = [&](ControlArray<VbTextBox>& array, const Column& c) {
+        auto* t = new VbTextBox(this);
+        array.add(d, t);
+        cell(t, c.left, top, c.width, kRowHeight);
+        t->setLocked(true);
+        t->onClick = [this, d] { Row_Pick(d); };
+    };
+    auto number = [&](ControlArray<CWNumEdit>& array, const Column& c) {
+        auto* n = new CWNumEdit(this);
+        array.add(d, n);
+        cell(n, c.left, top, c.width, kRowHeight);
+        n->setReadOnly(true);
+        n->setRangeChecking(false);
+        n->setFormatString("0.0");
+        n->onClick = [this, d] { Row_Pick(d); };
+    };
+    text(CWNum_date, kColumns[0]);
+    text(CWNum_time, kColumns[1]);
+    number(CWNum_pim, kColumns[2]);
+    number(CWNum_f1, kColumns[3]);
+    number(CWNum_p1, kColumns[4]);
+    number(CWNum_f2, kColumns[5]);
+    number(CWNum_p2, kColumns[6]);
+    number(CWNum_rssi, kColumns[7]);
+    // The date cell picks its row when it gets the focus too, leaving the other rows'
+    // colours as they are.
+    CWNum_date(d).onGotFocus = [this, d] {
+        Selected_Row = short(9 - d);
+        highlight(d, true);
+    };
+}
 
-    for (int d = 0; d < 10; ++d) {
-        const int top = kRowTop + d * kRowPitch;
-        auto text = [&](ControlArray<VbTextBox>& array, const Column& c) {
-            auto* t = new VbTextBox(this);
-            array.add(d, t);
-            cell(t, c.left, top, c.width, kRowHeight);
-            t->setLocked(true);
-            t->onClick = [this, d] { Row_Pick(d); };
-        };
-        auto number = [&](ControlArray<CWNumEdit>& array, const Column& c) {
-            auto* n = new CWNumEdit(this);
-            array.add(d, n);
-            cell(n, c.left, top, c.width, kRowHeight);
-            n->setReadOnly(true);
-            n->setRangeChecking(false);
-            n->setFormatString("0.0");
-            n->onClick = [this, d] { Row_Pick(d); };
-        };
-        text(CWNum_date, kColumns[0]);
-        text(CWNum_time, kColumns[1]);
-        number(CWNum_pim, kColumns[2]);
-        number(CWNum_f1, kColumns[3]);
-        number(CWNum_p1, kColumns[4]);
-        number(CWNum_f2, kColumns[5]);
-        number(CWNum_p2, kColumns[6]);
-        number(CWNum_rssi, kColumns[7]);
-        // The date cell picks its row when it gets the focus too, leaving the other rows'
-        // colours as they are.
-        CWNum_date(d).onGotFocus = [this, d] {
-            Selected_Row = short(9 - d);
-            highlight(d, true);
-        };
-    }
-
-    const int barTop = 452;
+// The page buttons (newest, newer, older, oldest) around the page number.
+void frmhistory::buildPageBar()
+{
     auto pageButton = [this](ControlArray<CWButton>& array, int index, const QString& caption,
                              int left) {
-        auto* b = button(this, caption, left, barTop, 112, 52);
+        auto* b = button(this, caption, left, kBarTop, 112, 52);
         array.add(index, b);
     };
     pageButton(CWBtn_pageup, 1, "<< Newest", 36);
     pageButton(CWBtn_pageup, 0, "< Newer", 154);
     pageButton(CWBtn_pagedown, 0, "Older >", 428);
     pageButton(CWBtn_pagedown, 1, "Oldest >>", 546);
-    Text1 = value(this, 272, barTop + 8, 150, 36);
+    Text1 = value(this, 272, kBarTop + 8, 150, 36);
     Text1->setObjectName("Text1");
     Text1->setAlignment(Qt::AlignCenter);
     CWBtn_pageup.on(&CWButton::onValueChanged, [this](int index, bool on) {
@@ -112,14 +128,18 @@ void frmhistory::buildFace()
         if (on && page.Page_Count != 0)
             History_Page_Go(index == 0 ? 3 : 4);
     });
+}
 
-    CWBt_output = button(this, "PDF Report", 700, barTop, 150, 52);
+// PDF Report and Close.
+void frmhistory::buildCommandButtons()
+{
+    CWBt_output = button(this, "PDF Report", 700, kBarTop, 150, 52);
     CWBt_output->setObjectName("CWBt_output");
     CWBt_output->onValueChanged = [this](bool on) {
         if (on)
             History_Pdf_Report();
     };
-    CWbtnclose = button(this, "Close", 862, barTop, 126, 52);
+    CWbtnclose = button(this, "Close", 862, kBarTop, 126, 52);
     CWbtnclose->setObjectName("CWbtnclose");
     CWbtnclose->onValueChanged = [this](bool on) {
         if (!on)

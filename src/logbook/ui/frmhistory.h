@@ -62,6 +62,10 @@ public:
 
 private:
     void buildFace();
+    void buildSiteLine();
+    void buildRow(int d);
+    void buildPageBar();
+    void buildCommandButtons();
     void highlight(int d, bool on);
     QString m_siteDir;         // the site's history folder ("" when it has none)
     QStringList m_infoLines;   // its file.info, as read at the activation

@@ -9,10 +9,10 @@
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/CWSlide.h"
-#include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/Twips.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbFrame.h"
+#include "screens/ui/AnalyzerFace.h"
 #include "screens/ui/RepaintLimiter.h"
 #include "screens/ui/ReverseLabel.h"
 #include "screens/ui/frmswppara.h"
@@ -27,25 +27,15 @@ namespace {
 
 const QColor kFace(34, 39, 46);
 const QColor kPanel(20, 24, 30);
-const QColor kText(226, 230, 236);
-const QColor kDim(150, 158, 170);
 const QColor kLevel(120, 230, 140);
+using analyzerface::kDim;
+using analyzerface::kText;
 
-QFont labelFont(double points, bool bold = false)
-{
-    QFont f = controlstyle::controlFont(10, bold);
-    f.setPointSizeF(points);
-    return f;
-}
-
+// A read-out of the screen: bold, right-aligned unless told otherwise.
 VbLabel* readout(QWidget* parent, const QString& caption, double points, const QColor& color,
                  Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter)
 {
-    auto* l = new VbLabel(caption, parent);
-    l->setFont(labelFont(points, true));
-    l->setForeColor(color);
-    l->setAlignment(align);
-    return l;
+    return analyzerface::label(parent, caption, points, color, align, true);
 }
 
 constexpr formkit::ButtonKit button;
@@ -78,7 +68,19 @@ frmMain::frmMain()
 
 frmMain::~frmMain() = default;
 
+// The controls of the screen's top bar, left column and graphs, made group by group: buttons,
+// lists and inputs, read-outs, graphs and lamps, timers (frmMain_view.cpp makes the rest).
 void frmMain::buildControls()
+{
+    buildCommandButtons();
+    buildInputs();
+    buildReadouts();
+    buildGraphs();
+    buildTimers();
+}
+
+// The RF, aging, band, mode, parameter, return and sweep buttons.
+void frmMain::buildCommandButtons()
 {
     CWbtngen = button(this, "CWbtngen", "RF OFF", "RF ON");
     CWBtAging = button(this, "CWBtAging", "AGING");
@@ -99,7 +101,11 @@ void frmMain::buildControls()
     CWbtnswpsingle = button(this, "CWbtnswpsingle", "SINGLE");
     for (CWButton* b : {CWbtnswppara, CWbtnswphold, CWbtnswpsingle})
         b->hide();
+}
 
+// The IM-order lists, the reference line's input and the zoom slide.
+void frmMain::buildInputs()
+{
     Cmbim = new VbComboBox(this);
     Cmbim->setObjectName("Cmbim");
     Cmbim->AddItem("ALL");
@@ -115,7 +121,12 @@ void frmMain::buildControls()
     CWSlide1 = new CWSlide(this);
     CWSlide1->setObjectName("CWSlide1");
     CWSlide1->hide();
+}
 
+// The IM results, the carriers' frequency and level, the ALC and power lamps, the aging clock
+// and the reverse-alarm label.
+void frmMain::buildReadouts()
+{
     for (int i = 0; i <= 7; ++i) {
         lblimfreq.add(i, readout(this, "No Detect", 12, kDim, Qt::AlignLeft | Qt::AlignVCenter));
         lblimdbc.add(i, readout(this, QString(), 26, kLevel));
@@ -133,7 +144,11 @@ void frmMain::buildControls()
     lbl_Time->setObjectName("lbl_Time");
     lbl_Time->hide();
     lbl_Reverse = makeReverseLabel(this);
+}
 
+// The graphs of the three views and the two hidden lamps.
+void frmMain::buildGraphs()
+{
     CWGraph1 = new CWGraph(this);
     CWGraph1->setObjectName("CWGraph1");
     CWGraph2 = new CWGraph(this);
@@ -153,7 +168,11 @@ void frmMain::buildControls()
         led->hide();
         CWbtnled.add(i, led);
     }
+}
 
+// The RF output, RF and sweep timers, stopped.
+void frmMain::buildTimers()
+{
     auto timer = [this](int ms) {
         auto* t = new PTimer(this);
         t->setEnabled(false);
@@ -178,7 +197,7 @@ void frmMain::layoutControls()
     auto caption = [](QWidget* parent, const QString& text, int left, int top, int width,
                       int height) {
         auto* l = new QLabel(text, parent);
-        l->setFont(labelFont(11));
+        l->setFont(analyzerface::font(11));
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, kDim);

@@ -261,6 +261,11 @@ protected:
 
 private:
     void buildControls();
+    void buildCommandButtons();
+    void buildInputs();
+    void buildReadouts();
+    void buildGraphs();
+    void buildTimers();
     void layoutControls();
 
     // ---- Steps of the groups above, in the groups' files ----

@@ -16,11 +16,15 @@
 #include "platform/ui/controls/VbTextBox.h"
 #include "screens/FieldClocks.h"
 
+#include <array>
 #include <functional>
 
 class CWButton;
 class CWSlide;
 class QLabel;
+namespace fieldrules {
+struct Selection;
+}
 
 class frmMainTop : public Form {
     Q_OBJECT
@@ -166,6 +170,12 @@ private:
 
     // Activation steps.
     bool applySelection();
+    std::array<CWButton*, 5> siteButtons();
+    void clearSite();
+    void applyCarrierFrequencies(const fieldrules::Selection& carrier);
+    void chooseImRxBand(const fieldrules::Selection& carrier);
+    void applyCarrierLevels(const fieldrules::Selection& carrier);
+    bool applySite();
     void showImDisplay();
     void resetLevelBar();
     void readIdentity();

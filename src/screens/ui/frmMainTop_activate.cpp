@@ -4,6 +4,7 @@
 #include "screens/ui/frmMainTop.h"
 
 #include "core/band/BandPlan.h"
+#include "core/config/Config.h"
 #include "core/link/RfCommands.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
@@ -122,21 +123,38 @@ bool frmMainTop::applySelection()
     const auto carrier = fieldrules::select(G.Car_List, G.Car_Index);
     if (carrier.kind == fieldrules::Selection::Kind::Invalid)
         return false;
-    CWButton* const siteButtons[] = {&CWbtnselect(6), CWbtdata, CWbtnRF, CWBtAging, CWbtpfd};
-    auto noSite = [&] {
-        for (CWButton* b : siteButtons)
-            b->setEnabled(false);
-        lblsite->setCaption("");
-        lblfeeder->setCaption("");
-        lblsector->setCaption("");
-        G.Site_Title = "";
-    };
     if (carrier.kind != fieldrules::Selection::Kind::Record) {
         CWbtnselect(4).setEnabled(false);
-        noSite();
+        clearSite();
         return true;
     }
+    applyCarrierFrequencies(carrier);
+    chooseImRxBand(carrier);
+    applyCarrierLevels(carrier);
+    CWbtnselect(4).setEnabled(true);
+    return applySite();
+}
 
+// The buttons that need a chosen site.
+std::array<CWButton*, 5> frmMainTop::siteButtons()
+{
+    return {&CWbtnselect(6), CWbtdata, CWbtnRF, CWBtAging, CWbtpfd};
+}
+
+// No site chosen: its buttons off, its labels and title empty.
+void frmMainTop::clearSite()
+{
+    for (CWButton* b : siteButtons())
+        b->setEnabled(false);
+    lblsite->setCaption("");
+    lblfeeder->setCaption("");
+    lblsector->setCaption("");
+    G.Site_Title = "";
+}
+
+// The carrier record's frequencies into the parameter editor and both screens' read-outs.
+void frmMainTop::applyCarrierFrequencies(const fieldrules::Selection& carrier)
+{
     frmParameter* par = forms::frmParameter_();
     frmMain* main = forms::get<frmMain>();
     const double f1 = vb::Val(carrier.field(2));
@@ -165,8 +183,11 @@ bool frmMainTop::applySelection()
         const bool beyond = stored < edit.Minimum() || stored > edit.Maximum();
         showFreq(i, beyond ? stored : edit.Value());
     }
+}
 
-    // The receive band of the carrier's IM frequency.
+// The receive band of the carrier record's IM frequency.
+void frmMainTop::chooseImRxBand(const fieldrules::Selection& carrier)
+{
     const double im = vb::Val(carrier.field(6));
     if (G.Dual_Rx == 1) {
         const bool upper = G.Rx2_Start <= im && im <= G.Rx2_Stop;
@@ -175,7 +196,12 @@ bool frmMainTop::applySelection()
     } else {
         forms::frmParameter_()->chooseRxBand(im > G.Rx_Stop);
     }
+}
 
+// The carrier record's levels into the parameter editor, Tx_Level and this screen's read-outs.
+void frmMainTop::applyCarrierLevels(const fieldrules::Selection& carrier)
+{
+    frmParameter* par = forms::frmParameter_();
     const double p1 = vb::Val(carrier.field(3));
     const double p2 = vb::Val(carrier.field(5));
     par->CWeditpower(1).setValue(p1);
@@ -186,19 +212,23 @@ bool frmMainTop::applySelection()
     G.Tx_Level[1] = static_cast<float>(p2);
     lblpower(1).setCaption(vb::Format(G.Tx_Level[0], "#0.0"));
     lblpower(2).setCaption(vb::Format(G.Tx_Level[1], "#0.0"));
-    CWbtnselect(4).setEnabled(true);
+}
 
+// The selected site into its labels and the title, its buttons on. False for a selection that
+// names no record.
+bool frmMainTop::applySite()
+{
     const auto site = fieldrules::select(G.Car_Site_List, G.Site_Index);
     if (site.kind == fieldrules::Selection::Kind::Invalid)
         return false;
     if (site.kind != fieldrules::Selection::Kind::Record) {
-        noSite();
+        clearSite();
         return true;
     }
     lblsite->setCaption(site.field(1));
     lblfeeder->setCaption(site.field(2));
     lblsector->setCaption(site.field(3));
-    for (CWButton* b : siteButtons)
+    for (CWButton* b : siteButtons())
         b->setEnabled(true);
     G.Site_Title = site.field(1) + " " + site.field(2) + " " + site.field(3);
     return true;

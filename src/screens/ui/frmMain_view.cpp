@@ -16,13 +16,13 @@
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/CWSlide.h"
-#include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/Twips.h"
 #include "platform/ui/controls/VbCheckBox.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbFrame.h"
 #include "platform/ui/controls/VbTextBox.h"
 #include "screens/AnalyzerRules.h"
+#include "screens/ui/AnalyzerFace.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
 #include "screens/ui/frmswppara.h"
@@ -31,8 +31,8 @@
 
 namespace {
 
-const QColor kText(226, 230, 236);
-const QColor kDim(150, 158, 170);
+using analyzerface::kDim;
+using analyzerface::kText;
 const QColor kFrameFace(238, 240, 243);
 // Value colours of the result slots (k and k + 4).
 const QColor kSlotColor[4] = {QColor(0, 128, 0), QColor(0, 128, 128), QColor(255, 0, 255),
@@ -52,22 +52,7 @@ constexpr int kListHeight = 480;
 constexpr int kCmbLeftDual = 9120;
 constexpr int kCmbLeftSingle = 12360;
 
-QFont faceFont(double points, bool bold = false)
-{
-    QFont f = controlstyle::controlFont(10, bold);
-    f.setPointSizeF(points);
-    return f;
-}
-
-VbLabel* label(QWidget* parent, const QString& text, double points, const QColor& color,
-               Qt::Alignment align, bool bold = false)
-{
-    auto* l = new VbLabel(text, parent);
-    l->setFont(faceFont(points, bold));
-    l->setForeColor(color);
-    l->setAlignment(align);
-    return l;
-}
+using analyzerface::label;
 
 constexpr formkit::ButtonKit button;
 
@@ -303,15 +288,15 @@ void frmMain::layoutDisplay()
             l->show();
         }
         lblimfreq(k).setForeColor(QColor(30, 30, 30));
-        lblimfreq(k).setFont(faceFont(11, true));
+        lblimfreq(k).setFont(analyzerface::font(11, true));
         lblimfreq(k).Move(90, 60, 3060, 360);
         lblimdbc(k).setForeColor(kSlotColor[s]);
-        lblimdbc(k).setFont(faceFont(24, true));
+        lblimdbc(k).setFont(analyzerface::font(24, true));
         lblimdbc(k).setCaption("-198.0");
         lblimdbc(k).Move(60, 435, 2280, 600);
         mainUnit.Move(2400, 510, 780, 480);
         lblimdbm(k).setForeColor(kSlotColor[s]);
-        lblimdbm(k).setFont(faceFont(12, true));
+        lblimdbm(k).setFont(analyzerface::font(12, true));
         lblimdbm(k).setCaption("-200.0");
         lblimdbm(k).Move(60, 1050, 2280, 390);
         otherUnit.Move(2400, 1050, 780, 390);

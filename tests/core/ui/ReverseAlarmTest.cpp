@@ -92,9 +92,9 @@ TEST_F(ReverseAlarmTest, PersistingReportTripsOnTheSixthTickAndSwitchesBothScree
 
 // Under remote control the alarm meets the main field screen's RF button still on after the
 // analyzer screen's alone stopped the run (an ALC or temperature stop): that button goes off and
-// no remote token is left behind, so the operator's next touch of RF still asks about remote
+// no program's change is left held, so the operator's next touch of RF still asks about remote
 // control instead of passing for the program's own change.
-TEST_F(ReverseAlarmTest, AlarmUnderRemoteControlLeavesNoTokenForTheNextTouch)
+TEST_F(ReverseAlarmTest, AlarmUnderRemoteControlLeavesNoProgramChangeForTheNextTouch)
 {
     G.Remote_Mode = 1;
     field->CWbtngen->setValue(true);

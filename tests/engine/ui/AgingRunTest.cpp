@@ -1,6 +1,7 @@
 // The aging run through the aging buttons of both measurement screens: the start and stop frames
 // byte for byte with their pauses, the time limit on the virtual clock, the failures that must
-// still give the screens back, RF switched on during a run and the remote-control token.
+// still give the screens back, RF switched on during a run and the program's change under remote
+// control.
 #include "engine/ui/RfFixture.h"
 #include "core/state/RunOwner.h"
 
@@ -405,7 +406,7 @@ TEST_F(AgingRunTest, RfOnTakesOverTheRun)
     expectUnlocked();
 }
 
-TEST_F(AgingRunTest, RemoteControlToken)
+TEST_F(AgingRunTest, RemoteControlProgramChange)
 {
     G.Remote_Mode = 1;
 
@@ -418,14 +419,15 @@ TEST_F(AgingRunTest, RemoteControlToken)
     EXPECT_TRUE(frames().empty());
     box.responder.seen.clear();
 
-    // The remote command sets the token and the button: no question, the run starts and stops.
+    // The remote command holds the program's change and sets the button: no question, the run
+    // starts and stops.
     run::ProgramChange change1;  // the remote command's change
     analyzer->CWBtAging->setValue(true);
     EXPECT_TRUE(field->CWBtAging->Value());
     EXPECT_EQ(framesOf(0x07).size(), 2u);
     EXPECT_FALSE(run::programChangeHeld()) << "taken by the field screen's handler";
 
-    // The limit during remote control sets the token itself.
+    // The limit during remote control makes its own change.
     G.Aging_Time = 4;
     analyzer->agingClock.Aging_Clock_Min = 9;
     analyzer->agingClock.Aging_Clock_Sec = 58;

@@ -1,25 +1,13 @@
 #include "platform/ui/controls/VbOptionButton.h"
 
-#include "platform/ui/controls/ControlStyle.h"
-
-#include <QPointer>
-
 VbOptionButton::VbOptionButton(QWidget* parent) : VbOptionButton(QString(), parent) {}
 
 VbOptionButton::VbOptionButton(const QString& caption, QWidget* parent)
-    : VbControl<QRadioButton>(controlstyle::shownAsText(caption), parent)
+    : VbToggle(controlstyle::shownAsText(caption), parent)
 {
     // The group rule is ours (so Value false can be set from code).
     setAutoExclusive(false);
-    setFont(controlstyle::controlFont(14));
-    setStyleSheet(QString("QRadioButton::indicator { width: %1px; height: %1px; }").arg(controlstyle::kTouchIndicatorPx));
-}
-
-void VbOptionButton::showState(bool v)
-{
-    m_updating = true;
-    setChecked(v);
-    m_updating = false;
+    setTouchFace("QRadioButton");
 }
 
 void VbOptionButton::setValue(bool v)
@@ -38,23 +26,7 @@ void VbOptionButton::setValue(bool v)
             }
         }
     }
-    QPointer<VbOptionButton> self(this);
-    if (onClick)
-        onClick();
-    if (self)
-        emit Click();
+    raiseClick();
 }
 
 void VbOptionButton::nextCheckState() { setValue(true); }
-
-void VbOptionButton::checkStateSet()
-{
-    VbControl<QRadioButton>::checkStateSet();
-    if (m_updating)
-        return;
-    const bool v = isChecked();
-    if (v != m_value) {
-        showState(m_value);
-        setValue(v);
-    }
-}

@@ -1,0 +1,43 @@
+#include "faultloc/DetectorAverage.h"
+
+#include "core/link/RfCommands.h"
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+// The five readings sorted in place, then the harmonic mean of the middle three.
+float middleHarmonicMean(std::array<float, 5>& u)
+{
+    for (int pass = 0; pass < 5; ++pass)
+        for (int i = 0; i < 4; ++i)
+            if (u[i] >= u[i + 1])
+                std::swap(u[i], u[i + 1]);
+    if (u[1] == 0 || u[2] == 0 || u[3] == 0)
+        return 0;
+    return 3 / (1 / u[1] + 1 / u[2] + 1 / u[3]);
+}
+
+} // namespace
+
+namespace faultloc {
+
+float ADC_Avg(int detector)
+{
+    std::array<float, 5> u{};
+    for (float& v : u) {
+        G.Tx_Data[6] = 0;
+        Send_Command(6, 1, rfcmd::Detector, detector);
+        if (G.Comm_Fail == 1)
+            return 0;
+        if (G.Rx_Buf[8] != 0)
+            return -1;
+        v = static_cast<float>(((G.Rx_Buf[6] << 8) | G.Rx_Buf[7]) / 1000.0);
+    }
+    return middleHarmonicMean(u);
+}
+
+} // namespace faultloc
