@@ -20,15 +20,6 @@ struct Screen {
 
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.what; }
 
-// GET MSG: the held message as its two lines (the text holds a line break), or "0".
-QByteArray heldMessage(RemoteClient& client)
-{
-    QByteArray text = client.command("GET MSG");
-    if (text != "0")
-        text += " / " + client.readLine(5000);
-    return text;
-}
-
 // The main field screen's activation runs after the handler that showed the screen, so after
 // SET SCREEN 0 has answered, and ends with the unit's idle state: both HPA-off pairs (0.3 s
 // apart), then both carriers at 16.0 dBm. Waits for its last frame, the level of carrier 2: a
@@ -73,7 +64,7 @@ void loseTheDeviceMidRun(RfOnRun& r, bool analyzer)
     ASSERT_TRUE(r.run->stopUnit());
     EXPECT_EQ(r.client.readLine(30000), "1") << "the run did not end";
     EXPECT_EQ(r.client.command("GET RF"), "0");
-    EXPECT_TRUE(heldMessage(r.client).startsWith("RS-232C communication error / Response timeout ("));
+    EXPECT_TRUE(r.client.message().startsWith("RS-232C communication error / Response timeout ("));
 }
 
 // RF on at the first try: the carriers come on; then RF off with every off frame.
@@ -107,7 +98,7 @@ protected:
 TEST_P(LinkLossDuringRun, DeviceGoneEndsTheRunOnceAndTheCloseSaysSo)
 {
     ProgramRun& run = *r.run;
-    EXPECT_EQ(heldMessage(r.client), "0") << "the time-out message is held once";
+    EXPECT_EQ(r.client.message(), "0") << "the time-out message is held once";
     // RF on again while the device is gone: refused with the link's failure, no second message.
     EXPECT_EQ(r.client.command("SET RF ON"), "0");
     EXPECT_EQ(r.client.command("GET RF"), "0");
@@ -135,7 +126,7 @@ TEST_P(LinkLossDuringRun, DeviceBackUnderItsNameWorksAfterTheMainFieldScreen)
         ASSERT_EQ(r.client.command("SET SCR 1"), "1");
     }
     ASSERT_EQ(r.client.command("SET SCR 0"), "1");
-    EXPECT_EQ(heldMessage(r.client), "0");
+    EXPECT_EQ(r.client.message(), "0");
     ASSERT_EQ(r.client.command("SET SCR 1"), "1");  // away again, for the next activation
 
     // The device is back under its name.
@@ -144,7 +135,7 @@ TEST_P(LinkLossDuringRun, DeviceBackUnderItsNameWorksAfterTheMainFieldScreen)
     ASSERT_EQ(r.client.command("SET SCR 0"), "1");
     EXPECT_TRUE(run.waitFrame(0x00, back)) << "the activation's band query reached the unit";
     rfOnAtTheFirstTry(r);
-    EXPECT_EQ(heldMessage(r.client), "0");
+    EXPECT_EQ(r.client.message(), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LinkLossDuringRun,
@@ -168,22 +159,14 @@ TEST_P(AdapterPulledDuringRun, UnitSwitchedOffAsSoonAsItIsBackWithNoCommand)
     ASSERT_TRUE(r.start(GetParam().analyzer));
     ProgramRun& run = *r.run;
     const std::array<bool, 2> bothOn{true, true}, bothOff{false, false};
-    // The unit's amplifiers as they are `ms` from now at the latest.
-    auto waitHpa = [&run](const std::array<bool, 2>& want, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (run.hpaOn() != want && t.elapsed() < ms)
-            QThread::msleep(50);
-        return run.hpaOn() == want;
-    };
-    ASSERT_TRUE(waitHpa(bothOn, 10000));
+    ASSERT_TRUE(run.waitHpa(bothOn, 10000));
 
     ASSERT_TRUE(run.pullAdapter());
     QElapsedTimer away;
     away.start();
     EXPECT_EQ(r.client.readLine(30000), "1") << "the run did not end";
     EXPECT_EQ(r.client.command("GET RF"), "0");
-    EXPECT_TRUE(heldMessage(r.client).startsWith("RS-232C communication error / Response timeout ("));
+    EXPECT_TRUE(r.client.message().startsWith("RS-232C communication error / Response timeout ("));
     EXPECT_EQ(run.hpaOn(), bothOn) << "off frames reached the unit without its adapter";
 
     // While the device is gone the program stays near idle (a generous bound for a busy machine).
@@ -196,7 +179,7 @@ TEST_P(AdapterPulledDuringRun, UnitSwitchedOffAsSoonAsItIsBackWithNoCommand)
         QThread::msleep(static_cast<unsigned long>(5000 - away.elapsed()));
     const std::size_t back = run.frames().size();
     ASSERT_TRUE(run.plugAdapter());
-    EXPECT_TRUE(waitHpa(bothOff, 10000)) << "the unit still transmits 10 s after its device came back";
+    EXPECT_TRUE(run.waitHpa(bothOff, 10000)) << "the unit still transmits 10 s after its device came back";
     // The path-off frame of HPA 2 follows its HPA-off frame.
     for (QElapsedTimer t; run.frames().size() < back + 4 && (!t.isValid() || t.elapsed() < 5000);) {
         if (!t.isValid())
@@ -213,14 +196,14 @@ TEST_P(AdapterPulledDuringRun, UnitSwitchedOffAsSoonAsItIsBackWithNoCommand)
     EXPECT_EQ(first, pairs);
 
     EXPECT_EQ(r.client.command("GET RF"), "0");
-    EXPECT_EQ(heldMessage(r.client), "0") << "one link message per run of the program";
+    EXPECT_EQ(r.client.message(), "0") << "one link message per run of the program";
     EXPECT_EQ(r.client.command("SET RF ON"), "0") << "the failed link refuses until a start-over";
     EXPECT_EQ(r.client.command("GET RF"), "0");
     // Started over, the link works: RF on at the first try, then off with the unit's amplifiers.
     startOver(run, r.client, GetParam().analyzer);
     ASSERT_EQ(r.client.command("SET RF ON"), "1");
     EXPECT_EQ(r.client.command("GET RF"), "1");
-    EXPECT_TRUE(waitHpa(bothOn, 10000));
+    EXPECT_TRUE(run.waitHpa(bothOn, 10000));
     EXPECT_EQ(r.client.command("SET RF OFF"), "1");
     EXPECT_TRUE(run.waitQuiet(1000, 20000));
     EXPECT_EQ(run.hpaOn(), bothOff);
@@ -258,7 +241,7 @@ TEST_P(FrameErrorsDuringRun, EndTheRunWithTheCarriersOffAndRfComesBack)
     EXPECT_EQ(r.client.readLine(30000), "1") << "the run did not end";
     EXPECT_EQ(lastHpaOff(run, before), kAllHpaOff);
     EXPECT_EQ(r.client.command("GET RF"), "0");
-    EXPECT_EQ(heldMessage(r.client),
+    EXPECT_EQ(r.client.message(),
               "RS-232C communication error / " + QByteArray(c.reason) + " (09)");
 
     run.unitSetting("clear-faults");

@@ -18,6 +18,7 @@
 #include <array>
 #include <csignal>
 #include <memory>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -33,6 +34,22 @@ struct Frame {
     int data = -1;  // first data byte
     QString hex;
 };
+
+// A frame as a test looks for it: command, index and first data byte (-1: any data).
+using FrameKey = std::tuple<int, int, int>;
+
+// An index or data byte of -1 in a key is any.
+inline bool matches(const Frame& f, const FrameKey& key)
+{
+    const auto& [command, index, data] = key;
+    return f.command == command && (index < 0 || f.index == index) && (data < 0 || f.data == data) &&
+           !f.hex.contains("(bad)");
+}
+
+// The off frames that end a run with its carriers on, in their order: ALC off, the alarm sound
+// off, then per carrier its level at 16.0 dBm (0x00 0xA0), HPA off, path off.
+inline const std::vector<FrameKey> kRfOffFrames{{0x0C, 0, 0}, {0x71, 0, 0}, {0x03, 1, 0}, {0x02, 1, 0},
+                                                {0x05, 1, 1}, {0x03, 2, 0}, {0x02, 2, 0}, {0x05, 2, 1}};
 
 // rfunit-sim on a pty and PIM on a program folder, both as processes.
 class ProgramRun {
@@ -123,15 +140,58 @@ public:
         return ended;
     }
 
-    // The unit's amplifiers as its frame log has them: HPA 1 and HPA 2 on (the last well-formed
-    // HPA frame of each carrier switched it on).
-    std::array<bool, 2> hpaOn()
+    // The unit's amplifiers as its frame log has them before position `to` (by default now): HPA
+    // 1 and HPA 2 on (the last well-formed HPA frame of each carrier switched it on).
+    std::array<bool, 2> hpaOn(std::size_t to = std::size_t(-1))
     {
         std::array<bool, 2> on{};
-        for (const Frame& f : frames())
+        const auto& all = frames();
+        for (std::size_t i = 0; i < std::min(to, all.size()); ++i) {
+            const Frame& f = all[i];
             if (f.command == 0x02 && (f.index == 1 || f.index == 2) && !f.hex.contains("(bad)"))
                 on[static_cast<std::size_t>(f.index - 1)] = f.data == 1;
+        }
         return on;
+    }
+
+    // Waits (at most `ms`) until the unit's amplifiers are as `want` has them.
+    bool waitHpa(const std::array<bool, 2>& want, int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (hpaOn() != want && t.elapsed() < ms)
+            QThread::msleep(50);
+        return hpaOn() == want;
+    }
+
+    // The position of the first frame from `from` on that is `key` (a data byte of -1 is any);
+    // frames().size() when none came.
+    std::size_t find(const FrameKey& key, std::size_t from)
+    {
+        const auto& all = frames();
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (matches(all[i], key))
+                return i;
+        return all.size();
+    }
+
+    // Whether a frame that is `key` came from position `from` on.
+    bool came(const FrameKey& key, std::size_t from)
+    {
+        const auto& all = frames();
+        return std::any_of(all.begin() + std::ptrdiff_t(std::min(from, all.size())), all.end(),
+                           [&key](const Frame& f) { return matches(f, key); });
+    }
+
+    // Whether the frames `want` came in their order (others may lie between them) from position
+    // `from` on and before position `to`.
+    bool cameInOrder(const std::vector<FrameKey>& want, std::size_t from, std::size_t to)
+    {
+        const auto& all = frames();
+        std::size_t w = 0;
+        for (std::size_t i = from; i < std::min(to, all.size()) && w < want.size(); ++i)
+            w += matches(all[i], want[w]);
+        return w == want.size();
     }
 
     // Frames other than the field screen's RSSI poll (0x09), which runs on while it is idle.
@@ -358,6 +418,15 @@ public:
         return m_socket.state() != QAbstractSocket::ConnectedState;
     }
 
+    // GET MSG: the held message as its two lines (the link's messages hold a line break), or "0".
+    QByteArray message()
+    {
+        QByteArray text = command("GET MSG");
+        if (text != "0")
+            text += " / " + readLine(5000);
+        return text;
+    }
+
     // The next line the program sends ("" when none came within `ms`).
     QByteArray readLine(int ms)
     {
@@ -370,6 +439,30 @@ public:
 
 private:
     QTcpSocket m_socket;
+};
+
+// The program with its remote port, and a client connected.
+struct ClientRun {
+    QTemporaryDir dir;
+    std::unique_ptr<ProgramRun> run;
+    RemoteClient client;
+    bool viaAdapter = false;  // a stand-in serial adapter between the program and the unit
+
+    // KTRN.CFG is the WCDMA fixture with these texts replaced; the unit takes these settings.
+    bool start(const QList<std::pair<QByteArray, QByteArray>>& edits = {}, const QStringList& unit = {})
+    {
+        QByteArray cfg = testsupport::readAll(kGoodConfig);
+        for (const auto& [from, to] : edits)
+            cfg.replace(from, to);
+        testsupport::writeAll(dir.filePath("KTRN.CFG"), cfg);
+        run = std::make_unique<ProgramRun>(dir.path());
+        run->unitSettings = unit;
+        run->viaAdapter = viaAdapter;
+        port = freePort();
+        return run->start(port) && client.connectTo(port);
+    }
+
+    quint16 port = 0;
 };
 
 // The program with RF on, frequency mode of the analyzer screen or the main field screen,

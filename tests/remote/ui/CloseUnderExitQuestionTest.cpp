@@ -2,8 +2,8 @@
 // connects and switches RF on: the run runs inside the question's wait. YES (a click on the real
 // dialog's button), or SIGTERM, then ends that run with every off frame and ends the program
 // within the close's bound, KTRN.CFG saved.
+#include "RemoteProgramFixture.h"
 #include "common/OffAtDialog.h"
-#include "common/ProgramFixture.h"
 #include "core/config/Config.h"
 #include "core/state/Globals.h"
 #include "core/ui/frmmsg.h"
@@ -32,8 +32,6 @@ namespace {
 
 const QString kAlert = "ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.";
 
-void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-
 // How the close comes while the run is on: YES clicked on the question, or SIGTERM.
 struct CloseCase {
     const char* what;
@@ -42,21 +40,14 @@ struct CloseCase {
 
 void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.what; }
 
-class CloseWithRfOnUnderTheExitQuestion : public ProgramFixture<>,
+class CloseWithRfOnUnderTheExitQuestion : public RemoteProgramFixture,
                                           public ::testing::WithParamInterface<CloseCase> {
 protected:
-    CloseWithRfOnUnderTheExitQuestion() : ProgramFixture(5) {}
+    CloseWithRfOnUnderTheExitQuestion() : RemoteProgramFixture(5) {}
 
     void SetUp() override
     {
-        ProgramFixture::SetUp();
-        // The program listens for its client on a free port, as PIM.ini names it.
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        port = probe.serverPort();
-        probe.close();
-        G.Ini_Path = box.file("PIM.ini");
-        testsupport::writeAll(G.Ini_Path, "[Remote]\r\nPort=" + QByteArray::number(port) + "\r\n");
+        RemoteProgramFixture::SetUp();
         appexit::setHook([this](int code) {
             exitCodes.push_back(code);
             exitAt = clk::elapsedMs();
@@ -66,12 +57,6 @@ protected:
         });
         frmMDI::Start();
         settle(5);
-    }
-
-    void TearDown() override
-    {
-        remote::server().shutdown();
-        ProgramFixture::TearDown();
     }
 
     // EXIT on the main field screen; while the question waits, a client connects, shows the main
@@ -157,7 +142,6 @@ protected:
         return lines && !lines->isEmpty() ? config::valueOf(lines->at(0)).trimmed() : QString();
     }
 
-    quint16 port = 0;
     qint64 actAt = -1;
     std::size_t framesAtAct = 0;
     qint64 exitAt = -1;

@@ -10,26 +10,6 @@
 
 namespace {
 
-// The program with its remote port, and a client connected.
-struct ClientRun {
-    QTemporaryDir dir;
-    std::unique_ptr<ProgramRun> run;
-    RemoteClient client;
-
-    // KTRN.CFG is the WCDMA fixture with these texts replaced; the unit takes these settings.
-    bool start(const QList<std::pair<QByteArray, QByteArray>>& edits = {}, const QStringList& unit = {})
-    {
-        QByteArray cfg = testsupport::readAll(kGoodConfig);
-        for (const auto& [from, to] : edits)
-            cfg.replace(from, to);
-        testsupport::writeAll(dir.filePath("KTRN.CFG"), cfg);
-        run = std::make_unique<ProgramRun>(dir.path());
-        run->unitSettings = unit;
-        const quint16 port = freePort();
-        return run->start(port) && client.connectTo(port);
-    }
-};
-
 // A continuous sweep under remote control. SET SDIR would plan the sweep anew under its running
 // loop (on WCDMA the upper side holds no order: the list of orders empties and the next step
 // ends the run with a run-time error, whose "1" then answers the client's next command); while
