@@ -164,8 +164,14 @@ void frmMDI::Restart_Program()
     // whatever kind (an aging run too), with its off frames, so that the teardown does not wait
     // behind its loop and the new start-up's band query finds the amplifiers off.
     leaving::begin(leaving::Why::Restart);
-    if (run::owner().anyOn())
+    if (run::owner().anyOn()) {
         run::owner().stop(run::Why::Restart);
+        // Whatever the run's own stop managed (a measurement still ending its pass, a self-test
+        // waiting for its report), both amplifiers are switched off before the new start-up, as
+        // every close does: the new start-up's idle frames come only after a band query the
+        // unit may never answer.
+        Send_Hpa_Off_Pairs();
+    }
     // The teardown unloads every screen: it runs from the event loop once no handler waits in
     // an event pass (a screen's activation redrawing its graphs, the start-up, a message), so
     // that no screen is destroyed under a handler that is still running, and every handler
