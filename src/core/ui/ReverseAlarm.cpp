@@ -1,16 +1,18 @@
 #include "core/ui/ReverseAlarm.h"
 
 #include "core/state/Globals.h"
-#include "core/state/RunOwner.h"
-#include "core/util/MessageBox.h"
-#include "core/ui/frmMDI.h"
 #include "core/state/Hooks.h"
-
+#include "core/state/RunOwner.h"
+#include "core/ui/frmMDI.h"
+#include "core/util/MessageBox.h"
 
 void Reverse_Timer_Set(short on)
 {
     frmMDI* mdi = forms::frmMDI_();
     if (on == 1) {
+        // The main window's timers run the alarm's count and blink while it is armed.
+        mdi->Timer_Reverse->onTimer = [] { Timer_Reverse_Timer(); };
+        mdi->Timer_Reverse_vis->onTimer = [] { Timer_Reverse_vis_Timer(); };
         if (!mdi->Timer_Reverse->Enabled()) {
             G.Reverse_Count = 0;
             mdi->Timer_Reverse->setEnabled(true);
@@ -51,25 +53,3 @@ void Timer_Reverse_Timer()
 }
 
 void Timer_Reverse_vis_Timer() { Reverse_Label_Show(1); }
-
-bool Local_Touch_Refused(const std::function<void()>& undo, bool undoFirst)
-{
-    const bool program = run::takeProgramChange();
-    if (G.Remote_Mode != 1 || program)
-        return false;
-    if (undo && undoFirst)
-        undo();
-    Remote_Exit_Ask();
-    if (undo && !undoFirst)
-        undo();
-    return true;
-}
-
-void Remote_Exit_Ask()
-{
-    G.Local_Msg = 1;
-    const Answer a = Message_Box("Now Remote Control\r\nExit?", msgstyle::YesNo, "");
-    G.Local_Msg = 0;
-    if (a == Answer::Yes)
-        hook::call(hooks().remoteEnd, RemoteEnd::LocalTouch);
-}

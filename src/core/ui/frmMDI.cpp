@@ -5,7 +5,6 @@
 #include "core/state/Globals.h"
 #include "core/ui/LinkImages.h"
 #include "core/band/BandPlan.h"
-#include "core/ui/ReverseAlarm.h"
 #include "core/link/SerialLink.h"
 #include "core/ui/WindowStyle.h"
 #include "platform/ui/Form.h"
@@ -78,9 +77,7 @@ void frmMDI::buildTimers()
     Timer_beep = make(500, &frmMDI::Timer_beep_Timer);
     Timer_spu = make(1000, &frmMDI::Timer_spu_Timer);
     Timer_Reverse = make(1000, nullptr);
-    Timer_Reverse->onTimer = [] { Timer_Reverse_Timer(); };
     Timer_Reverse_vis = make(700, nullptr);
-    Timer_Reverse_vis->onTimer = [] { Timer_Reverse_vis_Timer(); };
     Timer_capture = make(500, &frmMDI::Timer_capture_Timer);
     Timer_rf_on = make(1500, nullptr);
     Timer_rf_on->onTimer = [this] {

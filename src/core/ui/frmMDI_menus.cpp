@@ -6,7 +6,7 @@
 #include "core/state/Hooks.h"
 #include "core/state/Globals.h"
 #include "core/util/MessageBox.h"
-#include "core/ui/ReverseAlarm.h"
+#include "core/ui/LocalTouch.h"
 #include "core/link/RfCommands.h"
 #include "core/link/SerialLink.h"
 #include "core/util/TextRoutines.h"

@@ -1,7 +1,7 @@
 #include "faultloc/ui/FaultScreen.h"
 
 #include "core/state/Hooks.h"
-#include "core/ui/ReverseAlarm.h"
+#include "core/ui/LocalTouch.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/MessageBox.h"
 #include "platform/ui/Form.h"

@@ -4,7 +4,6 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
-#include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "faultloc/DistanceBand.h"
 #include "faultloc/ui/CablePanel.h"

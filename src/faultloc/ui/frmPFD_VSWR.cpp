@@ -6,7 +6,6 @@
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
-#include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/Delay.h"
 #include "faultloc/DistanceMeasurement.h"

@@ -1,6 +1,6 @@
 #include "screens/ui/RunSwitch.h"
 
-#include "core/ui/ReverseAlarm.h"
+#include "core/ui/LocalTouch.h"
 #include "platform/ui/controls/CWButton.h"
 
 namespace runswitch {

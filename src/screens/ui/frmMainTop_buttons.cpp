@@ -7,7 +7,7 @@
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
 #include "core/state/RunOwner.h"
-#include "core/ui/ReverseAlarm.h"
+#include "core/ui/LocalTouch.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/Delay.h"
 #include "core/util/MessageBox.h"

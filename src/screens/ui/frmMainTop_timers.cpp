@@ -5,7 +5,7 @@
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
 #include "core/state/RunOwner.h"
-#include "core/ui/ReverseAlarm.h"
+#include "core/ui/LocalTouch.h"
 #include "platform/ui/controls/CWButton.h"
 #include "screens/FieldRules.h"
 

@@ -17,7 +17,6 @@
 #include "core/state/Globals.h"
 #include "core/state/Leaving.h"
 #include "core/state/RunOwner.h"
-#include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/Delay.h"
 #include "core/util/MessageBox.h"

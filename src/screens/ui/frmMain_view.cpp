@@ -6,7 +6,7 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
-#include "core/ui/ReverseAlarm.h"
+#include "core/ui/LocalTouch.h"
 #include "core/ui/frmMDI.h"
 #include "engine/SweepPairs.h"
 #include "engine/RunError.h"

@@ -2,6 +2,7 @@
 #include "common/TestSupport.h"
 #include "core/state/ProgramState.h"
 #include "core/state/Globals.h"
+#include "core/ui/LocalTouch.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "platform/Clock.h"
