@@ -175,6 +175,7 @@ void Owner::stop(Why why, const std::function<void()>& work)
         switchOff(m_sw.agingField);
         break;
     case Why::Error:
+    case Why::SweepEnd:
         // The active screen's switch: the main field screen's hands over to the analyzer
         // screen's; should it not, that one goes off here.
         if (G.Analyzer_On == 0)

@@ -35,7 +35,8 @@ enum class Why {
     Editor,      // the parameter editor refused carrier frequencies while RF is on
     FieldClock,  // the main field screen's RF-on time is reached
     AgingEnd,    // the aging run's own limit, the client's AGING OFF, a failed aging start
-    Error,       // a run-time error, a start abandoned, a single sweep's last cycle
+    Error,       // a run-time error, a start abandoned
+    SweepEnd,    // a single sweep's last cycle is done
     Remote,      // remote control: the client's RF OFF or *RST, its loss, the end-remote button
     Link,        // the serial link broke during a run
     Alarm,       // the unit's reverse-power alarm

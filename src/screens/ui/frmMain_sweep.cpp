@@ -231,7 +231,7 @@ void frmMain::Sweep_Freq_Next()
         G.Sweep_State = 0;
         if (G.Remote_Mode == 1 && forms::loaded<frmMDI>())
             forms::frmMDI_()->Timer_rf_on->setEnabled(true);
-        run::owner().stop(run::Why::Error);
+        run::owner().stop(run::Why::SweepEnd);
         if (!self)
             return;
     }
