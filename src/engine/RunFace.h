@@ -4,8 +4,9 @@
 // (screens/ui/AnalyzerRunFace); the sequences send their frames through the link and reach the
 // screens only through this face, so they need no widget.
 //
-// A sequence's waits process events: a screen may be unloaded meanwhile. present() tells it;
-// a face whose analyzer screen is gone does nothing and reads false or 0.
+// A sequence's waits process events: a screen may be unloaded meanwhile. present() and
+// analyzerPresent() tell it; a face whose analyzer screen is gone does nothing and reads false
+// or 0.
 #include <QString>
 
 namespace engine {
@@ -16,6 +17,8 @@ public:
 
     // Both measurement screens (the analyzer and the main field screen) still there.
     virtual bool present() const = 0;
+    // The analyzer screen still there.
+    virtual bool analyzerPresent() const = 0;
 
     // ---- What a sequence reads ----
     // The analyzer's sweep mode button (CWbtnmode(2)): the unit keeps its carrier frequencies.
@@ -24,6 +27,14 @@ public:
     virtual double carrierFrequency(int k) const = 0;
     // The main field screen's aging button is on (and both screens there).
     virtual bool agingSwitchOn() const = 0;
+    // The analyzer's RF switch (CWbtngen) is on (and the analyzer screen there).
+    virtual bool rfSwitchOn() const = 0;
+    // The parameter editor's level offset (CWeditoffset(1)), dB.
+    virtual double levelOffset() const = 0;
+    // The parameter editor's ALC button (CWButton1) is on.
+    virtual bool alcButton() const = 0;
+    // The RF start plans the power ramp (its carriers end at the wanted levels).
+    virtual bool rampPlanned() const = 0;
 
     // ---- What a sequence shows ----
     // The main field screen's aging button set as the program's own change: its handler runs
@@ -51,6 +62,26 @@ public:
     virtual void showAlc(bool on) = 0;
     // The carrier level read-outs of both screens (carrier 1, carrier 2).
     virtual void showCarrierLevels(const QString& level1, const QString& level2) = 0;
+    // The main field screen's RF button, and the analyzer's RF switch.
+    virtual void fieldRfButtonEnabled(bool on) = 0;
+    virtual void rfSwitchEnabled(bool on) = 0;
+    // The main field screen's REC button (CWbtnselect(7)).
+    virtual void recButtonEnabled(bool on) = 0;
+    // The graphs of the run's mode cleared as an RF start begins (the time axes to the run's
+    // time span).
+    virtual void clearRunGraphs() = 0;
+    // The IM-order list and the mode buttons an RF run locked, usable again.
+    virtual void modeButtonsReleased() = 0;
+    // An RF start abandoned: RF off as after an error, the RF switch usable again.
+    virtual void abandonStart() = 0;
+    // The parameter editor's level offset takes the focus.
+    virtual void focusLevelOffset() = 0;
+    // The reverse alarm's timer stopped.
+    virtual void reverseAlarmOff() = 0;
+    // The end of the RF switch's call: the switch usable again when it is off.
+    virtual void endOfCall() = 0;
+    // The message of a log that ended during the run, taken (empty when none).
+    virtual QString takeLogEndMessage() = 0;
 };
 
 } // namespace engine

@@ -1,8 +1,13 @@
 #include "screens/ui/AnalyzerRunFace.h"
 
+#include "core/state/Globals.h"
+#include "core/state/RunOwner.h"
+#include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "platform/ui/controls/CWButton.h"
+#include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
+#include "platform/ui/controls/VbComboBox.h"
 #include "screens/ui/RunSwitch.h"
 #include "screens/ui/frmMain.h"
 #include "screens/ui/frmMainTop.h"
@@ -12,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
+#include <utility>
 
 namespace {
 
@@ -149,3 +155,73 @@ void AnalyzerRunFace::showCarrierLevels(const QString& level1, const QString& le
     t->lblpower(1).setCaption(level1);
     t->lblpower(2).setCaption(level2);
 }
+
+bool AnalyzerRunFace::analyzerPresent() const { return !m.isNull(); }
+
+bool AnalyzerRunFace::rfSwitchOn() const { return m && m->CWbtngen->Value(); }
+
+double AnalyzerRunFace::levelOffset() const { return forms::frmParameter_()->CWeditoffset(1).Value(); }
+
+bool AnalyzerRunFace::alcButton() const { return forms::frmParameter_()->CWButton1->Value(); }
+
+bool AnalyzerRunFace::rampPlanned() const { return m && m->m_rampPlanned; }
+
+void AnalyzerRunFace::fieldRfButtonEnabled(bool on) { field()->CWbtnRF->setEnabled(on); }
+
+void AnalyzerRunFace::rfSwitchEnabled(bool on)
+{
+    if (m)
+        m->CWbtngen->setEnabled(on);
+}
+
+void AnalyzerRunFace::recButtonEnabled(bool on) { field()->CWbtnselect(7).setEnabled(on); }
+
+void AnalyzerRunFace::clearRunGraphs()
+{
+    if (!m)
+        return;
+    if (sweepMode()) {
+        m->CWGraph3->ClearData();
+        m->CWGraph3->Annotations(1).setCaption(QString());
+        m->CWGraph3->Annotations(2).setCaption(QString());
+        return;
+    }
+    for (CWGraph* g : {m->CWGraph1, m->CWGraph2, m->CWGraph6, m->CWGraph7})
+        g->ClearData();
+    for (CWGraph* g : {m->CWGraph2, m->CWGraph7})
+        g->Axes(1).SetMinMax(0, G.Time_Axis);
+}
+
+void AnalyzerRunFace::modeButtonsReleased()
+{
+    if (!m)
+        return;
+    m->Cmbim->setEnabled(true);
+    if (sweepMode()) {
+        m->CWbtnmode(0).setEnabled(true);
+        m->CWbtnmode(1).setEnabled(true);
+        m->CWbtnswppara->setEnabled(true);
+    } else {
+        m->CWbtnmode(2).setEnabled(true);
+    }
+}
+
+void AnalyzerRunFace::abandonStart()
+{
+    if (m)
+        m->Abandon_Start();
+    else
+        run::owner().stop(run::Why::Error);
+}
+
+void AnalyzerRunFace::focusLevelOffset() { forms::frmParameter_()->CWeditoffset(1).SetFocus(); }
+
+void AnalyzerRunFace::reverseAlarmOff() { Reverse_Timer_Set(0); }
+
+void AnalyzerRunFace::endOfCall()
+{
+    if (m)
+        m->End_Of_Call();
+}
+
+QString AnalyzerRunFace::takeLogEndMessage() { return m ? std::exchange(m->Log_End_Message, QString()) : QString(); }

@@ -17,6 +17,11 @@ public:
     explicit AnalyzerRunFace(frmMain& analyzer);
 
     bool present() const override;
+    bool analyzerPresent() const override;
+    bool rfSwitchOn() const override;
+    double levelOffset() const override;
+    bool alcButton() const override;
+    bool rampPlanned() const override;
 
     bool sweepMode() const override;
     double carrierFrequency(int k) const override;
@@ -33,6 +38,16 @@ public:
     void showPower(bool on) override;
     void showAlc(bool on) override;
     void showCarrierLevels(const QString& level1, const QString& level2) override;
+    void fieldRfButtonEnabled(bool on) override;
+    void rfSwitchEnabled(bool on) override;
+    void recButtonEnabled(bool on) override;
+    void clearRunGraphs() override;
+    void modeButtonsReleased() override;
+    void abandonStart() override;
+    void focusLevelOffset() override;
+    void reverseAlarmOff() override;
+    void endOfCall() override;
+    QString takeLogEndMessage() override;
 
 private:
     QPointer<frmMain> m;
