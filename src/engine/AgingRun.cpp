@@ -7,6 +7,7 @@
 #include "core/state/RunOwner.h"
 #include "core/util/Delay.h"
 #include "core/util/MessageBox.h"
+#include "engine/CarriersOn.h"
 #include "platform/VbNum.h"
 
 #include <optional>
@@ -18,18 +19,6 @@ namespace {
 // The fixed carrier level of a run, dBm x 10 (no level offset).
 constexpr int kAgingLevel = 350;
 constexpr int kAgingBandwidth = 2;
-
-void sendByte(int command, int index, int data)
-{
-    G.Tx_Data[6] = static_cast<uint8_t>(data);
-    Send_Command(6, 0, command, index);
-}
-
-void sendWord(int command, int index, double value)
-{
-    seriallink::putWord(6, value);
-    Send_Command(7, 0, command, index);
-}
 
 void endRun() { run::owner().stop(run::Why::AgingEnd); }
 
@@ -74,7 +63,7 @@ void showStarting(RunFace& face)
 // No reply to the start, the ALC or the previous exchange, or a reported frame error (the link
 // would send nothing more): the run ends. Waits, pauses and messages process events: the aging
 // timer or the remote command may end the run meanwhile, and then nothing more is sent.
-bool replied(RunFace& face)
+bool agingReplied(RunFace& face)
 {
     if (!face.agingSwitchOn())
         return false;
@@ -85,35 +74,38 @@ bool replied(RunFace& face)
     return false;
 }
 
-// The start, ALC off and bandwidth frames, then per carrier its frequency (unless the unit keeps
-// them in sweep mode), path, 0.2 s, HPA on and level; false when the run ended on the way.
-bool carriersOn(RunFace& face)
-{
-    if (!replied(face))
-        return false;
-    sendByte(rfcmd::Start, 0, 0);
-    if (!replied(face))
-        return false;
-    sendByte(rfcmd::Alc, 0, 0);
-    face.showAlc(false);
-    if (!replied(face))
-        return false;
-    sendByte(rfcmd::Bandwidth, 0, kAgingBandwidth);
-
-    const bool sweep = face.sweepMode();
-    for (int k = 1; k <= 2; ++k) {
-        if (!sweep)
-            sendWord(rfcmd::Frequency, k, face.carrierFrequency(k) * 10.0);
-        sendByte(rfcmd::Path, k, 0);
-        Delay_Sec(0.2f);
-        if (!face.agingSwitchOn())
-            return false;
-        sendByte(rfcmd::Hpa, k, 1);
-        sendWord(rfcmd::Level, k, kAgingLevel);
-        face.showCarrierLevels("35.0", "35.0");
+// The aging start's road through the carriers-on frames: ALC off, bandwidth index 2, both
+// carriers at 35.0 dBm without the level offset; a reply that does not come ends the run, and
+// nothing more is sent once it has ended.
+class AgingRoad : public CarrierRoad {
+public:
+    explicit AgingRoad(RunFace& face) : m_face(face) {}
+    StartEnd replied() override { return ended(!agingReplied(m_face)); }
+    StartEnd pathWaited() override { return ended(!m_face.agingSwitchOn()); }
+    int alc() override { return 0; }
+    int bandwidth() override { return kAgingBandwidth; }
+    // Read once, as the first carrier's frames begin.
+    bool keepsFrequencies() override
+    {
+        if (!m_sweep)
+            m_sweep = m_face.sweepMode();
+        return *m_sweep;
     }
-    return true;
-}
+    CarrierLevel level(int) override { return {true, kAgingLevel}; }
+    Trap putWord(double value) override
+    {
+        seriallink::putWord(6, value);
+        return std::nullopt;
+    }
+    void alcSent() override { m_face.showAlc(false); }
+    void levelSent() override { m_face.showCarrierLevels("35.0", "35.0"); }
+
+private:
+    static StartEnd ended(bool yes) { return yes ? StartEnd(Checked<bool>{false, std::nullopt}) : std::nullopt; }
+
+    RunFace& m_face;
+    std::optional<bool> m_sweep;
+};
 
 void showStopped(RunFace& face)
 {
@@ -140,10 +132,11 @@ void agingStart(RunFace& face)
     // A link message raised by the start (a lost reply, a frame error) waits until a failed
     // start's stop has switched the carriers off.
     messagebox::Hold hold;
-    if (!carriersOn(face))
+    AgingRoad road(face);
+    if (sendCarriersOn(face, road))
         return;
     // The carriers' frames failed on the way: some may be on, the rest were never sent.
-    if (!replied(face))
+    if (!agingReplied(face))
         return;
     Delay_Sec(1.3f);
     if (!face.agingSwitchOn())

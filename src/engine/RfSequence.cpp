@@ -1,31 +1,22 @@
 #include "engine/RfSequence.h"
 
 #include "core/link/RfCommands.h"
-#include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Leaving.h"
 #include "core/state/RunOwner.h"
 #include "core/util/Delay.h"
 #include "core/util/MessageBox.h"
+#include "engine/CarriersOn.h"
 
 #include <optional>
-#include <utility>
 
 namespace engine {
 
 namespace {
 
 using Result = Checked<bool>;
-// How a step ends the start early; nullopt when the start goes on.
-using End = std::optional<Result>;
 
 const Result kEndedByTheStop{true, std::nullopt};
-
-void sendByte(int command, int index, int data)
-{
-    G.Tx_Data[6] = static_cast<uint8_t>(data);
-    Send_Command(6, 0, command, index);
-}
 
 Result abandoned(RunFace& face)
 {
@@ -54,57 +45,46 @@ bool levelsInRange(RunFace& face, double offset)
     return true;
 }
 
-// The reply to the previous exchange, and the switch still on.
-End replied(RunFace& face)
-{
-    if (!Wait_Reply())
-        return abandoned(face);
-    if (!face.rfSwitchOn())
-        return kEndedByTheStop;
-    return std::nullopt;
-}
-
-// The start, ALC and bandwidth frames, each after the previous exchange's reply.
-End startFrames(RunFace& face)
-{
-    if (End e = replied(face))
-        return e;
-    sendByte(rfcmd::Start, 0, 0);
-    face.clearRunGraphs();
-    if (End e = replied(face))
-        return e;
-    sendByte(rfcmd::Alc, 0, face.alcButton() ? 1 : 0);
-    if (End e = replied(face))
-        return e;
-    sendByte(rfcmd::Bandwidth, 0, G.Band_Width);
-    return std::nullopt;
-}
-
-// Carrier k: its frequency (unless the unit keeps them in sweep mode), and for a carrier with a
-// level its path, 0.2 s and HPA on; then its level with the offset.
-End carrierFrames(RunFace& face, int k, double offset)
-{
-    const float levelSet = G.Tx_Level_Set[static_cast<std::size_t>(k - 1)];
-    if (!face.sweepMode()) {
-        if (const Trap e = putWord(face.carrierFrequency(k) * 10.0))
-            return Result{false, e};
-        Send_Command(7, 0, rfcmd::Frequency, k);
+// The RF start's road through the carriers-on frames: the ALC as the parameter editor's button
+// stands, the receiver bandwidth in use, each carrier at its level set plus the level offset; a
+// carrier without a level gets no path and HPA frames. A reply that does not come abandons the
+// start; a stop served in a wait ends it with nothing more sent; so does a restart or a close
+// decided before an HPA-on frame (abandoned). A word that does not fit is a run-time error.
+class RfRoad : public CarrierRoad {
+public:
+    RfRoad(RunFace& face, double offset) : m_face(face), m_offset(offset) {}
+    StartEnd replied() override
+    {
+        if (!Wait_Reply())
+            return abandoned(m_face);
+        if (!m_face.rfSwitchOn())
+            return kEndedByTheStop;
+        return std::nullopt;
     }
-    if (levelSet != 0) {
-        sendByte(rfcmd::Path, k, 0);
-        Delay_Sec(0.2f);
-        if (!face.rfSwitchOn())
+    StartEnd pathWaited() override
+    {
+        if (!m_face.rfSwitchOn())
             return kEndedByTheStop;
         // A restart or a close decided during the wait: no amplifier goes on.
         if (!leaving::mayStart())
-            return abandoned(face);
-        sendByte(rfcmd::Hpa, k, 1);
+            return abandoned(m_face);
+        return std::nullopt;
     }
-    if (const Trap e = putWord((offset + levelSet) * 10.0))
-        return Result{false, e};
-    Send_Command(7, 0, rfcmd::Level, k);
-    return std::nullopt;
-}
+    int alc() override { return m_face.alcButton() ? 1 : 0; }
+    int bandwidth() override { return G.Band_Width; }
+    bool keepsFrequencies() override { return m_face.sweepMode(); }
+    CarrierLevel level(int k) override
+    {
+        const float levelSet = G.Tx_Level_Set[static_cast<std::size_t>(k - 1)];
+        return {levelSet != 0, (m_offset + levelSet) * 10.0};
+    }
+    Trap putWord(double value) override { return engine::putWord(value); }
+    void startSent() override { m_face.clearRunGraphs(); }
+
+private:
+    RunFace& m_face;
+    const double m_offset;
+};
 
 } // namespace
 
@@ -114,11 +94,9 @@ Checked<bool> rfOnSequence(RunFace& face)
     const double offset = face.levelOffset();
     if (!levelsInRange(face, offset))
         return {false, std::nullopt};
-    if (End e = startFrames(face))
+    RfRoad road(face, offset);
+    if (const StartEnd e = sendCarriersOn(face, road))
         return *e;
-    for (int k = 1; k <= 2; ++k)
-        if (End e = carrierFrames(face, k, offset))
-            return *e;
     Delay_Sec(1.3f);
     if (!face.analyzerPresent())
         return {false, std::nullopt};
