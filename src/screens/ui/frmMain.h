@@ -46,6 +46,10 @@ class VbFrame;
 
 class frmMain : public Form {
     Q_OBJECT
+    // The RF switch's carrier sequences reach the start's abandon, the end of the call, the
+    // power ramp's plan and the log's end message through it.
+    friend class AnalyzerRunFace;
+
 public:
     frmMain();
     ~frmMain() override;
@@ -279,8 +283,6 @@ private:
     void Rf_Off_Preparation();
     void Screen_Lock(bool on);
     void Mode_Buttons();
-    engine::Checked<bool> Rf_On_Sequence();
-    void Rf_Off_Sequence();
     void End_Of_Call();
     void Abandon_Start();
     void Error_Handler(const engine::RunError& e);

@@ -1,26 +1,27 @@
 // The RF button of the analyzer screen, the RF switch of the whole program: its guards, the
-// preparation and checks of a start, the RF-on and RF-off frame sequences, the abandon of a
-// start and the error handler (the screen lock is in frmMain_lock.cpp). The measurement phase runs inside
-// the call that switched RF on (frmMain_loop.cpp).
+// preparation and checks of a start, the abandon of a start and the error handler (the screen
+// lock is in frmMain_lock.cpp). The RF-on and RF-off frame sequences are engine::rfOnSequence
+// and engine::rfOffSequence (engine/RfSequence.h), run against the screens through
+// AnalyzerRunFace. The measurement phase runs inside the call that switched RF on
+// (frmMain_loop.cpp).
 #include "screens/ui/frmMain.h"
 
 #include "core/link/RfCommands.h"
-#include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
 #include "core/state/Leaving.h"
 #include "core/state/RunOwner.h"
-#include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
-#include "core/util/Delay.h"
 #include "core/util/MessageBox.h"
 #include "engine/LogRows.h"
+#include "engine/RfSequence.h"
 #include "engine/RunError.h"
 #include "platform/VbNum.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/VbComboBox.h"
+#include "screens/ui/AnalyzerRunFace.h"
 #include "screens/ui/RunSwitch.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
@@ -29,21 +30,12 @@
 #include <QApplication>
 #include <QPalette>
 #include <QPointer>
-#include <utility>
 
 namespace {
 
 const QColor kLightGrey(192, 192, 192);
 
 frmMainTop* fieldScreen() { return forms::get<frmMainTop>(); }
-
-using engine::putWord;
-
-void sendByte(int command, int index, int data)
-{
-    G.Tx_Data[6] = static_cast<uint8_t>(data);
-    Send_Command(6, 0, command, index);
-}
 
 frmMDI* frame() { return forms::loaded<frmMDI>() ? forms::frmMDI_() : nullptr; }
 
@@ -116,11 +108,12 @@ engine::Trap frmMain::Rf_Switch()
         Screen_Lock(CWbtngen->Value());
         Mode_Buttons();
         G.Direction_Text = "Reverse";
+        AnalyzerRunFace face(*this);
         if (!CWbtngen->Value()) {
-            Rf_Off_Sequence();
+            engine::rfOffSequence(face);
             return std::nullopt;
         }
-        const engine::Checked<bool> started = Rf_On_Sequence();
+        const engine::Checked<bool> started = engine::rfOnSequence(face);
         if (!started.ok())
             return started.error;
         if (!started.value || !self)
@@ -311,135 +304,6 @@ void frmMain::Rf_Off_Preparation()
         G.Alc_Dirty = 1;
     }
     forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
-}
-
-// On-1 to On-13: the carriers on. Its value is false when the start was abandoned. A stop served
-// in one of its waits (a remote client's RF off or loss, a broken link, the reverse alarm) has
-// run the off sequence inside that wait: the start ends there with nothing more sent, so no
-// carrier comes on after the off frames, and Rf_Switch ends the call as for a stop while the
-// carriers settle.
-engine::Checked<bool> frmMain::Rf_On_Sequence()
-{
-    QPointer<frmMain> self(this);
-    auto abandoned = [this]() {
-        Abandon_Start();
-        return engine::Checked<bool>{false, std::nullopt};
-    };
-    auto stopped = [this, &self] { return !self || !CWbtngen->Value(); };
-    const engine::Checked<bool> endedByTheStop{true, std::nullopt};
-    forms::get<frmMainTop>()->CWbtnRF->setEnabled(false);
-
-    // C6: the level a carrier reaches, offset included, stays within 50 dBm. While the power ramp
-    // runs, that is the wanted level the ramp ends at, not its 20.0 dBm start.
-    frmParameter* par = forms::frmParameter_();
-    const double offset = par->CWeditoffset(1).Value();
-    for (int k = 0; k <= 1; ++k) {
-        const float level = m_rampPlanned ? G.Tx_Level[k] : G.Tx_Level_Set[k];
-        if (offset + level > 50) {
-            Message_Box(QStringLiteral("INPUT OFFSET Value exceeds Output Power Range (50dBm) ") +
-                            "\r\n" + "(Keep : Output Power Level + OFFSET < 50dB)",
-                        msgstyle::Warning, "OFFSET ERROR");
-            Abandon_Start();
-            if (self)
-                forms::frmParameter_()->CWeditoffset(1).SetFocus();
-            return {false, std::nullopt};
-        }
-    }
-
-    if (!Wait_Reply())
-        return abandoned();
-    if (stopped())
-        return endedByTheStop;
-    sendByte(rfcmd::Start, 0, 0);
-    if (sweepMode()) {
-        CWGraph3->ClearData();
-        CWGraph3->Annotations(1).setCaption(QString());
-        CWGraph3->Annotations(2).setCaption(QString());
-    } else {
-        for (CWGraph* g : {CWGraph1, CWGraph2, CWGraph6, CWGraph7})
-            g->ClearData();
-        for (CWGraph* g : {CWGraph2, CWGraph7})
-            g->Axes(1).SetMinMax(0, G.Time_Axis);
-    }
-    if (!Wait_Reply())
-        return abandoned();
-    if (stopped())
-        return endedByTheStop;
-    sendByte(rfcmd::Alc, 0, par->CWButton1->Value() ? 1 : 0);
-    if (!Wait_Reply())
-        return abandoned();
-    if (stopped())
-        return endedByTheStop;
-    sendByte(rfcmd::Bandwidth, 0, G.Band_Width);
-
-    for (int k = 1; k <= 2; ++k) {
-        const float levelSet = G.Tx_Level_Set[static_cast<std::size_t>(k - 1)];
-        if (!sweepMode()) {
-            if (const engine::Trap e = putWord(par->CWeditfreq(k).Value() * 10.0))
-                return {false, e};
-            Send_Command(7, 0, rfcmd::Frequency, k);
-        }
-        if (levelSet != 0) {
-            sendByte(rfcmd::Path, k, 0);
-            Delay_Sec(0.2f);
-            if (stopped())
-                return endedByTheStop;
-            // A restart or a close decided during the wait: no amplifier goes on.
-            if (!leaving::mayStart())
-                return abandoned();
-            sendByte(rfcmd::Hpa, k, 1);
-        }
-        if (const engine::Trap e = putWord((offset + levelSet) * 10.0))
-            return {false, e};
-        Send_Command(7, 0, rfcmd::Level, k);
-    }
-    Delay_Sec(1.3f);
-    if (!self)
-        return {false, std::nullopt};
-    if (!leaving::mayStart())
-        return abandoned();
-    if (!sweepMode())
-        CWbtngen->setEnabled(true);
-    forms::get<frmMainTop>()->CWbtnselect(7).setEnabled(true);
-    run::owner().carriersOn();
-    return {true, std::nullopt};
-}
-
-// Off-1 to Off-15: the carriers off. A link that fails on the way skips the frames still to
-// come but the HPA-off ones (Send_Rf_Off_Frames); the buttons, the reverse alarm, the RSSI poll
-// and the end step follow in every case.
-void frmMain::Rf_Off_Sequence()
-{
-    QPointer<frmMain> self(this);
-    forms::get<frmMainTop>()->CWbtnRF->setEnabled(false);
-    G.Sweep_State = 0;
-    run::owner().setRfOn(false);
-    forms::get<frmMainTop>()->CWbtnselect(7).setEnabled(false);
-    G.Time_Pos = 0;
-    Cmbim->setEnabled(true);
-    if (sweepMode()) {
-        CWbtnmode(0).setEnabled(true);
-        CWbtnmode(1).setEnabled(true);
-        CWbtnswppara->setEnabled(true);
-    } else {
-        CWbtnmode(2).setEnabled(true);
-    }
-
-    Send_Rf_Off_Frames();
-    if (!self)
-        return;
-
-    forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
-    Reverse_Timer_Set(0);
-    if (G.Analyzer_On == 0) {
-        forms::get<frmMainTop>()->Rssi_Poll(true);
-        fieldScreen()->Label2(2).setEnabled(true);
-        fieldScreen()->Label2(3).setEnabled(true);
-    }
-    End_Of_Call();
-    run::owner().carriersOff();
-    if (!Log_End_Message.isEmpty())
-        Message_Box(std::exchange(Log_End_Message, QString()), msgstyle::Error, "LOG ERROR");
 }
 
 void frmMain::End_Of_Call()

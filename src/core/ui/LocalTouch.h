@@ -1,0 +1,14 @@
+#pragma once
+// A local touch during remote control: the one guard of the screens' controls and the question
+// it asks. While a client is in control the screens take no touch; the operator is asked whether
+// remote control ends instead.
+#include <functional>
+
+// Asks the operator who touched the screen during remote control whether to leave it.
+void Remote_Exit_Ask();
+
+// The one guard of a control's handler during remote control. The program's own change passes
+// (run::ProgramChange, taken here); a local touch is not acted on: the operator is asked whether
+// remote control ends (Remote_Exit_Ask) and `undo` shows the control as it was, after the
+// question (before it with `undoFirst`). True when the touch is refused.
+bool Local_Touch_Refused(const std::function<void()>& undo = {}, bool undoFirst = false);

@@ -1,0 +1,61 @@
+#include "engine/CarriersOn.h"
+
+#include "core/link/RfCommands.h"
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+#include "core/util/Delay.h"
+
+namespace engine {
+
+namespace {
+
+void sendByte(int command, int index, int data)
+{
+    G.Tx_Data[6] = static_cast<uint8_t>(data);
+    Send_Command(6, 0, command, index);
+}
+
+StartEnd carrierFrames(RunFace& face, CarrierRoad& road, int k)
+{
+    const CarrierLevel level = road.level(k);
+    if (!road.keepsFrequencies()) {
+        if (const Trap e = road.putWord(face.carrierFrequency(k) * 10.0))
+            return Checked<bool>{false, e};
+        Send_Command(7, 0, rfcmd::Frequency, k);
+    }
+    if (level.hpaOn) {
+        sendByte(rfcmd::Path, k, 0);
+        Delay_Sec(0.2f);
+        if (StartEnd e = road.pathWaited())
+            return e;
+        sendByte(rfcmd::Hpa, k, 1);
+    }
+    if (const Trap e = road.putWord(level.word))
+        return Checked<bool>{false, e};
+    Send_Command(7, 0, rfcmd::Level, k);
+    road.levelSent();
+    return std::nullopt;
+}
+
+} // namespace
+
+StartEnd sendCarriersOn(RunFace& face, CarrierRoad& road)
+{
+    if (StartEnd e = road.replied())
+        return e;
+    sendByte(rfcmd::Start, 0, 0);
+    road.startSent();
+    if (StartEnd e = road.replied())
+        return e;
+    sendByte(rfcmd::Alc, 0, road.alc());
+    road.alcSent();
+    if (StartEnd e = road.replied())
+        return e;
+    sendByte(rfcmd::Bandwidth, 0, road.bandwidth());
+    for (int k = 1; k <= 2; ++k)
+        if (StartEnd e = carrierFrames(face, road, k))
+            return e;
+    return std::nullopt;
+}
+
+} // namespace engine

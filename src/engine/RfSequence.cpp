@@ -1,0 +1,136 @@
+#include "engine/RfSequence.h"
+
+#include "core/link/RfCommands.h"
+#include "core/state/Globals.h"
+#include "core/state/Leaving.h"
+#include "core/state/RunOwner.h"
+#include "core/util/Delay.h"
+#include "core/util/MessageBox.h"
+#include "engine/CarriersOn.h"
+
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+using Result = Checked<bool>;
+
+const Result kEndedByTheStop{true, std::nullopt};
+
+Result abandoned(RunFace& face)
+{
+    face.abandonStart();
+    return {false, std::nullopt};
+}
+
+// C6: the level a carrier reaches, offset included, stays within 50 dBm. While the power ramp
+// runs, that is the wanted level the ramp ends at, not its 20.0 dBm start. False after the
+// refusal (message shown, start abandoned).
+bool levelsInRange(RunFace& face, double offset)
+{
+    const bool ramp = face.rampPlanned();
+    for (int k = 0; k <= 1; ++k) {
+        const float level = ramp ? G.Tx_Level[k] : G.Tx_Level_Set[k];
+        if (offset + level > 50) {
+            Message_Box(QStringLiteral("INPUT OFFSET Value exceeds Output Power Range (50dBm) ") +
+                            "\r\n" + "(Keep : Output Power Level + OFFSET < 50dB)",
+                        msgstyle::Warning, "OFFSET ERROR");
+            face.abandonStart();
+            if (face.analyzerPresent())
+                face.focusLevelOffset();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The RF start's road through the carriers-on frames: the ALC as the parameter editor's button
+// stands, the receiver bandwidth in use, each carrier at its level set plus the level offset; a
+// carrier without a level gets no path and HPA frames. A reply that does not come abandons the
+// start; a stop served in a wait ends it with nothing more sent; so does a restart or a close
+// decided before an HPA-on frame (abandoned). A word that does not fit is a run-time error.
+class RfRoad : public CarrierRoad {
+public:
+    RfRoad(RunFace& face, double offset) : m_face(face), m_offset(offset) {}
+    StartEnd replied() override
+    {
+        if (!Wait_Reply())
+            return abandoned(m_face);
+        if (!m_face.rfSwitchOn())
+            return kEndedByTheStop;
+        return std::nullopt;
+    }
+    StartEnd pathWaited() override
+    {
+        if (!m_face.rfSwitchOn())
+            return kEndedByTheStop;
+        // A restart or a close decided during the wait: no amplifier goes on.
+        if (!leaving::mayStart())
+            return abandoned(m_face);
+        return std::nullopt;
+    }
+    int alc() override { return m_face.alcButton() ? 1 : 0; }
+    int bandwidth() override { return G.Band_Width; }
+    bool keepsFrequencies() override { return m_face.sweepMode(); }
+    CarrierLevel level(int k) override
+    {
+        const float levelSet = G.Tx_Level_Set[static_cast<std::size_t>(k - 1)];
+        return {levelSet != 0, (m_offset + levelSet) * 10.0};
+    }
+    Trap putWord(double value) override { return engine::putWord(value); }
+    void startSent() override { m_face.clearRunGraphs(); }
+
+private:
+    RunFace& m_face;
+    const double m_offset;
+};
+
+} // namespace
+
+Checked<bool> rfOnSequence(RunFace& face)
+{
+    face.fieldRfButtonEnabled(false);
+    const double offset = face.levelOffset();
+    if (!levelsInRange(face, offset))
+        return {false, std::nullopt};
+    RfRoad road(face, offset);
+    if (const StartEnd e = sendCarriersOn(face, road))
+        return *e;
+    Delay_Sec(1.3f);
+    if (!face.analyzerPresent())
+        return {false, std::nullopt};
+    if (!leaving::mayStart())
+        return abandoned(face);
+    if (!face.sweepMode())
+        face.rfSwitchEnabled(true);
+    face.recButtonEnabled(true);
+    run::owner().carriersOn();
+    return {true, std::nullopt};
+}
+
+void rfOffSequence(RunFace& face)
+{
+    face.fieldRfButtonEnabled(false);
+    G.Sweep_State = 0;
+    run::owner().setRfOn(false);
+    face.recButtonEnabled(false);
+    G.Time_Pos = 0;
+    face.modeButtonsReleased();
+
+    Send_Rf_Off_Frames();
+    if (!face.analyzerPresent())
+        return;
+
+    face.fieldRfButtonEnabled(true);
+    face.reverseAlarmOff();
+    if (G.Analyzer_On == 0)
+        face.rssiPoll(true);
+    face.endOfCall();
+    run::owner().carriersOff();
+    const QString logEnd = face.takeLogEndMessage();
+    if (!logEnd.isEmpty())
+        Message_Box(logEnd, msgstyle::Error, "LOG ERROR");
+}
+
+} // namespace engine
