@@ -47,6 +47,8 @@ void frmMDI::Start()
     // The start-up's waits are a handler's, also at the program's start before the event loop
     // runs: a restart asked for meanwhile waits for its end.
     passes::Handler startUp;
+    // No client is served until the start-up is over: one that connects meanwhile waits.
+    hook::call(hooks().remoteServe, false);
     frmMDI* frame = forms::get<frmMDI>();
     if (!frame || frame->m_unloaded)
         return;
@@ -55,8 +57,16 @@ void frmMDI::Start()
     if (!QFileInfo::exists(config::filePath()))
         config::startWithInitialValues();
     frame->show();
-    // The main field screen is the one child shown; it activates once the start-up is over.
+    // The main field screen is the one child shown; its activation, queued by the show, asks
+    // the unit its band, sends the idle state and may decide a restart.
     hooks().showFieldScreen();
+    // The start-up is over once that activation has run (this call comes after it, and after
+    // every wait in it): clients are served from then on. A restart the activation decided has
+    // a start-up of its own, which serves them at its end.
+    passes::postOutermost(frame, [] {
+        if (!leaving::active())
+            hook::call(hooks().remoteServe, true);
+    });
 }
 
 void frmMDI::closeUnattended()
