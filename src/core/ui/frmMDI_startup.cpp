@@ -221,6 +221,15 @@ void frmMDI::switchRfOff(bool askFirst)
     if (G.Rf_On == 1 && askFirst)
         Message_Box("ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.", msgstyle::Alert,
                     "ALERT! Signal Will be OFF");
+    // Before the configuration has named the unit's port (a close while the start-up's first
+    // message waits) nothing was ever sent to the unit, and the port the link would fall back on
+    // may be another device: nothing is sent, and standard error says so for whoever started it.
+    if (!seriallink::instrumentPortNamed()) {
+        std::fputs("PIM: Closed before the configuration named the RF unit's port: nothing was sent to the unit.\n",
+                   stderr);
+        std::fflush(stderr);
+        return;
+    }
     seriallink::setReplyDeadline(clk::elapsedMs() + kCloseDeadlineMs);
     // The program ends: a run that is on ends first, as the operator's RF off ends it.
     if (G.Rf_On == 1)
