@@ -43,7 +43,6 @@ public:
     bool isListening() const { return m_server.isListening(); }
     // The start-up is over (true: clients that wait are taken now) or begins again (false).
     void setServing(bool on);
-    bool serving() const { return m_serving; }
     // The connected client, or null.
     QTcpSocket* client() const;
 

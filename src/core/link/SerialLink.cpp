@@ -444,7 +444,7 @@ void settleHpaOff(bool allWritten)
 
 bool hpaOffOwed() { return state().hpaOffOwed; }
 
-bool instrumentPortNamed() { return state().portNamed; }
+bool instrumentPortNamed() { return state().portNamed || port().isOpen(); }
 
 void showRunErrors()
 {
