@@ -4,11 +4,13 @@
 #include "core/util/SignalCloser.h"
 #include "core/ui/frmMDI.h"
 #include "platform/Paths.h"
+#include "platform/QtMessages.h"
 
 #include <QApplication>
 #include <QSessionManager>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv)
 {
@@ -28,7 +30,11 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // Without a display: one line and exit code 1, not Qt's abort.
+    std::optional<qtmessages::DisplayCheck> displayCheck(std::in_place,
+                                                         "PIM: no display (set DISPLAY, or start it with scripts/run)");
     QApplication app(argc, argv);
+    displayCheck.reset();
     QApplication::setApplicationName("PIM");
     installFormHooks();
     // SIGTERM, SIGINT and the end of the session close the program as its close box does. A

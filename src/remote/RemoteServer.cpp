@@ -2,6 +2,7 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/Leaving.h"
 #include "core/state/RunOwner.h"
 #include "core/util/ReadIni.h"
 #include "platform/VbNum.h"
@@ -76,13 +77,29 @@ bool RemoteServer::listen()
 
 QTcpSocket* RemoteServer::client() const { return m_client.data(); }
 
+void RemoteServer::setServing(bool on)
+{
+    m_serving = on;
+    if (on && m_server.hasPendingConnections())
+        onNewConnection();
+}
+
 void RemoteServer::onNewConnection()
 {
-    if (m_busy)
+    // Before the start-up is over, and from a restart's decision to the end of its start-up, a
+    // client waits in the listener: its commands would meet a unit whose band is not known yet
+    // or a program about to restart.
+    if (m_busy || !m_serving || (leaving::active() && !leaving::closing()))
         return;
     m_busy = true;
     while (QTcpSocket* next = m_server.nextPendingConnection()) {
         QPointer<QTcpSocket> s(next);
+        // A client that left while it waited is not greeted.
+        if (connectionEnded(*s)) {
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
         if (m_client && !connectionEnded(*m_client)) {
             // One client at a time: a further one is closed at once, unanswered. The listener
             // stays, so the port stays this program's.

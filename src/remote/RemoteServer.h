@@ -6,6 +6,10 @@
 // the remote display on. A lost client is noticed at once from the socket's own signals, by a
 // one-second poll and when the next client comes; it switches RF off and ends the remote display.
 // The server is not part of any window, so a screen's restart never deletes it mid-command.
+// Clients are served only while the program's start-up is over (setServing) and it is not
+// leaving for a restart: a client that connects before waits in the listener, unanswered, and is
+// greeted once the start-up is over (the unit's band known, the main field screen's idle state
+// sent, a restart the start-up decided done).
 #include "platform/Clock.h"
 #include "remote/Dispatcher.h"
 
@@ -37,6 +41,8 @@ public:
     // hears of once for each port that fails.
     bool listen();
     bool isListening() const { return m_server.isListening(); }
+    // The start-up is over (true: clients that wait are taken now) or begins again (false).
+    void setServing(bool on);
     // The connected client, or null.
     QTcpSocket* client() const;
 
@@ -71,6 +77,7 @@ private:
     // pass): clients that come meanwhile wait in the listener and are taken when it is over.
     bool m_busy = false;
     bool m_ending = false;
+    bool m_serving = true;  // the start-up is over (setServing); a server of its own serves
 };
 
 } // namespace remote

@@ -8,21 +8,27 @@ using TestApplication = QCoreApplication;
 #include <QApplication>
 using TestApplication = QApplication;
 #endif
+#include "platform/QtMessages.h"
+
 #include <gtest/gtest.h>
 
 namespace {
+QtMessageHandler g_programs = nullptr;  // the programs' handler (platform/QtMessages)
+
 // The offscreen platform warns about window operations it cannot do; that is noise in test logs.
+// The rest goes the programs' way (Qt's note of a missing XDG_RUNTIME_DIR left out).
 void quietHandler(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
 {
     if (msg.contains("This plugin does not support"))
         return;
-    qt_message_output(type, ctx, msg);
+    g_programs(type, ctx, msg);
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(quietHandler);
+    qtmessages::install();
+    g_programs = qInstallMessageHandler(quietHandler);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);

@@ -3,7 +3,9 @@
 program: it presses the control of the listed screen (the main field screen), not a hidden one of
 the same name elsewhere, from the fresh program folder the script starts with. For CARRIER
 ('CWbtnselect(0)'; the analyzer screen's hidden PARAM button has the same name) the carrier list
-opens, and standard error has no message of the D-Bus daemons.
+opens, and standard error has no message of the D-Bus daemons. Pressing RF (CWbtnRF), which
+offers no action on a fresh folder, says so in one line. The listing shows the screen once the
+program's start-up is over.
 
 Usage: a11y_press_test.py <PIM binary>
 Exits 77 (skipped) when dbus-run-session, Xvfb or pyatspi is missing.
@@ -52,6 +54,23 @@ def main():
                  "window title: 'DOV Irederev - Carrier Select'"):
         if line not in run.stdout:
             fail("no %r in the output" % line)
+
+    # RF offers no action on a fresh folder: the script says so in one line and nothing else.
+    run = subprocess.run([os.path.join(ROOT, "scripts/a11y-list"), "--press", "CWbtnRF",
+                          "--program", program, "--timeout", "120"],
+                         capture_output=True, text=True, timeout=280)
+    if run.returncode != 1 or run.stderr != "'CWbtnRF' offers no action now\n":
+        fail("--press CWbtnRF: exit code %d, standard error:\n%s" % (run.returncode, run.stderr))
+
+    # The listing shows the main field screen once its start-up is over: the top line reads
+    # "IM R:" ('IM' and 'R:', the RSSI at the IM frequency) and the RSSI has its first reading.
+    run = subprocess.run([os.path.join(ROOT, "scripts/a11y-list"), "--program", program, "--timeout", "120"],
+                         capture_output=True, text=True, timeout=280)
+    if run.returncode != 0:
+        fail("listing: exit code %d\n%s" % (run.returncode, run.stderr))
+    if not re.search(r"lblimfreq\(2\)  label  'R:'", run.stdout) or \
+            re.search(r"lblrssi  label  '0\.0'", run.stdout):
+        fail("the listing shows the screen before its start-up was over:\n" + run.stdout)
     print("ok")
 
 

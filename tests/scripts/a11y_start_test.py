@@ -45,7 +45,7 @@ def main():
         with tempfile.TemporaryDirectory(prefix="a11y-start-") as folder:
             try:
                 started = time.time()
-                prog = a11y.start(args, procs, folder)
+                prog, _unit = a11y.start(args, procs, folder)
                 found = None
                 while found is None and time.time() - started < FIND_LIMIT:
                     if prog.poll() is not None:

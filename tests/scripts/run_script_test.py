@@ -7,9 +7,13 @@ Cases:
   sigint       Ctrl+C (SIGINT to the script's process group) with RF on (a carrier and a site
                chosen and RF pressed with xdotool): the program closes first (the four
                HPA-off frames reach the unit, KTRN.CFG is saved), and the script ends with it;
-               standard error has no word of Qt about a missing runtime folder.
+               standard error has no word of Qt about a missing runtime folder, and the
+               script's last line says what the close did.
   usage        --help prints the usage and the unit's options; a bad unit option ends with the
-               unit's own error and exit code 1.
+               unit's own error and exit code 1, and makes no program folder.
+  unread       a fresh program folder, the script started in the background by a script,
+               SIGINT while the program's first message waits: nothing sent, nothing saved, and
+               the script's last line says so.
   second       a second run on the same program folder stops before it touches the folder.
   display      the virtual display is 1024 x 600 and the script says which display it took.
 """
@@ -39,14 +43,20 @@ def fail(message):
 class Run:
     """scripts/run in a session of its own, its output collected as it comes."""
 
-    def __init__(self, build, home, args=()):
+    def __init__(self, build, home, args=(), make_folder=True, background=False):
+        """make_folder: the program folder is there before the run. background: the script is
+        started as `scripts/run &` by a shell without job control (a script)."""
         self.home = home
         self.folder = os.path.join(home, "prog")
-        os.makedirs(self.folder, exist_ok=True)
+        if make_folder:
+            os.makedirs(self.folder, exist_ok=True)
         # A session with no display and no runtime folder (a console, ssh, a container).
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "XDG_RUNTIME_DIR")}
         env.update(HOME=home, PIM_PROGRAM_DIR=self.folder, PIM_BUILD_DIR=build)
-        self.proc = subprocess.Popen([SCRIPT] + list(args), env=env, stdout=subprocess.PIPE,
+        command = [SCRIPT] + list(args)
+        if background:
+            command = ["bash", "-c", '"$@" & wait $!', "bash"] + command
+        self.proc = subprocess.Popen(command, env=env, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, text=True, start_new_session=True)
         self.out = []
         self.err = []
@@ -213,19 +223,72 @@ def case_sigint(build, config, home):
         fail("standard error: %s" % noise)
     if code != 0:
         fail("script exit code %d\n%s" % (code, err))
+    # The script's last line says what the close did, once the program has ended.
+    closed = [l for l in err.splitlines() if l.startswith("PIM closed")]
+    if len(closed) != 1 or not re.fullmatch(
+            r"PIM closed \(exit code 0\): amplifiers off, configuration saved \(.*/KTRN\.CFG\)\.", closed[0]):
+        fail("the script's close lines: %r\n%s" % (closed, err))
+
+
+def program_pid(folder):
+    """The process of PIM on the program folder, once it catches SIGTERM and SIGINT."""
+    end = time.time() + START_LIMIT
+    while time.time() < end:
+        found = subprocess.run(["pgrep", "-f", "--", "PIM --program-dir " + folder],
+                               capture_output=True, text=True).stdout.split()
+        for pid in found:
+            try:
+                with open("/proc/%s/status" % pid) as f:
+                    caught = int(re.search(r"SigCgt:\s*([0-9a-f]+)", f.read()).group(1), 16)
+            except (OSError, AttributeError):
+                continue
+            if caught & (1 << (signal.SIGTERM - 1)) and caught & (1 << (signal.SIGINT - 1)):
+                return int(pid)
+        time.sleep(0.1)
+    fail("the program never started")
+
+
+def case_unread(build, config, home):
+    """A fresh program folder (none yet: the script makes it), the script started in the
+    background by a script (SIGINT ignored in it at its start), SIGINT to the script while the
+    program's first message ("Configration Data is Initialized.") waits: the program closes,
+    having sent nothing to the unit and saved nothing, and the script's last line says so."""
+    run = Run(build, home, ["--band", "0"], make_folder=False, background=True)
+    try:
+        program_pid(run.folder)
+        script = int(subprocess.run(["pgrep", "-P", str(run.proc.pid)], capture_output=True,
+                                    text=True).stdout.split()[0])
+        os.kill(script, signal.SIGINT)
+        code = run.finish()
+    finally:
+        run.kill()
+    out, err = run.text()
+    if code != 0:
+        fail("script exit code %d\n%s\n%s" % (code, out, err))
+    if os.path.exists(os.path.join(run.folder, "KTRN.CFG")):
+        fail("KTRN.CFG written")
+    lines = err.splitlines()
+    if "PIM: Closed before the configuration named the RF unit's port: nothing was sent to the unit." not in lines:
+        fail("the program did not say what its close did:\n" + err)
+    closed = [l for l in lines if l.startswith("PIM closed")]
+    if closed != ["PIM closed (exit code 0): nothing sent to the unit (no port was open for it yet), "
+                  "configuration not saved."]:
+        fail("the script's close lines: %r\n%s" % (closed, err))
 
 
 def case_usage(build, config, home):
-    run = Run(build, home, ["--help"])
+    run = Run(build, home, ["--help"], make_folder=False)
     code = run.finish()
     out, err = run.text()
     if code != 0 or "usage: scripts/run" not in out or "--band" not in out:
         fail("--help: exit code %d\n%s\n%s" % (code, out, err))
-    run = Run(build, home, ["--no-such-setting", "1"])
+    run = Run(build, home, ["--no-such-setting", "1"], make_folder=False)
     code = run.finish()
     out, err = run.text()
     if code != 1 or "rfunit-sim:" not in err or "did not start" not in err:
         fail("bad option: exit code %d\n%s\n%s" % (code, out, err))
+    if os.path.exists(run.folder):
+        fail("a bad option made the program folder %s" % run.folder)
 
 
 def case_second(build, config, home):

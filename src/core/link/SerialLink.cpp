@@ -44,6 +44,7 @@ struct LinkState {
     std::vector<LinkMessage> runErrors;
     bool hpaOffOwed = false;     // HPA-off frames that did not reach the unit (settleHpaOff)
     QPointer<PTimer> owedRetry;  // the tries to open the port again while they are owed
+    bool portNamed = false;      // openInstrumentPort has set the port the configuration names
 };
 
 LinkState& state()
@@ -398,6 +399,7 @@ void resetState()
     s.hpaOffOwed = false;
     if (s.owedRetry)
         s.owedRetry->setInterval(0);
+    s.portNamed = false;
 }
 
 bool openInstrumentPort()
@@ -406,6 +408,7 @@ bool openInstrumentPort()
     p.baudRate = 115200;
     p.commPort = G.Com_Port;
     p.dataBits = 8;
+    state().portNamed = true;
     if (!p.open())
         return false;
     payOwedHpaOff();
@@ -441,6 +444,8 @@ void settleHpaOff(bool allWritten)
 }
 
 bool hpaOffOwed() { return state().hpaOffOwed; }
+
+bool instrumentPortNamed() { return state().portNamed || port().isOpen(); }
 
 void showRunErrors()
 {

@@ -54,6 +54,10 @@ FrameLog& frameLog();
 // 8 data bits) and opens it; false when it did not open. Reports nothing. Once it opened, the
 // HPA-off frames the link owes (hpaOffOwed) go out before anything else.
 bool openInstrumentPort();
+// True once openInstrumentPort has set the port to the one the configuration names (G.Com_Port),
+// whether it opened or not, or while the link's port is open. Before that the program has not
+// chosen the unit's port, so no frame goes anywhere (a close then has nothing to switch off).
+bool instrumentPortNamed();
 // Starts the link over after a failure (Connection Check, the main field screen's activation,
 // an RF-off sequence that a failed command cut short): a port whose device was not there (it
 // went away while open, or the port did not open) opens again on its device name, so a device

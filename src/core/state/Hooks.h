@@ -194,6 +194,9 @@ struct Hooks {
     std::function<void()> remoteCaptureDone;
     // frmMDI.ws_remote.Listen (start-up).
     std::function<void()> remoteListen;
+    // The start-up (frmMDI::Start) begins (false) or is over (true): a client is served only
+    // once it is over; one that connects before waits in the listener and is greeted then.
+    std::function<void(bool over)> remoteServe;
     // The one road out of remote control (the lost client, a restart, the end-remote button,
     // Remote_Exit_Ask): the run as `how` says, display off, Remote_Mode 0, the client dropped;
     // the port stays listening.

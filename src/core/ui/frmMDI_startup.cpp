@@ -47,6 +47,8 @@ void frmMDI::Start()
     // The start-up's waits are a handler's, also at the program's start before the event loop
     // runs: a restart asked for meanwhile waits for its end.
     passes::Handler startUp;
+    // No client is served until the start-up is over: one that connects meanwhile waits.
+    hook::call(hooks().remoteServe, false);
     frmMDI* frame = forms::get<frmMDI>();
     if (!frame || frame->m_unloaded)
         return;
@@ -55,8 +57,16 @@ void frmMDI::Start()
     if (!QFileInfo::exists(config::filePath()))
         config::startWithInitialValues();
     frame->show();
-    // The main field screen is the one child shown; it activates once the start-up is over.
+    // The main field screen is the one child shown; its activation, queued by the show, asks
+    // the unit its band, sends the idle state and may decide a restart.
     hooks().showFieldScreen();
+    // The start-up is over once that activation has run (this call comes after it, and after
+    // every wait in it): clients are served from then on. A restart the activation decided has
+    // a start-up of its own, which serves them at its end.
+    passes::postOutermost(frame, [] {
+        if (!leaving::active())
+            hook::call(hooks().remoteServe, true);
+    });
 }
 
 void frmMDI::closeUnattended()
@@ -218,6 +228,15 @@ void frmMDI::switchRfOff(bool askFirst)
     if (run::owner().rfOn() && askFirst)
         Message_Box("ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.", msgstyle::Alert,
                     "ALERT! Signal Will be OFF");
+    // Before the configuration has named the unit's port (a close while the start-up's first
+    // message waits) nothing was ever sent to the unit, and the port the link would fall back on
+    // may be another device: nothing is sent, and standard error says so for whoever started it.
+    if (!seriallink::instrumentPortNamed()) {
+        std::fputs("PIM: Closed before the configuration named the RF unit's port: nothing was sent to the unit.\n",
+                   stderr);
+        std::fflush(stderr);
+        return;
+    }
     seriallink::setReplyDeadline(clk::elapsedMs() + kCloseDeadlineMs);
     // The program ends: a run that is on ends first, of whatever kind, as its own stop ends it.
     if (run::owner().anyOn())

@@ -49,5 +49,6 @@ void installRemoteHooks()
         s.setPort(remote::RemoteServer::configuredPort());
         s.listen();
     };
+    h.remoteServe = [](bool over) { remote::server().setServing(over); };
     h.remoteEnd = [](RemoteEnd how) { remote::server().endRemote(how); };
 }

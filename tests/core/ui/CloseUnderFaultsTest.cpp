@@ -294,3 +294,27 @@ TEST(CloseUnderFaults, DamagedConfigurationIsKeptBesideTheSavedOne)
         }
     }
 }
+
+// A fresh program folder (no KTRN.CFG; PIM.ini names the unit's pty for both port numbers):
+// SIGTERM while the start-up's "Configration Data is Initialized." waits, before the
+// configuration has named the unit's port. The close sends nothing anywhere (the link's port of
+// last resort, /dev/ttyS0, may be another device), says so, writes no KTRN.CFG and ends at once.
+TEST(CloseBeforeTheConfiguration, SendsNothingSavesNothingAndSaysSo)
+{
+    ASSERT_TRUE(programsBuilt());
+    QTemporaryDir dir;
+    ProgramRun run(dir.path());
+    ASSERT_TRUE(run.launch());
+    // Signals are caught from the start-up on; the close runs in the message's wait.
+    ASSERT_TRUE(run.waitCatches(SIGTERM));
+    run.signal(SIGTERM);
+    ASSERT_TRUE(run.pim.waitForFinished(15000)) << "the close hung";
+    EXPECT_EQ(run.pim.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.pim.exitCode(), 0);
+    const QString err = run.stderrText();
+    EXPECT_FALSE(err.contains("could not be delivered")) << err.toStdString();
+    EXPECT_TRUE(err.contains("PIM: Closed before the configuration named the RF unit's port: nothing was sent to the unit."))
+        << err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("KTRN.CFG")));
+    EXPECT_TRUE(run.frames().empty()) << "the unit received frames";
+}

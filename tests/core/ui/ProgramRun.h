@@ -73,6 +73,11 @@ public:
     // (plugAdapter), which the test pulls out and puts back while the unit runs on.
     bool start(quint16 remotePort = 0, bool viaLink = false)
     {
+        return launch(remotePort, viaLink) && waitQuiet(1000, 20000);
+    }
+    // Starts the unit and the program, and returns at once, the program's start-up under way.
+    bool launch(quint16 remotePort = 0, bool viaLink = false)
+    {
         m_viaLink = viaLink;
         const QString pty = startUnit();
         if (pty.isEmpty())
@@ -94,9 +99,22 @@ public:
         env.insert("HOME", m_dir);
         pim.setProcessEnvironment(env);
         pim.start(kPim, {"--program-dir", m_dir});
-        if (!pim.waitForStarted(5000))
-            return false;
-        return waitQuiet(1000, 20000);
+        return pim.waitForStarted(5000);
+    }
+
+    // Waits until the program catches `sig` (its handlers are in place), at most 30 s.
+    bool waitCatches(int sig)
+    {
+        const QString path = QString("/proc/%1/status").arg(pim.processId());
+        for (QElapsedTimer t; !t.isValid() || t.elapsed() < 30000;) {
+            if (!t.isValid())
+                t.start();
+            for (const QByteArray& line : testsupport::readAll(path).split('\n'))
+                if (line.startsWith("SigCgt:") && (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (sig - 1)) & 1)
+                    return true;
+            QThread::msleep(20);
+        }
+        return false;
     }
 
     // Starts the unit (again, after stopUnit); the pty's name, or "" when it did not start.
@@ -374,12 +392,14 @@ inline quint16 freePort()
 // A remote client of the program: one command line, one reply line.
 class RemoteClient {
 public:
+    // Connects and reads the greeting, which comes once the program's start-up is over (a
+    // restart's included).
     bool connectTo(quint16 port)
     {
         for (int i = 0; i < 100; ++i) {
             m_socket.connectToHost(QHostAddress::LocalHost, port);
             if (m_socket.waitForConnected(1000))
-                return readLine(5000).startsWith("Connection Complete.") && !readLine(5000).isEmpty();
+                return readLine(60000).startsWith("Connection Complete.") && !readLine(5000).isEmpty();
             m_socket.abort();
             QThread::msleep(100);
         }

@@ -134,8 +134,8 @@ TEST_F(RestartRoad, ManyBandChangeRestartsInARowOnEveryRoad)
             EXPECT_EQ(client->command("SET SCR 0"), "1");
         }
         current = (current + 1) % 3;
-        // The restart ends remote control first; the program then starts up again and listens
-        // from the middle of its start-up on.
+        // The restart ends remote control first; the program then starts up again and greets a
+        // client once that start-up is over.
         ASSERT_TRUE(client->waitClosed(30000)) << "no restart";
         ASSERT_TRUE(connect()) << "the restarted program does not listen";
         QByteArrayList expected{"10.2Inch, V2.2.3, " + QByteArray(band.name)};
