@@ -95,6 +95,7 @@ struct Globals {
     // ---- Measurement engine ----
     short Rf_On = 0;                     // 1 while a measurement runs (RF on)
     std::array<float, 2> Tx_Level_Set{}; // carrier levels being sent, dBm (0 = carrier 1)
+    float Ref_Level_Sent = 0;            // reference level last sent with 0x70, dB
     short Level_Dirty = 0;               // 1 = carrier levels changed, not sent yet
     short Alc_Dirty = 0;                 // 1 = ALC switch changed, not sent yet
     std::array<float, 31> Im_Freq{};     // receive band 1: (0) orders to measure, (1) lowest order,

@@ -36,6 +36,9 @@ void Owner::set(const Switch& s, bool on)
 bool Owner::analyzerOn() const { return m_sw.analyzer.on ? m_sw.analyzer.on() : rfOn(); }
 bool Owner::rfOn() const { return G.Rf_On == 1; }
 void Owner::setRfOn(bool on) { G.Rf_On = on ? 1 : 0; }
+void Owner::askSweepStop() { G.Sweep_Stop_Req = 1; }
+bool Owner::sweepStopAsked() const { return G.Sweep_Stop_Req == 1; }
+void Owner::clearSweepStop() { G.Sweep_Stop_Req = 0; }
 bool Owner::rfSwitchOn() const { return analyzerOn() || isOn(m_sw.field); }
 bool Owner::agingOn() const { return isOn(m_sw.agingAnalyzer) || isOn(m_sw.agingField); }
 bool Owner::anyOn() const { return rfOn() || rfSwitchOn() || agingOn() || m_workRun; }

@@ -108,6 +108,19 @@ public:
     // The RF switch of either measurement screen is on; an aging switch is on.
     bool rfSwitchOn() const;
     bool agingOn() const;
+    // The stop the measurement loops (frequency and time mode, sweep) read between their steps
+    // and in their waits: a stop was asked of the analyzer's RF run (its switch is off, or its
+    // screen gone). Every stop of an RF run goes through that switch, from whichever road.
+    bool rfStopAsked() const { return !isOn(m_sw.analyzer); }
+    // The sweep's own stop request: an RF off asked while a sweep runs is held until the end of
+    // its cycle (askSweepStop), which the sweep loop reads; the loop's end clears it (the shared
+    // Sweep_Stop_Req, which only the owner writes and answers).
+    void askSweepStop();
+    bool sweepStopAsked() const;
+    void clearSweepStop();
+    // A sweep loop runs inside the RF switch's call (from its start to its end).
+    void setSweepRunning(bool on) { m_sweepRunning = on; }
+    bool sweepRunning() const { return m_sweepRunning; }
 
     // A measurement run (measure or sweep) is on: from the screen lock of its start until its
     // off sequence begins (the shared Rf_On, which only the owner writes and answers).
@@ -151,6 +164,7 @@ private:
     void endEveryKind();
     // A run passed as work (fault-location measurements, the self-test) is running.
     bool m_workRun = false;
+    bool m_sweepRunning = false;
     std::function<void()> m_requestStop;  // its stop request, while it runs
     struct Watcher {
         int id;

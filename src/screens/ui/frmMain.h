@@ -92,7 +92,6 @@ public:
     PTimer* Timer_Sweep = nullptr;       // 1 s: sweep run clock and sweep-time limit
 
     // ---- Members ----
-    float Ref_Level_Sent = 0;     // reference level last sent with 0x70, dB
     short Rf_Clock_Sec = 0;       // sweep run clock (advanced by Timer_Sweep)
     short Rf_Clock_Min = 0;
 
@@ -110,15 +109,9 @@ public:
     // ---- Measurement phase (frmMain_loop.cpp) ----
     void Rf_time_reset();
     void Timer_rf_Timer();
-    // True while the sweep loop of a running call of the RF handler runs.
-    bool sweepRunning() const { return m_sweepRunning; }
 
     // ---- Measurement step (frmMain_step.cpp) ----
     engine::Trap Measure_IM_Step();
-    void HPA_Temp_Check();
-    // The HPA temperature check of a run's loop, once more than 30 s passed since `checkedAt`
-    // (then restarted); false when the screen was unloaded meanwhile.
-    bool HPA_Check_Due(qint64& checkedAt);
 
     // ---- What the remote replies read of a run (frmMain_readings.cpp) ----
     // The run's results as the screens show them now.
@@ -299,15 +292,7 @@ private:
 
     // The measurement phase itself, its reference level and its alarm sound.
     engine::Trap Measure_Phase();
-    float Reference_Level() const;
     void Send_Phase_Sound();
-    // The start of both measurement loops (frequency and time mode, sweep): the readings
-    // published before the first step, the remote client's RF-on reply, the main field screen's
-    // RF button usable again.
-    void Loop_Start();
-    // The reference level to the unit: always (a loop's start) or when it changed (each pass of
-    // a loop); nothing while the unit refuses the command. True unless it refuses it.
-    bool Send_Reference(bool always);
 
     // Measurement step (frmMain_step.cpp): one receive band's command, reply and results.
     engine::Checked<bool> Measure_Band(int band);
@@ -319,8 +304,6 @@ private:
     void Store_Band_IM_Levels(int band, short first, int n, const engine::MeasureReply& reply);
     void Update_Band_Graphs(int band);
     engine::Trap Show_Band_Results(int band);
-    // RF off and the ALC message, for a measure reply that reports the ALC unavailable.
-    void Alc_Fault_End();
 
     // Sweep step (frmMain_sweep.cpp): its carriers, product, reply and point.
     // The IM product the step measures: the reference order, the receive band it falls in,
@@ -370,7 +353,6 @@ private:
     int m_timeRestarts = 0;
     int m_runStarts = 0;  // runs started so far (their RF-on sequences)
 
-    bool m_sweepRunning = false;
     bool m_rampPlanned = false;  // the level set-up of this start runs the power ramp
     std::unique_ptr<RepaintLimiter> m_repaints;  // while RF is on
 };

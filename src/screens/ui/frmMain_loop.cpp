@@ -10,11 +10,12 @@
 #include "core/state/RunReadings.h"
 #include "core/util/Delay.h"
 #include "engine/RunClock.h"
+#include "engine/RunLoop.h"
 #include "platform/VbNum.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/VbComboBox.h"
-#include "screens/ui/frmMainTop.h"
+#include "screens/ui/AnalyzerLoopFace.h"
 
 #include <QPointer>
 #include <QSlider>
@@ -25,15 +26,6 @@ namespace {
 constexpr float kFieldPauseMs = 300.0f;
 
 } // namespace
-
-// The reference level: the analyzer screen's reference line while it is active, else the
-// settings screen's pass/fail limit.
-float frmMain::Reference_Level() const
-{
-    if (G.Analyzer_On == 1)
-        return static_cast<float>(CWeditref->Value());
-    return static_cast<float>(hook::read(hooks().passFailLimit, 0.0));
-}
 
 // The alarm sound of the unit at the phase start: on at the settings' volume when one receive
 // band is shown, off otherwise and while a carrier is off.
@@ -47,26 +39,6 @@ void frmMain::Send_Phase_Sound()
         Send_Sound_Level(0, 0);
     if (G.Tx_Level[0] == 0 || G.Tx_Level[1] == 0)
         Send_Sound_Level(0, 0);
-}
-
-void frmMain::Loop_Start()
-{
-    Publish_Readings();
-    if (G.Remote_Mode == 1)
-        hook::call(hooks().finishRfOn);
-    forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
-}
-
-bool frmMain::Send_Reference(bool always)
-{
-    if (G.Cmd_Unsupported == 1)
-        return false;
-    const float ref = Reference_Level();
-    if (always || ref != Ref_Level_Sent) {
-        Send_Ref_Level(ref);
-        Ref_Level_Sent = ref;
-    }
-    return true;
 }
 
 engine::Trap frmMain::Measure_Phase()
@@ -84,15 +56,16 @@ engine::Trap frmMain::Measure_Phase()
         G.Im_Freq[0] = 1;
         G.Im_Freq[1] = order.value;
     }
-    Loop_Start();
+    AnalyzerLoopFace<engine::LoopFace> face(*this);
+    engine::loopStart(face);
     G.Meas_Stamp = clk::Timer();
     // The HPA interval on the program's steady clock: it counts across midnight as it is.
     qint64 hpaChecked = clk::elapsedMs();
-    if (Send_Reference(true))
+    if (engine::sendReference(face, true))
         Send_Phase_Sound();
 
     while (true) {
-        Send_Reference(false);
+        engine::sendReference(face, false);
         if (!CWbtngen->Value())
             return std::nullopt;
         if (const engine::Trap e = Measure_IM_Step())
@@ -100,7 +73,7 @@ engine::Trap frmMain::Measure_Phase()
         if (!self)
             return std::nullopt;
         Publish_Readings();
-        if (!HPA_Check_Due(hpaChecked))
+        if (!engine::hpaCheckDue(face, hpaChecked))
             return std::nullopt;
         if (G.Level_Dirty == 1)
             Send_Carrier_Levels();

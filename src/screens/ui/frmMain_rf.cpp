@@ -80,9 +80,9 @@ bool frmMain::Rf_Guards(bool value)
         Hpa_Off_Pair();
         return false;
     }
-    if (!value && sweepMode() && m_sweepRunning) {
+    if (!value && sweepMode() && run::owner().sweepRunning()) {
         // The running sweep finishes its cycle and then switches RF off itself.
-        G.Sweep_Stop_Req = 1;
+        run::owner().askSweepStop();
         forms::get<frmMainTop>()->CWbtnRF->setEnabled(false);
         Timer_rf->setEnabled(false);
         Timer_Sweep->setEnabled(false);
@@ -127,14 +127,14 @@ engine::Trap frmMain::Rf_Switch()
             return std::nullopt;
         }
         if (sweepMode()) {
-            m_sweepRunning = true;
+            run::owner().setSweepRunning(true);
             const engine::Trap e = Sweep_Loop();
+            run::owner().setSweepRunning(false);
             if (!self)
                 return std::nullopt;
-            m_sweepRunning = false;
             if (e)
                 return e;
-            G.Sweep_Stop_Req = 0;
+            run::owner().clearSweepStop();
             G.Sweep_Done = 0;
             continue;
         }
@@ -325,7 +325,7 @@ void frmMain::Abandon_Start()
 // (the run's owner), then the alert. RF is off before the alert waits for a person.
 void frmMain::Error_Handler(const engine::RunError& e)
 {
-    m_sweepRunning = false;
+    run::owner().setSweepRunning(false);
     run::owner().stop(run::Why::Error);
     Message_Box(engine::alertText(e), engine::kAlertStyle, engine::kAlertTitle);
 }

@@ -12,8 +12,10 @@
 #include "core/util/MessageBox.h"
 #include "engine/MeasureReply.h"
 #include "engine/RunClock.h"
+#include "engine/RunLoop.h"
 #include "platform/ui/controls/CWButton.h"
 #include "screens/AnalyzerRules.h"
+#include "screens/ui/AnalyzerLoopFace.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -74,7 +76,8 @@ engine::Checked<bool> frmMain::Measure_Band(int band)
         return end;
     Store_Band_IM_Levels(band, first, n, *reply);
     if (reply->alcError) {
-        Alc_Fault_End();
+        AnalyzerLoopFace<engine::LoopFace> face(*this);
+        engine::alcFaultEnd(face);
         return end;
     }
     if (!self)
@@ -185,15 +188,6 @@ void frmMain::Store_Band_IM_Levels(int band, short first, int n, const engine::M
     }
 }
 
-// A reply that reports the ALC unavailable ends the run (RF off), then says so.
-void frmMain::Alc_Fault_End()
-{
-    QPointer<frmMain> self(this);
-    Rf_Button_Off();
-    if (self)
-        Message_Box("ERROR! ALC Not Available!", msgstyle::Error, "ALC ERROR");
-}
-
 // The time axis advanced, the markers or the time plot, and the min/max annotations.
 void frmMain::Update_Band_Graphs(int band)
 {
@@ -239,37 +233,4 @@ engine::Trap frmMain::Show_Band_Results(int band)
     }
     Clear_IM_Results(band, shown.value);
     return std::nullopt;
-}
-
-bool frmMain::HPA_Check_Due(qint64& checkedAt)
-{
-    if (clk::elapsedMs() - checkedAt <= engine::kHpaCheckMs)
-        return true;
-    QPointer<frmMain> self(this);
-    HPA_Temp_Check();
-    if (!self)
-        return false;
-    checkedAt = clk::elapsedMs();
-    return true;
-}
-
-void frmMain::HPA_Temp_Check()
-{
-    QPointer<frmMain> self(this);
-    if (!Wait_Reply(kReplyWaitMs) || !self)
-        return;
-    G.Tx_Data[6] = 0;
-    Send_Command(6, 1, rfcmd::StatusReport, 0);
-    if (G.Comm_Fail != 0)
-        return;
-    const std::optional<engine::HpaTemperatures> t = engine::decodeHpaTemperatures(G.Rx_Buf);
-    if (!t || G.Reply_Ok != 1)
-        return;
-    if (forms::loaded<frmMDI>())
-        forms::frmMDI_()->panel(2)->setText(engine::hpaTemperatureText(*t));
-    if (engine::hpaOverTemperature(*t)) {
-        Rf_Button_Off();
-        if (self)
-            Message_Box(engine::kHpaAlarmText, msgstyle::OkOnly, engine::kHpaAlarmTitle);
-    }
 }

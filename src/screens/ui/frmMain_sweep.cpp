@@ -13,6 +13,7 @@
 #include "core/ui/frmMDI.h"
 #include "core/util/MessageBox.h"
 #include "engine/MeasureReply.h"
+#include "engine/RunLoop.h"
 #include "engine/SweepCycle.h"
 #include "engine/SweepPairs.h"
 #include "engine/SweepRange.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/controls/CWSlide.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbOptionButton.h"
+#include "screens/ui/AnalyzerLoopFace.h"
 #include "screens/ui/frmParameter.h"
 #include "screens/ui/frmswppara.h"
 
@@ -356,7 +358,7 @@ bool frmMain::Wait_Sweep_Reply()
     how.limitMs = kReplyWaitMs;
     how.passFirst = true;
     how.goOn = [this, self] {
-        return self && (CWbtngen->Value() || (sweepMode() && !(G.Sweep_Done == 1 && G.Sweep_Stop_Req == 1)));
+        return self && (CWbtngen->Value() || (sweepMode() && !(G.Sweep_Done == 1 && run::owner().sweepStopAsked())));
     };
     if (!Wait_Reply(how))
         return false;
@@ -386,7 +388,8 @@ bool frmMain::Read_Sweep_Level(const SweepShot& shot)
     G.Avg_Carrier_dBm = engine::meanCarrier(G.Meas_Val[7], G.Meas_Val[9]);
     G.Meas_Val[12] = engine::imDbc(reply->imDbm[0], G.Avg_Carrier_dBm, G.Level_Offset);
     if (reply->alcError) {
-        Alc_Fault_End();
+        AnalyzerLoopFace<engine::LoopFace> face(*this);
+        engine::alcFaultEnd(face);
         return false;
     }
     return true;

@@ -7,11 +7,13 @@
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
 #include "core/state/RunReadings.h"
 #include "engine/RunClock.h"
+#include "engine/RunLoop.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
-#include "screens/ui/frmMainTop.h"
+#include "screens/ui/AnalyzerLoopFace.h"
 #include "screens/ui/frmswppara.h"
 
 #include <QPointer>
@@ -36,10 +38,11 @@ engine::Trap frmMain::Sweep_Loop()
     double stepStamp = clk::Timer();
     G.Meas_Stamp = stepStamp;
     qint64 hpaChecked = clk::elapsedMs();
-    Loop_Start();
+    AnalyzerLoopFace<engine::LoopFace> face(*this);
+    engine::loopStart(face);
     G.Tx_Data[6] = 0;
     Send_Command(6, 0, rfcmd::Alc, 0);
-    if (Send_Reference(true)) {
+    if (engine::sendReference(face, true)) {
         const short volume = static_cast<short>(hook::read(hooks().alarmVolume, 0));
         if (volume > 0 && G.Sound_Set == 0)
             Send_Sound_Level(volume, 1);
@@ -49,9 +52,9 @@ engine::Trap frmMain::Sweep_Loop()
     if (!self)
         return std::nullopt;
 
-    auto stopNow = [] { return G.Sweep_Stop_Req == 1 && (G.Sweep_Done == 1 || G.Comm_Fail == 1); };
+    auto stopNow = [] { return run::owner().sweepStopAsked() && (G.Sweep_Done == 1 || G.Comm_Fail == 1); };
     while (true) {
-        Send_Reference(false);
+        engine::sendReference(face, false);
         if (stopNow())
             return std::nullopt;
         const double intervalSec = forms::frmswppara_()->CWeditswptime->Value() / 1000.0;
@@ -71,10 +74,10 @@ engine::Trap frmMain::Sweep_Loop()
         }
         if (!self)
             return std::nullopt;
-        if (!HPA_Check_Due(hpaChecked))
+        if (!engine::hpaCheckDue(face, hpaChecked))
             return std::nullopt;
         Self_Test_Service();
-        while (G.Sweep_State == 2 && G.Sweep_Stop_Req != 1) {
+        while (G.Sweep_State == 2 && !run::owner().sweepStopAsked()) {
             clk::waitWithEvents(kPollMs);
             if (!self)
                 return std::nullopt;

@@ -2,6 +2,8 @@
 // every 30 s (also across midnight), level and ALC re-sends, the self-test service, the main
 // field screen's pause, and the step after a frame error.
 #include "engine/ui/RfFixture.h"
+#include "engine/RunLoop.h"
+#include "screens/ui/AnalyzerLoopFace.h"
 
 #include <QLabel>
 
@@ -96,7 +98,7 @@ TEST_F(MeasureLoopTest, ChangedReferenceLevelIsSentOnceBeforeTheNextStep)
     ASSERT_GE(after.size(), 2u);
     EXPECT_EQ(after[0].command, 0x70);
     EXPECT_EQ(after[1].command, 0x09);
-    EXPECT_FLOAT_EQ(analyzer->Ref_Level_Sent, -90.0f);
+    EXPECT_FLOAT_EQ(G.Ref_Level_Sent, -90.0f);
 }
 
 TEST_F(MeasureLoopTest, LevelAndAlcRequestsAndTheSelfTestAreServedBetweenSteps)
@@ -204,7 +206,8 @@ TEST_F(MeasureLoopTest, NoHpaCheckWithoutACompletedExchange)
     armButton();
     G.Reply_Ok = 0;
     const qint64 t0 = clk::elapsedMs();
-    analyzer->HPA_Temp_Check();
+    AnalyzerLoopFace<engine::LoopFace> face(*analyzer);
+    engine::hpaTempCheck(face);
     EXPECT_GE(clk::elapsedMs() - t0, 1000);
     EXPECT_TRUE(framesOf(0x0B).empty());
 }

@@ -1,0 +1,88 @@
+#include "engine/RunLoop.h"
+
+#include "core/link/CommandCodes.h"
+#include "core/link/RfCommands.h"
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
+#include "core/util/MessageBox.h"
+#include "engine/MeasureReply.h"
+#include "engine/RunClock.h"
+#include "platform/Clock.h"
+
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+constexpr qint64 kReplyWaitMs = 1000;
+
+float referenceLevel(const LoopFace& face)
+{
+    if (G.Analyzer_On == 1)
+        return static_cast<float>(face.referenceLine());
+    return static_cast<float>(hook::read(hooks().passFailLimit, 0.0));
+}
+
+} // namespace
+
+void loopStart(LoopFace& face)
+{
+    face.publishReadings();
+    if (G.Remote_Mode == 1)
+        hook::call(hooks().finishRfOn);
+    face.fieldRfButtonEnabled(true);
+}
+
+bool sendReference(LoopFace& face, bool always)
+{
+    if (G.Cmd_Unsupported == 1)
+        return false;
+    const float ref = referenceLevel(face);
+    if (always || ref != G.Ref_Level_Sent) {
+        Send_Ref_Level(ref);
+        G.Ref_Level_Sent = ref;
+    }
+    return true;
+}
+
+bool hpaCheckDue(LoopFace& face, qint64& checkedAt)
+{
+    if (clk::elapsedMs() - checkedAt <= kHpaCheckMs)
+        return true;
+    hpaTempCheck(face);
+    if (!face.present())
+        return false;
+    checkedAt = clk::elapsedMs();
+    return true;
+}
+
+void hpaTempCheck(LoopFace& face)
+{
+    if (!Wait_Reply(kReplyWaitMs) || !face.present())
+        return;
+    G.Tx_Data[6] = 0;
+    Send_Command(6, 1, rfcmd::StatusReport, 0);
+    if (G.Comm_Fail != 0)
+        return;
+    const std::optional<HpaTemperatures> t = decodeHpaTemperatures(G.Rx_Buf);
+    if (!t || G.Reply_Ok != 1)
+        return;
+    face.showHpaTemperatures(hpaTemperatureText(*t));
+    if (hpaOverTemperature(*t)) {
+        run::owner().stop(run::Why::RunEnd);
+        if (face.present())
+            Message_Box(kHpaAlarmText, msgstyle::OkOnly, kHpaAlarmTitle);
+    }
+}
+
+void alcFaultEnd(LoopFace& face)
+{
+    run::owner().stop(run::Why::RunEnd);
+    if (face.present())
+        Message_Box("ERROR! ALC Not Available!", msgstyle::Error, "ALC ERROR");
+}
+
+} // namespace engine
