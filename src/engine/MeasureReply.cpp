@@ -53,6 +53,19 @@ float imDbc(float dbm, float meanCarrierDbm, float levelOffset)
     return dbm - meanCarrierDbm + levelOffset;
 }
 
+void trackSlot(SlotTracker t, short order, float levelDbc)
+{
+    if (t.order != order) {
+        t.minDbc = 0;
+        t.maxDbc = -200;
+        t.order = order;
+    }
+    if (levelDbc >= t.maxDbc)
+        t.maxDbc = levelDbc;
+    if (levelDbc <= t.minDbc)
+        t.minDbc = levelDbc;
+}
+
 bool levelGateClosed(const std::array<float, 2>& levelSet)
 {
     return levelSet[0] <= 15.0f || levelSet[1] <= 15.0f;

@@ -44,6 +44,16 @@ float imDbc(float dbm, float meanCarrierDbm, float levelOffset);
 // True when a carrier is sent at 15.0 dBm or less: the IM levels are not decoded then.
 bool levelGateClosed(const std::array<float, 2>& levelSet);
 
+// A result slot's running extremes (dBc) belong to the IM order the slot measures: a reading of
+// another order starts them again (minimum 0, maximum -200, as at RF on) before it counts, and
+// the slot then tracks that order.
+struct SlotTracker {
+    float& minDbc;
+    float& maxDbc;
+    short& order;
+};
+void trackSlot(SlotTracker t, short order, float levelDbc);
+
 struct MeasureReply {
     float carrier1 = 0;  // dBm
     float carrier2 = 0;

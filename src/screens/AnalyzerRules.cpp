@@ -101,19 +101,6 @@ YRange sweepRange(short unitDbm)
 
 QString unitName(short unitDbm) { return unitDbm != 0 ? QStringLiteral("dBm") : QStringLiteral("dBc"); }
 
-void trackSlot(SlotTracker t, short order, float levelDbc)
-{
-    if (t.order != order) {
-        t.minDbc = 0;
-        t.maxDbc = -200;
-        t.order = order;
-    }
-    if (levelDbc >= t.maxDbc)
-        t.maxDbc = levelDbc;
-    if (levelDbc <= t.minDbc)
-        t.minDbc = levelDbc;
-}
-
 QString minMaxText(float minDbc, float maxDbc, short unitDbm, float meanCarrierDbm)
 {
     const QString unit = unitName(unitDbm == 1 ? 1 : 0);

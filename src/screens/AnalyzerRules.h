@@ -63,15 +63,7 @@ YRange sweepRange(short unitDbm);
 QString unitName(short unitDbm);
 
 // ---- Min/max annotations ----
-// A slot's running extremes (dBc) belong to the IM order the slot measures: a reading of another
-// order starts them again (minimum 0, maximum -200, as at RF on) before it counts, and the slot
-// then tracks that order.
-struct SlotTracker {
-    float& minDbc;
-    float& maxDbc;
-    short& order;
-};
-void trackSlot(SlotTracker t, short order, float levelDbc);
+// A slot's running extremes: engine::trackSlot (engine/MeasureReply.h).
 // "Min : -120.3dBc  Max : -101.7dBc" from the dBc trackers, in the shown unit.
 QString minMaxText(float minDbc, float maxDbc, short unitDbm, float meanCarrierDbm);
 // Caption y of slot i (1 to 4) under the y maximum.

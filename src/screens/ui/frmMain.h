@@ -5,9 +5,9 @@
 // and stops a run by setting this button.
 //
 // Split by concern: frmMain.cpp (controls and load), frmMain_rf.cpp (RF button, start and stop,
-// error handler), frmMain_lock.cpp (screen lock, mode buttons, indicator, keys), frmMain_loop.cpp
-// (measurement phase and loop, RF-time limit), frmMain_step.cpp (measurement step, HPA
-// temperatures), frmMain_result.cpp (result display and log rows), frmMain_aging.cpp (the aging
+// error handler), frmMain_lock.cpp (screen lock, mode buttons, indicator, keys),
+// frmMain_rftime.cpp (RF-time limit), frmMain_result.cpp (result display and log rows),
+// frmMain_aging.cpp (the aging
 // run), frmMain_sweep.cpp, frmMain_sweepdata.cpp and frmMain_sweeploop.cpp (the frequency sweep).
 // The display: frmMain_view.cpp (face, activation, views, mode and command buttons),
 // frmMain_unit.cpp (unit, zoom, reference line), frmMain_minmax.cpp (min/max annotations),
@@ -31,8 +31,6 @@
 
 namespace engine {
 class LogRows;
-struct MeasureCommand;
-struct MeasureReply;
 }
 class CWButton;
 class CWGraph;
@@ -106,12 +104,9 @@ public:
     void KeyDown(int keyCode, int shift);  // Alt+F4: keyCode 115, shift 4
     void KeyUp(int keyCode, int shift);
 
-    // ---- Measurement phase (frmMain_loop.cpp) ----
+    // ---- RF-time limit (frmMain_rftime.cpp) ----
     void Rf_time_reset();
     void Timer_rf_Timer();
-
-    // ---- Measurement step (frmMain_step.cpp) ----
-    engine::Trap Measure_IM_Step();
 
     // ---- What the remote replies read of a run (frmMain_readings.cpp) ----
     // The run's results as the screens show them now.
@@ -290,20 +285,7 @@ private:
     // The message of a log that ended during a sweep, shown once the sweep's RF off is done.
     QString Log_End_Message;
 
-    // The measurement phase itself, its reference level and its alarm sound.
-    engine::Trap Measure_Phase();
-    void Send_Phase_Sound();
 
-    // Measurement step (frmMain_step.cpp): one receive band's command, reply and results.
-    engine::Checked<bool> Measure_Band(int band);
-    engine::Checked<bool> Make_Band_Command(int band, short& first, int& n, engine::MeasureCommand& cmd);
-    bool Send_Band_Command(const engine::MeasureCommand& cmd, int n);
-    bool Wait_Band_Reply(bool nothingSent);
-    bool Reverse_Has_Tripped(bool reverse);
-    bool Store_Band_Carriers(int band, const engine::MeasureReply& reply);
-    void Store_Band_IM_Levels(int band, short first, int n, const engine::MeasureReply& reply);
-    void Update_Band_Graphs(int band);
-    engine::Trap Show_Band_Results(int band);
 
     // Sweep step (frmMain_sweep.cpp): its carriers, product, reply and point.
     // The IM product the step measures: the reference order, the receive band it falls in,

@@ -2,8 +2,8 @@
 // preparation and checks of a start, the abandon of a start and the error handler (the screen
 // lock is in frmMain_lock.cpp). The RF-on and RF-off frame sequences are engine::rfOnSequence
 // and engine::rfOffSequence (engine/RfSequence.h), run against the screens through
-// AnalyzerRunFace. The measurement phase runs inside the call that switched RF on
-// (frmMain_loop.cpp).
+// AnalyzerRunFace. The measurement run (engine::measurePhase, engine/MeasureRun.h, through
+// AnalyzerMeasureFace) runs inside the call that switched RF on.
 #include "screens/ui/frmMain.h"
 
 #include "core/link/RfCommands.h"
@@ -14,6 +14,7 @@
 #include "core/ui/frmMDI.h"
 #include "core/util/MessageBox.h"
 #include "engine/LogRows.h"
+#include "engine/MeasureRun.h"
 #include "engine/RfSequence.h"
 #include "engine/RunError.h"
 #include "platform/VbNum.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/VbComboBox.h"
+#include "screens/ui/AnalyzerMeasureFace.h"
 #include "screens/ui/AnalyzerRunFace.h"
 #include "screens/ui/RunSwitch.h"
 #include "screens/ui/frmMainTop.h"
@@ -138,7 +140,8 @@ engine::Trap frmMain::Rf_Switch()
             G.Sweep_Done = 0;
             continue;
         }
-        if (const engine::Trap e = Measure_Phase())
+        AnalyzerMeasureFace measure(*this);
+        if (const engine::Trap e = engine::measurePhase(measure))
             return e;
         if (!self)
             return std::nullopt;

@@ -2,19 +2,28 @@
 // unit's replies into read-outs, records and log rows, the frame rules by count, the display
 // clamp and carrier read-outs, the alarm beep, the level gate, the reverse and ALC reactions.
 #include "engine/ui/RfFixture.h"
+#include "engine/MeasureRun.h"
+#include "screens/ui/AnalyzerMeasureFace.h"
 #include "core/state/RunOwner.h"
 
 #include <QColor>
 
 class MeasureStepTest : public RfFixture {
 protected:
+    // One measurement step of the analyzer screen's run.
+    engine::Trap measureStep()
+    {
+        AnalyzerMeasureFace face(*analyzer);
+        return engine::measureStep(face);
+    }
+
     // One step with the RF button on (a run in progress), the unit answering every measure
     // command with these carrier and IM words.
     void stepWith(int c1, int c2, std::vector<int> im, int reverse = 0, int alc = 0)
     {
         port.measureData = [=](int, int n) { return measureData(n, c1, c2, im, reverse, alc); };
         armButton();
-        ASSERT_FALSE(analyzer->Measure_IM_Step().has_value());
+        ASSERT_FALSE(measureStep().has_value());
     }
 };
 
@@ -151,7 +160,7 @@ TEST_F(MeasureStepTest, ShortWrongOrLateRepliesShowNothing)
         analyzer->lblimdbc(0).setCaption("x");
         c.arrange();
         armButton();
-        EXPECT_FALSE(analyzer->Measure_IM_Step().has_value());
+        EXPECT_FALSE(measureStep().has_value());
         EXPECT_EQ(analyzer->lblimdbc(0).Caption(), "x");
         EXPECT_EQ(G.Log_Rows->size(), 0);
         G.Comm_Fail = 0;

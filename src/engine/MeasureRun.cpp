@@ -1,0 +1,306 @@
+#include "engine/MeasureRun.h"
+
+#include "core/link/RfCommands.h"
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
+#include "core/state/RunReadings.h"
+#include "core/util/Delay.h"
+#include "engine/MeasureReply.h"
+#include "engine/RunClock.h"
+#include "engine/RunLoop.h"
+#include "platform/Clock.h"
+#include "platform/VbNum.h"
+
+#include <optional>
+#include <span>
+
+namespace engine {
+
+namespace {
+
+constexpr qint64 kReplyWaitMs = 1000;
+// The main field screen's pause after each step, ms.
+constexpr float kFieldPauseMs = 300.0f;
+
+bool stopAsked() { return run::owner().rfStopAsked(); }
+
+// The IM frequency table and the readings of receive band 1 or 2.
+const std::array<float, 31>& bandIm(int band) { return band == 1 ? G.Im_Freq : G.Im_Freq2; }
+std::span<float> bandVal(int band)
+{
+    return band == 1 ? std::span<float>(G.Meas_Val) : std::span<float>(G.Meas_Val2);
+}
+
+// ---- The phase's start ----
+
+// One order chosen in the IM-order list: the steps measure it alone.
+Trap takeSingleOrder(const MeasureFace& face)
+{
+    const QString choice = face.imChoice();
+    if (choice == "ALL")
+        return std::nullopt;
+    const QString entry = vb::Trim(choice);
+    const QString number = entry.mid(entry.indexOf(' ') + 1);
+    const Checked<short> order = toInteger(number);
+    if (!order.ok())
+        return order.error;
+    G.Im_Freq[0] = 1;
+    G.Im_Freq[1] = order.value;
+    return std::nullopt;
+}
+
+// The alarm sound of the unit at the phase start: on at the settings' volume when one receive
+// band is shown, off otherwise and while a carrier is off.
+void sendPhaseSound()
+{
+    const short volume = static_cast<short>(hook::read(hooks().alarmVolume, 0));
+    const bool oneBand = G.Dual_Rx != 1 || G.Analyzer_On == 0 || G.Screen_Mode != 0;
+    if (G.Sound_Set == 0 && volume > 0 && oneBand)
+        Send_Sound_Level(volume, 1);
+    else
+        Send_Sound_Level(0, 0);
+    if (G.Tx_Level[0] == 0 || G.Tx_Level[1] == 0)
+        Send_Sound_Level(0, 0);
+}
+
+// ---- One band of a step ----
+
+// The measure command of the band for the orders its table lists; false (no error) when RF is off
+// or band 2 lists no order.
+Checked<bool> makeBandCommand(int band, short& first, int& n, MeasureCommand& cmd)
+{
+    const std::array<float, 31>& im = bandIm(band);
+    const Checked<short> count = toInteger(im[0]);
+    if (!count.ok())
+        return {false, count.error};
+    const Checked<short> lowest = toInteger(im[1]);
+    if (!lowest.ok())
+        return {false, lowest.error};
+    if (stopAsked())
+        return {false, std::nullopt};
+
+    first = lowest.value;
+    n = measureCount(count.value);
+    if (band == 2 && n == 0)
+        return {false, std::nullopt};
+    const Checked<MeasureCommand> made = measureCommand(band, G.Dual_Tx, im, first, n);
+    if (!made.ok())
+        return {false, made.error};
+    cmd = made.value;
+    return {true, std::nullopt};
+}
+
+// The command's frequency words and the command itself; true when the link reported a failure
+// and so sent nothing: the buffer then holds an older reply, which is never decoded.
+bool sendBandCommand(const MeasureCommand& cmd, int n)
+{
+    for (int k = 0; k < n; ++k)
+        seriallink::putWord(6 + 2 * k, cmd.words[static_cast<std::size_t>(k)]);
+    Send_Command(cmd.len, 0, cmd.command, cmd.index);
+    return G.Comm_Fail == 1 || seriallink::linkMessageOpen();
+}
+
+// Waits (events processed) for the reply to the measure command; false when RF goes off, the
+// screen closes or no reply comes in time. Nothing sent waits as for a missing reply.
+bool waitBandReply(const MeasureFace& face, bool nothingSent)
+{
+    ReplyWait how;
+    how.limitMs = kReplyWaitMs;
+    how.passFirst = true;
+    how.sleepToEvent = true;
+    how.replyCounts = !nothingSent;
+    how.goOn = [&face] { return face.present() && !stopAsked(); };
+    return Wait_Reply(how);
+}
+
+// The reverse-power timer follows the reply's flag; true when the alarm has tripped (the trip is
+// taken, and the step ends).
+bool reverseHasTripped(MeasureFace& face, bool reverse)
+{
+    face.reverseTimer(reverse);
+    if (!reverse || G.Reverse_Tripped != 1)
+        return false;
+    G.Reverse_Tripped = 0;
+    return true;
+}
+
+// The measured carrier levels stored and shown; false when a carrier is sent too low for IM
+// levels to count: the band's results are cleared then.
+bool storeBandCarriers(MeasureFace& face, int band, const MeasureReply& reply)
+{
+    const std::span<float> val = bandVal(band);
+    val[7] = reply.carrier1;
+    val[9] = reply.carrier2;
+    face.showMeasuredCarriers(band);
+    if (levelGateClosed(G.Tx_Level_Set)) {
+        face.clearResults(band, 0);
+        return false;
+    }
+    return true;
+}
+
+// The IM levels in dBc against the mean carrier, each tracked in its order's min/max slot.
+void storeBandImLevels(MeasureFace& face, int band, short first, int n, const MeasureReply& reply)
+{
+    const std::span<float> val = bandVal(band);
+    std::array<float, 5>& slotMax = band == 1 ? G.Slot_Max : G.Slot_Max2;
+    std::array<float, 5>& slotMin = band == 1 ? G.Slot_Min : G.Slot_Min2;
+    std::array<short, 5>& slotOrder = face.slotOrders(band);
+    G.Avg_Carrier_dBm = meanCarrier(val[7], val[9]);
+    for (int k = 0; k < n; ++k) {
+        const float v = imDbc(reply.imDbm[static_cast<std::size_t>(k)], G.Avg_Carrier_dBm, G.Level_Offset);
+        val[static_cast<std::size_t>(12 + 2 * k)] = v;
+        const std::size_t s = static_cast<std::size_t>(k + 1);
+        trackSlot({slotMin[s], slotMax[s], slotOrder[s]}, static_cast<short>(first + 2 * k), v);
+    }
+}
+
+// The time axis advanced, the markers or the time plot, and the min/max annotations.
+void updateBandGraphs(MeasureFace& face, int band)
+{
+    if (!stopAsked() && face.timeMode()) {
+        const double now = clk::Timer();
+        G.Time_Pos = nextTimePos(G.Time_Pos, G.Meas_Stamp, now);
+        G.Meas_Stamp = now;
+    }
+    if (G.Analyzer_On == 1) {
+        if (face.frequencyMode())
+            face.showMarkers();
+        else if (face.timeMode() && !stopAsked())
+            face.addTimePoint(band, G.Time_Pos);
+    }
+    face.showMinMax(band);
+}
+
+// The result fields of the orders shown. The graphs may have changed the count and the first
+// order (single-order mode), so both are read again.
+Trap showBandResults(MeasureFace& face, int band)
+{
+    const std::array<float, 31>& im = bandIm(band);
+    const std::span<float> val = bandVal(band);
+    const Checked<short> shown = toInteger(im[0]);
+    if (!shown.ok())
+        return shown.error;
+    const Checked<short> lowest = toInteger(im[1]);
+    if (!lowest.ok())
+        return lowest.error;
+    if (shown.value <= 0 || shown.value >= 5) {
+        face.clearResults(band, 0);
+        return std::nullopt;
+    }
+    for (int k = 0; k < shown.value; ++k) {
+        const int order = lowest.value + 2 * k;
+        const Checked<float> freq = imFreqAt(im, order);
+        if (!freq.ok())
+            return freq.error;
+        if (const Trap e = face.showResult(band, k, static_cast<short>(order), freq.value,
+                                           val[static_cast<std::size_t>(12 + 2 * k)]))
+            return e;
+    }
+    face.clearResults(band, shown.value);
+    return std::nullopt;
+}
+
+// One band of the step; its value is false when the step ends here (band 2 is skipped then).
+Checked<bool> measureBand(MeasureFace& face, int band)
+{
+    using Result = Checked<bool>;
+    const Result end{false, std::nullopt};
+
+    short first = 0;
+    int n = 0;
+    MeasureCommand cmd;
+    if (const Result made = makeBandCommand(band, first, n, cmd); !made.ok() || !made.value)
+        return made;
+    const bool nothingSent = sendBandCommand(cmd, n);
+    if (!waitBandReply(face, nothingSent))
+        return end;
+
+    // A reply to another command, or one too short for its IM levels, gives no value.
+    const std::optional<MeasureReply> reply = decodeMeasureReply(G.Rx_Buf, cmd.command, n);
+    if (!reply)
+        return end;
+    if (reverseHasTripped(face, reply->reverse))
+        return end;
+    if (!storeBandCarriers(face, band, *reply))
+        return end;
+    storeBandImLevels(face, band, first, n, *reply);
+    if (reply->alcError) {
+        alcFaultEnd(face);
+        return end;
+    }
+    if (!face.present())
+        return end;
+
+    updateBandGraphs(face, band);
+    if (!face.present() || stopAsked())
+        return end;
+    if (const Trap e = showBandResults(face, band))
+        return {false, e};
+    return {true, std::nullopt};
+}
+
+// What a pass of the loop does after its step: the readings published, the HPA check when due,
+// the level and ALC re-sends, the self-test, the main field screen's pause. False when the
+// screen went meanwhile.
+bool afterStep(MeasureFace& face, qint64& hpaChecked)
+{
+    face.publishReadings();
+    if (!hpaCheckDue(face, hpaChecked))
+        return false;
+    if (G.Level_Dirty == 1)
+        Send_Carrier_Levels();
+    if (G.Alc_Dirty == 1)
+        Send_Alc();
+    Self_Test_Service();
+    if (G.Analyzer_On == 0)
+        Delay_ms(kFieldPauseMs);
+    return face.present();
+}
+
+} // namespace
+
+Trap measureStep(MeasureFace& face)
+{
+    for (int band = 1; band <= 2; ++band) {
+        if (band == 1 && G.Screen_Mode == 2)
+            continue;
+        if (band == 2 && (G.Dual_Rx != 1 || G.Screen_Mode == 1))
+            continue;
+        const Checked<bool> next = measureBand(face, band);
+        if (!next.ok())
+            return next.error;
+        if (!next.value)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+Trap measurePhase(MeasureFace& face)
+{
+    const RunReadingsScope readings;
+    if (const Trap e = takeSingleOrder(face))
+        return e;
+    loopStart(face);
+    G.Meas_Stamp = clk::Timer();
+    // The HPA interval on the program's steady clock: it counts across midnight as it is.
+    qint64 hpaChecked = clk::elapsedMs();
+    if (sendReference(face, true))
+        sendPhaseSound();
+
+    while (true) {
+        sendReference(face, false);
+        if (stopAsked())
+            return std::nullopt;
+        if (const Trap e = measureStep(face))
+            return e;
+        if (!face.present())
+            return std::nullopt;
+        if (!afterStep(face, hpaChecked))
+            return std::nullopt;
+    }
+}
+
+} // namespace engine
