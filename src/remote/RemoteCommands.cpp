@@ -296,7 +296,7 @@ void setScreen(const Cmd& c)
     if (c.t.rfOn() || c.t.agingRunning())
         return c.fail(kRfNotOff);
     if (a == "1") {
-        G.Analyzer_On = 1;
+        run::owner().setAnalyzerActive(true);
         G.Select_Kind = SelectKind::Analyzer;
         c.t.showAnalyzerScreen();
         return c.ok();

@@ -143,7 +143,7 @@ void RemoteServer::accept(QTcpSocket* s)
         if (m_target.rfOn())
             m_target.switchRfOff();
         m_target.remoteDisplay(true);
-        G.Remote_Mode = 1;
+        run::owner().setClientInControl(true);
     }
     m_poll.setEnabled(true);
     m_dispatch.sendLine(QStringLiteral("Connection Complete."));
@@ -196,7 +196,7 @@ void RemoteServer::endRemote(RemoteEnd how)
             m_target.switchRfOff();
         }
         m_target.remoteDisplay(false);
-        G.Remote_Mode = 0;
+        run::owner().setClientInControl(false);
     }
     closeAndListen();
     m_ending = false;

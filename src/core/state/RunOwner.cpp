@@ -36,6 +36,10 @@ void Owner::set(const Switch& s, bool on)
 bool Owner::analyzerOn() const { return m_sw.analyzer.on ? m_sw.analyzer.on() : rfOn(); }
 bool Owner::rfOn() const { return G.Rf_On == 1; }
 void Owner::setRfOn(bool on) { G.Rf_On = on ? 1 : 0; }
+void Owner::setAnalyzerActive(bool on) { G.Analyzer_On = on ? 1 : 0; }
+bool Owner::analyzerActive() const { return G.Analyzer_On == 1; }
+void Owner::setClientInControl(bool on) { G.Remote_Mode = on ? 1 : 0; }
+bool Owner::clientInControl() const { return G.Remote_Mode == 1; }
 void Owner::askSweepStop() { G.Sweep_Stop_Req = 1; }
 bool Owner::sweepStopAsked() const { return G.Sweep_Stop_Req == 1; }
 void Owner::clearSweepStop() { G.Sweep_Stop_Req = 0; }
@@ -73,7 +77,7 @@ void Owner::start(Kind what, Who who, const std::function<void()>& work,
     } else if (aging) {
         sw = &m_sw.agingAnalyzer;
     } else {
-        sw = G.Analyzer_On == 1 ? &m_sw.analyzer : &m_sw.field;
+        sw = analyzerActive() ? &m_sw.analyzer : &m_sw.field;
     }
     // The switch is on already: nothing to start.
     if (!touched && isOn(*sw))
@@ -90,7 +94,7 @@ void Owner::start(Kind what, Who who, const std::function<void()>& work,
     if (touched) {
         if (work)
             work();
-    } else if (G.Remote_Mode == 1) {
+    } else if (clientInControl()) {
         ProgramChange change;
         set(*sw, true);
     } else {
@@ -109,7 +113,7 @@ void Owner::begin(Kind what, State s)
 
 void Owner::switchOff(const Switch& s)
 {
-    if (G.Remote_Mode != 1) {
+    if (!clientInControl()) {
         set(s, false);
         return;
     }
@@ -121,7 +125,7 @@ void Owner::endFromOutside()
 {
     const bool fieldOn = isOn(m_sw.field);
     if (rfOn()) {
-        if (G.Analyzer_On == 0 && fieldOn)
+        if (!analyzerActive() && fieldOn)
             switchOff(m_sw.field);
         else if (analyzerOn())
             switchOff(m_sw.analyzer);
@@ -181,7 +185,7 @@ void Owner::stop(Why why, const std::function<void()>& work)
     case Why::SweepEnd:
         // The active screen's switch: the main field screen's hands over to the analyzer
         // screen's; should it not, that one goes off here.
-        if (G.Analyzer_On == 0)
+        if (!analyzerActive())
             switchOff(m_sw.field);
         if (analyzerOn())
             switchOff(m_sw.analyzer);

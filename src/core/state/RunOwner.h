@@ -111,7 +111,12 @@ public:
     // The stop the measurement loops (frequency and time mode, sweep) read between their steps
     // and in their waits: a stop was asked of the analyzer's RF run (its switch is off, or its
     // screen gone). Every stop of an RF run goes through that switch, from whichever road.
-    bool rfStopAsked() const { return !isOn(m_sw.analyzer); }
+    bool rfStopAsked() const { return !analyzerRfOn(); }
+    // Each screen's switch, as its screen and the faces ask it: the analyzer screen's RF switch
+    // (the RF run it holds goes on), the main field screen's RF state, its aging button.
+    bool analyzerRfOn() const { return isOn(m_sw.analyzer); }
+    bool fieldRfOn() const { return isOn(m_sw.field); }
+    bool fieldAgingOn() const { return isOn(m_sw.agingField); }
     // The sweep's own stop request: an RF off asked while a sweep runs is held until the end of
     // its cycle (askSweepStop), which the sweep loop reads; the loop's end clears it (the shared
     // Sweep_Stop_Req, which only the owner writes and answers).
@@ -131,6 +136,15 @@ public:
     // carriers are off again and the screens free (idle).
     void carriersOn();
     void carriersOff();
+
+    // What the screens and the remote server tell the owner, and what it decides by: the analyzer
+    // screen is the active one (its RF switch is the one a client's or the program's start and
+    // stop use; the shared Analyzer_On), a remote client is in control (a stop from outside is
+    // the program's change under it; the shared Remote_Mode). Only these write them.
+    void setAnalyzerActive(bool on);
+    bool analyzerActive() const;
+    void setClientInControl(bool on);
+    bool clientInControl() const;
 
     // The leaving state: a restart or the close is being decided (on), or the program stays
     // (off: the state follows the switches again).

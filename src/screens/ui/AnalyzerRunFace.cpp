@@ -38,7 +38,7 @@ bool AnalyzerRunFace::sweepMode() const { return m && m->CWbtnmode(2).Value(); }
 
 double AnalyzerRunFace::carrierFrequency(int k) const { return forms::frmParameter_()->CWeditfreq(k).Value(); }
 
-bool AnalyzerRunFace::agingSwitchOn() const { return present() && f->CWBtAging->Value(); }
+bool AnalyzerRunFace::agingSwitchOn() const { return present() && run::owner().fieldAgingOn(); }
 
 void AnalyzerRunFace::setAgingSwitch(bool on)
 {
@@ -158,7 +158,7 @@ void AnalyzerRunFace::showCarrierLevels(const QString& level1, const QString& le
 
 bool AnalyzerRunFace::analyzerPresent() const { return !m.isNull(); }
 
-bool AnalyzerRunFace::rfSwitchOn() const { return m && m->CWbtngen->Value(); }
+bool AnalyzerRunFace::rfSwitchOn() const { return m && run::owner().analyzerRfOn(); }
 
 double AnalyzerRunFace::levelOffset() const { return forms::frmParameter_()->CWeditoffset(1).Value(); }
 

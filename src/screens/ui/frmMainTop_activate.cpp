@@ -67,7 +67,7 @@ void frmMainTop::Form_Activate()
     }
 
     setGeometry(0, 0, twips::toPx(15390), twips::toPx(10980));
-    G.Analyzer_On = 0;
+    run::owner().setAnalyzerActive(false);
     showImDisplay();
     if (mdi)
         mdi->panel(2)->clear();

@@ -47,7 +47,7 @@ void frmMainTop::CWbtnselect_ValueChanged(int index, bool value)
         Hide();
         return;
     case 1:
-        G.Analyzer_On = 1;
+        run::owner().setAnalyzerActive(true);
         Timer_rssi->setEnabled(false);
         Label2(1).setEnabled(true);
         Label2(0).setEnabled(true);

@@ -28,7 +28,7 @@ void frmMainTop::CWbtnRF_Click()
 
     // The check reads the frequencies the read-outs show. Switching a running transmitter off
     // is never refused.
-    if (!CWbtngen->Value()) {
+    if (!run::owner().fieldRfOn()) {
         fieldrules::CarrierRanges ranges;
         ranges.Tx_Start = G.Tx_Start;
         ranges.Tx_Stop = G.Tx_Stop;
@@ -42,7 +42,7 @@ void frmMainTop::CWbtnRF_Click()
         }
     }
     Picture1->show();
-    if (CWbtngen->Value()) {
+    if (run::owner().fieldRfOn()) {
         run::owner().stop(run::Why::FieldTouch);
         return;
     }

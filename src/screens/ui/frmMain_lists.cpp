@@ -51,7 +51,7 @@ void frmMain::List_Click(int band)
         in.mode = analyzer::Mode::Sweep;
     else
         return;
-    in.rfOn = CWbtngen->Value();
+    in.rfOn = run::owner().analyzerRfOn();
     in.listNew = G.Im_List_New;
     in.index = list->ListIndex();
     in.imSel = imSel;
@@ -117,7 +117,7 @@ void frmMain::CWGraph_CursorMove(int graph, int index, double x, double y)
 
 void frmMain::CWGraph_DoubleClick(int graph)
 {
-    if (CWbtngen->Value())
+    if (run::owner().analyzerRfOn())
         return;
     CWGraph* g = graph == 1 ? CWGraph1 : graph == 2 ? CWGraph2 : graph == 6 ? CWGraph6 : CWGraph7;
     const int band = graph >= 6 ? 2 : 1;

@@ -113,7 +113,7 @@ bool frmMain::Show_Band_Markers(int band, short placeholder)
     // A run that is on draws its own markers and levels at every step. Placeholders asked for in
     // one of its event passes (a screen's activation served inside a step) would write "-198.0"
     // over the levels the step has already shown, leaving the slots part measured.
-    if (CWbtngen->Value())
+    if (run::owner().analyzerRfOn())
         placeholder = 0;
     const QString text = list->Text();
     g->ClearData();

@@ -100,18 +100,18 @@ engine::Trap frmMain::Rf_Switch()
 {
     QPointer<frmMain> self(this);
     while (true) {
-        if (CWbtngen->Value()) {
+        if (run::owner().analyzerRfOn()) {
             if (!Rf_On_Preparation())
                 return std::nullopt;
             ++m_runStarts;
         } else {
             Rf_Off_Preparation();
         }
-        Screen_Lock(CWbtngen->Value());
+        Screen_Lock(run::owner().analyzerRfOn());
         Mode_Buttons();
         G.Direction_Text = "Reverse";
         AnalyzerRunFace face(*this);
-        if (!CWbtngen->Value()) {
+        if (!run::owner().analyzerRfOn()) {
             engine::rfOffSequence(face);
             return std::nullopt;
         }
@@ -123,7 +123,7 @@ engine::Trap frmMain::Rf_Switch()
         // Switched off while the carriers settled: the nested call has switched them off again;
         // no phase starts (its reference level, alarm sound and remote reply would follow the
         // stop).
-        if (!CWbtngen->Value()) {
+        if (!run::owner().analyzerRfOn()) {
             forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
             End_Of_Call();
             return std::nullopt;
@@ -311,7 +311,7 @@ void frmMain::Rf_Off_Preparation()
 
 void frmMain::End_Of_Call()
 {
-    if (!CWbtngen->Value())
+    if (!run::owner().analyzerRfOn())
         CWbtngen->setEnabled(true);
 }
 

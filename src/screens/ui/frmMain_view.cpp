@@ -396,7 +396,7 @@ void frmMain::Form_Activate()
         f->mnuhistorystart->setEnabled(true);
         f->mnuhistorystop->setEnabled(false);
         f->mnuprint->setEnabled(true);
-        if (!CWbtngen->Value())
+        if (!run::owner().analyzerRfOn())
             for (QAction* a : {f->mnuinitial, f->mnuktrnconfig, f->mnuconnection})
                 a->setEnabled(true);
     }
@@ -466,7 +466,7 @@ void frmMain::CWbtnmode_ValueChanged(int index, bool value)
 
     if (index == 1)
         G.Meas_Stamp = clk::Timer();
-    const bool rfOff = !CWbtngen->Value();
+    const bool rfOff = !run::owner().analyzerRfOn();
     for (int i = 0; i <= 2; ++i) {
         if (i == index)
             continue;
