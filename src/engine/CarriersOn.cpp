@@ -9,12 +9,6 @@ namespace engine {
 
 namespace {
 
-void sendByte(int command, int index, int data)
-{
-    G.Tx_Data[6] = static_cast<uint8_t>(data);
-    Send_Command(6, 0, command, index);
-}
-
 StartEnd carrierFrames(RunFace& face, CarrierRoad& road, int k)
 {
     const CarrierLevel level = road.level(k);
@@ -24,11 +18,11 @@ StartEnd carrierFrames(RunFace& face, CarrierRoad& road, int k)
         Send_Command(7, 0, rfcmd::Frequency, k);
     }
     if (level.hpaOn) {
-        sendByte(rfcmd::Path, k, 0);
+        Send_Byte_Command(rfcmd::Path, k, 0);
         Delay_Sec(0.2f);
         if (StartEnd e = road.pathWaited())
             return e;
-        sendByte(rfcmd::Hpa, k, 1);
+        Send_Byte_Command(rfcmd::Hpa, k, 1);
     }
     if (const Trap e = road.putWord(level.word))
         return Checked<bool>{false, e};
@@ -43,15 +37,15 @@ StartEnd sendCarriersOn(RunFace& face, CarrierRoad& road)
 {
     if (StartEnd e = road.replied())
         return e;
-    sendByte(rfcmd::Start, 0, 0);
+    Send_Byte_Command(rfcmd::Start, 0, 0);
     road.startSent();
     if (StartEnd e = road.replied())
         return e;
-    sendByte(rfcmd::Alc, 0, road.alc());
+    Send_Byte_Command(rfcmd::Alc, 0, road.alc());
     road.alcSent();
     if (StartEnd e = road.replied())
         return e;
-    sendByte(rfcmd::Bandwidth, 0, road.bandwidth());
+    Send_Byte_Command(rfcmd::Bandwidth, 0, road.bandwidth());
     for (int k = 1; k <= 2; ++k)
         if (StartEnd e = carrierFrames(face, road, k))
             return e;

@@ -46,14 +46,13 @@ QString hpaTemperature(int raw)
     return two.endsWith('0') ? vb::Format(v, "0.0") : two;
 }
 
-// A one-byte command: data byte at Tx_Data 6.
-void sendByte(int command, int index, int data)
+} // namespace
+
+void Send_Byte_Command(int command, int index, int data)
 {
     G.Tx_Data[6] = static_cast<uint8_t>(data);
     Send_Command(6, 0, command, index);
 }
-
-} // namespace
 
 namespace rfcommands {
 
@@ -232,7 +231,7 @@ void Send_Rf_Off_Frames()
     failed = !Wait_Reply();
     bool offWritten = true;
     if (stepsGoOn())
-        sendByte(rfcmd::Alc, 0, 0);
+        Send_Byte_Command(rfcmd::Alc, 0, 0);
     if (stepsGoOn())
         failed = !Wait_Reply();
     if (stepsGoOn())

@@ -17,6 +17,8 @@ void Self_Test_Read();
 // sweep step calls it; with the equipment manager loaded (Eqp_Form_Open) and a self test waiting
 // (Self_Test_Busy) it runs Self_Test_Read and clears the request.
 void Self_Test_Service();
+// A one-byte command: the data byte at Tx_Data 6, no reply asked.
+void Send_Byte_Command(int command, int index, int data);
 // Sends the PIM reference level (0x70): reference r in dB relative to the carriers.
 void Send_Ref_Level(float reference);
 // Sends the alarm sound level and switch (0x71).

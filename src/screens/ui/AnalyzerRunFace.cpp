@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
-#include <utility>
 
 namespace {
 
@@ -164,7 +163,7 @@ double AnalyzerRunFace::levelOffset() const { return forms::frmParameter_()->CWe
 
 bool AnalyzerRunFace::alcButton() const { return forms::frmParameter_()->CWButton1->Value(); }
 
-bool AnalyzerRunFace::rampPlanned() const { return m && m->m_rampPlanned; }
+bool AnalyzerRunFace::rampPlanned() const { return m && m->rampPlanned(); }
 
 void AnalyzerRunFace::fieldRfButtonEnabled(bool on) { field()->CWbtnRF->setEnabled(on); }
 
@@ -224,4 +223,4 @@ void AnalyzerRunFace::endOfCall()
         m->End_Of_Call();
 }
 
-QString AnalyzerRunFace::takeLogEndMessage() { return m ? std::exchange(m->Log_End_Message, QString()) : QString(); }
+QString AnalyzerRunFace::takeLogEndMessage() { return m ? m->takeLogEndMessage() : QString(); }

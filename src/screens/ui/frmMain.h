@@ -44,9 +44,6 @@ class VbFrame;
 
 class frmMain : public Form {
     Q_OBJECT
-    // The RF switch's carrier sequences reach the start's abandon, the end of the call, the
-    // power ramp's plan and the log's end message through it.
-    friend class AnalyzerRunFace;
 
 public:
     frmMain();
@@ -100,6 +97,14 @@ public:
     void Rf_Work(bool value);
     // The kind of run an RF start of this screen's mode runs.
     run::Kind runKind() const;
+    // What the RF switch's carrier sequences reach through their face (AnalyzerRunFace): a start
+    // abandoned (RF off as after an error, the switch usable again); the end of the switch's
+    // call (the switch usable again when it is off); the level set-up of this start runs the
+    // power ramp; the message of a log that ended during a sweep, taken (empty when none).
+    void Abandon_Start();
+    void End_Of_Call();
+    bool rampPlanned() const { return m_rampPlanned; }
+    QString takeLogEndMessage();
     void Timer_RFOut_Timer();
     void KeyDown(int keyCode, int shift);  // Alt+F4: keyCode 115, shift 4
     void KeyUp(int keyCode, int shift);
@@ -271,8 +276,6 @@ private:
     void Rf_Off_Preparation();
     void Screen_Lock(bool on);
     void Mode_Buttons();
-    void End_Of_Call();
-    void Abandon_Start();
     void Error_Handler(const engine::RunError& e);
     void Hpa_Off_Pair();
     // The run ends itself: the RF switch off through the run's owner; nothing when off.

@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QPalette>
 #include <QPointer>
+#include <utility>
 
 namespace {
 
@@ -308,6 +309,8 @@ void frmMain::Rf_Off_Preparation()
     }
     forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
 }
+
+QString frmMain::takeLogEndMessage() { return std::exchange(Log_End_Message, QString()); }
 
 void frmMain::End_Of_Call()
 {

@@ -54,6 +54,30 @@ bool amplifiers(ProgramRun& run, bool on)
     return false;
 }
 
+// The program in a folder of its own with a good KTRN.CFG, against a unit of the band given, and
+// its client connected the moment the port took a connection.
+struct EarlyStart {
+    QTemporaryDir dir;
+    ProgramRun run{dir.path()};
+    QTcpSocket client;
+
+    // False when the program did not start or no greeting came.
+    bool begin(const QString& band)
+    {
+        QFile::copy(kGoodConfig, dir.filePath("KTRN.CFG"));
+        run.unitSettings = {"--band", band};
+        const quint16 port = freePort();
+        return run.launch(port) && connectAtOnce(client, port);
+    }
+    // The program closed by its signal, as it ends.
+    void end()
+    {
+        run.signal(SIGTERM);
+        ASSERT_TRUE(run.pim.waitForFinished(30000));
+        EXPECT_EQ(run.pim.exitCode(), 0);
+    }
+};
+
 } // namespace
 
 // At each of three starts: SET RF ON sent right after the greeting switches RF on ("1"), and RF
@@ -63,26 +87,19 @@ TEST(EarlyClientRoad, RfOnRightAfterTheGreetingComesOnAtEveryStart)
     ASSERT_TRUE(programsBuilt());
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE("start " + std::to_string(i + 1));
-        QTemporaryDir dir;
-        QFile::copy(kGoodConfig, dir.filePath("KTRN.CFG"));
-        ProgramRun run(dir.path());
-        run.unitSettings = {"--band", "0"};
-        const quint16 port = freePort();
-        ASSERT_TRUE(run.launch(port));
-        QTcpSocket client;
-        ASSERT_TRUE(connectAtOnce(client, port)) << "no greeting";
+        EarlyStart start;
+        ASSERT_TRUE(start.begin("0")) << "no start or no greeting";
+        QTcpSocket& client = start.client;
         const QByteArray on = command(client, "SET RF ON");
         if (on != "1") {
             ADD_FAILURE() << "SET RF ON answered " << on.toStdString() << ", GET ERR "
                           << command(client, "GET ERR").toStdString() << ", GET MSG "
                           << command(client, "GET MSG").toStdString();
         }
-        EXPECT_TRUE(amplifiers(run, true));
+        EXPECT_TRUE(amplifiers(start.run, true));
         EXPECT_EQ(command(client, "SET RF OFF"), "1");
-        EXPECT_TRUE(amplifiers(run, false));
-        run.signal(SIGTERM);
-        ASSERT_TRUE(run.pim.waitForFinished(30000));
-        EXPECT_EQ(run.pim.exitCode(), 0);
+        EXPECT_TRUE(amplifiers(start.run, false));
+        start.end();
     }
 }
 
@@ -92,18 +109,11 @@ TEST(EarlyClientRoad, RfOnRightAfterTheGreetingComesOnAtEveryStart)
 TEST(EarlyClientRoad, AUnitOfAnotherBandIsTheProgramsBandAtTheFirstCommand)
 {
     ASSERT_TRUE(programsBuilt());
-    QTemporaryDir dir;
-    QFile::copy(kGoodConfig, dir.filePath("KTRN.CFG"));
-    ProgramRun run(dir.path());
-    run.unitSettings = {"--band", "2"};
-    const quint16 port = freePort();
-    ASSERT_TRUE(run.launch(port));
-    QTcpSocket client;
-    ASSERT_TRUE(connectAtOnce(client, port)) << "no greeting";
+    EarlyStart start;
+    ASSERT_TRUE(start.begin("2")) << "no start or no greeting";
+    QTcpSocket& client = start.client;
     EXPECT_EQ(command(client, "GET INFO"), "10.2Inch, V2.2.3, PCS1900");
     EXPECT_EQ(command(client, "SET F1 2110"), "0");
     EXPECT_EQ(command(client, "GET ERR"), "F1 Value is Out of Range.");
-    run.signal(SIGTERM);
-    ASSERT_TRUE(run.pim.waitForFinished(30000));
-    EXPECT_EQ(run.pim.exitCode(), 0);
+    start.end();
 }
