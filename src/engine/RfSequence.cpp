@@ -8,6 +8,7 @@
 #include "core/util/MessageBox.h"
 #include "engine/CarriersOn.h"
 
+#include <functional>
 #include <optional>
 
 namespace engine {
@@ -111,6 +112,8 @@ Checked<bool> rfOnSequence(RunFace& face)
 
 void rfOffSequence(RunFace& face)
 {
+    // A message the run held until its carriers are off (a sweep's fault, a log that ended).
+    const std::function<void()> held = run::owner().takeEndMessage();
     face.fieldRfButtonEnabled(false);
     G.Sweep_State = 0;
     run::owner().setRfOn(false);
@@ -128,9 +131,8 @@ void rfOffSequence(RunFace& face)
         face.rssiPoll(true);
     face.endOfCall();
     run::owner().carriersOff();
-    const QString logEnd = face.takeLogEndMessage();
-    if (!logEnd.isEmpty())
-        Message_Box(logEnd, msgstyle::Error, "LOG ERROR");
+    if (held)
+        held();
 }
 
 } // namespace engine

@@ -80,8 +80,6 @@ public:
     virtual void reverseAlarmOff() = 0;
     // The end of the RF switch's call: the switch usable again when it is off.
     virtual void endOfCall() = 0;
-    // The message of a log that ended during the run, taken (empty when none).
-    virtual QString takeLogEndMessage() = 0;
 };
 
 } // namespace engine

@@ -71,18 +71,25 @@ void hpaTempCheck(LoopFace& face)
     if (!t || G.Reply_Ok != 1)
         return;
     face.showHpaTemperatures(hpaTemperatureText(*t));
-    if (hpaOverTemperature(*t)) {
-        run::owner().stop(run::Why::RunEnd);
-        if (face.present())
-            Message_Box(kHpaAlarmText, msgstyle::OkOnly, kHpaAlarmTitle);
-    }
+    if (hpaOverTemperature(*t))
+        faultEnd(face, kHpaAlarmText, msgstyle::OkOnly, kHpaAlarmTitle);
 }
 
-void alcFaultEnd(LoopFace& face)
+void alcFaultEnd(LoopFace& face) { faultEnd(face, "ERROR! ALC Not Available!", msgstyle::Error, "ALC ERROR"); }
+
+void faultEnd(LoopFace& face, const QString& text, int style, const QString& title)
 {
     run::owner().stop(run::Why::RunEnd);
-    if (face.present())
-        Message_Box("ERROR! ALC Not Available!", msgstyle::Error, "ALC ERROR");
+    if (!face.present())
+        return;
+    if (run::owner().rfOn() && run::owner().sweepRunning()) {
+        // A sweep: it took the stop request; it ends at once, and its RF-off sequence shows the
+        // message.
+        run::owner().endSweepNow();
+        run::owner().holdEndMessage([text, style, title] { Message_Box(text, style, title); });
+        return;
+    }
+    Message_Box(text, style, title);
 }
 
 } // namespace engine

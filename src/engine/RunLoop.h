@@ -29,4 +29,9 @@ void hpaTempCheck(LoopFace& face);
 // A reply that reports the ALC unavailable ends the run (RF off), then says so.
 void alcFaultEnd(LoopFace& face);
 
+// A fault of the run's own ends it, and its message waits for a person only once the carriers
+// are off: a frequency or time run is off when its stop returns; a sweep ends at once (no cycle
+// is finished on a faulty unit) and its RF-off sequence shows the message.
+void faultEnd(LoopFace& face, const QString& text, int style, const QString& title);
+
 } // namespace engine

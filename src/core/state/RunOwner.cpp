@@ -42,7 +42,19 @@ void Owner::setClientInControl(bool on) { G.Remote_Mode = on ? 1 : 0; }
 bool Owner::clientInControl() const { return G.Remote_Mode == 1; }
 void Owner::askSweepStop() { G.Sweep_Stop_Req = 1; }
 bool Owner::sweepStopAsked() const { return G.Sweep_Stop_Req == 1; }
-void Owner::clearSweepStop() { G.Sweep_Stop_Req = 0; }
+void Owner::clearSweepStop()
+{
+    G.Sweep_Stop_Req = 0;
+    m_sweepEndNow = false;
+}
+
+void Owner::holdEndMessage(std::function<void()> show)
+{
+    if (!m_endMessage)
+        m_endMessage = std::move(show);
+}
+
+std::function<void()> Owner::takeEndMessage() { return std::exchange(m_endMessage, nullptr); }
 bool Owner::rfSwitchOn() const { return analyzerOn() || isOn(m_sw.field); }
 bool Owner::agingOn() const { return isOn(m_sw.agingAnalyzer) || isOn(m_sw.agingField); }
 bool Owner::anyOn() const { return rfOn() || rfSwitchOn() || agingOn() || m_workRun; }

@@ -126,6 +126,18 @@ public:
     // A sweep loop runs inside the RF switch's call (from its start to its end).
     void setSweepRunning(bool on) { m_sweepRunning = on; }
     bool sweepRunning() const { return m_sweepRunning; }
+    // A fault of the run's own (the ALC unavailable, an HPA too hot, the carriers meeting) ends a
+    // sweep at once, as a failed link does: no cycle is finished on a faulty unit. Cleared with
+    // the sweep's stop request.
+    void endSweepNow() { m_sweepEndNow = true; }
+    bool sweepEndNow() const { return m_sweepEndNow; }
+
+    // A message of the run's end that must not wait for a person while the carriers are on: a
+    // sweep that took its stop request is still on, so the message is held here and the RF-off
+    // sequence shows it once the off frames are out. The first held waits; later ones are dropped
+    // (the same fault again, step after step).
+    void holdEndMessage(std::function<void()> show);
+    std::function<void()> takeEndMessage();
 
     // A measurement run (measure or sweep) is on: from the screen lock of its start until its
     // off sequence begins (the shared Rf_On, which only the owner writes and answers).
@@ -179,6 +191,8 @@ private:
     // A run passed as work (fault-location measurements, the self-test) is running.
     bool m_workRun = false;
     bool m_sweepRunning = false;
+    bool m_sweepEndNow = false;
+    std::function<void()> m_endMessage;
     std::function<void()> m_requestStop;  // its stop request, while it runs
     struct Watcher {
         int id;

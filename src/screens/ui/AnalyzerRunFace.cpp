@@ -223,4 +223,3 @@ void AnalyzerRunFace::endOfCall()
         m->End_Of_Call();
 }
 
-QString AnalyzerRunFace::takeLogEndMessage() { return m ? m->takeLogEndMessage() : QString(); }

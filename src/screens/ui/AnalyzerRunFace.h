@@ -47,7 +47,6 @@ public:
     void focusLevelOffset() override;
     void reverseAlarmOff() override;
     void endOfCall() override;
-    QString takeLogEndMessage() override;
 
 private:
     QPointer<frmMain> m;

@@ -100,11 +100,10 @@ public:
     // What the RF switch's carrier sequences reach through their face (AnalyzerRunFace): a start
     // abandoned (RF off as after an error, the switch usable again); the end of the switch's
     // call (the switch usable again when it is off); the level set-up of this start runs the
-    // power ramp; the message of a log that ended during a sweep, taken (empty when none).
+    // power ramp.
     void Abandon_Start();
     void End_Of_Call();
     bool rampPlanned() const { return m_rampPlanned; }
-    QString takeLogEndMessage();
     void Timer_RFOut_Timer();
     void KeyDown(int keyCode, int shift);  // Alt+F4: keyCode 115, shift 4
     void KeyUp(int keyCode, int shift);
@@ -285,8 +284,6 @@ private:
     // One row of the log (frmMain_result.cpp); a log whose file took no more ends the run.
     void Append_Log_Row(std::shared_ptr<engine::LogRows>& rows, short order, const QString& freq,
                         const QString& level);
-    // The message of a log that ended during a sweep, shown once the sweep's RF off is done.
-    QString Log_End_Message;
 
 
 

@@ -174,7 +174,7 @@ void frmMain::Append_Log_Row(std::shared_ptr<engine::LogRows>& rows, short order
     if (!self)
         return;
     if (run::owner().rfOn())
-        Log_End_Message = text;
+        run::owner().holdEndMessage([text] { Message_Box(text, msgstyle::Error, kLogEndTitle); });
     else
         Message_Box(text, msgstyle::Error, kLogEndTitle);
 }

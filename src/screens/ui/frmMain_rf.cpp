@@ -310,8 +310,6 @@ void frmMain::Rf_Off_Preparation()
     forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
 }
 
-QString frmMain::takeLogEndMessage() { return std::exchange(Log_End_Message, QString()); }
-
 void frmMain::End_Of_Call()
 {
     if (!run::owner().analyzerRfOn())

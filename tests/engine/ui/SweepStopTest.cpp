@@ -1,7 +1,8 @@
 // How a sweep run ends: the sweep-time limit after its cycle, a stop while held, a stop on a
-// failed link, a log the disk takes no more of, and the single sweep with its remote answer;
-// and the hold itself.
+// failed link, a log the disk takes no more of, a fault of the run's own, and the single sweep
+// with its remote answer; and the hold itself.
 #include "engine/ui/SweepFixture.h"
+#include "common/OffAtDialog.h"
 #include "core/state/RunOwner.h"
 
 #include "core/ui/frmMDI.h"
@@ -292,5 +293,49 @@ TEST_F(SweepStopTest, EndsBehindTheirStartsStillEndTheRun)
             EXPECT_GE(endMs - startMs, 15000);
             EXPECT_LT(endMs - startMs, 15000 + 200 + 2000);
         }
+    }
+}
+
+// A fault of the run's own (the unit reports its ALC unavailable, an HPA too hot, the carriers
+// meeting) ends a sweep as every stop does, at the end of its cycle; its message waits for a
+// person only once the carriers are off, and comes once.
+TEST_F(SweepStopTest, ARunsOwnFaultShowsItsMessageOnceTheCarriersAreOff)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* message;  // how the message starts
+    };
+    const Case cases[] = {
+        {"ALC unavailable",
+         [&] { port.measureData = [this](int, int n) { return measureData(n, 4300, 4300, {imWord}, 0, 1); }; },
+         "ERROR! ALC Not Available!"},
+        {"HPA over temperature", [&] { unit.setHpaTemperature(1, 70.0); }, "ERROR Occurred! (Temperature of HPA"},
+        {"carriers meeting",
+         [&] {
+             G.Rx_Stop = 2000;
+             setStarts(1986, 1990);
+             analyzer->Sweep_IM_Setup();
+             setEnds(1995, 1980);
+         },
+         "Power will be OFF! CHECK The carrier1 1990MHz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        unit.setHpaTemperature(1, 38.5);
+        c.arrange();
+        const std::size_t start = unit.log().size();
+        std::vector<testsupport::OffAtDialog> seen;
+        testsupport::recordOffAtDialog(box.responder, unit, seen, start);
+        runUntilOver();
+        box.responder.during = nullptr;
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_TRUE(seen[0].text.startsWith(c.message)) << seen[0].text.toStdString();
+        EXPECT_FALSE(seen[0].hpaOn) << "both amplifiers off while the message waits";
+        EXPECT_EQ(seen[0].off, testsupport::kBothHpasOff);
+        EXPECT_FALSE(analyzer->CWbtngen->Value());
+        EXPECT_EQ(G.Rf_On, 0);
     }
 }
