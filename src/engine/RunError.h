@@ -6,7 +6,7 @@
 //
 // A routine that can fail returns a Trap (empty = no error) or a Checked<T>; the caller passes
 // an error on at once, so the work ends at the failing statement:
-//     if (engine::Trap e = Measure_IM_Step()) return e;
+//     if (engine::Trap e = measureStep(face)) return e;
 #include "core/util/MessageStyle.h"
 
 #include <QString>

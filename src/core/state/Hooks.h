@@ -181,7 +181,7 @@ struct Hooks {
     std::function<void(frmParameter& editor)> activateParameterFaces;
 
     // ---- Measurement screens: the run's first reading ----
-    // A measurement loop starts under remote control (Measure_Phase, Sweep_Loop): the deferred
+    // A measurement loop starts under remote control (engine::loopStart): the deferred
     // reply "1" CR LF to the remote client's RF-on command.
     std::function<void()> finishRfOn;
 
