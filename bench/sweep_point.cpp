@@ -9,8 +9,10 @@
 #include "core/state/Globals.h"
 #include "core/state/ProgramState.h"
 #include "engine/SweepPairs.h"
+#include "engine/SweepRun.h"
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
+#include "screens/ui/AnalyzerSweepFace.h"
 #include "screens/ui/frmMain.h"
 #include "screens/ui/frmswppara.h"
 
@@ -40,6 +42,7 @@ void BM_SweepPoint(benchmark::State& state, Redraw redraw)
     swp->CWeditswpfreq(3).setValue(4990);
 
     frmMain screen;
+    AnalyzerSweepFace face(screen);
     screen.resize(1024, 600);
     screen.CWGraph3->show();
     screen.CWGraph3->Axes(1).SetMinMax(1000, 1000 + kTracePoints);
@@ -62,7 +65,7 @@ void BM_SweepPoint(benchmark::State& state, Redraw redraw)
         const int e = 1000 + kTracePoints - 1;
         level += 0.01f;  // every point a new run maximum: markers and label move each time
         benchmark::DoNotOptimize(G.Swp_Pairs->store(true, e, G.Sweep_F1, G.Sweep_F2));
-        screen.Sweep_Point_Add(2, e, level);
+        engine::sweepPointAdd(face, 2, e, level);
         if (G.Swp_Up_Max[1] < level)
             G.Swp_Up_Max = {static_cast<float>(e), level};
         if (G.Swp_Up_Min[1] > level)

@@ -5,10 +5,12 @@
 // and stops a run by setting this button.
 //
 // Split by concern: frmMain.cpp (controls and load), frmMain_rf.cpp (RF button, start and stop,
-// error handler), frmMain_lock.cpp (screen lock, mode buttons, indicator, keys),
+// error handler; the RF-on and RF-off sequences and the measurement run are engine code run
+// against this screen through its faces: AnalyzerRunFace, AnalyzerMeasureFace,
+// AnalyzerSweepFace), frmMain_lock.cpp (screen lock, mode buttons, indicator, keys),
 // frmMain_rftime.cpp (RF-time limit), frmMain_result.cpp (result display and log rows),
-// frmMain_aging.cpp (the aging
-// run), frmMain_sweep.cpp, frmMain_sweepdata.cpp and frmMain_sweeploop.cpp (the frequency sweep).
+// frmMain_aging.cpp (the aging buttons and clock), frmMain_sweep.cpp and frmMain_sweepdata.cpp
+// (the frequency sweep's set-up, buttons, run clock and data store).
 // The display: frmMain_view.cpp (face, activation, views, mode and command buttons),
 // frmMain_unit.cpp (unit, zoom, reference line), frmMain_minmax.cpp (min/max annotations),
 // frmMain_lists.cpp (IM-order lists, sweep legend, graph events), frmMain_plot.cpp (IM labels,
@@ -31,6 +33,7 @@
 
 namespace engine {
 class LogRows;
+struct SweepEnds;
 }
 class CWButton;
 class CWGraph;
@@ -142,7 +145,6 @@ public:
     // ---- Routines of the sweep and the display that the engine calls ----
     void ClearSweepData();
     void Sweep_Slide_Set();
-    engine::Trap Sweep_Loop();  // the sweep branch of the measurement phase
     void Show_IM_Markers(short a, short b);
     void Time_Plot_Add(short plot, double timePos);
     void Time_Plot_Add2(short plot, double timePos);
@@ -217,9 +219,8 @@ public:
     QRect Graph_Area() const;
 
     // ---- frequency sweep ----
-    // Preparation, stepping, buttons and run clock (frmMain_sweep.cpp); the sweep data store and
-    // peak markers (frmMain_sweepdata.cpp). Sweep_Loop, Sweep_Slide_Set and ClearSweepData are
-    // declared above.
+    // Preparation, buttons and run clock (frmMain_sweep.cpp); the sweep data store and peak
+    // markers (frmMain_sweepdata.cpp). Sweep_Slide_Set and ClearSweepData are declared above.
     short Swp_Cycle_Count = 0;  // completed cycles of the run
     // Summary record n of cycle n (1 to 1000); element 0 is not used.
     std::vector<engine::SweepSummary> Swp_Summaries =
@@ -228,9 +229,6 @@ public:
     // The carriers' sweep ends and the sweep graph's range for the order; Division by zero for
     // an order below 3 (the callers show the out-of-range message).
     engine::Trap Sweep_Range_Check(short order, int f1Start, int f2Start);
-    engine::Trap Sweep_Step();
-    void Sweep_Freq_Next();
-    void Sweep_Point_Add(short leg, int imFreq, float level);
     void Sweep_Time_Enable(bool enabled);
     void CWbtnswphold_ValueChanged(bool value);
     void CWbtnswpsingle_ValueChanged(bool value);
@@ -247,6 +245,8 @@ public:
     bool sweepSecondBand() const;
     // The plan facts and band button the sweep's windows and products are chosen by.
     engine::SweepPlan sweepPlan() const;
+    // The sweep dialog's carrier ends (its start and end fields).
+    static engine::SweepEnds sweepEnds();
     // The sweep graph's cursors and labels, and the sweep buttons' and run clock's handlers.
     void Sweep_Wire();
 
@@ -286,27 +286,6 @@ private:
                         const QString& level);
 
 
-
-    // Sweep step (frmMain_sweep.cpp): its carriers, product, reply and point.
-    // The IM product the step measures: the reference order, the receive band it falls in,
-    // its side and measure command, and its frequency in MHz.
-    struct SweepShot {
-        short order = 0;
-        bool secondBand = false;
-        engine::StepProduct product;
-        int imFreq = 0;
-    };
-    engine::Trap Send_Sweep_Carriers();
-    bool Show_Sweep_Carriers();
-    engine::Checked<bool> Choose_Sweep_Product(SweepShot& shot);
-    engine::Checked<bool> Send_Sweep_Product(const SweepShot& shot);
-    engine::Trap Store_Sweep_Pair(const SweepShot& shot, bool rising);
-    bool Wait_Sweep_Reply();
-    bool Read_Sweep_Level(const SweepShot& shot);
-    bool Plot_Sweep_Point(const SweepShot& shot, float level);
-    void Track_Sweep_Extremes(bool rising, int imFreq, float level);
-    void Log_Sweep_Point(const SweepShot& shot, float level);
-    void Advance_Sweep_Carriers(bool rising);
 
     // The main field screen's maximum and minimum of a shown result.
     engine::Trap Field_Extremes(float level);

@@ -17,6 +17,7 @@
 #include "engine/MeasureRun.h"
 #include "engine/RfSequence.h"
 #include "engine/RunError.h"
+#include "engine/SweepRun.h"
 #include "platform/VbNum.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWGraph.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/controls/VbComboBox.h"
 #include "screens/ui/AnalyzerMeasureFace.h"
 #include "screens/ui/AnalyzerRunFace.h"
+#include "screens/ui/AnalyzerSweepFace.h"
 #include "screens/ui/RunSwitch.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
@@ -131,7 +133,8 @@ engine::Trap frmMain::Rf_Switch()
         }
         if (sweepMode()) {
             run::owner().setSweepRunning(true);
-            const engine::Trap e = Sweep_Loop();
+            AnalyzerSweepFace sweepFace(*this);
+            const engine::Trap e = engine::sweepLoop(sweepFace);
             run::owner().setSweepRunning(false);
             if (!self)
                 return std::nullopt;

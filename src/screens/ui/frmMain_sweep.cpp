@@ -1,19 +1,12 @@
 // The frequency sweep of the analyzer screen: its preparation (IM orders in band, carrier-pair
-// tables, sweep ends and graph range, slider), the sweep step with its leg change and point, the
-// hold, single-sweep and band buttons, and the run clock with the sweep-time limit.
+// tables, sweep ends and graph range, slider), the hold, single-sweep and band buttons, and the
+// run clock with the sweep-time limit. The sweep's loop and steps are engine::sweepLoop
+// (engine/SweepRun).
 #include "screens/ui/frmMain.h"
 
-#include "core/link/RfCommands.h"
-#include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
-#include "core/state/Hooks.h"
-#include "core/state/RunOwner.h"
 #include "core/ui/LocalTouch.h"
-#include "core/ui/ReverseAlarm.h"
-#include "core/ui/frmMDI.h"
 #include "core/util/MessageBox.h"
-#include "engine/MeasureReply.h"
-#include "engine/RunLoop.h"
 #include "engine/SweepCycle.h"
 #include "engine/SweepPairs.h"
 #include "engine/SweepRange.h"
@@ -24,25 +17,15 @@
 #include "platform/ui/controls/CWSlide.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbOptionButton.h"
-#include "screens/ui/AnalyzerLoopFace.h"
-#include "screens/ui/frmParameter.h"
 #include "screens/ui/frmswppara.h"
 
-#include <QPointer>
 #include <cmath>
 
 namespace {
 
-constexpr qint64 kReplyWaitMs = 1000;
-
 frmswppara* dialog() { return forms::frmswppara_(); }
 
 int field(int index) { return static_cast<int>(std::lround(dialog()->CWeditswpfreq(index).Value())); }
-
-engine::SweepEnds sweepEnds()
-{
-    return {field(1), field(0), field(2), field(3)};
-}
 
 // The TX band option chosen in the dialog (2, the wide band, unless another is).
 int txBandOption()
@@ -54,27 +37,6 @@ int txBandOption()
     return 2;
 }
 
-using engine::putWord;
-
-// The current leg ended where its next product would leave the receive band: nothing is
-// measured there, and the sweep goes on as after the leg's end point.
-void endLegEarly()
-{
-    engine::SweepPosition p;
-    p.f1 = G.Sweep_F1;
-    p.f2 = G.Sweep_F2;
-    p.dir = G.Sweep_Dir;
-    p.startHit = G.Sweep_Start_Hit;
-    p.stopHit = G.Sweep_Stop_Hit;
-    p.done = G.Sweep_Done;
-    engine::endLeg(p, sweepEnds());
-    G.Sweep_F1 = static_cast<short>(p.f1);
-    G.Sweep_F2 = static_cast<short>(p.f2);
-    G.Sweep_Start_Hit = p.startHit;
-    G.Sweep_Stop_Hit = p.stopHit;
-    G.Sweep_Done = p.done;
-}
-
 // A start field written by the sweep itself: the dialog's handler skips it.
 void writeStart(int index, int value)
 {
@@ -84,6 +46,8 @@ void writeStart(int index, int value)
 }
 
 } // namespace
+
+engine::SweepEnds frmMain::sweepEnds() { return {field(1), field(0), field(2), field(3)}; }
 
 engine::SweepPlan frmMain::sweepPlan() const
 {
@@ -217,283 +181,13 @@ void frmMain::Sweep_Slide_Set()
     CWSlide1->Pointers(6).setValue(G.Sweep_F2);
 }
 
-// The leg change before a step; a single sweep ends once its falling leg is done.
-void frmMain::Sweep_Freq_Next()
-{
-    engine::SweepPosition p;
-    p.f1 = G.Sweep_F1;
-    p.f2 = G.Sweep_F2;
-    p.dir = G.Sweep_Dir;
-    const bool cycleDone = engine::nextLeg(p, sweepEnds());
-    G.Sweep_F1 = static_cast<short>(p.f1);
-    G.Sweep_F2 = static_cast<short>(p.f2);
-    G.Sweep_Dir = p.dir;
-    if (cycleDone && CWbtnswpsingle->Value()) {
-        QPointer<frmMain> self(this);
-        G.Sweep_State = 0;
-        if (G.Remote_Mode == 1 && forms::loaded<frmMDI>())
-            forms::frmMDI_()->Timer_rf_on->setEnabled(true);
-        run::owner().stop(run::Why::SweepEnd);
-        if (!self)
-            return;
-    }
-    CWSlide1->Pointers(5).setValue(G.Sweep_F1);
-    CWSlide1->Pointers(6).setValue(G.Sweep_F2);
-}
-
-// One sweep step: carriers to the current pair, the reference order's IM product measured, the
-// point plotted and logged, the carriers advanced. A step that gets no usable reply stores
-// nothing and leaves the carriers where they are.
-engine::Trap frmMain::Sweep_Step()
-{
-    QPointer<frmMain> self(this);
-    Sweep_Freq_Next();
-    if (!self)
-        return std::nullopt;
-    if (const engine::Trap e = Send_Sweep_Carriers())
-        return e;
-    if (!Show_Sweep_Carriers())
-        return std::nullopt;
-
-    SweepShot shot;
-    // Each of these ends the step with its error, or with none where no product is measured.
-    if (const engine::Checked<bool> chosen = Choose_Sweep_Product(shot); !chosen.ok() || !chosen.value)
-        return chosen.error;
-    if (const engine::Checked<bool> sent = Send_Sweep_Product(shot); !sent.ok() || !sent.value)
-        return sent.error;
-    const bool rising = G.Sweep_Dir == 2;
-    if (const engine::Trap e = Store_Sweep_Pair(shot, rising))
-        return e;
-    if (!Wait_Sweep_Reply() || !Read_Sweep_Level(shot))
-        return std::nullopt;
-
-    const float level = G.Meas_Val[12];
-    if (!Plot_Sweep_Point(shot, level))
-        return std::nullopt;
-    Track_Sweep_Extremes(rising, shot.imFreq, level);
-    Log_Sweep_Point(shot, level);
-    Advance_Sweep_Carriers(rising);
-    return std::nullopt;
-}
-
-// Frequency and level frames of both carriers, the level with the parameter screen's offset.
-engine::Trap frmMain::Send_Sweep_Carriers()
-{
-    const double offset = forms::frmParameter_()->CWeditoffset(1).Value();
-    for (int k = 1; k <= 2; ++k) {
-        const short f = k == 1 ? G.Sweep_F1 : G.Sweep_F2;
-        if (const engine::Trap e = putWord(f * 10.0))
-            return e;
-        Send_Command(7, 0, rfcmd::Frequency, k);
-        if (const engine::Trap e = putWord((G.Tx_Level_Set[static_cast<std::size_t>(k - 1)] + offset) * 10.0))
-            return e;
-        Send_Command(7, 0, rfcmd::Level, k);
-    }
-    return std::nullopt;
-}
-
-// The carrier frequencies on the screen's labels and the parameter screen's fields; false when
-// the screen closed meanwhile.
-bool frmMain::Show_Sweep_Carriers()
-{
-    QPointer<frmMain> self(this);
-    frmParameter* par = forms::frmParameter_();
-    for (int k = 1; k <= 2; ++k) {
-        const QString text = vb::Format(k == 1 ? G.Sweep_F1 : G.Sweep_F2, "####0.0");
-        lblfreq(k).setCaption(text);
-        par->CWeditfreq(k).setValue(vb::Val(text));
-        if (!self)
-            return false;
-    }
-    return true;
-}
-
-// The reference order's product at the current pair; false (no error) when it falls outside its
-// receive band: the leg ends there and nothing is measured.
-engine::Checked<bool> frmMain::Choose_Sweep_Product(SweepShot& shot)
-{
-    const engine::Checked<short> order = engine::entryOrder(dialog()->CmbSWPIM->Text());
-    if (!order.ok())
-        return {false, order.error};
-    const engine::SweepPlan plan = sweepPlan();
-    shot.order = order.value;
-    shot.secondBand = plan.secondBand();
-    shot.product = engine::stepProduct(plan);
-    shot.imFreq = engine::imProduct(order.value, G.Sweep_F1, G.Sweep_F2, shot.product.side);
-    if (const auto& band = shot.secondBand ? G.Swp2_Pairs : G.Swp_Pairs; band && !band->holds(shot.imFreq)) {
-        endLegEarly();
-        return {false, std::nullopt};
-    }
-    return {true, std::nullopt};
-}
-
-// The measure command for the product; false (no error) when the link reported a failure and so
-// sent nothing: the buffer holds an older reply, which is not read again, and the step stores
-// nothing and does not advance.
-engine::Checked<bool> frmMain::Send_Sweep_Product(const SweepShot& shot)
-{
-    if (const engine::Trap t = putWord(shot.imFreq * 10.0))
-        return {false, t};
-    Send_Command(7, 0, shot.product.command, 1);
-    if (G.Comm_Fail == 1 || seriallink::linkMessageOpen())
-        return {false, std::nullopt};
-    return {true, std::nullopt};
-}
-
-// The carrier pair of the product in its band's table, on the current leg.
-engine::Trap frmMain::Store_Sweep_Pair(const SweepShot& shot, bool rising)
-{
-    const std::shared_ptr<engine::SweepPairs> pairs = shot.secondBand ? G.Swp2_Pairs : G.Swp_Pairs;
-    if (!pairs)
-        return engine::runError(engine::SubscriptOutOfRange);
-    return pairs->store(rising, shot.imFreq, G.Sweep_F1, G.Sweep_F2);
-}
-
-// Waits (events processed) for the reply; false when none is to be read: the screen closed, RF
-// went off with the sweep ending, no reply came in time, or a reply is to be skipped once.
-bool frmMain::Wait_Sweep_Reply()
-{
-    QPointer<frmMain> self(this);
-    ReplyWait how;
-    how.limitMs = kReplyWaitMs;
-    how.passFirst = true;
-    how.goOn = [this, self] {
-        return self && (CWbtngen->Value() || (sweepMode() && !(G.Sweep_Done == 1 && run::owner().sweepStopAsked())));
-    };
-    if (!Wait_Reply(how))
-        return false;
-    if (G.Sweep_Skip_Read != 0) {
-        G.Sweep_Skip_Read = 0;
-        return false;
-    }
-    return true;
-}
-
-// The reply decoded: carrier levels shown as sent, the product's level in dBc into Meas_Val 12.
-// False when there is no level: no usable reply, reverse power (its alarm) or no ALC (RF off).
-bool frmMain::Read_Sweep_Level(const SweepShot& shot)
-{
-    const std::optional<engine::MeasureReply> reply =
-        engine::decodeMeasureReply(G.Rx_Buf, shot.product.command, 1);
-    if (!reply)
-        return false;
-    if (reply->reverse) {
-        Reverse_Alarm();
-        return false;
-    }
-    G.Meas_Val[7] = G.Tx_Level[0];
-    G.Meas_Val[9] = G.Tx_Level[1];
-    lblpower(1).setCaption(engine::sweepCarrierText(G.Meas_Val[7]));
-    lblpower(2).setCaption(engine::sweepCarrierText(G.Meas_Val[9]));
-    G.Avg_Carrier_dBm = engine::meanCarrier(G.Meas_Val[7], G.Meas_Val[9]);
-    G.Meas_Val[12] = engine::imDbc(reply->imDbm[0], G.Avg_Carrier_dBm, G.Level_Offset);
-    if (reply->alcError) {
-        AnalyzerLoopFace<engine::LoopFace> face(*this);
-        engine::alcFaultEnd(face);
-        return false;
-    }
-    return true;
-}
-
-// The point on its leg's trace, in the unit shown; false when the screen closed meanwhile.
-bool frmMain::Plot_Sweep_Point(const SweepShot& shot, float level)
-{
-    QPointer<frmMain> self(this);
-    const float shown = G.Unit_dBm == 1 ? G.Avg_Carrier_dBm + level : level;
-    Sweep_Point_Add(G.Sweep_Dir, shot.imFreq, shown);
-    return !self.isNull();
-}
-
-// The leg's extremes of the cycle, and of the run with its max-hold marker.
-void frmMain::Track_Sweep_Extremes(bool rising, int imFreq, float level)
-{
-    engine::SweepPoint& max = rising ? G.Swp_Up_Max : G.Swp_Down_Max;
-    engine::SweepPoint& min = rising ? G.Swp_Up_Min : G.Swp_Down_Min;
-    float& runMax = rising ? G.Run_Up_Max : G.Run_Down_Max;
-    if (max[1] < level)
-        max = {static_cast<float>(imFreq), level};
-    if (min[1] > level)
-        min = {static_cast<float>(imFreq), level};
-    if (runMax < level) {
-        runMax = level;
-        SweepMaxHold(rising);
-    }
-}
-
-// The alarm beep over the threshold, the history row and the log rows of the point.
-void frmMain::Log_Sweep_Point(const SweepShot& shot, float level)
-{
-    const float threshold = G.Analyzer_On == 1 ? static_cast<float>(CWeditref->Value()) : G.Bar_Ref;
-    if (G.Sound_Set == 0 && G.Cmd_Unsupported == 1 && level > threshold && forms::loaded<frmMDI>())
-        forms::frmMDI_()->Alarm_Beep();
-    if (G.Hist_State != HistState::Off) {
-        G.Hist_State = HistState::Records;
-        hook::call(hooks().writeHistory, shot.order, vb::Format(shot.imFreq, "####.0#"),
-                   static_cast<float>(vb::Val(vb::Format(level, "###0.00"))));
-    }
-    const QString freqText = vb::Format(shot.imFreq, "####.0");
-    const QString levelText = vb::Format(level, "###0.00");
-    Insert_PIM_Value(shot.order, freqText, levelText);
-    if (shot.secondBand)
-        Insert_PIM_Value2(shot.order, freqText, levelText);
-}
-
-// The moving carrier one MHz on; carriers that meet end the run with a message.
-void frmMain::Advance_Sweep_Carriers(bool rising)
-{
-    if (rising)
-        ++G.Sweep_F1;
-    else
-        --G.Sweep_F2;
-    if (G.Sweep_F1 != G.Sweep_F2)
-        return;
-    QPointer<frmMain> self(this);
-    Message_Box("Power will be OFF! CHECK The carrier1 " + vb::CStr(G.Sweep_F1) + "MHz and carrier2 " +
-                    vb::CStr(G.Sweep_F2) + "MHz Frequency!",
-                msgstyle::Error, "Frequency ERROR");
-    if (!self)
-        return;
-    G.Sweep_State = 0;
-    Rf_Button_Off();
-}
-
-// The point of a step on its leg's trace. The first point of a cycle hands the completed cycle
-// to the store and clears the graph; with a stop pending it plots nothing.
-void frmMain::Sweep_Point_Add(short leg, int imFreq, float level)
-{
-    engine::SweepPosition p;
-    p.f1 = G.Sweep_F1;
-    p.f2 = G.Sweep_F2;
-    p.dir = leg;
-    p.startHit = G.Sweep_Start_Hit;
-    p.stopHit = G.Sweep_Stop_Hit;
-    const bool cycleComplete = engine::markPoint(p, sweepEnds());
-    G.Sweep_Start_Hit = p.startHit;
-    G.Sweep_Stop_Hit = p.stopHit;
-    G.Sweep_Done = p.done;
-    if (leg == 1) {
-        CWGraph3->Plots(2).ChartXY(imFreq, level);
-        return;
-    }
-    if (cycleComplete) {
-        if (sweepMode())
-            Sweep_Cycle_End();
-        G.Sweep_Start_Hit = 0;
-        G.Sweep_Stop_Hit = 0;
-        if (!CWbtngen->Value() && sweepMode())
-            return;
-        CWGraph3->ClearData();
-    }
-    CWGraph3->Plots(1).ChartXY(imFreq, level);
-}
-
 void frmMain::Sweep_Time_Enable(bool enabled) { dialog()->CmbSWTime->setEnabled(enabled); }
 
 void frmMain::CWbtnswphold_ValueChanged(bool value)
 {
     if (value && Local_Touch_Refused([this] { CWbtnswphold->setValue(false); }, true))
         return;
-    if (!CWbtngen->Value())
+    if (!run::owner().analyzerRfOn())
         return;
     G.Sweep_State = value ? 2 : 3;
     CWbtngen->setEnabled(!value);
@@ -509,7 +203,7 @@ void frmMain::CWbtnswpsingle_ValueChanged(bool value)
     if (value) {
         Timer_Sweep->setEnabled(false);
         lbl_Time->hide();
-    } else if (CWbtngen->Value()) {
+    } else if (run::owner().analyzerRfOn()) {
         Timer_Sweep->setEnabled(true);
         lbl_Time->show();
     } else {
