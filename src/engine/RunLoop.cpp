@@ -80,16 +80,8 @@ void alcFaultEnd(LoopFace& face) { faultEnd(face, "ERROR! ALC Not Available!", m
 void faultEnd(LoopFace& face, const QString& text, int style, const QString& title)
 {
     run::owner().stop(run::Why::RunEnd);
-    if (!face.present())
-        return;
-    if (run::owner().rfOn() && run::owner().sweepRunning()) {
-        // A sweep: it took the stop request; it ends at once, and its RF-off sequence shows the
-        // message.
-        run::owner().endSweepNow();
-        run::owner().holdEndMessage([text, style, title] { Message_Box(text, style, title); });
-        return;
-    }
-    Message_Box(text, style, title);
+    if (face.present())
+        run::owner().showOnceOff([text, style, title] { Message_Box(text, style, title); });
 }
 
 } // namespace engine

@@ -55,6 +55,16 @@ void Owner::holdEndMessage(std::function<void()> show)
 }
 
 std::function<void()> Owner::takeEndMessage() { return std::exchange(m_endMessage, nullptr); }
+
+void Owner::showOnceOff(std::function<void()> show)
+{
+    if (rfOn() && m_sweepRunning) {
+        endSweepNow();
+        holdEndMessage(std::move(show));
+        return;
+    }
+    show();
+}
 bool Owner::rfSwitchOn() const { return analyzerOn() || isOn(m_sw.field); }
 bool Owner::agingOn() const { return isOn(m_sw.agingAnalyzer) || isOn(m_sw.agingField); }
 bool Owner::anyOn() const { return rfOn() || rfSwitchOn() || agingOn() || m_workRun; }

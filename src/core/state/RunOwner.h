@@ -126,7 +126,7 @@ public:
     // A sweep loop runs inside the RF switch's call (from its start to its end).
     void setSweepRunning(bool on) { m_sweepRunning = on; }
     bool sweepRunning() const { return m_sweepRunning; }
-    // A fault of the run's own (the ALC unavailable, an HPA too hot, the carriers meeting) ends a
+    // A fault (the ALC unavailable, an HPA too hot, the carriers meeting, reverse power) ends a
     // sweep at once, as a failed link does: no cycle is finished on a faulty unit. Cleared with
     // the sweep's stop request.
     void endSweepNow() { m_sweepEndNow = true; }
@@ -138,6 +138,11 @@ public:
     // (the same fault again, step after step).
     void holdEndMessage(std::function<void()> show);
     std::function<void()> takeEndMessage();
+    // What a run stopped on a fault (of its own, or the reverse alarm) shows a person, once its
+    // carriers are off: at once when they are (a frequency or time run is off when its stop
+    // returns); a sweep that took the stop request ends at once (endSweepNow) and its RF-off
+    // sequence shows it (holdEndMessage).
+    void showOnceOff(std::function<void()> show);
 
     // A measurement run (measure or sweep) is on: from the screen lock of its start until its
     // off sequence begins (the shared Rf_On, which only the owner writes and answers).

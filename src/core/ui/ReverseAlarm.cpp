@@ -35,13 +35,16 @@ void Reverse_Label_Show(short on)
 
 void Reverse_Alarm()
 {
-    // The unit reports reverse power: RF goes off before the alarm waits for a person.
+    // The unit reports reverse power: RF goes off before the alarm waits for a person (a sweep
+    // ends at once, and its RF-off sequence shows it).
     run::owner().stop(run::Why::Alarm);
     G.Reverse_Tripped = 1;
     G.Reverse_Count = 0;
     Reverse_Timer_Set(0);
-    Message_Box("Detect HPA Reverse Alarm!\r\nRF output power is automatically turned off.", msgstyle::Error,
-                "Reverse Alarm!");
+    run::owner().showOnceOff([] {
+        Message_Box("Detect HPA Reverse Alarm!\r\nRF output power is automatically turned off.",
+                    msgstyle::Error, "Reverse Alarm!");
+    });
 }
 
 void Timer_Reverse_Timer()

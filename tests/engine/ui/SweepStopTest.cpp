@@ -296,9 +296,9 @@ TEST_F(SweepStopTest, EndsBehindTheirStartsStillEndTheRun)
     }
 }
 
-// A fault of the run's own (the unit reports its ALC unavailable, an HPA too hot, the carriers
-// meeting) ends a sweep as every stop does, at the end of its cycle; its message waits for a
-// person only once the carriers are off, and comes once.
+// A fault (the unit reports its ALC unavailable, an HPA too hot or reverse power, the carriers
+// meet) ends a sweep at once, as a failed link does; its message waits for a person only once
+// the carriers are off, and comes once.
 TEST_F(SweepStopTest, ARunsOwnFaultShowsItsMessageOnceTheCarriersAreOff)
 {
     struct Case {
@@ -311,6 +311,9 @@ TEST_F(SweepStopTest, ARunsOwnFaultShowsItsMessageOnceTheCarriersAreOff)
          [&] { port.measureData = [this](int, int n) { return measureData(n, 4300, 4300, {imWord}, 0, 1); }; },
          "ERROR! ALC Not Available!"},
         {"HPA over temperature", [&] { unit.setHpaTemperature(1, 70.0); }, "ERROR Occurred! (Temperature of HPA"},
+        {"reverse power",
+         [&] { port.measureData = [this](int, int n) { return measureData(n, 4300, 4300, {imWord}, 1, 0); }; },
+         "Detect HPA Reverse Alarm!"},
         {"carriers meeting",
          [&] {
              G.Rx_Stop = 2000;
