@@ -1,16 +1,15 @@
 #pragma once
-// The analyzer screen: its display side and the measurement engine's RF button. The RF button's
-// handler holds the whole run of a measurement (start checks, screen lock, RF-on frames, the
-// measurement loop, RF-off frames) for both measurement screens; the main field screen starts
-// and stops a run by setting this button.
+// The analyzer screen: its display side and the RF switch of both measurement screens. The RF
+// switch's work is engine::rfRun (engine/RfRun.h: start checks and screen lock through this
+// screen, the RF-on frames, the measurement run inside the call, the RF-off frames), run against
+// the screens through their faces (AnalyzerRfRunFace and the sequences' and runs' faces it
+// makes); the main field screen starts and stops a run by setting this switch.
 //
-// Split by concern: frmMain.cpp (controls and load), frmMain_rf.cpp (RF button, start and stop,
-// error handler; the RF-on and RF-off sequences and the measurement run are engine code run
-// against this screen through its faces: AnalyzerRunFace, AnalyzerMeasureFace,
-// AnalyzerSweepFace), frmMain_lock.cpp (screen lock, mode buttons, indicator, keys),
-// frmMain_rftime.cpp (RF-time limit), frmMain_result.cpp (result display and log rows),
-// frmMain_aging.cpp (the aging buttons and clock), frmMain_sweep.cpp and frmMain_sweepdata.cpp
-// (the frequency sweep's set-up, buttons, run clock and data store).
+// Split by concern: frmMain.cpp (controls and load), frmMain_rf.cpp (RF button: guards, start
+// and stop preparations, start checks, error handler), frmMain_lock.cpp (screen lock, mode
+// buttons, indicator, keys), frmMain_rftime.cpp (RF-time limit), frmMain_result.cpp (result
+// display and log rows), frmMain_aging.cpp (the aging buttons and clock), frmMain_sweep.cpp and
+// frmMain_sweepdata.cpp (the frequency sweep's set-up, buttons, run clock and data store).
 // The display: frmMain_view.cpp (face, activation, views, mode and command buttons),
 // frmMain_unit.cpp (unit, zoom, reference line), frmMain_minmax.cpp (min/max annotations),
 // frmMain_lists.cpp (IM-order lists, sweep legend, graph events), frmMain_plot.cpp (IM labels,
@@ -107,6 +106,14 @@ public:
     void Abandon_Start();
     void End_Of_Call();
     bool rampPlanned() const { return m_rampPlanned; }
+    // What the RF switch's work (engine::rfRun) reaches through its face (AnalyzerRfRunFace): the
+    // preparation of a start (false when a check refused it: the start was abandoned) and of a
+    // stop; the screen lock of a run and the mode buttons as the run's state allows
+    // (frmMain_lock.cpp).
+    bool Rf_On_Preparation();
+    void Rf_Off_Preparation();
+    void Screen_Lock(bool on);
+    void Mode_Buttons();
     void Timer_RFOut_Timer();
     void KeyDown(int keyCode, int shift);  // Alt+F4: keyCode 115, shift 4
     void KeyUp(int keyCode, int shift);
@@ -265,16 +272,10 @@ private:
     void layoutControls();
 
     // ---- Steps of the groups above, in the groups' files ----
-    // The RF button's guards, preparations, start and stop sequences and error handler
-    // (Screen_Lock and Mode_Buttons with the screen lock).
+    // The RF button's guards, the steps of a start's preparation and the error handler.
     bool Rf_Guards(bool value);
-    engine::Trap Rf_Switch();
-    bool Rf_On_Preparation();
     bool Start_Checks();
     void Level_Setup();
-    void Rf_Off_Preparation();
-    void Screen_Lock(bool on);
-    void Mode_Buttons();
     void Error_Handler(const engine::RunError& e);
     void Hpa_Off_Pair();
     // The run ends itself: the RF switch off through the run's owner; nothing when off.

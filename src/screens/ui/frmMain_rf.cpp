@@ -1,9 +1,8 @@
 // The RF button of the analyzer screen, the RF switch of the whole program: its guards, the
-// preparation and checks of a start, the abandon of a start and the error handler (the screen
-// lock is in frmMain_lock.cpp). The RF-on and RF-off frame sequences are engine::rfOnSequence
-// and engine::rfOffSequence (engine/RfSequence.h), run against the screens through
-// AnalyzerRunFace. The measurement run (engine::measurePhase, engine/MeasureRun.h, through
-// AnalyzerMeasureFace) runs inside the call that switched RF on.
+// preparation and checks of a start and of a stop, the abandon of a start and the error handler
+// (the screen lock is in frmMain_lock.cpp). The switch's work itself is engine::rfRun
+// (engine/RfRun.h): the carrier sequences and the measurement run inside the call that switched
+// RF on, run against the screens through AnalyzerRfRunFace.
 #include "screens/ui/frmMain.h"
 
 #include "core/link/RfCommands.h"
@@ -14,18 +13,14 @@
 #include "core/ui/frmMDI.h"
 #include "core/util/MessageBox.h"
 #include "engine/LogRows.h"
-#include "engine/MeasureRun.h"
-#include "engine/RfSequence.h"
+#include "engine/RfRun.h"
 #include "engine/RunError.h"
-#include "engine/SweepRun.h"
 #include "platform/VbNum.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/VbComboBox.h"
-#include "screens/ui/AnalyzerMeasureFace.h"
-#include "screens/ui/AnalyzerRunFace.h"
-#include "screens/ui/AnalyzerSweepFace.h"
+#include "screens/ui/AnalyzerRfRunFace.h"
 #include "screens/ui/RunSwitch.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
@@ -64,7 +59,8 @@ void frmMain::Rf_Work(bool value)
     if (!Rf_Guards(value))
         return;
     QPointer<frmMain> self(this);
-    const engine::Trap error = Rf_Switch();
+    AnalyzerRfRunFace face(*this);
+    const engine::Trap error = engine::rfRun(face);
     if (error && self)
         Error_Handler(*error);
 }
@@ -95,64 +91,6 @@ bool frmMain::Rf_Guards(bool value)
         return false;
     }
     return true;
-}
-
-// Everything after the guards. A sweep run comes back here at its end: the button is off by
-// then (a stop request), or on again for a new start.
-engine::Trap frmMain::Rf_Switch()
-{
-    QPointer<frmMain> self(this);
-    while (true) {
-        if (run::owner().analyzerRfOn()) {
-            if (!Rf_On_Preparation())
-                return std::nullopt;
-            ++m_runStarts;
-        } else {
-            Rf_Off_Preparation();
-        }
-        Screen_Lock(run::owner().analyzerRfOn());
-        Mode_Buttons();
-        G.Direction_Text = "Reverse";
-        AnalyzerRunFace face(*this);
-        if (!run::owner().analyzerRfOn()) {
-            engine::rfOffSequence(face);
-            return std::nullopt;
-        }
-        const engine::Checked<bool> started = engine::rfOnSequence(face);
-        if (!started.ok())
-            return started.error;
-        if (!started.value || !self)
-            return std::nullopt;
-        // Switched off while the carriers settled: the nested call has switched them off again;
-        // no phase starts (its reference level, alarm sound and remote reply would follow the
-        // stop).
-        if (!run::owner().analyzerRfOn()) {
-            forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
-            End_Of_Call();
-            return std::nullopt;
-        }
-        if (sweepMode()) {
-            run::owner().setSweepRunning(true);
-            AnalyzerSweepFace sweepFace(*this);
-            const engine::Trap e = engine::sweepLoop(sweepFace);
-            run::owner().setSweepRunning(false);
-            if (!self)
-                return std::nullopt;
-            if (e)
-                return e;
-            run::owner().clearSweepStop();
-            G.Sweep_Done = 0;
-            continue;
-        }
-        AnalyzerMeasureFace measure(*this);
-        if (const engine::Trap e = engine::measurePhase(measure))
-            return e;
-        if (!self)
-            return std::nullopt;
-        forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
-        End_Of_Call();
-        return std::nullopt;
-    }
 }
 
 // The preparation of a start; false when a check refused it (the start was abandoned).
@@ -209,6 +147,7 @@ bool frmMain::Rf_On_Preparation()
         return false;
     Level_Setup();
     forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
+    ++m_runStarts;
     return true;
 }
 

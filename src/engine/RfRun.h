@@ -1,0 +1,45 @@
+#pragma once
+// The RF switch's work once its guards let it through: a start prepares the screens and runs the
+// start checks, locks the screens, switches the carriers on (rfOnSequence) and runs the
+// measurement run inside this call (measurePhase, or sweepLoop in sweep mode); a stop prepares,
+// releases the screens and switches the carriers off (rfOffSequence). A sweep comes back here at
+// the end of its loop: the switch is off by then (its stop request), and the pass that follows
+// switches the carriers off.
+//
+// The analyzer screen implements the face (screens/ui/AnalyzerRfRunFace); the switch's state is
+// the run owner's answer (run::Owner::analyzerRfOn), not a button read here.
+#include "engine/MeasureFace.h"
+#include "engine/RunError.h"
+#include "engine/RunFace.h"
+#include "engine/SweepFace.h"
+
+namespace engine {
+
+class RfRunFace {
+public:
+    virtual ~RfRunFace() = default;
+
+    // The analyzer screen still there.
+    virtual bool present() const = 0;
+    // The analyzer's sweep mode button: a start runs the sweep.
+    virtual bool sweepMode() const = 0;
+    // The preparation of a start: the screens' state for the run, the start checks, the levels
+    // to send; false when a check refused it (the start was abandoned, its message shown).
+    virtual bool prepareStart() = 0;
+    // The preparation of a stop: the screens' buttons and timers of a run released.
+    virtual void prepareStop() = 0;
+    // Both measurement screens locked for a run (on) or released, and the analyzer's mode buttons
+    // as the run's state allows.
+    virtual void lockScreens(bool on) = 0;
+    // The faces of the sequences and of the two measurement runs, made anew for each pass of the
+    // work (each follows the screens as they are then).
+    virtual RunFace& sequenceFace() = 0;
+    virtual MeasureFace& measureFace() = 0;
+    virtual SweepFace& sweepFace() = 0;
+};
+
+// The work; its value is the run-time error that ended it, if any (the caller's error handler
+// switches RF off and shows it).
+Trap rfRun(RfRunFace& face);
+
+} // namespace engine
