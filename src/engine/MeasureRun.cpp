@@ -20,7 +20,6 @@ namespace engine {
 
 namespace {
 
-constexpr qint64 kReplyWaitMs = 1000;
 // The main field screen's pause after each step, ms.
 constexpr float kFieldPauseMs = 300.0f;
 
@@ -107,7 +106,7 @@ bool sendBandCommand(const MeasureCommand& cmd, int n)
 bool waitBandReply(const MeasureFace& face, bool nothingSent)
 {
     ReplyWait how;
-    how.limitMs = kReplyWaitMs;
+    how.limitMs = kStepReplyMs;
     how.passFirst = true;
     how.sleepToEvent = true;
     how.replyCounts = !nothingSent;

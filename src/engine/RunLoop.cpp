@@ -17,8 +17,6 @@ namespace engine {
 
 namespace {
 
-constexpr qint64 kReplyWaitMs = 1000;
-
 float referenceLevel(const LoopFace& face)
 {
     if (G.Analyzer_On == 1)
@@ -61,7 +59,7 @@ bool hpaCheckDue(LoopFace& face, qint64& checkedAt)
 
 void hpaTempCheck(LoopFace& face)
 {
-    if (!Wait_Reply(kReplyWaitMs) || !face.present())
+    if (!Wait_Reply(kStepReplyMs) || !face.present())
         return;
     G.Tx_Data[6] = 0;
     Send_Command(6, 1, rfcmd::StatusReport, 0);

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// How long a loop's step waits for the unit's reply to its command, ms.
+constexpr qint64 kStepReplyMs = 1000;
+
 // The start of both loops: the readings published before the first step, the remote client's
 // RF-on reply, the main field screen's RF button usable again.
 void loopStart(LoopFace& face);

@@ -23,7 +23,6 @@ namespace engine {
 
 namespace {
 
-constexpr qint64 kReplyWaitMs = 1000;
 // Longest single wait of the loop between two steps, ms: the loop polls its clock and serves
 // window events and timers at least this often.
 constexpr qint64 kPollMs = 10;
@@ -70,8 +69,7 @@ void keep(const SweepPosition& p)
 bool sweepStart(SweepFace& face)
 {
     loopStart(face);
-    G.Tx_Data[6] = 0;
-    Send_Command(6, 0, rfcmd::Alc, 0);
+    Send_Byte_Command(rfcmd::Alc, 0, 0);
     if (sendReference(face, true)) {
         const short volume = static_cast<short>(hook::read(hooks().alarmVolume, 0));
         if (volume > 0 && G.Sound_Set == 0)
@@ -204,7 +202,7 @@ Trap storePair(const SweepShot& shot, bool rising)
 bool waitReply(SweepFace& face)
 {
     ReplyWait how;
-    how.limitMs = kReplyWaitMs;
+    how.limitMs = kStepReplyMs;
     how.passFirst = true;
     how.goOn = [&face] {
         return face.present() &&
