@@ -149,7 +149,7 @@ public:
     void Insert_PIM_Value(const short& order, const QString& freq, const QString& level);
     void Insert_PIM_Value2(const short& order, const QString& freq, const QString& level);
 
-    // ---- Routines of the sweep and the display that the engine calls ----
+    // ---- Routines of the sweep and the display that the run's faces call ----
     void ClearSweepData();
     void Sweep_Slide_Set();
     void Show_IM_Markers(short a, short b);
