@@ -6,6 +6,8 @@
 
 #include "platform/ui/controls/CWGraph.h"
 
+#include <QTest>
+
 class SweepFixture : public RfFixture {
 protected:
     void SetUp() override
@@ -50,9 +52,9 @@ protected:
         swp->CWeditswpfreq(3).setValue(f2End);
     }
 
-    // Presses RF and returns when the run is over; a run still going after `guardMs` fails the
-    // test and is ended.
-    void runUntilOver(qint64 guardMs = 120000)
+    // Presses RF (as the program's change, or with the operator's click when `click`) and
+    // returns when the run is over; a run still going after `guardMs` fails the test and is ended.
+    void runUntilOver(qint64 guardMs = 120000, bool click = false)
     {
         PTimer guard;
         guard.setInterval(static_cast<int>(guardMs));
@@ -65,7 +67,10 @@ protected:
         };
         guard.setEnabled(true);
         startMs = clk::elapsedMs();
-        analyzer->CWbtngen->setValue(true);
+        if (click)
+            QTest::mouseClick(analyzer->CWbtngen, Qt::LeftButton);
+        else
+            analyzer->CWbtngen->setValue(true);
         endMs = clk::elapsedMs();
         guard.setEnabled(false);
     }

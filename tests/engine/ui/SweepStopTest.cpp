@@ -332,7 +332,8 @@ TEST_F(SweepStopTest, ARunsOwnFaultShowsItsMessageOnceTheCarriersAreOff)
         const std::size_t start = unit.log().size();
         std::vector<testsupport::OffAtDialog> seen;
         testsupport::recordOffAtDialog(box.responder, unit, seen, start);
-        runUntilOver();
+        ASSERT_TRUE(analyzer->CWbtngen->isEnabled());
+        runUntilOver(120000, true);  // the operator's press of the analyzer's RF button
         box.responder.during = nullptr;
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_TRUE(seen[0].text.startsWith(c.message)) << seen[0].text.toStdString();
