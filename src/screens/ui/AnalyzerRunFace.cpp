@@ -33,7 +33,7 @@ AnalyzerRunFace::AnalyzerRunFace(frmMain& analyzer) : m(&analyzer), f(forms::get
 
 bool AnalyzerRunFace::present() const { return m && f; }
 
-bool AnalyzerRunFace::sweepMode() const { return m && m->CWbtnmode(2).Value(); }
+bool AnalyzerRunFace::sweepMode() const { return m && m->sweepMode(); }
 
 double AnalyzerRunFace::carrierFrequency(int k) const { return forms::frmParameter_()->CWeditfreq(k).Value(); }
 

@@ -97,8 +97,9 @@ public:
     void CWbtngen_ValueChanged(bool value);
     // The RF switch's work, which the run's owner runs.
     void Rf_Work(bool value);
-    // The kind of run an RF start of this screen's mode runs.
+    // The kind of run an RF start of this screen's mode runs; the sweep mode button is pressed.
     run::Kind runKind() const;
+    bool sweepMode() const;
     // What the RF switch's carrier sequences reach through their face (AnalyzerRunFace): a start
     // abandoned (RF off as after an error, the switch usable again); the end of the switch's
     // call (the switch usable again when it is off); the level set-up of this start runs the
@@ -280,7 +281,6 @@ private:
     void Hpa_Off_Pair();
     // The run ends itself: the RF switch off through the run's owner; nothing when off.
     void Rf_Button_Off();
-    bool sweepMode() const;
 
     // One row of the log (frmMain_result.cpp); a log whose file took no more ends the run.
     void Append_Log_Row(std::shared_ptr<engine::LogRows>& rows, short order, const QString& freq,
