@@ -115,7 +115,7 @@ void rfOffSequence(RunFace& face)
     // A message the run held until its carriers are off (a sweep's fault, a log that ended).
     const std::function<void()> held = run::owner().takeEndMessage();
     face.fieldRfButtonEnabled(false);
-    G.Sweep_State = 0;
+    run::owner().sweepOver();
     run::owner().setRfOn(false);
     face.recButtonEnabled(false);
     G.Time_Pos = 0;

@@ -85,14 +85,14 @@ bool sweepStart(SweepFace& face)
 // resumed to finish its cycle).
 bool heldToEnd(SweepFace& face)
 {
-    while (G.Sweep_State == 2 && !run::owner().sweepStopAsked()) {
+    while (run::owner().sweepHeld() && !run::owner().sweepStopAsked()) {
         clk::waitWithEvents(kPollMs);
         if (!face.present())
             return true;
     }
-    if (G.Sweep_State != 2)
+    if (!run::owner().sweepHeld())
         return false;
-    G.Sweep_State = 3;
+    run::owner().setSweepHeld(false);
     face.holdButtonUp();
     return true;
 }
@@ -106,7 +106,7 @@ void freqNext(SweepFace& face)
     const bool cycleDone = nextLeg(p, face.sweepEnds());
     keep(p);
     if (cycleDone && face.singleSweep()) {
-        G.Sweep_State = 0;
+        run::owner().sweepOver();
         if (G.Remote_Mode == 1)
             face.remoteRfOnTimer();
         run::owner().stop(run::Why::SweepEnd);
@@ -298,7 +298,7 @@ void advanceCarriers(SweepFace& face, bool rising)
         --G.Sweep_F2;
     if (G.Sweep_F1 != G.Sweep_F2)
         return;
-    G.Sweep_State = 0;
+    run::owner().sweepOver();
     faultEnd(face,
              "Power will be OFF! CHECK The carrier1 " + vb::CStr(G.Sweep_F1) + "MHz and carrier2 " +
                  vb::CStr(G.Sweep_F2) + "MHz Frequency!",

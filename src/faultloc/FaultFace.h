@@ -16,9 +16,9 @@ public:
     virtual void setRunLabel(const QString& text) = 0;
     // lbl_delay and lbl_dist.
     virtual void setResult(const QString& delay, const QString& distance) = 0;
-    // Stop_Request = 1.
+    // The run's owner holds a stop asked of this measurement (run::Owner::workStopAsked).
     virtual bool stopRequested() const = 0;
-    // The Stop button set on and off again (its handler sets Stop_Request).
+    // The Stop button set on and off again (its handler asks the run's owner to stop the run).
     virtual void pressStop() = 0;
     // Message_Box, Delay_ms and Delay_Sec unless a face answers otherwise.
     virtual Answer message(const QString& text, int style, const QString& title);

@@ -74,8 +74,10 @@ public:
     }
     bool awaitRunEnd() override
     {
+        // The innermost run of this client, unless its closing "1" went out already: then the
+        // switch-off is answered at once.
         Run* r = m_d.m_run;
-        if (!r || r->owner.lock() != m_s)
+        if (!r || r->owner.lock() != m_s || r->closingSent)
             return false;
         m_s->waitRun = r;
         return true;
@@ -273,18 +275,26 @@ void Dispatcher::Finish_RF_On()
 
 void Dispatcher::Finish_RF_Off()
 {
-    Run* r = m_run;
-    if (!r || !r->firstSent || r->closingSent)
-        return;
-    r->closingSent = true;
-    auto s = r->owner.lock();
-    if (!s || s->closed)
-        return;
-    // A SET RF OFF that waits for this "1" is answered by it.
-    if (s->waitRun == r)
-        s->waitRun = nullptr;
-    write(*s, "1\r\n");
-    schedule(s);
+    // The run's owner is idle: every run a SET RF ON started is over, whatever its loop still
+    // unwinds. Each that answered its start gets its closing "1" now, which is also the answer of
+    // a SET RF OFF waiting for it; nothing of the client waits behind a run that has ended.
+    for (Run* r = m_run; r; r = r->outer) {
+        if (!r->firstSent || r->closingSent)
+            continue;
+        r->closingSent = true;
+        auto s = r->owner.lock();
+        if (!s || s->closed)
+            continue;
+        if (s->waitRun == r)
+            s->waitRun = nullptr;
+        write(*s, "1\r\n");
+        schedule(s);
+    }
+    if (m_cur && m_cur->waitRun) {
+        m_cur->waitRun = nullptr;
+        write(*m_cur, "1\r\n");
+        schedule(m_cur);
+    }
 }
 
 void Dispatcher::Timer_rf_on()

@@ -57,9 +57,10 @@ public:
     // hooks().finishRfOn: the run's loop started; "1" to the client whose SET RF ON runs, which
     // then takes its next command (inside the run).
     void Finish_RF_On();
-    // The run's carriers are off (the run's owner is idle again): the closing "1" of the client's
-    // SET RF ON run goes out now, whatever still waits on top of the run's loop (a question for
-    // the operator), and answers a SET RF OFF that waits for it.
+    // The run's owner is idle again (the carriers are off): the closing "1" of every SET RF ON run
+    // that answered its start goes out now, whatever still waits on top of the run's loop (a
+    // question for the operator), and answers a SET RF OFF that waits for it; no command waits
+    // behind a run that has ended.
     void Finish_RF_Off();
     // Timer_rf_on: the "1" after a single sweep ended, to the client of the last SET RF ON.
     void Timer_rf_on();

@@ -18,7 +18,10 @@ namespace remote {
 namespace {
 
 const QString kUnknown = QStringLiteral("Unknown Command.");
-const QString kRfNotOff = QStringLiteral("RF Signal is not Off State.");
+// The reasons of a refusal during a run.
+constexpr const char* kBusyRf = "RF Signal is not Off State.";
+constexpr const char* kBusyMeasuring = "Can not use this function on Measuring";
+const QString kRfNotOff = QString::fromLatin1(kBusyRf);
 const QString kNotSweep = QStringLiteral("Graph is not Sweep Mode.");
 const QString kNotFreqTime = QStringLiteral("Graph is not Frequency or Time Mode.");
 const QString kOutOfSetting = QStringLiteral("Out of Setting Range.");
@@ -82,8 +85,6 @@ void setFreq(const Cmd& c, int carrier, const char* failText)
     const auto v = number(c.arg());
     if (!v)
         return c.unknown();
-    if (c.t.rfOn())
-        return c.fail(kRfNotOff);
     const int other = carrier == 1 ? 2 : 1;
     const double otherValue = c.sweep() ? c.t.sweepFreq(other) : c.t.freq(other);
     if (*v < G.Tx_Start[carrier] || *v > G.Tx_Stop[carrier] || *v == otherValue)
@@ -121,8 +122,6 @@ void setLevel(const Cmd& c, int carrier, const char* failText)
 void setBand(const Cmd& c)
 {
     const QString a = c.arg();
-    if (c.t.rfOn())
-        return c.fail(kRfNotOff);
     if (!c.sweep())
         return c.fail(kNotSweep);
     if (a != "U" && a != "L")
@@ -152,8 +151,6 @@ void setOrder(const Cmd& c)
     const auto n = v ? vb::CInt(*v) : std::nullopt;
     if (!n)
         return c.unknown();
-    if (c.t.rfOn())
-        return c.fail(kRfNotOff);
     if (!c.sweep())
         return c.fail(kNotSweep);
     bool overflow = false;
@@ -237,7 +234,7 @@ void setRf(const Cmd& c)
     if (on < 0)
         return c.fail(QStringLiteral("RF Switch Parameter Error."));
     // The button already there: nothing to start or end.
-    if (c.t.rfOn() == (on == 1))
+    if (c.t.rfSwitchOn() == (on == 1))
         return c.ok();
     if (on == 1) {
         c.io.rfRunStarting();
@@ -261,8 +258,8 @@ void setRf(const Cmd& c)
 void setAging(const Cmd& c)
 {
     const QString a = c.arg();
-    if (c.t.rfOn())
-        return c.fail(QStringLiteral("Can not use this function on Measuring"));
+    if (c.t.rfSwitchOn())
+        return c.fail(QString::fromLatin1(kBusyMeasuring));
     const int on = onOff(a);
     if (on < 0)
         return c.fail(QString::fromLatin1(kAgingParameterError));
@@ -270,7 +267,7 @@ void setAging(const Cmd& c)
     // ON answers "1" only once the run has switched the carriers on; a start that failed (no
     // reply, a link that reported a failure, a band mismatch) has ended the run again, its
     // cause waiting in GET MSG.
-    if (on == 1 && !c.t.agingRunning())
+    if (on == 1 && !c.t.agingSwitchOn())
         return c.fail(QString::fromLatin1(kAgingOnFailed));
     c.ok();
 }
@@ -291,10 +288,6 @@ void setScreen(const Cmd& c)
     const QString a = c.arg();
     if (a != "1" && a != "0")
         return c.fail(QStringLiteral("Screen Change Error."));
-    // The screens refuse a screen change while RF is on, and lock it during an aging run (whose
-    // carriers are on too); so does the remote.
-    if (c.t.rfOn() || c.t.agingRunning())
-        return c.fail(kRfNotOff);
     if (a == "1") {
         run::owner().setAnalyzerActive(true);
         G.Select_Kind = SelectKind::Analyzer;
@@ -319,6 +312,9 @@ void setMode(const Cmd& c)
     const int m = indexOf({"0", "1", "2"}, c.arg());
     if (m < 0 || G.Analyzer_On != 1)
         return c.fail(QStringLiteral("Graph Mode Change Error."));
+    // During a frequency or time run only between those two: a sweep is another kind of run.
+    if (c.t.runOn() && m == 2)
+        return c.fail(kRfNotOff);
     programChange([&] { c.t.setMode(m); });
     c.ok();
 }
@@ -385,50 +381,77 @@ void setSweepDir(const Cmd& c)
     const int i = indexOf({"1", "LOW", "LOWER", "2", "UPP", "UPPER"}, c.arg());
     if (i < 0)
         return c.fail(QStringLiteral("Sweep Direction Setting Error."));
-    // The band button the running sweep is planned on stays as it is, as the screen keeps it
-    // (disabled while RF is on) and as BAND keeps it: a change would plan the sweep anew under
-    // its running loop.
-    if (c.t.rfOn())
-        return c.fail(kRfNotOff);
     programChange([&] { c.t.setUpperBand(i >= 3); });
     c.ok();
 }
 
 // A keyword's row. A table is a plain array sized by its rows, and `wellFormed` below checks
 // every table when the program is built: a row without a keyword, short form text or action, or
-// a word two rows answer, does not compile.
+// a word two rows answer, does not compile. A SET row also says during which kinds of run it is
+// taken (`during`) and the reason it gives during the others (`busy`, in GET ERR).
 struct Row {
     const char* keyword;
     const char* shortForm;  // "" when none
     void (*run)(const Cmd&);
+    unsigned during = 0;       // SET: the kinds of run (bits of run::Kind) the row is taken during
+    const char* busy = nullptr;  // SET: the refusal during any other kind of run
 };
 
+// ---- What may change during which run ----
+// The kinds of run as bits of a set.
+constexpr unsigned bit(run::Kind k) { return 1u << unsigned(k); }
+constexpr unsigned kMeasure = bit(run::Kind::Measure);  // frequency or time mode
+constexpr unsigned kSweep = bit(run::Kind::Sweep);      // continuous or single
+constexpr unsigned kAging = bit(run::Kind::Aging);
+constexpr unsigned kDistance = bit(run::Kind::Distance);
+constexpr unsigned kVswr = bit(run::Kind::Vswr);
+constexpr unsigned kSelfTest = bit(run::Kind::SelfTest);
+constexpr unsigned kNoRun = 0;
+constexpr unsigned kEveryRun = kMeasure | kSweep | kAging | kDistance | kVswr | kSelfTest;
+
+// The one table of what a client may change during a run, as the screens allow a person: while
+// a run is on, a SET whose row does not name the run's kind answers "0" with the row's reason
+// and changes nothing; SET RF OFF and SET AGING OFF, which end runs, are taken during every run.
+// - What the running carriers stand on (frequencies, levels, ALC, the sweep's band, order and
+//   direction) and the screen: never during a run (the screens lock those controls, and the
+//   fault-location screens and the equipment manager's self-test cover them).
+// - The mode: between frequency and time mode during such a run (the screen allows it); never
+//   into or out of a sweep, nor during any other run (the screen disables those buttons).
+// - The reference line and the time axis: not during an RF run (the analyzer locks the edit; the
+//   equipment manager, where the axis is chosen, is closed then).
+// - Single or continuous sweep: not during a sweep (it decides the sweep's end) or an aging run
+//   (the analyzer's sweep buttons are locked then).
+// - RF on: during an RF run (nothing to do), over an aging run (the aging run ends first), never
+//   during a fault-location measurement or the self-test; aging on only while it is on already.
+// - The rest is read at the next start or only shown: taken during every run.
 constexpr Row kSetRows[] = {
-    {"F1", "", [](const Cmd& c) { setFreq(c, 1, "F1 Value is Out of Range."); }},
-    {"F2", "", [](const Cmd& c) { setFreq(c, 2, "F2 Value is Out of Range."); }},
-    {"P1", "", [](const Cmd& c) { setLevel(c, 1, "P1 Value is Out of Range."); }},
-    {"P2", "", [](const Cmd& c) { setLevel(c, 2, "P2 Value is Out of Range."); }},
-    {"BAND", "", setBand},
-    {"ORDER", "ORD", setOrder},
+    {"F1", "", [](const Cmd& c) { setFreq(c, 1, "F1 Value is Out of Range."); }, kNoRun, kBusyRf},
+    {"F2", "", [](const Cmd& c) { setFreq(c, 2, "F2 Value is Out of Range."); }, kNoRun, kBusyRf},
+    {"P1", "", [](const Cmd& c) { setLevel(c, 1, "P1 Value is Out of Range."); }, kNoRun, kBusyRf},
+    {"P2", "", [](const Cmd& c) { setLevel(c, 2, "P2 Value is Out of Range."); }, kNoRun, kBusyRf},
+    {"BAND", "", setBand, kNoRun, kBusyRf},
+    {"ORDER", "ORD", setOrder, kNoRun, kBusyRf},
     {"LORDER", "LORD",
-     [](const Cmd& c) { setBandOrder(c, ImList::Band1, "Lower IM Order is not Valid.", "Lower Frequency is out of Range."); }},
+     [](const Cmd& c) { setBandOrder(c, ImList::Band1, "Lower IM Order is not Valid.", "Lower Frequency is out of Range."); },
+     kEveryRun},
     {"UORDER", "UORD",
-     [](const Cmd& c) { setBandOrder(c, ImList::Band2, "Upper IM Order is not Valid.", "Upper Frequency is out of Range."); }},
-    {"REF", "", setRef},
-    {"ALC", "", setAlc},
-    {"BW", "", setBw},
-    {"RF", "", setRf},
-    {"AGING", "AGI", setAging},
-    {"CAPTURE", "CAP", setCapture},
-    {"SCREEN", "SCR", setScreen},
-    {"MODE", "MOD", setMode},
-    {"SECOND", "SEC", setSecond},
-    {"SWEEP", "SWP", setSweep},
-    {"STIME", "STM", setSweepTime},
-    {"ATIME", "ATM", setAgingTime},
-    {"UNIT", "UNI", setUnit},
-    {"GRAPH", "GRP", setGraph},
-    {"SDIR", "", setSweepDir},
+     [](const Cmd& c) { setBandOrder(c, ImList::Band2, "Upper IM Order is not Valid.", "Upper Frequency is out of Range."); },
+     kEveryRun},
+    {"REF", "", setRef, kAging | kDistance | kVswr | kSelfTest, kBusyRf},
+    {"ALC", "", setAlc, kNoRun, kBusyRf},
+    {"BW", "", setBw, kEveryRun},
+    {"RF", "", setRf, kMeasure | kSweep | kAging, kBusyMeasuring},
+    {"AGING", "AGI", setAging, kAging, kBusyMeasuring},
+    {"CAPTURE", "CAP", setCapture, kEveryRun},
+    {"SCREEN", "SCR", setScreen, kNoRun, kBusyRf},
+    {"MODE", "MOD", setMode, kMeasure, kBusyRf},
+    {"SECOND", "SEC", setSecond, kAging | kDistance | kVswr | kSelfTest, kBusyRf},
+    {"SWEEP", "SWP", setSweep, kMeasure | kDistance | kVswr | kSelfTest, kBusyRf},
+    {"STIME", "STM", setSweepTime, kEveryRun},
+    {"ATIME", "ATM", setAgingTime, kEveryRun},
+    {"UNIT", "UNI", setUnit, kEveryRun},
+    {"GRAPH", "GRP", setGraph, kEveryRun},
+    {"SDIR", "", setSweepDir, kNoRun, kBusyRf},
 };
 
 // ---- GET rows ----
@@ -440,7 +463,7 @@ constexpr Row kSetRows[] = {
 RunReadings readingsOf(const Cmd& c)
 {
     const std::optional<RunReadings>& published = runReadings();
-    return published && c.t.rfOn() ? *published : c.t.readingsNow();
+    return published && c.t.rfSwitchOn() ? *published : c.t.readingsNow();
 }
 
 const std::array<float, 31>& imTable(const RunReadings& r, bool upper) { return upper ? r.Im_Freq2 : r.Im_Freq; }
@@ -485,7 +508,7 @@ void getStatus(const Cmd& c)
     const RunReadings r = readingsOf(c);
     const QStringList parts{numText(r.freq1), numText(r.freq2), numText(c.t.level(1)),
                             numText(c.t.level(2)), onOffText(c.t.alc()),  numText(G.Band_Width),
-                            onOffText(c.t.rfOn())};
+                            onOffText(c.t.rfSwitchOn())};
     c.io.reply(parts.join(','));
 }
 
@@ -499,7 +522,7 @@ void getMsg(const Cmd& c)
 
 void getFreq(const Cmd& c, int carrier)
 {
-    if (c.t.rfOn())
+    if (c.t.rfSwitchOn())
         return c.fail(kRfNotOff);
     c.io.reply(numText(c.sweep() ? c.t.sweepFreq(carrier) : c.t.freq(carrier)));
 }
@@ -515,7 +538,7 @@ void getOrder(const Cmd& c)
 {
     if (!c.sweep())
         return c.fail(kNotSweep);
-    if (c.t.rfOn())
+    if (c.t.rfSwitchOn())
         return c.fail(kRfNotOff);
     const auto text = selectedOrder(c, ImList::Sweep);
     if (!text)
@@ -682,7 +705,7 @@ constexpr Row kGetRows[] = {
     {"UORDER", "UORD", [](const Cmd& c) { getBandOrder(c, ImList::Band2); }},
     {"ALC", "", [](const Cmd& c) { c.io.reply(onOffText(c.t.alc())); }},
     {"BW", "", [](const Cmd& c) { c.io.reply(numText(G.Band_Width)); }},
-    {"RF", "", [](const Cmd& c) { c.io.reply(onOffText(c.t.rfOn())); }},
+    {"RF", "", [](const Cmd& c) { c.io.reply(onOffText(c.t.rfSwitchOn())); }},
     {"ERR", "ERROR", [](const Cmd& c) { c.io.reply(G.Remote_Err); }},
     {"PIM", "", getPim},
     {"IMA", "IMALL", getIma},
@@ -724,12 +747,31 @@ consteval bool wellFormed(const Row (&rows)[N])
     return true;
 }
 static_assert(wellFormed(kSetRows), "a SET row lacks a keyword, short form text or action, or repeats a word");
+// A SET row refused during some kind of run says why.
+template <std::size_t N>
+consteval bool refusalsSayWhy(const Row (&rows)[N])
+{
+    for (const Row& r : rows)
+        if ((r.during & kEveryRun) != kEveryRun && (!r.busy || !*r.busy))
+            return false;
+    return true;
+}
+static_assert(refusalsSayWhy(kSetRows), "a SET row refused during a run has no reason");
 static_assert(wellFormed(kGetRows), "a GET row lacks a keyword, short form text or action, or repeats a word");
 
 // SET RF OFF and SET AGING OFF: they end a run and start nothing.
 bool switchesOff(const Row& r, const Cmd& c)
 {
     return (r.run == setRf || r.run == setAging) && onOff(c.arg()) == 0;
+}
+
+// The reason a SET is refused during the run that is on; nullopt when it is taken.
+std::optional<QString> refusedDuringRun(const Row& r, const Cmd& c)
+{
+    const std::optional<run::Kind> kind = c.t.runOn();
+    if (!kind || (r.during & bit(*kind)) || switchesOff(r, c))
+        return std::nullopt;
+    return QString::fromLatin1(r.busy);
 }
 
 template <std::size_t N>
@@ -794,6 +836,8 @@ void Remote_Set(const QStringList& words, RemoteTarget& target, CommandIo& io)
     // reach the unit or the screens being torn down: only a switch-off still goes through.
     if (leaving::active() && !switchesOff(*r, c))
         return c.fail(leaving::reason());
+    if (const std::optional<QString> busy = refusedDuringRun(*r, c))
+        return c.fail(*busy);
     r->run(c);
 }
 
@@ -823,8 +867,22 @@ void Remote_Other_Cmd(const QStringList& words, RemoteTarget& target, CommandIo&
             io.reply(QStringLiteral("0"));
             return;
         }
-        if (target.rfOn())
+        // A frequency or time run ends first, its carriers off when the switch-off returns. Any
+        // other run is not reset under: a sweep ends only at its cycle's end, an aging run and
+        // the fault-location measurements and the self-test are ended by their own commands.
+        const std::optional<run::Kind> kind = target.runOn();
+        if (kind && *kind != run::Kind::Measure) {
+            G.Remote_Err = kRfNotOff;
+            io.reply(QStringLiteral("0"));
+            return;
+        }
+        if (target.rfSwitchOn())
             programChange([&] { target.switchRfOff(); });
+        if (target.runOn()) {
+            G.Remote_Err = kRfNotOff;
+            io.reply(QStringLiteral("0"));
+            return;
+        }
         target.setFreq(1, G.Tx_Start[1]);
         target.setFreq(2, G.Tx_Stop[1]);
         target.setLevel(1, 30);

@@ -140,7 +140,7 @@ void RemoteServer::accept(QTcpSocket* s)
     if (G.Remote_Mode == 0) {
         // The connection arrives as a local user's action: RF off. No click is made: a press
         // at the pointer would work whatever control lies under it.
-        if (m_target.rfOn())
+        if (m_target.rfSwitchOn())
             m_target.switchRfOff();
         m_target.remoteDisplay(true);
         run::owner().setClientInControl(true);
@@ -191,7 +191,7 @@ void RemoteServer::endRemote(RemoteEnd how)
     m_dispatch.close();
     if (G.Remote_Mode == 1) {
         // An aging run ends by its own limit, not with the client.
-        if (how == RemoteEnd::ClientLost && m_target.rfOn() && !m_target.agingRunning()) {
+        if (how == RemoteEnd::ClientLost && m_target.rfSwitchOn() && !m_target.agingSwitchOn()) {
             run::ProgramChange change;
             m_target.switchRfOff();
         }

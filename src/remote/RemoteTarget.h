@@ -4,11 +4,13 @@
 // forms implement this (remote/ui/FormTarget); the tests use a fake. Shared variables (G) are
 // read and written directly by the interpreter.
 #include "core/state/Globals.h"
+#include "core/state/RunOwner.h"
 #include "core/state/RunReadings.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace remote {
 
@@ -39,9 +41,14 @@ class RemoteTarget {
 public:
     virtual ~RemoteTarget() = default;
 
+    // ---- The run ----
+    // The run that is on, of any kind, as the run's owner answers (run::Owner::runOn, runKind);
+    // nullopt with no run on. What a SET may change during it is the command table's.
+    virtual std::optional<run::Kind> runOn() const = 0;
+
     // ---- RF ----
-    // The RF button of either measurement screen is on.
-    virtual bool rfOn() const = 0;
+    // The RF switch of either measurement screen is on (what GET RF answers).
+    virtual bool rfSwitchOn() const = 0;
     // The active screen's RF button (frmMain.CWbtngen while the analyzer screen is active, else
     // frmMainTop.CWbtngen) set on; its handler runs at once, the whole measurement, and returns
     // when it ends. Off ends the run as switchRfOff does.
@@ -49,8 +56,8 @@ public:
     // RF off as the program's own change: the run ends as every run is ended from outside its
     // screen (run::Owner::stop); the caller holds a run::ProgramChange.
     virtual void switchRfOff() = 0;
-    // An aging run is on (frmMain.CWBtAging or frmMainTop.CWBtAging); it ends by its own limit.
-    virtual bool agingRunning() const = 0;
+    // An aging switch is on (frmMain.CWBtAging or frmMainTop.CWBtAging); it ends by its own limit.
+    virtual bool agingSwitchOn() const = 0;
 
     // ---- Analyzer screen ----
     // Mode button pressed: 0 frequency, 1 time, 2 sweep (frmMain.CWbtnmode).

@@ -142,7 +142,7 @@ TEST_F(RunOwner, AnnouncesTheRunsStateAndHoldsLeaving)
     seen.clear();
     abandon = true;
     run::owner().start(run::Kind::Sweep, run::Who::Program);
-    EXPECT_EQ(run::owner().kind(), run::Kind::Sweep);
+    EXPECT_EQ(run::owner().runKind(), run::Kind::Sweep);
     EXPECT_EQ(seen, (QStringList{"starting", "stopping", "idle"}));
     EXPECT_FALSE(on);
 
@@ -175,7 +175,7 @@ TEST_F(RunOwner, AnnouncesTheRunsStateAndHoldsLeaving)
         EXPECT_EQ(run::owner().state(), State::Stopping) << "the measurement still ends its pass";
     });
     EXPECT_TRUE(stopRequested);
-    EXPECT_EQ(run::owner().kind(), run::Kind::Distance);
+    EXPECT_EQ(run::owner().runKind(), run::Kind::Distance);
     EXPECT_EQ(seen, (QStringList{"running", "stopping", "idle"}));
 }
 
@@ -213,22 +213,26 @@ TEST_F(RunOwner, KnowsEveryKindOfRunAndEndsItAtARestartOrTheClose)
         SCOPED_TRACE(why == run::Why::Restart ? "restart" : "close");
         log.clear();
         run::owner().start(run::Kind::Aging, run::Who::Remote);
-        EXPECT_TRUE(run::owner().anyOn());
+        EXPECT_TRUE(run::owner().runOn());
         run::owner().start(run::Kind::Distance, run::Who::FaultTouch, [&] { log << "distance"; });
         run::owner().stop(why);
         EXPECT_EQ(log, (QStringList{"aging on", "aging off"})) << "no distance run over the aging run";
-        EXPECT_FALSE(run::owner().anyOn());
+        EXPECT_FALSE(run::owner().runOn());
 
         log.clear();
         run::owner().start(run::Kind::Vswr, run::Who::FaultTouch, [&] {
             log << "vswr";
             run::owner().start(run::Kind::Measure, run::Who::Remote);
             run::owner().start(run::Kind::SelfTest, run::Who::Program, [&] { log << "self-test"; });
-            EXPECT_TRUE(run::owner().anyOn());
+            EXPECT_TRUE(run::owner().runOn());
+            EXPECT_FALSE(run::owner().workStopAsked());
             run::owner().stop(why);
-        }, [&] { log << "stop asked"; });
+            if (run::owner().workStopAsked())
+                log << "stop asked";
+        });
         EXPECT_EQ(log, (QStringList{"vswr", "stop asked"})) << "nothing else starts during the measurement";
-        EXPECT_FALSE(run::owner().anyOn());
+        EXPECT_FALSE(run::owner().workStopAsked()) << "the request ends with its run";
+        EXPECT_FALSE(run::owner().runOn());
     }
 
     // The hand-over: the aging run's stop, then the RF start.

@@ -51,7 +51,19 @@ public:
     // control (run::ProgramChange) was held, "change 0" where it was not.
     QStringList calls;
 
-    bool rfOn() const override { return rf; }
+    // The run on: the kind a test sets, else what the switches say.
+    std::optional<run::Kind> kind;
+    std::optional<run::Kind> runOn() const override
+    {
+        if (kind)
+            return kind;
+        if (rf)
+            return modeIndex == 2 ? run::Kind::Sweep : run::Kind::Measure;
+        if (aging)
+            return run::Kind::Aging;
+        return std::nullopt;
+    }
+    bool rfSwitchOn() const override { return rf; }
     void setRfButton(bool on) override
     {
         calls << QString("rf %1 change %2").arg(on).arg(int(run::programChangeHeld()));
@@ -84,7 +96,7 @@ public:
             duringRfOff();
         rf = false;
     }
-    bool agingRunning() const override { return aging; }
+    bool agingSwitchOn() const override { return aging; }
     int mode() const override { return modeIndex; }
     void setMode(int index) override
     {

@@ -67,21 +67,24 @@ void Owner::showOnceOff(std::function<void()> show)
 }
 bool Owner::rfSwitchOn() const { return analyzerOn() || isOn(m_sw.field); }
 bool Owner::agingOn() const { return isOn(m_sw.agingAnalyzer) || isOn(m_sw.agingField); }
-bool Owner::anyOn() const { return rfOn() || rfSwitchOn() || agingOn() || m_workRun; }
+bool Owner::runOn() const { return rfOn() || rfSwitchOn() || agingOn() || m_workRun; }
 
-void Owner::start(Kind what, Who who, const std::function<void()>& work,
-                  const std::function<void()>& requestStop)
+void Owner::setSweepHeld(bool held) { G.Sweep_State = held ? 2 : 3; }
+bool Owner::sweepHeld() const { return G.Sweep_State == 2; }
+void Owner::sweepOver() { G.Sweep_State = 0; }
+
+void Owner::start(Kind what, Who who, const std::function<void()>& work)
 {
     const bool leaving = m_state == State::Leaving;
     if (what == Kind::Distance || what == Kind::Vswr || what == Kind::SelfTest) {
-        if (!work || leaving || anyOn())
+        if (!work || leaving || runOn())
             return;
         begin(what, State::Running);
         m_workRun = true;
-        m_requestStop = requestStop;
+        m_workStop = false;
         work();
         m_workRun = false;
-        m_requestStop = nullptr;
+        m_workStop = false;
         settle();
         return;
     }
@@ -169,8 +172,13 @@ void Owner::endEveryKind()
         switchOff(m_sw.agingAnalyzer);
         switchOff(m_sw.agingField);
     }
-    if (m_workRun && m_requestStop)
-        m_requestStop();
+    askWorkStop();
+}
+
+void Owner::askWorkStop()
+{
+    if (m_workRun)
+        m_workStop = true;
 }
 
 void Owner::stop(Why why, const std::function<void()>& work)
@@ -181,7 +189,11 @@ void Owner::stop(Why why, const std::function<void()>& work)
     case Why::AnalyzerTouch:
     case Why::AgingAnalyzerTouch:
     case Why::AgingFieldTouch:
+        if (work)
+            work();
+        break;
     case Why::FaultTouch:
+        askWorkStop();
         if (work)
             work();
         break;
@@ -213,9 +225,14 @@ void Owner::stop(Why why, const std::function<void()>& work)
             switchOff(m_sw.analyzer);
         break;
     case Why::Remote:
+        endFromOutside();
+        break;
     case Why::Link:
     case Why::Alarm:
+        // A broken link and the reverse alarm end a fault-location measurement too: the unit
+        // must not go on transmitting on either.
         endFromOutside();
+        askWorkStop();
         break;
     case Why::Restart:
     case Why::Close:
@@ -241,7 +258,7 @@ void Owner::settle()
 {
     if (m_state == State::Leaving || m_state == State::Idle)
         return;
-    if (!anyOn()) {
+    if (!runOn()) {
         announce(State::Idle);
         return;
     }
@@ -259,7 +276,7 @@ void Owner::setLeaving(bool on)
     }
     if (m_state != State::Leaving)
         return;
-    announce(anyOn() ? State::Running : State::Idle);
+    announce(runOn() ? State::Running : State::Idle);
 }
 
 void Owner::announce(State s)

@@ -79,10 +79,9 @@ public:
     // Refused (nothing runs) while the program leaves, or while a run of another kind is on; a
     // touch's work still runs then (its own checks refuse the start and give the switch back).
     // The one hand-over: an RF start (Measure, Sweep) over an aging run ends the aging run first,
-    // with its stop sequence. A run passed as work (Distance, Vswr) may pass `requestStop`: what
-    // a stop from outside (a restart, the close) asks of it while it runs.
-    void start(Kind what, Who who, const std::function<void()>& work = {},
-               const std::function<void()>& requestStop = {});
+    // with its stop sequence. A run passed as work (Distance, Vswr, SelfTest) reads the owner's
+    // stop request between its steps (workStopAsked).
+    void start(Kind what, Who who, const std::function<void()>& work = {});
 
     // Ends the run. A touch ends it through the touched switch's work, the analyzer screen's own end and
     // the editor through the analyzer screen's switch, the field screen's clock through its own.
@@ -99,10 +98,19 @@ public:
     void stop(Why why, const std::function<void()>& work = {});
 
     State state() const { return m_state; }
-    Kind kind() const { return m_kind; }
-    // True when a run of any kind is on: a run switch, the carriers (Rf_On), a fault-location
-    // measurement or the self-test.
-    bool anyOn() const;
+    // The one answer to "is a run on?": a run of any kind, a run switch on, the carriers of a
+    // measurement on (Rf_On), a fault-location measurement or the self-test running.
+    bool runOn() const;
+    // The one answer to "which run?": the kind its start decided, fixed for the run (a mode change
+    // between a sweep and a frequency or time run is refused while it lasts); meaningful while
+    // runOn().
+    Kind runKind() const { return m_kind; }
+    // A run of this kind is on.
+    bool runOf(Kind k) const { return runOn() && m_kind == k; }
+    // The stop asked of a run passed as work (a fault-location measurement, the self-test): its
+    // screen's Stop, a restart, the close, a broken link, the reverse alarm. The run reads it
+    // between its steps and sends its closing frames; the next start clears it.
+    bool workStopAsked() const { return m_workStop; }
     // A stop was asked of the run that is on and it has not ended yet.
     bool stopAsked() const { return m_state == State::Stopping; }
     // The RF switch of either measurement screen is on; an aging switch is on.
@@ -123,6 +131,12 @@ public:
     void askSweepStop();
     bool sweepStopAsked() const;
     void clearSweepStop();
+    // The sweep's hold (the analyzer's HOLD button while a sweep runs): held, the loop waits at
+    // its step; released, it goes on; sweepOver() when the sweep's run ends (the shared
+    // Sweep_State, which only the owner writes and answers).
+    void setSweepHeld(bool held);
+    bool sweepHeld() const;
+    void sweepOver();
     // A sweep loop runs inside the RF switch's call (from its start to its end).
     void setSweepRunning(bool on) { m_sweepRunning = on; }
     bool sweepRunning() const { return m_sweepRunning; }
@@ -193,12 +207,13 @@ private:
     Kind m_kind = Kind::Measure;
     Switches m_sw;
     void endEveryKind();
+    void askWorkStop();
     // A run passed as work (fault-location measurements, the self-test) is running.
     bool m_workRun = false;
     bool m_sweepRunning = false;
     bool m_sweepEndNow = false;
     std::function<void()> m_endMessage;
-    std::function<void()> m_requestStop;  // its stop request, while it runs
+    bool m_workStop = false;  // a stop was asked of the run passed as work
     struct Watcher {
         int id;
         std::function<void(State)> f;

@@ -174,7 +174,7 @@ void frmMDI::Restart_Program()
     // whatever kind (an aging run too), with its off frames, so that the teardown does not wait
     // behind its loop and the new start-up's band query finds the amplifiers off.
     leaving::begin(leaving::Why::Restart);
-    if (run::owner().anyOn()) {
+    if (run::owner().runOn()) {
         run::owner().stop(run::Why::Restart);
         // Whatever the run's own stop managed (a measurement still ending its pass, a self-test
         // waiting for its report), both amplifiers are switched off before the new start-up, as
@@ -239,7 +239,7 @@ void frmMDI::switchRfOff(bool askFirst)
     }
     seriallink::setReplyDeadline(clk::elapsedMs() + kCloseDeadlineMs);
     // The program ends: a run that is on ends first, of whatever kind, as its own stop ends it.
-    if (run::owner().anyOn())
+    if (run::owner().runOn())
         run::owner().stop(run::Why::Close);
     // Whatever the RF switch managed on a failing link, every close ends with all four HPA-off
     // frames attempted. Frames that could not leave (the device is gone) leave the amplifiers

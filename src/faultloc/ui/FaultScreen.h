@@ -59,12 +59,8 @@ void buildTop(Screen* s, int addIndex, int deleteIndex)
 // Capture: during remote control the question to leave it, else the frame's capture.
 void capture();
 
-// Stop: the running measurement takes the request, through the run's owner.
-template <class Screen>
-void requestStop(Screen* s)
-{
-    run::owner().stop(run::Why::FaultTouch, [s] { s->Stop_Request = 1; });
-}
+// Stop: the run's owner holds the request, which the running measurement reads at its next check.
+inline void requestStop() { run::owner().stop(run::Why::FaultTouch); }
 
 // The bottom buttons' handlers (Stop: requestStop; Capture: capture()); Stop disabled until a
 // run starts.
@@ -76,7 +72,7 @@ void wireButtons(Screen* s)
     s->CWBtstart->onValueChanged = [s](bool v) { s->CWBtstart_ValueChanged(v); };
     s->CWBtstop->onValueChanged = [s](bool v) {
         if (v)
-            requestStop(s);
+            requestStop();
     };
     s->CWbtCapture->onValueChanged = [](bool v) {
         if (v)
@@ -117,14 +113,7 @@ void runMeasurement(Screen* s, run::Kind kind, const QString& folder, const std:
             measure();
             if (!screen)
                 return;
-            s->Stop_Request = 0;
             s->setMeasuring(false);
-        },
-        // A restart or the close asks the measurement to stop as Stop does: it ends with its
-        // closing frames at its next check.
-        [screen] {
-            if (screen)
-                screen->Stop_Request = 1;
         });
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The part of a measurement's face (FaultFace) that the distance and VSWR screens show alike:
-// the progress slide CWSlide1 with its percent lbl_per, the run label lb_count, Stop_Request and
+// the progress slide CWSlide1 with its percent lbl_per, the run label lb_count, the owner's stop request and
 // the Stop button. A screen derives from ScreenFace<itself, its face>; both name these controls
 // alike.
+#include "core/state/RunOwner.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWSlide.h"
 #include "platform/ui/controls/VbLabel.h"
@@ -21,7 +22,7 @@ public:
         screen().lbl_per->setCaption(percent);
     }
     void setRunLabel(const QString& text) override { screen().lb_count->setCaption(text); }
-    bool stopRequested() const override { return screen().Stop_Request == 1; }
+    bool stopRequested() const override { return run::owner().workStopAsked(); }
     void pressStop() override
     {
         screen().CWBtstop->setValue(true);

@@ -54,7 +54,6 @@ public:
     VbTextBox* Txt_delay = nullptr;                 // "10": point wait, ms
     VbTextBox* txt_inoffset = nullptr;              // "0": inner delay offset, ns
 
-    short Stop_Request = 0;
     DistanceMeasurement measurement{*this};
 
     void Band_Init();

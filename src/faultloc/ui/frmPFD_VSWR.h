@@ -68,7 +68,6 @@ public:
     VbComboBox* Cmb_count = nullptr;                // runs "1", "3", "5", "10"
     CWNumEdit* CWOffset = nullptr;                  // return-loss offset, dB: 0
 
-    short Stop_Request = 0;
     VswrMeasurement measurement{*this};
 
     void Band_Init();

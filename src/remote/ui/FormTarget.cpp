@@ -41,7 +41,13 @@ VbComboBox* listOf(ImList list)
 
 } // namespace
 
-bool FormTarget::rfOn() const { return run::owner().rfSwitchOn(); }
+std::optional<run::Kind> FormTarget::runOn() const
+{
+    const run::Owner& o = run::owner();
+    return o.runOn() ? std::optional(o.runKind()) : std::nullopt;
+}
+
+bool FormTarget::rfSwitchOn() const { return run::owner().rfSwitchOn(); }
 
 void FormTarget::setRfButton(bool on)
 {
@@ -55,7 +61,7 @@ void FormTarget::setRfButton(bool on)
 // The client ends the run, or its connection or loss does.
 void FormTarget::switchRfOff() { run::owner().stop(run::Why::Remote); }
 
-bool FormTarget::agingRunning() const { return run::owner().agingOn(); }
+bool FormTarget::agingSwitchOn() const { return run::owner().agingOn(); }
 
 int FormTarget::mode() const
 {

@@ -9,10 +9,11 @@ namespace remote {
 
 class FormTarget : public RemoteTarget {
 public:
-    bool rfOn() const override;
+    std::optional<run::Kind> runOn() const override;
+    bool rfSwitchOn() const override;
     void setRfButton(bool on) override;
     void switchRfOff() override;
-    bool agingRunning() const override;
+    bool agingSwitchOn() const override;
 
     int mode() const override;
     void setMode(int index) override;

@@ -49,7 +49,7 @@ void frmMainTop::Form_Activate()
         mdi->window_set();
     }
     // A run of any kind that is on keeps the unit as it is: no idle frames under it.
-    if (run::owner().anyOn())
+    if (run::owner().runOn())
         return;
     // Starting over after a link failure: the link may be used again for the re-initialisation,
     // on a device that came back under its name too.

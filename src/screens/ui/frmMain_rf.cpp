@@ -172,8 +172,8 @@ bool frmMain::Start_Checks()
     frmParameter* par = forms::frmParameter_();
     if (par->CWeditfreq(1).Value() == par->CWeditfreq(2).Value())
         return refuse("CHECK! Set Frequencies, Carrier1 and Carrier2!", msgstyle::Error, "Frequency ERROR");
-    if (G.Sweep_State == 2)
-        G.Sweep_State = 3;
+    if (run::owner().sweepHeld())
+        run::owner().setSweepHeld(false);
     if (sweepMode() && G.Sweep_Order[0] == 0)
         return refuse("IM order out of range the frequency band. ", msgstyle::Error, "IM order ERROR");
     if (!sweepMode()) {

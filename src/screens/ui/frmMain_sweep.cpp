@@ -189,7 +189,7 @@ void frmMain::CWbtnswphold_ValueChanged(bool value)
         return;
     if (!run::owner().analyzerRfOn())
         return;
-    G.Sweep_State = value ? 2 : 3;
+    run::owner().setSweepHeld(value);
     CWbtngen->setEnabled(!value);
 }
 

@@ -24,7 +24,7 @@ void frmEQPmanager::Form_Activate()
     // The instrument port stays closed until the probe is over: nothing is sent meanwhile.
     seriallink::port().close();
     PTimer* rssi = forms::get<frmMainTop>()->Timer_rssi;
-    Rssi_Was_Running = rssi->Enabled() && !run::owner().anyOn() ? 1 : 0;
+    Rssi_Was_Running = rssi->Enabled() && !run::owner().runOn() ? 1 : 0;
     rssi->setEnabled(false);
 
     probePorts();
@@ -86,13 +86,22 @@ void frmEQPmanager::CWbtnselftest_ValueChanged(bool value)
     // Not while the program leaves: the restart or the close owns the link then.
     if (!value || !leaving::mayStart())
         return;
-    G.Self_Test_Busy = 1;
-    // With a run on, the measurement loop runs it at its next step (Self_Test_Service); else it
-    // is a run of its own, which the owner knows while its exchange waits.
-    if (!run::owner().anyOn()) {
-        run::owner().start(run::Kind::SelfTest, run::Who::Program, [] { Self_Test_Read(); });
-        G.Self_Test_Busy = 0;
+    const run::Owner& owner = run::owner();
+    // A measurement run (frequency, time or sweep) holds the request for its next step, whose
+    // loop serves it (Self_Test_Service).
+    if (owner.runOf(run::Kind::Measure) || owner.runOf(run::Kind::Sweep)) {
+        G.Self_Test_Busy = 1;
+        return;
     }
+    // An aging run has no step to serve it: the report is read at once, between the aging run's
+    // own exchanges, its carriers left as they are.
+    if (owner.runOf(run::Kind::Aging)) {
+        Self_Test_Read();
+        return;
+    }
+    // With no run on it is a run of its own, which the owner knows while its exchange waits; a
+    // fault-location measurement keeps the link to itself (the request is not held).
+    run::owner().start(run::Kind::SelfTest, run::Who::Program, [] { Self_Test_Read(); });
 }
 
 void frmEQPmanager::CWSerial5_Error(const QString&) { Port_Open_Failed = 1; }

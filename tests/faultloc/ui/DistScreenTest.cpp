@@ -70,7 +70,7 @@ TEST_F(DistScreenTest, StartMeasuresLockedAndTheUnitToggles)
     EXPECT_EQ(d->lb_count->Caption(), " 1 of 1");
     EXPECT_EQ(d->CWSlide1->Maximum(), 100);
     EXPECT_NE(d->lblPIM->Caption(), "-");
-    EXPECT_EQ(d->Stop_Request, 0);
+    EXPECT_FALSE(run::owner().workStopAsked());
     EXPECT_TRUE(d->CWBtstart->isEnabled());
     EXPECT_FALSE(d->CWBtstop->isEnabled());
     EXPECT_FALSE(d->Txt_freq(2).isEnabled());
@@ -120,7 +120,7 @@ TEST_F(DistScreenTest, StopAndExportQuestion)
     EXPECT_EQ(messages(), QStringList({"Do you want to export this result?"}));
     EXPECT_EQ(box.responder.seen.value(0).title, "Export Report");
     EXPECT_EQ(box.responder.seen.value(0).style, 4);
-    EXPECT_EQ(d->Stop_Request, 0);
+    EXPECT_FALSE(run::owner().workStopAsked());
     const RfUnitSim::State s = unit.state();
     EXPECT_FALSE(s.hpaOn[1] || s.hpaOn[2] || s.pathOn[1] || s.pathOn[2]);
 }

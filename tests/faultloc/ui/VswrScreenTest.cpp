@@ -149,7 +149,7 @@ TEST_F(VswrScreenTest, StartMeasuresTheLineAndUnlocksTheScreen)
     for (QWidget* w : std::initializer_list<QWidget*>{v->CWbtnclose, v->CWbtPDF, v->Cmb_count, v->cable->Cmb_cable,
                                                       &v->CWbtnmode(3), &v->CWbtnmode(4), v->CWbtBand})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_EQ(v->Stop_Request, 0);
+    EXPECT_FALSE(run::owner().workStopAsked());
     EXPECT_TRUE(messages().isEmpty());
     // Clicking the distance switches to feet, recomputed from the shown delay; twice returns.
     QTest::mouseClick(v->lbl_dist, Qt::LeftButton);

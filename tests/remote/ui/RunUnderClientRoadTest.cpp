@@ -161,3 +161,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StartStop>& i) { return std::string(i.param.what); });
 
 } // namespace
+
+// A client's continuous sweep; the client asks for frequency or time mode meanwhile. The screen
+// disables those buttons during a sweep, and the run's kind is fixed at its start: the change is
+// refused with its reason, the sweep goes on in sweep mode, SET RF OFF ends it with its "1", and
+// every command after it is answered (the port never waits behind the ended run).
+TEST(SweepUnderClient, AModeChangeDuringTheSweepIsRefusedAndThePortAnswersAfterIt)
+{
+    ASSERT_TRUE(programsBuilt());
+    for (const char* change : {"SET MOD 1", "SET MOD 0"}) {
+        SCOPED_TRACE(change);
+        ClientRun r;
+        ASSERT_TRUE(r.start());
+        RemoteClient& c = r.client;
+        ASSERT_EQ(c.command("SET SCR 1"), "1");
+        ASSERT_EQ(c.command("SET MOD 2"), "1");
+        ASSERT_EQ(c.command("SET SWP CON"), "1");
+        ASSERT_EQ(c.command("SET STM CON"), "1");
+        const std::size_t before = r.run->frames().size();
+        ASSERT_EQ(c.command("SET RF ON"), "1");
+        ASSERT_TRUE(r.run->waitFrame(0x09, before)) << "the sweep measures";
+
+        EXPECT_EQ(c.command(change), "0");
+        EXPECT_EQ(c.command("GET ERR"), "RF Signal is not Off State.");
+        EXPECT_EQ(c.command("GET MOD"), "2");
+        const std::size_t asked = r.run->frames().size();
+        EXPECT_TRUE(r.run->waitFrame(0x09, asked)) << "the sweep goes on";
+
+        EXPECT_EQ(c.command("SET RF OFF"), "1");
+        EXPECT_TRUE(r.run->waitHpa({false, false}, 10000));
+        EXPECT_EQ(c.command("GET RF", 10000), "0");
+        EXPECT_EQ(c.command("GET INFO", 10000), "10.2Inch, V2.2.3, WCDMA");
+        EXPECT_EQ(c.command("SET AGING OFF", 10000), "1");
+        EXPECT_EQ(c.command(change, 10000), "1") << "with the sweep over the mode changes";
+    }
+}
