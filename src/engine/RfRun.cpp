@@ -38,21 +38,21 @@ void endOfCall(RfRunFace& face)
 
 } // namespace
 
-Trap rfRun(RfRunFace& face)
+Trap rfRun(RfRunFace& face, bool on)
 {
     const run::Owner& owner = run::owner();
     while (true) {
-        if (owner.analyzerRfOn()) {
+        if (on) {
             if (!face.prepareStart())
                 return std::nullopt;
         } else {
             face.prepareStop();
         }
-        face.lockScreens(owner.analyzerRfOn());
+        face.lockScreens(on);
         G.Direction_Text = "Reverse";
         if (!face.present())
             return std::nullopt;
-        if (!owner.analyzerRfOn()) {
+        if (!on) {
             rfOffSequence(face.sequenceFace());
             return std::nullopt;
         }
@@ -63,16 +63,19 @@ Trap rfRun(RfRunFace& face)
             return std::nullopt;
         // Switched off while the carriers settled: the nested call has switched them off again;
         // no run starts (its reference level, alarm sound and remote reply would follow the stop).
-        if (!owner.analyzerRfOn()) {
+        if (owner.rfStopAsked()) {
             endOfCall(face);
             return std::nullopt;
         }
-        if (face.sweepMode()) {
+        // The run's kind, fixed at its start: the mode button cannot change it meanwhile.
+        if (owner.runKind() == run::Kind::Sweep) {
             const Checked<bool> next = sweepRun(face);
             if (!next.ok())
                 return next.error;
             if (!next.value)
                 return std::nullopt;
+            // The sweep ended at its stop request: the next pass switches the carriers off.
+            on = !owner.rfStopAsked();
             continue;
         }
         if (const Trap e = measurePhase(face.measureFace()))

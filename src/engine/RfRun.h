@@ -6,8 +6,8 @@
 // the end of its loop: the switch is off by then (its stop request), and the pass that follows
 // switches the carriers off.
 //
-// The analyzer screen implements the face (screens/ui/AnalyzerRfRunFace); the switch's state is
-// the run owner's answer (run::Owner::analyzerRfOn), not a button read here.
+// The analyzer screen implements the face (screens/ui/AnalyzerRfRunFace); a stop asked during the
+// start or the run is the run owner's answer (run::Owner::rfStopAsked), not a button read here.
 #include "engine/MeasureFace.h"
 #include "engine/RunError.h"
 #include "engine/RunFace.h"
@@ -21,8 +21,6 @@ public:
 
     // The analyzer screen still there.
     virtual bool present() const = 0;
-    // The analyzer's sweep mode button: a start runs the sweep.
-    virtual bool sweepMode() const = 0;
     // The preparation of a start: the screens' state for the run, the start checks, the levels
     // to send; false when a check refused it (the start was abandoned, its message shown).
     virtual bool prepareStart() = 0;
@@ -38,8 +36,8 @@ public:
     virtual SweepFace& sweepFace() = 0;
 };
 
-// The work; its value is the run-time error that ended it, if any (the caller's error handler
-// switches RF off and shows it).
-Trap rfRun(RfRunFace& face);
+// The work of the switch set on (a start) or off (a stop); its value is the run-time error that
+// ended it, if any (the caller's error handler switches RF off and shows it).
+Trap rfRun(RfRunFace& face, bool on);
 
 } // namespace engine

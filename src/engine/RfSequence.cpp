@@ -73,7 +73,7 @@ public:
     }
     int alc() override { return m_face.alcButton() ? 1 : 0; }
     int bandwidth() override { return G.Band_Width; }
-    bool keepsFrequencies() override { return m_face.sweepMode(); }
+    bool keepsFrequencies() override { return run::owner().runKind() == run::Kind::Sweep; }
     CarrierLevel level(int k) override
     {
         const float levelSet = G.Tx_Level_Set[static_cast<std::size_t>(k - 1)];
@@ -103,7 +103,7 @@ Checked<bool> rfOnSequence(RunFace& face)
         return {false, std::nullopt};
     if (!leaving::mayStart())
         return abandoned(face);
-    if (!face.sweepMode())
+    if (run::owner().runKind() != run::Kind::Sweep)
         face.rfSwitchEnabled(true);
     face.recButtonEnabled(true);
     run::owner().carriersOn();

@@ -24,8 +24,6 @@ public:
     virtual QString referenceOrderEntry() const = 0;
     // The analyzer's single-sweep button (CWbtnswpsingle) is pressed.
     virtual bool singleSweep() const = 0;
-    // The analyzer's sweep mode button (CWbtnmode(2)) is pressed.
-    virtual bool sweepMode() const = 0;
     // The plan facts and band button the step's window and product are chosen by.
     virtual SweepPlan sweepPlan() const = 0;
     // The parameter editor's level offset (CWeditoffset(1)), dB.

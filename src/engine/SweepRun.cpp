@@ -207,7 +207,7 @@ bool waitReply(SweepFace& face)
     how.goOn = [&face] {
         return face.present() &&
                (!run::owner().rfStopAsked() ||
-                (face.sweepMode() && !(run::owner().sweepStopAsked() &&
+                (run::owner().runKind() == run::Kind::Sweep && !(run::owner().sweepStopAsked() &&
                                        (G.Sweep_Done == 1 || run::owner().sweepEndNow()))));
     };
     if (!Wait_Reply(how))
@@ -393,12 +393,12 @@ void sweepPointAdd(SweepFace& face, short leg, int imFreq, float level)
         return;
     }
     if (cycleComplete) {
-        if (face.sweepMode())
+        if (run::owner().runKind() == run::Kind::Sweep)
             face.cycleEnd();
         G.Sweep_Start_Hit = 0;
         G.Sweep_Stop_Hit = 0;
         // RF already off in sweep mode: the completed cycle stays on the graph.
-        if (run::owner().rfStopAsked() && face.sweepMode())
+        if (run::owner().rfStopAsked() && run::owner().runKind() == run::Kind::Sweep)
             return;
         face.clearSweepGraph();
     }

@@ -74,12 +74,13 @@ public:
     }
     bool awaitRunEnd() override
     {
-        // The innermost run of this client, unless its closing "1" went out already: then the
-        // switch-off is answered at once.
         Run* r = m_d.m_run;
-        if (!r || r->owner.lock() != m_s || r->closingSent)
+        if (!r || r->owner.lock() != m_s)
             return false;
-        m_s->waitRun = r;
+        // Its closing "1" went out as the carriers went off: that was the answer, and nothing
+        // waits for the run's loop to unwind.
+        if (!r->closingSent)
+            m_s->waitRun = r;
         return true;
     }
     void awaitCapture() override

@@ -117,6 +117,9 @@ void Owner::start(Kind what, Who who, const std::function<void()>& work)
         return;
     begin(what, State::Starting);
     if (touched) {
+        // The analyzer's RF switch set on: its run starts with no stop asked.
+        if (!aging && who == Who::AnalyzerTouch)
+            m_rfStop = false;
         if (work)
             work();
     } else if (clientInControl()) {
@@ -187,6 +190,11 @@ void Owner::stop(Why why, const std::function<void()>& work)
         announce(State::Stopping);
     switch (why) {
     case Why::AnalyzerTouch:
+        // The analyzer's RF switch set off: the stop its run's loop reads.
+        m_rfStop = true;
+        if (work)
+            work();
+        break;
     case Why::AgingAnalyzerTouch:
     case Why::AgingFieldTouch:
         if (work)

@@ -116,10 +116,11 @@ public:
     // The RF switch of either measurement screen is on; an aging switch is on.
     bool rfSwitchOn() const;
     bool agingOn() const;
-    // The stop the measurement loops (frequency and time mode, sweep) read between their steps
-    // and in their waits: a stop was asked of the analyzer's RF run (its switch is off, or its
-    // screen gone). Every stop of an RF run goes through that switch, from whichever road.
-    bool rfStopAsked() const { return !analyzerRfOn(); }
+    // The stop the RF run's start and its measurement loops (frequency and time mode, sweep) read
+    // between their steps and in their waits: a stop was asked of the analyzer's RF run. Every
+    // stop of an RF run, from whichever road, reaches the analyzer switch's work through stop()
+    // (Why::AnalyzerTouch), which sets it; the RF run's start clears it.
+    bool rfStopAsked() const { return m_rfStop; }
     // Each screen's switch, as its screen and the faces ask it: the analyzer screen's RF switch
     // (the RF run it holds goes on), the main field screen's RF state, its aging button.
     bool analyzerRfOn() const { return isOn(m_sw.analyzer); }
@@ -214,6 +215,7 @@ private:
     bool m_sweepEndNow = false;
     std::function<void()> m_endMessage;
     bool m_workStop = false;  // a stop was asked of the run passed as work
+    bool m_rfStop = false;    // a stop was asked of the RF run
     struct Watcher {
         int id;
         std::function<void(State)> f;

@@ -3,7 +3,6 @@
 #include "platform/ui/controls/CWButton.h"
 #include "screens/ui/frmMain.h"
 
-bool AnalyzerRfRunFace::sweepMode() const { return m && m->sweepMode(); }
 
 bool AnalyzerRfRunFace::prepareStart() { return m && m->Rf_On_Preparation(); }
 

@@ -15,7 +15,6 @@ public:
     explicit AnalyzerRfRunFace(frmMain& analyzer) : m(&analyzer) {}
 
     bool present() const override { return !m.isNull(); }
-    bool sweepMode() const override;
     bool prepareStart() override;
     void prepareStop() override;
     void lockScreens(bool on) override;

@@ -22,7 +22,6 @@ QString AnalyzerSweepFace::referenceOrderEntry() const { return forms::frmswppar
 
 bool AnalyzerSweepFace::singleSweep() const { return m && m->CWbtnswpsingle->Value(); }
 
-bool AnalyzerSweepFace::sweepMode() const { return m && m->sweepMode(); }
 
 engine::SweepPlan AnalyzerSweepFace::sweepPlan() const { return m ? m->sweepPlan() : engine::SweepPlan{}; }
 

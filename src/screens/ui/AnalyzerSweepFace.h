@@ -15,7 +15,6 @@ public:
     double stepIntervalMs() const override;
     QString referenceOrderEntry() const override;
     bool singleSweep() const override;
-    bool sweepMode() const override;
     engine::SweepPlan sweepPlan() const override;
     double levelOffset() const override;
 

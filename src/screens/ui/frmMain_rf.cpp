@@ -60,7 +60,7 @@ void frmMain::Rf_Work(bool value)
         return;
     QPointer<frmMain> self(this);
     AnalyzerRfRunFace face(*this);
-    const engine::Trap error = engine::rfRun(face);
+    const engine::Trap error = engine::rfRun(face, value);
     if (error && self)
         Error_Handler(*error);
 }
@@ -81,7 +81,7 @@ bool frmMain::Rf_Guards(bool value)
         Hpa_Off_Pair();
         return false;
     }
-    if (!value && sweepMode() && run::owner().sweepRunning()) {
+    if (!value && run::owner().sweepRunning()) {
         // The running sweep finishes its cycle and then switches RF off itself.
         run::owner().askSweepStop();
         forms::get<frmMainTop>()->CWbtnRF->setEnabled(false);
