@@ -4,7 +4,9 @@
 #include "core/state/Leaving.h"
 #include "core/state/RunOwner.h"
 
+#include <array>
 #include <functional>
+#include <string>
 
 namespace remotetest {
 namespace {
@@ -280,6 +282,70 @@ const Case kLeaving[] = {
     {"SET RF OFF", closingRfOn, "1\r\n", "prev", "rf 0 change 1"},
 };
 INSTANTIATE_TEST_SUITE_P(Leaving, CommandTable, ::testing::ValuesIn(kLeaving));
+
+// What a SET may change during which kind of run: each line is taken ("1") or refused with its
+// reason in GET ERR, nothing set, during a frequency or time run, a sweep, an aging run, a distance
+// and a VSWR measurement and the self-test. Every line is one the program takes with no run on.
+namespace {
+constexpr const char* R = "RF Signal is not Off State.";
+constexpr const char* M = "Can not use this function on Measuring";
+struct DuringRun {
+    const char* line;
+    // Measure, Sweep, Aging, Distance, Vswr, SelfTest: "1" or the refusal.
+    std::array<const char*, 6> reply;
+};
+const DuringRun kDuringRuns[] = {
+    {"SET F1 2120", {R, R, R, R, R, R}},
+    {"SET P2 40", {R, R, R, R, R, R}},
+    {"SET ALC 0", {R, R, R, R, R, R}},
+    {"SET BAND U", {R, R, R, R, R, R}},
+    {"SET ORD 3", {R, R, R, R, R, R}},
+    {"SET SDIR 2", {R, R, R, R, R, R}},
+    {"SET SCR 1", {R, R, R, R, R, R}},
+    {"SET SCR 0", {R, R, R, R, R, R}},
+    {"SET MOD 1", {"1", R, R, R, R, R}},
+    {"SET MOD 2", {R, R, R, R, R, R}},
+    {"SET REF -100", {R, R, "1", "1", "1", "1"}},
+    {"SET SEC 30", {R, R, "1", "1", "1", "1"}},
+    {"SET SWP SIN", {"1", R, R, "1", "1", "1"}},
+    {"SET RF ON", {"1", "1", "1", M, M, M}},
+    {"SET AGING ON", {M, M, "1", M, M, M}},
+    {"SET BW 3", {"1", "1", "1", "1", "1", "1"}},
+    {"SET STM 30", {"1", "1", "1", "1", "1", "1"}},
+    {"SET ATM 3", {"1", "1", "1", "1", "1", "1"}},
+    {"SET UNI 1", {"1", "1", "1", "1", "1", "1"}},
+    {"SET GRP 1", {"1", "1", "1", "1", "1", "1"}},
+    {"*RST", {"1", R, R, R, R, R}},
+};
+} // namespace
+
+TEST_F(RemoteFixture, WhatMayChangeDuringWhichRun)
+{
+    const run::Kind kinds[] = {run::Kind::Measure, run::Kind::Sweep, run::Kind::Aging,
+                               run::Kind::Distance, run::Kind::Vswr, run::Kind::SelfTest};
+    for (const DuringRun& d : kDuringRuns) {
+        for (std::size_t k = 0; k < 6; ++k) {
+            SCOPED_TRACE(std::string(d.line) + " during run kind " + std::to_string(k));
+            SetUp();
+            G.Analyzer_On = 1;
+            // The switches as such a run has them; the others are the owner's word alone.
+            const run::Kind kind = kinds[k];
+            t.rf = kind == run::Kind::Measure || kind == run::Kind::Sweep;
+            t.modeIndex = kind == run::Kind::Sweep ? 2 : 0;
+            t.aging = kind == run::Kind::Aging;
+            if (kind > run::Kind::Aging)
+                t.kind = kind;
+            const QByteArray reply = run(d.line);
+            const bool taken = QByteArray(d.reply[k]) == "1";
+            // An RF start over the aging run runs (the fake's "<run>" mark) before its "1".
+            EXPECT_EQ(reply, taken ? (reply.startsWith("<run>") ? "<run>1\r\n" : "1\r\n") : "0\r\n");
+            if (!taken) {
+                EXPECT_EQ(G.Remote_Err, QString(d.reply[k]));
+                EXPECT_TRUE(t.calls.isEmpty()) << t.calls.join("; ").toStdString();
+            }
+        }
+    }
+}
 
 TEST_F(RemoteFixture, ResetSetsTheWantedLevelsWithTheEdits)
 {
