@@ -419,8 +419,8 @@ constexpr unsigned kEveryRun = kMeasure | kSweep | kAging | kDistance | kVswr | 
 //   into or out of a sweep, nor during any other run (the screen disables those buttons).
 // - The reference line and the time axis: not during an RF run (the analyzer locks the edit; the
 //   equipment manager, where the axis is chosen, is closed then).
-// - Single or continuous sweep: not during a sweep (it decides the sweep's end) or an aging run
-//   (the analyzer's sweep buttons are locked then).
+// - Single or continuous sweep: not during an aging run (the analyzer's sweep buttons are locked
+//   then); during a sweep as the screen allows it (the running sweep ends at its cycle's end).
 // - RF on: during an RF run (nothing to do), over an aging run (the aging run ends first), never
 //   during a fault-location measurement or the self-test; aging on only while it is on already.
 // - The rest is read at the next start or only shown: taken during every run.
@@ -446,7 +446,7 @@ constexpr Row kSetRows[] = {
     {"SCREEN", "SCR", setScreen, kNoRun, kBusyRf},
     {"MODE", "MOD", setMode, kMeasure, kBusyRf},
     {"SECOND", "SEC", setSecond, kAging | kDistance | kVswr | kSelfTest, kBusyRf},
-    {"SWEEP", "SWP", setSweep, kMeasure | kDistance | kVswr | kSelfTest, kBusyRf},
+    {"SWEEP", "SWP", setSweep, kEveryRun & ~kAging, kBusyRf},
     {"STIME", "STM", setSweepTime, kEveryRun},
     {"ATIME", "ATM", setAgingTime, kEveryRun},
     {"UNIT", "UNI", setUnit, kEveryRun},

@@ -307,7 +307,7 @@ const DuringRun kDuringRuns[] = {
     {"SET MOD 2", {R, R, R, R, R, R}},
     {"SET REF -100", {R, R, "1", "1", "1", "1"}},
     {"SET SEC 30", {R, R, "1", "1", "1", "1"}},
-    {"SET SWP SIN", {"1", R, R, "1", "1", "1"}},
+    {"SET SWP SIN", {"1", "1", R, "1", "1", "1"}},
     {"SET RF ON", {"1", "1", "1", M, M, M}},
     {"SET AGING ON", {M, M, "1", M, M, M}},
     {"SET BW 3", {"1", "1", "1", "1", "1", "1"}},
