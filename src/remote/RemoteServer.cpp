@@ -190,8 +190,11 @@ void RemoteServer::endRemote(RemoteEnd how)
         m_target.switchRfOff();
     m_dispatch.close();
     if (G.Remote_Mode == 1) {
-        // An aging run ends by its own limit, not with the client.
-        if (how == RemoteEnd::ClientLost && m_target.rfSwitchOn() && !m_target.agingSwitchOn()) {
+        // The RF run the client left ends; an aging run ends by its own limit, and a distance or
+        // VSWR measurement, started on its screen, by its own end, not with the client.
+        const std::optional<run::Kind> kind = m_target.runOn();
+        const bool rfRun = kind == run::Kind::Measure || kind == run::Kind::Sweep;
+        if (how == RemoteEnd::ClientLost && rfRun && m_target.rfSwitchOn()) {
             run::ProgramChange change;
             m_target.switchRfOff();
         }

@@ -57,10 +57,10 @@ public:
     {
         if (kind)
             return kind;
-        if (rf)
-            return modeIndex == 2 ? run::Kind::Sweep : run::Kind::Measure;
         if (aging)
             return run::Kind::Aging;
+        if (rf)
+            return modeIndex == 2 ? run::Kind::Sweep : run::Kind::Measure;
         return std::nullopt;
     }
     bool rfSwitchOn() const override { return rf; }
