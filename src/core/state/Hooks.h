@@ -140,7 +140,7 @@ struct Hooks {
     std::function<void()> showSettings;
     std::function<void()> loadSettings;
     // The settings screen's pass/fail limit frmsysinfo.CWNum_gp (dBc) and alarm volume
-    // frmsysinfo.Slidesnd (0 off to 10), as the measurement reads them.
+    // frmsysinfo.Slidesnd (0 off to 10), as the analyzer's loop faces read them.
     std::function<double()> passFailLimit;
     std::function<int()> alarmVolume;
     // frmMainTop.Vswr_Table_Check (VSWR.dat matches the unit's correction table) and
