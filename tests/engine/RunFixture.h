@@ -1,0 +1,286 @@
+#pragma once
+// The analyzer's RF run without its screens: the RF switch's work (engine::rfRun) with its
+// carrier sequences and measurement loops, against the simulated unit behind the link under the
+// virtual clock. The run's owner gets one run switch, as the analyzer screen installs its RF
+// switch, whose work is the engine's; the faces record what the screens are asked to show, each
+// with the number of frames the unit had received by then. Of the screens' own work the faces do
+// only what the run's state needs: the screen lock sets the owner's RF-on state, an abandoned
+// start and a run-time error stop the run as the screen's error road does.
+#include "core/LinkFixture.h"
+#include "core/state/RunOwner.h"
+#include "engine/ImFreq.h"
+#include "engine/RfRun.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+// The simulated unit's port that tells the test each frame as it is written.
+class WatchedPort : public SimPort {
+public:
+    using SimPort::SimPort;
+    // The frame's command, index and first data byte (-1 when it has none).
+    std::function<void(int command, int index, int data)> onFrame;
+
+    bool writeFrame(const uint8_t* bytes, std::size_t count) override
+    {
+        const bool written = SimPort::writeFrame(bytes, count);
+        if (onFrame && count > 5)
+            onFrame(bytes[3], bytes[4], count > 7 ? bytes[5] : -1);
+        return written;
+    }
+};
+
+// What the faces were asked, in order.
+struct Asked {
+    QString what;
+    std::size_t frames = 0;  // frames the unit had received then
+};
+
+struct FaceRecord {
+    std::function<std::size_t()> frames;
+    std::vector<Asked> asked;
+    void note(const QString& what) { asked.push_back({what, frames()}); }
+    void note(const QString& what, bool on) { note(what + (on ? " on" : " off")); }
+    // The first time `what` was asked, or nullptr.
+    const Asked* first(const QString& what) const
+    {
+        for (const Asked& a : asked)
+            if (a.what == what)
+                return &a;
+        return nullptr;
+    }
+    int count(const QString& what) const
+    {
+        return static_cast<int>(std::count_if(asked.begin(), asked.end(),
+                                              [&](const Asked& a) { return a.what == what; }));
+    }
+};
+
+// The sequences' face: the settings a start reads, and what it shows.
+class RecordingRunFace : public engine::RunFace {
+public:
+    explicit RecordingRunFace(FaceRecord& r) : rec(r) {}
+    FaceRecord& rec;
+    bool sweep = false;
+    double offset = 0;
+    bool alc = true;
+    std::array<double, 3> carriers{0, 2110, 2170};
+
+    bool present() const override { return true; }
+    bool analyzerPresent() const override { return true; }
+    bool sweepMode() const override { return sweep; }
+    double carrierFrequency(int k) const override { return carriers[static_cast<std::size_t>(k)]; }
+    bool agingSwitchOn() const override { return false; }
+    bool rfSwitchOn() const override { return run::owner().analyzerRfOn(); }
+    double levelOffset() const override { return offset; }
+    bool alcButton() const override { return alc; }
+    bool rampPlanned() const override { return false; }
+
+    void setAgingSwitch(bool on) override { rec.note("setAgingSwitch", on); }
+    void agingTimers(bool on) override { rec.note("agingTimers", on); }
+    void navigationEnabled(bool on) override { rec.note("navigationEnabled", on); }
+    void runButtonsEnabled(bool on) override { rec.note("runButtonsEnabled", on); }
+    void agingButtonsEnabled(bool on) override { rec.note("agingButtonsEnabled", on); }
+    void menusEnabled(bool on) override { rec.note("menusEnabled", on); }
+    void returnEnabled(bool on) override { rec.note("returnEnabled", on); }
+    void rssiPoll(bool on) override { rec.note("rssiPoll", on); }
+    void showPower(bool on) override { rec.note("showPower", on); }
+    void showAlc(bool on) override { rec.note("showAlc", on); }
+    void showCarrierLevels(const QString& l1, const QString& l2) override
+    {
+        rec.note("showCarrierLevels " + l1 + " " + l2);
+    }
+    void fieldRfButtonEnabled(bool on) override { rec.note("fieldRfButtonEnabled", on); }
+    void rfSwitchEnabled(bool on) override { rec.note("rfSwitchEnabled", on); }
+    void recButtonEnabled(bool on) override { rec.note("recButtonEnabled", on); }
+    void clearRunGraphs() override { rec.note("clearRunGraphs"); }
+    void modeButtonsReleased() override { rec.note("modeButtonsReleased"); }
+    void abandonStart() override
+    {
+        rec.note("abandonStart");
+        run::owner().stop(run::Why::Error);
+    }
+    void focusLevelOffset() override { rec.note("focusLevelOffset"); }
+    void reverseAlarmOff() override { rec.note("reverseAlarmOff"); }
+    void endOfCall() override { rec.note("endOfCall"); }
+};
+
+// The measurement loop's face: the analyzer's reference line, the settings' pass/fail limit and
+// alarm volume, the IM-order list "ALL" in frequency mode; the results it is shown.
+class RecordingMeasureFace : public engine::MeasureFace {
+public:
+    explicit RecordingMeasureFace(FaceRecord& r) : rec(r) {}
+    FaceRecord& rec;
+    double reference = -100;
+    double limit = -90;
+    int volume = 5;
+    int publishes = 0;
+    // Runs at each publication of the readings (the loop's start, then after each step).
+    std::function<void(int publishes)> onPublish;
+    struct Result {
+        int band, slot;
+        short order;
+        float freqMhz, level;
+    };
+    std::vector<Result> results;
+    std::array<short, 5> slots1{}, slots2{};
+
+    bool present() const override { return true; }
+    double referenceLine() const override { return reference; }
+    double passFailLimit() const override { return limit; }
+    int alarmVolume() const override { return volume; }
+    void publishReadings() override
+    {
+        ++publishes;
+        rec.note("publishReadings");
+        if (onPublish)
+            onPublish(publishes);
+    }
+    void fieldRfButtonEnabled(bool on) override { rec.note("fieldRfButtonEnabled", on); }
+    void showHpaTemperatures(const QString& text) override { rec.note("showHpaTemperatures " + text); }
+
+    QString imChoice() const override { return "ALL"; }
+    bool frequencyMode() const override { return true; }
+    bool timeMode() const override { return false; }
+    std::array<short, 5>& slotOrders(int band) override { return band == 1 ? slots1 : slots2; }
+    void showMeasuredCarriers(int band) override { rec.note(QString("showMeasuredCarriers %1").arg(band)); }
+    void clearResults(int band, int firstSlot) override
+    {
+        rec.note(QString("clearResults %1 %2").arg(band).arg(firstSlot));
+    }
+    engine::Trap showResult(int band, int slot, short order, float freqMhz, float level) override
+    {
+        results.push_back({band, slot, order, freqMhz, level});
+        return std::nullopt;
+    }
+    void showMarkers() override { rec.note("showMarkers"); }
+    void addTimePoint(int band, double) override { rec.note(QString("addTimePoint %1").arg(band)); }
+    void showMinMax(int band) override { rec.note(QString("showMinMax %1").arg(band)); }
+    void reverseTimer(bool on) override { rec.note("reverseTimer", on); }
+};
+
+class RunFixture : public LinkFixture {
+protected:
+    void SetUp() override
+    {
+        LinkFixture::SetUp();
+        seriallink::setPort(&watched);
+        watched.open();
+        rec.frames = [this] { return unit.log().size(); };
+        watched.onFrame = [this](int command, int index, int data) {
+            if (onFrame)
+                onFrame(command, index, data);
+        };
+
+        // A WCDMA plan: carriers 2110 and 2170 MHz at 43 dBm, IM 3, 5 and 7 in 1920..2060 MHz.
+        G.Rx_Start = 1920;
+        G.Rx_Stop = 2060;
+        G.Band_Width = 2;
+        G.Tx_Level = {43, 43};
+        G.Tx_Level_Set = {43, 43};
+        Calc_IM_Freq(2110, 2170, imfreq::Screen::Analyzer);
+        run::owner().setAnalyzerActive(true);
+        run::owner().watch([this](run::State s) { states.push_back(s); });
+
+        run::Switches sw;
+        sw.analyzer.set = [this](bool on) {
+            if (on == rfSwitch)
+                return;
+            rfSwitch = on;
+            rfWork();
+        };
+        sw.analyzer.on = [this] { return rfSwitch; };
+        run::owner().setSwitches(sw);
+        G.Reply_Ok = 1;
+    }
+
+    void TearDown() override
+    {
+        watched.onFrame = nullptr;
+        LinkFixture::TearDown();
+    }
+
+    // The RF switch's work, as the analyzer screen runs it: the engine's work through the faces,
+    // and a run-time error ends the run as the screen's error road does.
+    void rfWork()
+    {
+        Work face(*this);
+        if (const engine::Trap e = engine::rfRun(face)) {
+            errors.push_back(*e);
+            run::owner().stop(run::Why::Error);
+        }
+    }
+
+    // The operator's touch of the analyzer's RF switch: the switch shows it, and the owner runs
+    // its work. Returns when the run has ended.
+    void touchRfOn()
+    {
+        rfSwitch = true;
+        run::owner().start(run::Kind::Measure, run::Who::AnalyzerTouch, [this] { rfWork(); });
+    }
+
+    // A remote client's RF OFF, served in the event pass that comes next (posted as a line that
+    // comes in on the socket is).
+    static void postRemoteStop()
+    {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { run::owner().stop(run::Why::Remote); }, Qt::QueuedConnection);
+    }
+
+    // The frames the unit received: command, index and data bytes.
+    std::vector<std::vector<int>> bodies() const
+    {
+        std::vector<std::vector<int>> out;
+        for (const auto& f : received())
+            out.emplace_back(f.begin() + 3, f.end() - 2);
+        return out;
+    }
+
+    // Both carriers' HPA and path off.
+    void expectUnitOff() const
+    {
+        const RfUnitSim::State s = unit.state();
+        for (int k = 1; k <= 2; ++k) {
+            EXPECT_FALSE(s.hpaOn[k]) << "HPA " << k;
+            EXPECT_FALSE(s.pathOn[k]) << "path " << k;
+        }
+    }
+
+    // The RF switch's work face: the start's checks pass, the screen lock sets the run's RF-on
+    // state, the faces are the recording ones.
+    class Work : public engine::RfRunFace {
+    public:
+        explicit Work(RunFixture& f) : m(f) {}
+        bool present() const override { return true; }
+        bool sweepMode() const override { return m.seq.sweep; }
+        bool prepareStart() override
+        {
+            m.rec.note("prepareStart");
+            return true;
+        }
+        void prepareStop() override { m.rec.note("prepareStop"); }
+        void lockScreens(bool on) override
+        {
+            m.rec.note("lockScreens", on);
+            run::owner().setRfOn(on);
+        }
+        engine::RunFace& sequenceFace() override { return m.seq; }
+        engine::MeasureFace& measureFace() override { return m.measure; }
+        engine::SweepFace& sweepFace() override { return *m.sweepFace; }
+
+    private:
+        RunFixture& m;
+    };
+
+    WatchedPort watched{unit};
+    FaceRecord rec;
+    RecordingRunFace seq{rec};
+    RecordingMeasureFace measure{rec};
+    engine::SweepFace* sweepFace = nullptr;
+    bool rfSwitch = false;
+    std::vector<run::State> states;
+    std::vector<engine::RunError> errors;
+    std::function<void(int command, int index, int data)> onFrame;
+};
