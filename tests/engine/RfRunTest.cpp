@@ -4,7 +4,6 @@
 // of the screens' faces for the reference level and the alarm sound.
 #include "RunFixture.h"
 
-
 namespace {
 
 using Body = std::vector<int>;
@@ -16,9 +15,9 @@ Body byte(int command, int index, int data) { return {command, index, data}; }
 
 // The carriers-on frames at 2110 and 2170 MHz, 43 dBm each, ALC on, bandwidth 2.
 const std::vector<Body> kOnFrames = {
-    byte(0x07, 0, 0),      byte(0x0C, 0, 1),  byte(0x08, 0, 2),      word(0x01, 1, 21100),
-    byte(0x05, 1, 0),      byte(0x02, 1, 1),  word(0x03, 1, 430),    word(0x01, 2, 21700),
-    byte(0x05, 2, 0),      byte(0x02, 2, 1),  word(0x03, 2, 430),
+    byte(0x07, 0, 0), byte(0x0C, 0, 1), byte(0x08, 0, 2),
+    word(0x01, 1, 21100), byte(0x05, 1, 0), byte(0x02, 1, 1), word(0x03, 1, 430),
+    word(0x01, 2, 21700), byte(0x05, 2, 0), byte(0x02, 2, 1), word(0x03, 2, 430),
 };
 
 // The off frames: ALC off, the alarm sound off, then per carrier 16 dBm, HPA off, path off.

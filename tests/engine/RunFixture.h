@@ -107,11 +107,12 @@ public:
     void endOfCall() override { rec.note("endOfCall"); }
 };
 
-// The measurement loop's face: the analyzer's reference line, the settings' pass/fail limit and
-// alarm volume, the IM-order list "ALL" in frequency mode; the results it is shown.
-class RecordingMeasureFace : public engine::MeasureFace {
+// What both loops' faces record: the analyzer's reference line, the settings' pass/fail limit and
+// alarm volume, the readings published.
+template <class Face>
+class RecordingLoopFace : public Face {
 public:
-    explicit RecordingMeasureFace(FaceRecord& r) : rec(r) {}
+    explicit RecordingLoopFace(FaceRecord& r) : rec(r) {}
     FaceRecord& rec;
     double reference = -100;
     double limit = -90;
@@ -119,13 +120,6 @@ public:
     int publishes = 0;
     // Runs at each publication of the readings (the loop's start, then after each step).
     std::function<void(int publishes)> onPublish;
-    struct Result {
-        int band, slot;
-        short order;
-        float freqMhz, level;
-    };
-    std::vector<Result> results;
-    std::array<short, 5> slots1{}, slots2{};
 
     bool present() const override { return true; }
     double referenceLine() const override { return reference; }
@@ -140,6 +134,19 @@ public:
     }
     void fieldRfButtonEnabled(bool on) override { rec.note("fieldRfButtonEnabled", on); }
     void showHpaTemperatures(const QString& text) override { rec.note("showHpaTemperatures " + text); }
+};
+
+// The measurement loop's face: the IM-order list "ALL" in frequency mode; the results it is shown.
+class RecordingMeasureFace : public RecordingLoopFace<engine::MeasureFace> {
+public:
+    using RecordingLoopFace::RecordingLoopFace;
+    struct Result {
+        int band, slot;
+        short order;
+        float freqMhz, level;
+    };
+    std::vector<Result> results;
+    std::array<short, 5> slots1{}, slots2{};
 
     QString imChoice() const override { return "ALL"; }
     bool frequencyMode() const override { return true; }
@@ -159,6 +166,56 @@ public:
     void addTimePoint(int band, double) override { rec.note(QString("addTimePoint %1").arg(band)); }
     void showMinMax(int band) override { rec.note(QString("showMinMax %1").arg(band)); }
     void reverseTimer(bool on) override { rec.note("reverseTimer", on); }
+};
+
+// The sweep loop's face: the sweep dialog's ends, interval and reference order, the single-sweep
+// button, receive band 1 below the carriers; the points, history lines and log rows it is given.
+class RecordingSweepFace : public RecordingLoopFace<engine::SweepFace> {
+public:
+    using RecordingLoopFace::RecordingLoopFace;
+    engine::SweepEnds ends{2110, 2112, 2170, 2168};
+    bool single = true;
+    engine::SweepPlan plan{0, 0, 0, false, 1920, 2060, 0, 0};
+    struct Point {
+        int trace;
+        double x, y;
+    };
+    std::vector<Point> points;
+    QStringList history, logRows;
+
+    engine::SweepEnds sweepEnds() const override { return ends; }
+    double stepIntervalMs() const override { return 0; }
+    QString referenceOrderEntry() const override { return "IM 3"; }
+    bool singleSweep() const override { return single; }
+    bool sweepMode() const override { return true; }
+    engine::SweepPlan sweepPlan() const override { return plan; }
+    double levelOffset() const override { return 0; }
+
+    void showSliderCarriers(int f1, int f2) override { rec.note(QString("showSliderCarriers %1 %2").arg(f1).arg(f2)); }
+    void showCarrierFrequency(int k, const QString& text) override
+    {
+        rec.note(QString("showCarrierFrequency %1 %2").arg(k).arg(text));
+    }
+    void showCarrierLevel(int k, const QString& text) override
+    {
+        rec.note(QString("showCarrierLevel %1 %2").arg(k).arg(text));
+    }
+    void plotSweepPoint(int trace, double x, double y) override { points.push_back({trace, x, y}); }
+    void clearSweepGraph() override { rec.note("clearSweepGraph"); }
+    void cycleEnd() override { rec.note("cycleEnd"); }
+    void maxHold(bool upper) override { rec.note("maxHold", upper); }
+    void writeHistory(short order, const QString& imFreq, float level) override
+    {
+        history << QString("%1 %2 %3").arg(order).arg(imFreq).arg(double(level));
+    }
+    void logRow(int band, short order, const QString& freq, const QString& level) override
+    {
+        logRows << QString("%1 %2 %3 %4").arg(band).arg(order).arg(freq, level);
+    }
+    void alarmBeep() override { rec.note("alarmBeep"); }
+    void remoteRfOnTimer() override { rec.note("remoteRfOnTimer"); }
+    void reverseAlarm() override { rec.note("reverseAlarm"); }
+    void holdButtonUp() override { rec.note("holdButtonUp"); }
 };
 
 class RunFixture : public LinkFixture {
@@ -206,6 +263,12 @@ protected:
     // and a run-time error ends the run as the screen's error road does.
     void rfWork()
     {
+        // A sweep takes the switch's stop at the end of its cycle (the screen's guard of its RF
+        // switch holds it for the running loop).
+        if (!rfSwitch && seq.sweep && run::owner().sweepRunning()) {
+            run::owner().askSweepStop();
+            return;
+        }
         Work face(*this);
         if (const engine::Trap e = engine::rfRun(face)) {
             errors.push_back(*e);
@@ -218,7 +281,8 @@ protected:
     void touchRfOn()
     {
         rfSwitch = true;
-        run::owner().start(run::Kind::Measure, run::Who::AnalyzerTouch, [this] { rfWork(); });
+        run::owner().start(seq.sweep ? run::Kind::Sweep : run::Kind::Measure, run::Who::AnalyzerTouch,
+                           [this] { rfWork(); });
     }
 
     // A remote client's RF OFF, served in the event pass that comes next (posted as a line that
@@ -265,10 +329,16 @@ protected:
         {
             m.rec.note("lockScreens", on);
             run::owner().setRfOn(on);
+            // A sweep starts at both carriers' starts, on the rising leg.
+            if (on && m.seq.sweep) {
+                G.Sweep_F1 = static_cast<short>(m.sweep.ends.f1Start);
+                G.Sweep_F2 = static_cast<short>(m.sweep.ends.f2Start);
+                G.Sweep_Dir = 2;
+            }
         }
         engine::RunFace& sequenceFace() override { return m.seq; }
         engine::MeasureFace& measureFace() override { return m.measure; }
-        engine::SweepFace& sweepFace() override { return *m.sweepFace; }
+        engine::SweepFace& sweepFace() override { return m.sweep; }
 
     private:
         RunFixture& m;
@@ -278,7 +348,7 @@ protected:
     FaceRecord rec;
     RecordingRunFace seq{rec};
     RecordingMeasureFace measure{rec};
-    engine::SweepFace* sweepFace = nullptr;
+    RecordingSweepFace sweep{rec};
     bool rfSwitch = false;
     std::vector<run::State> states;
     std::vector<engine::RunError> errors;
