@@ -12,7 +12,7 @@
 #include "platform/ui/Form.h"
 #include "screens/ui/frmParameter.h"
 #include "sites/CableFile.h"
-#include "sites/ui/CableFace.h"
+#include "sites/ui/CableEditor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -70,12 +70,12 @@ void BM_CableAdd(benchmark::State& state)
         e.restore();
         QElapsedTimer t;
         t.start();
-        ok = CableFace::of(*e.par)->Cable_Add() && ok;
+        ok = CableEditor::of(*e.par)->Cable_Add() && ok;
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
     }
     if (!ok)
         state.SkipWithError("the add failed");
-    state.counters["cables"] = CableFace::of(*e.par)->Cable_Last + 1;
+    state.counters["cables"] = CableEditor::of(*e.par)->Cable_Last + 1;
 }
 
 void BM_TableLoad(benchmark::State& state)
@@ -84,10 +84,10 @@ void BM_TableLoad(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        CableFace::of(*e.par)->Cable_Table_Load();
+        CableEditor::of(*e.par)->Cable_Table_Load();
         state.SetIterationTime(t.nsecsElapsed() / 1e9);
     }
-    state.counters["cables"] = CableFace::of(*e.par)->Cable_Last + 1;
+    state.counters["cables"] = CableEditor::of(*e.par)->Cable_Last + 1;
 }
 
 } // namespace

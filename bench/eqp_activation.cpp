@@ -1,7 +1,7 @@
-// One activation of the equipment manager on its self-test face, as a menu or the analyzer
+// One activation of the equipment manager on its self-test page, as a menu or the analyzer
 // screen's select button brings it to the front: the instrument port closed, COM1 to COM32
 // probed (fake ports, three of them present), the settings lists set back, the instrument port
-// opened again, the rows set by model type, then the self-test face repainted. The counter
+// opened again, the rows set by model type, then the self-test page repainted. The counter
 // `probedPorts` confirms the 32 opens of each iteration. Target: under 20 ms.
 #include "BenchSupport.h"
 #include "FakePorts.h"
@@ -72,7 +72,7 @@ void BM_EquipmentManagerActivation(benchmark::State& state)
     state.counters["probedPorts"] = benchmark::Counter(static_cast<double>(probed),
                                                        benchmark::Counter::kAvgIterations);
     if (!eqp->Frame2->isVisible())
-        state.SkipWithError("the self-test face was not on screen");
+        state.SkipWithError("the self-test page was not on screen");
     else if (eqp->CmbSerialport->ListIndex() != 2 || !port.isOpen())
         state.SkipWithError("the probe did not find the instrument's port or left it closed");
 

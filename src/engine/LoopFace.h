@@ -17,6 +17,11 @@ public:
     virtual bool present() const = 0;
     // The analyzer screen's reference line (CWeditref), in the unit shown.
     virtual double referenceLine() const = 0;
+    // The settings screen's pass/fail limit (dBc): the reference level while the analyzer screen
+    // is not the active one.
+    virtual double passFailLimit() const = 0;
+    // The settings screen's alarm volume (0 off to 10): the unit's alarm sound as a loop starts.
+    virtual int alarmVolume() const = 0;
     // The run's results as the screens show them now, published for the remote replies.
     virtual void publishReadings() = 0;
     // The main field screen's RF button usable again once a loop runs.

@@ -3,7 +3,6 @@
 #include "core/link/RfCommands.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
-#include "core/state/Hooks.h"
 #include "core/state/RunOwner.h"
 #include "core/state/RunReadings.h"
 #include "core/util/Delay.h"
@@ -52,9 +51,9 @@ Trap takeSingleOrder(const MeasureFace& face)
 
 // The alarm sound of the unit at the phase start: on at the settings' volume when one receive
 // band is shown, off otherwise and while a carrier is off.
-void sendPhaseSound()
+void sendPhaseSound(const MeasureFace& face)
 {
-    const short volume = static_cast<short>(hook::read(hooks().alarmVolume, 0));
+    const short volume = static_cast<short>(face.alarmVolume());
     const bool oneBand = G.Dual_Rx != 1 || G.Analyzer_On == 0 || G.Screen_Mode != 0;
     if (G.Sound_Set == 0 && volume > 0 && oneBand)
         Send_Sound_Level(volume, 1);
@@ -287,7 +286,7 @@ Trap measurePhase(MeasureFace& face)
     // The HPA interval on the program's steady clock: it counts across midnight as it is.
     qint64 hpaChecked = clk::elapsedMs();
     if (sendReference(face, true))
-        sendPhaseSound();
+        sendPhaseSound(face);
 
     while (true) {
         sendReference(face, false);

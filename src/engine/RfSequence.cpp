@@ -101,6 +101,10 @@ Checked<bool> rfOnSequence(RunFace& face)
     Delay_Sec(1.3f);
     if (!face.analyzerPresent())
         return {false, std::nullopt};
+    // A stop served while the carriers settled has switched them off: nothing of a running run
+    // follows (the REC button stays unusable, the owner stays idle).
+    if (!face.rfSwitchOn())
+        return kEndedByTheStop;
     if (!leaving::mayStart())
         return abandoned(face);
     if (run::owner().runKind() != run::Kind::Sweep)

@@ -21,7 +21,7 @@ float referenceLevel(const LoopFace& face)
 {
     if (G.Analyzer_On == 1)
         return static_cast<float>(face.referenceLine());
-    return static_cast<float>(hook::read(hooks().passFailLimit, 0.0));
+    return static_cast<float>(face.passFailLimit());
 }
 
 } // namespace

@@ -45,6 +45,9 @@ public:
     virtual void cycleEnd() = 0;
     // The max-hold marker and peak label of a leg moved to its run maximum (SweepMaxHold).
     virtual void maxHold(bool upper) = 0;
+    // A line of the history file (Write_History: the order, the IM frequency text, the level in
+    // dBc), while the history records.
+    virtual void writeHistory(short order, const QString& imFreq, float level) = 0;
     // A log row of the point in receive band 1's log or 2's (Insert_PIM_Value, Insert_PIM_Value2).
     virtual void logRow(int band, short order, const QString& freq, const QString& level) = 0;
     // The main window's alarm beep (when the main window is there).

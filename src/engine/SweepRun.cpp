@@ -3,7 +3,6 @@
 #include "core/link/RfCommands.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
-#include "core/state/Hooks.h"
 #include "core/state/RunOwner.h"
 #include "core/state/RunReadings.h"
 #include "core/util/MessageBox.h"
@@ -71,7 +70,7 @@ bool sweepStart(SweepFace& face)
     loopStart(face);
     Send_Byte_Command(rfcmd::Alc, 0, 0);
     if (sendReference(face, true)) {
-        const short volume = static_cast<short>(hook::read(hooks().alarmVolume, 0));
+        const short volume = static_cast<short>(face.alarmVolume());
         if (volume > 0 && G.Sound_Set == 0)
             Send_Sound_Level(volume, 1);
         else
@@ -278,8 +277,8 @@ void logPoint(SweepFace& face, const SweepShot& shot, float level)
         face.alarmBeep();
     if (G.Hist_State != HistState::Off) {
         G.Hist_State = HistState::Records;
-        hook::call(hooks().writeHistory, shot.order, vb::Format(shot.imFreq, "####.0#"),
-                   static_cast<float>(vb::Val(vb::Format(level, "###0.00"))));
+        face.writeHistory(shot.order, vb::Format(shot.imFreq, "####.0#"),
+                          static_cast<float>(vb::Val(vb::Format(level, "###0.00"))));
     }
     const QString freqText = vb::Format(shot.imFreq, "####.0");
     const QString levelText = vb::Format(level, "###0.00");

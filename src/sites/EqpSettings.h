@@ -1,5 +1,5 @@
 #pragma once
-// The equipment manager's settings face without its widgets: the entries of its lists, the
+// The equipment manager's settings page without its widgets: the entries of its lists, the
 // time-axis and sound choices as indexes, the parts of a dual-band equipment name, the band
 // change test of SET and the texts it shows.
 #include <QString>

@@ -1,5 +1,5 @@
 #pragma once
-// Which rows of the equipment manager's self-test face the connected unit has: the fan results
+// Which rows of the equipment manager's self-test page the connected unit has: the fan results
 // by model type and serial number, and the second local oscillator's row of a unit with two
 // receive bands and one transmit band.
 #include <QString>

@@ -180,7 +180,7 @@ struct Globals {
     short Freq_Inc_Held = 0;             // 1 from a frequency up press until its handling ends
     short Freq_Dec_Held = 0;             // the same for the down button
     short Im_List_New = 0;               // 1 = the analyzer's IM-order lists were just rebuilt
-    short Cable_Edit_From = 0;           // the editor's cable face opened by 1 frmDist, 2 frmPFD_VSWR
+    short Cable_Edit_From = 0;           // the editor's cable panel opened by 1 frmDist, 2 frmPFD_VSWR
 
     // ---- Application core: start-up, menus, program-wide timers, capture ----
     short Lang_Eng = 0;                  // 2 = every text is the English one

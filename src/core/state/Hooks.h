@@ -140,7 +140,7 @@ struct Hooks {
     std::function<void()> showSettings;
     std::function<void()> loadSettings;
     // The settings screen's pass/fail limit frmsysinfo.CWNum_gp (dBc) and alarm volume
-    // frmsysinfo.Slidesnd (0 off to 10), as the measurement reads them.
+    // frmsysinfo.Slidesnd (0 off to 10), as the analyzer's loop faces read them.
     std::function<double()> passFailLimit;
     std::function<int()> alarmVolume;
     // frmMainTop.Vswr_Table_Check (VSWR.dat matches the unit's correction table) and
@@ -172,13 +172,13 @@ struct Hooks {
     // history file while Hist_State is not Off. Installed by the history subsystem.
     std::function<void(short order, const QString& imFreq, float level)> writeHistory;
 
-    // ---- Parameter editor: the faces the sites subsystem gives it ----
-    // Builds the carrier/site faces and the cable face into frmParameter as it is built (their
+    // ---- Parameter editor: the panels the sites subsystem gives it ----
+    // Builds the carrier/site panels and the cable panel into frmParameter as it is built (their
     // controls are the editor's members). Installed by the sites subsystem.
-    std::function<void(frmParameter& editor)> buildParameterFaces;
-    // frmParameter.Form_Activate: the faces back in their places; the cable face reads Cable.dat
+    std::function<void(frmParameter& editor)> buildParameterPanels;
+    // frmParameter.Form_Activate: the panels back in their places; the cable panel reads Cable.dat
     // when a fault-location screen opened the editor.
-    std::function<void(frmParameter& editor)> activateParameterFaces;
+    std::function<void(frmParameter& editor)> activateParameterPanels;
 
     // ---- Measurement screens: the run's first reading ----
     // A measurement loop starts under remote control (engine::loopStart): the deferred

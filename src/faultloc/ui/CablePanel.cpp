@@ -7,7 +7,7 @@
 #include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbLabel.h"
 #include "screens/ui/frmParameter.h"
-#include "sites/ui/CableFace.h"
+#include "sites/ui/CableEditor.h"
 
 #include <algorithm>
 #include <utility>
@@ -153,11 +153,11 @@ void CablePanel::Cable_Delete()
 
 void CablePanel::addCable()
 {
-    // The cable editor is the parameter screen's cable face.
+    // The cable editor is the parameter screen's cable panel.
     G.Cable_Edit_From = m_editFrom;
     if (m_hideScreen)
         m_hideScreen();
-    CableFace::of(*forms::frmParameter_())->openCableEditor();
+    CableEditor::of(*forms::frmParameter_())->openCableEditor();
 }
 
 bool CablePanel::buttonChanged(int index, bool value)

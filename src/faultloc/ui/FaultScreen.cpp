@@ -10,7 +10,7 @@
 #include "platform/ui/controls/VbFrame.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
-#include "sites/ui/CableFace.h"
+#include "sites/ui/CableEditor.h"
 
 #include <QAction>
 
@@ -93,7 +93,7 @@ void leaveScreen(const std::function<void()>& unload)
         for (QAction* a : {f->mnuselftest, f->mnuconnection, f->mnuproginformation})
             a->setEnabled(true);
     if (forms::loaded<frmParameter>())
-        CableFace::of(*forms::frmParameter_())->restorePanelsAfterCable();
+        CableEditor::of(*forms::frmParameter_())->restorePanelsAfterCable();
     unload();
     hooks().showFieldScreen();
 }

@@ -1,4 +1,4 @@
-// The distance-to-PIM screen's face (1024 x 600, places in twips), its load and activation,
+// The distance-to-PIM screen's layout (1024 x 600, places in twips), its load and activation,
 // the band button and the hidden frequency fields.
 #include "faultloc/ui/frmDist.h"
 
@@ -31,11 +31,11 @@ constexpr formkit::ButtonKit button{13};
 
 frmDist::frmDist()
 {
-    buildFace();
+    buildControls();
     buildHidden();
 }
 
-void frmDist::buildFace()
+void frmDist::buildControls()
 {
     faultscreen::buildTop(this, 0, 1);
     CWbtnmode.on(&CWButton::onValueChanged,

@@ -3,7 +3,7 @@
 // and distance to a PIM source in metres or feet, and the buttons Start, Stop, Capture, band
 // and Back. The measurement itself is DistanceMeasurement; this screen is its face.
 //
-// Split by concern: frmDist.cpp (face, load, activation, band and frequency fields),
+// Split by concern: frmDist.cpp (layout, load, activation, band and frequency fields),
 // frmDist_measure.cpp (Start, Stop, the measurement's face), frmDist_report.cpp (PDF export).
 #include "faultloc/DistanceMeasurement.h"
 #include "faultloc/ui/ScreenFace.h"
@@ -80,7 +80,7 @@ public:
     void exportReport() override { PDF_Export(); }
 
 private:
-    void buildFace();
+    void buildControls();
     void buildSweepPanel();
     void buildResultPanel();
     void buildButtons();

@@ -1,4 +1,4 @@
-// The VSWR line monitor's face (places in twips), its load, activation and Back, the two views,
+// The VSWR line monitor's layout (places in twips), its load, activation and Back, the two views,
 // the band button, the hidden sweep fields and the distance unit.
 #include "faultloc/ui/frmPFD_VSWR.h"
 
@@ -42,11 +42,11 @@ CWButton* named(CWButton* b, const QString& name)
 
 frmPFD_VSWR::frmPFD_VSWR()
 {
-    buildFace();
+    buildControls();
     buildHidden();
 }
 
-void frmPFD_VSWR::buildFace()
+void frmPFD_VSWR::buildControls()
 {
     faultscreen::buildTop(this, 3, 2);
     CWbtPDF = named(button(cable, "PDF Output", 10860, 150, 2700, 660), "CWbtPDF");

@@ -4,7 +4,7 @@
 // frequency with its markers and reference line. The measurement itself is VswrMeasurement; this
 // screen is its face.
 //
-// Split by concern: frmPFD_VSWR.cpp (face, load, activation, back, views, band and frequency
+// Split by concern: frmPFD_VSWR.cpp (layout, load, activation, back, views, band and frequency
 // fields, distance unit), frmPFD_VSWR_measure.cpp (Start, Stop, the measurement's face),
 // frmPFD_VSWR_markers.cpp (markers, reference line, marker mode, VSWR axis),
 // frmPFD_VSWR_report.cpp (the PDF button and the report).
@@ -108,7 +108,7 @@ public:
     static QString graphPicturePath();
 
 private:
-    void buildFace();
+    void buildControls();
     void buildResultPanels();
     void buildButtons();
     void buildGraphView();

@@ -9,7 +9,7 @@
 
 namespace logbookstyle {
 
-void paintFace(QWidget* form)
+void paintBackground(QWidget* form)
 {
     QPalette p = form->palette();
     p.setColor(QPalette::Window, background());

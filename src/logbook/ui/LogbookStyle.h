@@ -1,5 +1,5 @@
 #pragma once
-// The face of the history subsystem's forms: background, titles, captions, value boxes, table
+// The look of the history subsystem's forms: background, titles, captions, value boxes, table
 // headings and cells, buttons; positions in pixels of the 1024 x 600 screen.
 #include "platform/ui/FormKit.h"
 
@@ -16,7 +16,7 @@ inline QColor background() { return QColor(0xDA, 0xED, 0xEF); }
 inline QColor headingColour() { return QColor(47, 47, 151); }
 
 // The form's background colour.
-void paintFace(QWidget* form);
+void paintBackground(QWidget* form);
 // A big bold title.
 VbLabel* title(QWidget* parent, const QString& text, int left, int top, int width);
 // A caption ("Site :") and a boxed value label.

@@ -30,7 +30,7 @@ bool saved(const cardb::SaveResult& r)
 frmCardel::frmCardel()
 {
     setCaption("Data Mng");
-    logbookstyle::paintFace(this);
+    logbookstyle::paintBackground(this);
     datamng::headingPanel(this, "DELETE - Carrier / Site", "Erases Carriers / Sites and related log files!");
     buildPanels();
     buildWarning();

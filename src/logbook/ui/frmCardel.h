@@ -5,7 +5,7 @@
 // and compared with the first line of Pwd.ini). A child of the main window, loaded once and then
 // hidden and shown; its option groups are its own, and its Delete acts on the options and the
 // carrier and site it shows (its read-outs follow the selection after every deletion).
-#include "logbook/ui/DataMngFace.h"
+#include "logbook/ui/DataMngPanels.h"
 #include "logbook/ui/OptionGroup.h"
 #include "platform/ui/Form.h"
 

@@ -20,7 +20,7 @@
 frmDatacpy::frmDatacpy()
 {
     setCaption("Data Mng");
-    logbookstyle::paintFace(this);
+    logbookstyle::paintBackground(this);
     datamng::headingPanel(this, "COPY - History (log files)");
     buildExportPanel();
     buildOptionPanels();

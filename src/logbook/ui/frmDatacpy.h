@@ -4,7 +4,7 @@
 // appended to one export file, normally on a USB stick, which can then be removed safely. A
 // child of the main window, loaded once and then hidden and shown; the export path and the date
 // texts stay between visits. Its option groups are its own.
-#include "logbook/ui/DataMngFace.h"
+#include "logbook/ui/DataMngPanels.h"
 #include "logbook/ui/OptionGroup.h"
 #include "platform/ui/Form.h"
 

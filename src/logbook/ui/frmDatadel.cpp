@@ -15,7 +15,7 @@
 frmDatadel::frmDatadel()
 {
     setCaption("Data Mng");
-    logbookstyle::paintFace(this);
+    logbookstyle::paintBackground(this);
     datamng::headingPanel(this, "DELETE - History (log files)", "Selected log files will be erased!");
     buildPanels();
     buildBottomRow();

@@ -4,7 +4,7 @@
 // every site of every carrier deleted, each site's file.info rewritten without them. A child of
 // the main window, loaded once and then hidden and shown; its option groups are its own, and its
 // Delete acts only on the options it shows.
-#include "logbook/ui/DataMngFace.h"
+#include "logbook/ui/DataMngPanels.h"
 #include "logbook/ui/OptionGroup.h"
 #include "platform/ui/Form.h"
 

@@ -44,12 +44,12 @@ void graphColours(short mode)
 frmPrint::frmPrint()
 {
     setObjectName("frmPrint");
-    buildFace();
+    buildControls();
 }
 
-void frmPrint::buildFace()
+void frmPrint::buildControls()
 {
-    paintFace(this);
+    paintBackground(this);
     setFixedSize(1000, 440);
 
     // The summary boxes, left.

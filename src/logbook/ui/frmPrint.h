@@ -48,5 +48,5 @@ public:
     VbLabel* lblTime = nullptr;
 
 private:
-    void buildFace();
+    void buildControls();
 };

@@ -23,8 +23,8 @@ namespace {
 constexpr int kKeyW = 1005, kKeyWideW = 1605, kKeyH = 870;  // twips
 constexpr int kGap = 90;
 
-// The face of a key: its text in black on a light key.
-QPixmap keyFace(const QString& text, int widthPx, int heightPx)
+// The picture of a key: its text in black on a light key.
+QPixmap keyPicture(const QString& text, int widthPx, int heightPx)
 {
     QPixmap pm(widthPx, heightPx);
     pm.fill(Qt::transparent);
@@ -44,10 +44,10 @@ QPixmap keyFace(const QString& text, int widthPx, int heightPx)
 
 } // namespace
 
-KeyPicture::KeyPicture(const QString& face, QWidget* parent) : QLabel(parent)
+KeyPicture::KeyPicture(const QString& caption, QWidget* parent) : QLabel(parent)
 {
     accessibility::attachTouch(this);  // described by its name, pressed as a touch
-    setAccessibleName(face);
+    setAccessibleName(caption);
     setFocusPolicy(Qt::NoFocus);  // the box keeps the keyboard focus
     setScaledContents(true);
 }
@@ -72,7 +72,7 @@ frmPwd::frmPwd()
     setWindowModality(Qt::ApplicationModal);
     setCaption("Password");
     setFixedSize(twips::toPx(5700), twips::toPx(4500));
-    logbookstyle::paintFace(this);
+    logbookstyle::paintBackground(this);
 
     Label1 = new VbLabel("Please Input Password.", this);
     Label1->setObjectName("Label1");
@@ -90,9 +90,9 @@ frmPwd::frmPwd()
     // Three rows of four keys: 1 2 3 0 / 4 5 6 OK / 7 8 9 Cancel.
     const int rows[3][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
     const int left0 = (5700 - (3 * kKeyW + kKeyWideW + 3 * kGap)) / 2;
-    auto place = [this](KeyPicture* k, const QString& face, int left, int top, int width) {
+    auto place = [this](KeyPicture* k, const QString& caption, int left, int top, int width) {
         k->setGeometry(twips::toPx(left), twips::toPx(top), twips::toPx(width), twips::toPx(kKeyH));
-        k->setPixmap(keyFace(face, twips::toPx(width), twips::toPx(kKeyH)));
+        k->setPixmap(keyPicture(caption, twips::toPx(width), twips::toPx(kKeyH)));
     };
     auto digitKey = [&](int digit, int left, int top, int width) {
         auto* k = new KeyPicture(QString::number(digit), this);

@@ -15,7 +15,7 @@ class VbTextBox;
 class KeyPicture : public QLabel {
     Q_OBJECT
 public:
-    KeyPicture(const QString& face, QWidget* parent);
+    KeyPicture(const QString& caption, QWidget* parent);
     std::function<void()> onMouseDown;
     std::function<void()> onMouseUp;
 

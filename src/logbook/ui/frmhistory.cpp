@@ -36,14 +36,14 @@ constexpr int kBarTop = 452;  // the page bar and the buttons beside it
 frmhistory::frmhistory()
 {
     setCaption("Site History");
-    buildFace();
+    buildControls();
 }
 
-// The face: the site line, the ten rows under their headings, the page bar and the report and
+// The layout: the site line, the ten rows under their headings, the page bar and the report and
 // close buttons.
-void frmhistory::buildFace()
+void frmhistory::buildControls()
 {
-    paintFace(this);
+    paintBackground(this);
     title(this, "Site History", 16, 8, 300);
     buildSiteLine();
     for (const Column& c : kColumns)

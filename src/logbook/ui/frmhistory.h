@@ -61,7 +61,7 @@ public:
     static QColor plainColour() { return QColor(255, 255, 255); }
 
 private:
-    void buildFace();
+    void buildControls();
     void buildSiteLine();
     void buildRow(int d);
     void buildPageBar();

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace formkit {
 
-// The buttons of one form: the point size of their bold caption face and the twips in one unit
+// The buttons of one form: the point size of their bold caption font and the twips in one unit
 // of their positions (1: twips, 15: pixels). A form keeps one, named button:
 //   constexpr formkit::ButtonKit button{12};
 //   CWbtdata = button(this, "DATA", 6900, 6900, 1755, 765);

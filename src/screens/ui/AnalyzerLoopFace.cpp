@@ -1,5 +1,6 @@
 #include "screens/ui/AnalyzerLoopFace.h"
 
+#include "core/state/Hooks.h"
 #include "core/ui/frmMDI.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
@@ -11,6 +12,12 @@
 namespace analyzerloop {
 
 double referenceLine(const frmMain& analyzer) { return analyzer.CWeditref->Value(); }
+
+// The settings screen is a form of the sites subsystem, above this one: its values come through
+// the hooks it installs.
+double passFailLimit() { return hook::read(hooks().passFailLimit, 0.0); }
+
+int alarmVolume() { return hook::read(hooks().alarmVolume, 0); }
 
 void publishReadings(frmMain& analyzer) { analyzer.Publish_Readings(); }
 

@@ -11,6 +11,8 @@ class frmMain;
 
 namespace analyzerloop {
 double referenceLine(const frmMain& analyzer);
+double passFailLimit();
+int alarmVolume();
 void publishReadings(frmMain& analyzer);
 void fieldRfButtonEnabled(bool on);
 void showHpaTemperatures(const QString& text);
@@ -23,6 +25,10 @@ public:
 
     bool present() const override { return !m.isNull(); }
     double referenceLine() const override { return m ? analyzerloop::referenceLine(*m) : 0.0; }
+    // The settings screen's values are read whether the analyzer screen is there or not: the
+    // settings screen is a form of its own.
+    double passFailLimit() const override { return analyzerloop::passFailLimit(); }
+    int alarmVolume() const override { return analyzerloop::alarmVolume(); }
     void publishReadings() override
     {
         if (m)

@@ -1,5 +1,6 @@
 #include "screens/ui/AnalyzerSweepFace.h"
 
+#include "core/state/Hooks.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
 #include "platform/VbNum.h"
@@ -71,6 +72,13 @@ void AnalyzerSweepFace::maxHold(bool upper)
 {
     if (m)
         m->SweepMaxHold(upper);
+}
+
+// The history file is the logbook's, above this subsystem: it is written through its hook,
+// whether the analyzer screen is there or not.
+void AnalyzerSweepFace::writeHistory(short order, const QString& imFreq, float level)
+{
+    hook::call(hooks().writeHistory, order, imFreq, level);
 }
 
 void AnalyzerSweepFace::logRow(int band, short order, const QString& freq, const QString& level)

@@ -25,6 +25,7 @@ public:
     void clearSweepGraph() override;
     void cycleEnd() override;
     void maxHold(bool upper) override;
+    void writeHistory(short order, const QString& imFreq, float level) override;
     void logRow(int band, short order, const QString& freq, const QString& level) override;
     void alarmBeep() override;
     void remoteRfOnTimer() override;

@@ -79,10 +79,10 @@ void KeyImage::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(r, 7, 7);
     const bool pressed = m_border == 1;
-    QColor face = lit ? controlstyle::buttonOnColor() : QColor(250, 251, 252);
+    QColor fill = lit ? controlstyle::buttonOnColor() : QColor(250, 251, 252);
     if (pressed)
-        face = face.darker(118);
-    p.fillPath(path, face);
+        fill = fill.darker(118);
+    p.fillPath(path, fill);
     p.setPen(QPen(pressed ? QColor(30, 90, 200) : QColor(120, 128, 140), pressed ? 3.0 : 1.2));
     p.drawPath(path);
     p.setPen(controlstyle::buttonTextColor());

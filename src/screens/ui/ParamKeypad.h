@@ -22,7 +22,7 @@ void setEditor(QWidget* editor);
 QWidget* editor();
 // The object name of a control ("txtname") or of an element of a control array ("TxtOff(1)").
 QString controlName(const QString& name, int index = -1);
-// A control of the editor's faces named as controlName gives it, and placed (twips).
+// A control of the editor's panels named as controlName gives it, and placed (twips).
 template <class T>
 T* named(T* control, const char* name, int index = -1)
 {

@@ -12,7 +12,7 @@
 #include "platform/ui/controls/Twips.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbFrame.h"
-#include "screens/ui/AnalyzerFace.h"
+#include "screens/ui/AnalyzerLabels.h"
 #include "screens/ui/RepaintLimiter.h"
 #include "screens/ui/ReverseLabel.h"
 #include "screens/ui/frmswppara.h"
@@ -25,17 +25,17 @@ frmMain* frmMain_() { return forms::get<frmMain>(); }
 
 namespace {
 
-const QColor kFace(34, 39, 46);
+const QColor kBackground(34, 39, 46);
 const QColor kPanel(20, 24, 30);
 const QColor kLevel(120, 230, 140);
-using analyzerface::kDim;
-using analyzerface::kText;
+using analyzerlabels::kDim;
+using analyzerlabels::kText;
 
 // A read-out of the screen: bold, right-aligned unless told otherwise.
 VbLabel* readout(QWidget* parent, const QString& caption, double points, const QColor& color,
                  Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter)
 {
-    return analyzerface::label(parent, caption, points, color, align, true);
+    return analyzerlabels::label(parent, caption, points, color, align, true);
 }
 
 constexpr formkit::ButtonKit button;
@@ -47,7 +47,7 @@ frmMain::frmMain()
     setWindowTitle("Rudodiru");
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, kFace);
+    p.setColor(QPalette::Window, kBackground);
     p.setColor(QPalette::WindowText, kText);
     setPalette(p);
     buildControls();
@@ -184,7 +184,7 @@ void frmMain::buildTimers()
     Timer_Sweep = timer(1000);
 }
 
-// The face at 1024 x 600: carrier read-outs along the top with the RF button beside them, the
+// The layout at 1024 x 600: carrier read-outs along the top with the RF button beside them, the
 // command and mode buttons in the left column, the IM-order lists above the graphs, the graphs
 // of the view in the middle and the result frames on the right (frmMain_view.cpp lays out the
 // views and the sweep panel).
@@ -197,7 +197,7 @@ void frmMain::layoutControls()
     auto caption = [](QWidget* parent, const QString& text, int left, int top, int width,
                       int height) {
         auto* l = new QLabel(text, parent);
-        l->setFont(analyzerface::font(11));
+        l->setFont(analyzerlabels::font(11));
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, kDim);

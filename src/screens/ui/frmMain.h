@@ -10,7 +10,7 @@
 // buttons, indicator, keys), frmMain_rftime.cpp (RF-time limit), frmMain_result.cpp (result
 // display and log rows), frmMain_aging.cpp (the aging buttons and clock), frmMain_sweep.cpp and
 // frmMain_sweepdata.cpp (the frequency sweep's set-up, buttons, run clock and data store).
-// The display: frmMain_view.cpp (face, activation, views, mode and command buttons),
+// The display: frmMain_view.cpp (layout, activation, views, mode and command buttons),
 // frmMain_unit.cpp (unit, zoom, reference line), frmMain_minmax.cpp (min/max annotations),
 // frmMain_lists.cpp (IM-order lists, sweep legend, graph events), frmMain_plot.cpp (IM labels,
 // markers, time plot, graph colours); their rules in screens/AnalyzerRules.h.
@@ -165,7 +165,7 @@ public:
     std::array<short, 5> Slot_Order{};
     std::array<short, 5> Slot_Order2{};
 
-    // ---- Analyzer display: face, views and modes (frmMain_view.cpp) ----
+    // ---- Analyzer display: layout, views and modes (frmMain_view.cpp) ----
     ControlArray<VbFrame> Frame5{"Frame5"};       // result frames 0..7 (band 1: 0..3)
     ControlArray<VbLabel> lblimunit{"lblimunit"}; // unit captions: frame k's pair (k, k+4) or (2k+1, 2k)
     ControlArray<VbLabel> Label1{"Label1"};       // 6 "Ref. Line", 7 "IM  :"

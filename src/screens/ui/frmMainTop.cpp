@@ -17,7 +17,7 @@ frmMainTop::frmMainTop()
 {
     setObjectName("frmMainTop");
     diskQuery = [] { Get_Disk_Space(); };
-    buildFace();
+    buildControls();
     buildTimers();
     wireHandlers();
     // Key preview: the screen sees every key before the control that has the focus.

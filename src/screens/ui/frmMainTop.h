@@ -4,7 +4,7 @@
 // the buttons to the other screens.
 //
 // Split by concern: frmMainTop.cpp (wiring, handler scope and the deferred restart, keys,
-// fault-location services), frmMainTop_layout.cpp and frmMainTop_places.h (the face),
+// fault-location services), frmMainTop_layout.cpp and frmMainTop_places.h (the layout),
 // frmMainTop_load.cpp (load), frmMainTop_activate.cpp (activation), frmMainTop_timers.cpp
 // (clocks, blinks, RSSI poll, read-out clicks), frmMainTop_rf.cpp (RF button),
 // frmMainTop_buttons.cpp (select row, REC, exit and the other buttons), frmMainTop_unit.cpp
@@ -158,7 +158,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void buildFace();
+    void buildControls();
     void buildCarrierPanel();
     void buildReadoutPanel();
     void buildLevelBar();

@@ -1,4 +1,4 @@
-// The main field screen's face at 1024 x 600, one function per panel; places in twips (15 to a
+// The main field screen's layout at 1024 x 600, one function per panel; places in twips (15 to a
 // pixel). Every control carries its program name as object name ("CWbtnselect(7)" for an
 // element of a control array).
 #include "screens/ui/frmMainTop.h"
@@ -40,7 +40,7 @@ T* named(T* w, const QString& name)
     return w;
 }
 
-// A label of the face: one line, never wrapped.
+// A label of the screen: one line, never wrapped.
 VbLabel* label(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                int width, int height, const QFont& f,
                Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -94,7 +94,7 @@ QPixmap rfWarning(int size)
 
 } // namespace
 
-void frmMainTop::buildFace()
+void frmMainTop::buildControls()
 {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kBackground);

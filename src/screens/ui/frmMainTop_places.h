@@ -1,6 +1,6 @@
 #pragma once
 // The two places of the main field screen's PIM read-outs: the big one (the unit chosen) and
-// the small one (the other unit). The face is built with them and the unit switch swaps the
+// the small one (the other unit). The layout is built with them and the unit switch swaps the
 // read-outs between them.
 #include "platform/ui/controls/Twips.h"
 #include "platform/ui/controls/VbLabel.h"

@@ -1,4 +1,4 @@
-// The analyzer screen's face: the result frames, lists, left-column buttons, sweep panel and
+// The analyzer screen's layout: the result frames, lists, left-column buttons, sweep panel and
 // legend; the activation, the three views and the result frames of each, the mode buttons with
 // ALC held off across sweep mode, and the return, parameter-editor, self-test, capture and
 // sweep-parameter buttons.
@@ -22,7 +22,7 @@
 #include "platform/ui/controls/VbFrame.h"
 #include "platform/ui/controls/VbTextBox.h"
 #include "screens/AnalyzerRules.h"
-#include "screens/ui/AnalyzerFace.h"
+#include "screens/ui/AnalyzerLabels.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
 #include "screens/ui/frmswppara.h"
@@ -31,9 +31,9 @@
 
 namespace {
 
-using analyzerface::kDim;
-using analyzerface::kText;
-const QColor kFrameFace(238, 240, 243);
+using analyzerlabels::kDim;
+using analyzerlabels::kText;
+const QColor kFrameBackground(238, 240, 243);
 // Value colours of the result slots (k and k + 4).
 const QColor kSlotColor[4] = {QColor(0, 128, 0), QColor(0, 128, 128), QColor(255, 0, 255),
                               QColor(128, 128, 0)};
@@ -52,7 +52,7 @@ constexpr int kListHeight = 480;
 constexpr int kCmbLeftDual = 9120;
 constexpr int kCmbLeftSingle = 12360;
 
-using analyzerface::label;
+using analyzerlabels::label;
 
 constexpr formkit::ButtonKit button;
 
@@ -106,7 +106,7 @@ void frmMain::buildResultFrames()
         auto* f = new VbFrame(this);
         f->setAutoFillBackground(true);
         QPalette p = f->palette();
-        p.setColor(QPalette::Window, kFrameFace);
+        p.setColor(QPalette::Window, kFrameBackground);
         p.setColor(QPalette::WindowText, QColor(40, 40, 40));
         f->setPalette(p);
         f->setStyleSheet("QGroupBox { background-color: rgb(238, 240, 243); "
@@ -288,15 +288,15 @@ void frmMain::layoutDisplay()
             l->show();
         }
         lblimfreq(k).setForeColor(QColor(30, 30, 30));
-        lblimfreq(k).setFont(analyzerface::font(11, true));
+        lblimfreq(k).setFont(analyzerlabels::font(11, true));
         lblimfreq(k).Move(90, 60, 3060, 360);
         lblimdbc(k).setForeColor(kSlotColor[s]);
-        lblimdbc(k).setFont(analyzerface::font(24, true));
+        lblimdbc(k).setFont(analyzerlabels::font(24, true));
         lblimdbc(k).setCaption("-198.0");
         lblimdbc(k).Move(60, 435, 2280, 600);
         mainUnit.Move(2400, 510, 780, 480);
         lblimdbm(k).setForeColor(kSlotColor[s]);
-        lblimdbm(k).setFont(analyzerface::font(12, true));
+        lblimdbm(k).setFont(analyzerlabels::font(12, true));
         lblimdbm(k).setCaption("-200.0");
         lblimdbm(k).Move(60, 1050, 2280, 390);
         otherUnit.Move(2400, 1050, 780, 390);

@@ -1,5 +1,5 @@
 // The parameter editor's build, load and activation. Positions are twips (15 to a pixel); the
-// upper part holds the measurement face (header, carrier 1, carrier 2, switches, IM), the lower
+// upper part holds the measurement panel (header, carrier 1, carrier 2, switches, IM), the lower
 // part the on-screen keyboard.
 #include "screens/ui/frmParameter.h"
 
@@ -21,7 +21,7 @@ frmParameter* frmParameter_() { return forms::get<frmParameter>(); }
 
 namespace {
 
-const QColor kFaceColour(226, 231, 238);
+const QColor kBackground(226, 231, 238);
 
 // Names a control as the program knows it: "CWeditfreq", or "CWeditfreq(1)" in a control array.
 using keypad::named;
@@ -52,7 +52,7 @@ frmParameter::frmParameter()
     setObjectName("frmParameter");
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, kFaceColour);
+    p.setColor(QPalette::Window, kBackground);
     setPalette(p);
 
     buildMeasurementHeader();
@@ -60,8 +60,8 @@ frmParameter::frmParameter()
     buildCarrierPanel(2, 4440);
     buildSwitchPanel();
     buildImPanel();
-    // The carrier/site and cable faces of the sites subsystem, hosted here.
-    hook::call(hooks().buildParameterFaces, *this);
+    // The carrier/site and cable panels of the sites subsystem, hosted here.
+    hook::call(hooks().buildParameterPanels, *this);
     keyboard = named(new ParamKeyboard(this), "ParamKeyboard");
     wireHandlers();
     setTabOrder();
@@ -72,7 +72,7 @@ frmParameter::frmParameter()
     hooks().alcButtonOn = [self] { return self && self->CWButton1->Value(); };
 }
 
-// Header of the measurement face: its title and band, the ALC switch and the Back button.
+// Header of the measurement panel: its title and band, the ALC switch and the Back button.
 void frmParameter::buildMeasurementHeader()
 {
     Frame1 = placed(named(new VbFrame("Measurement Parameter", this), "Frame1"), 120, 120, 8760, 1320);
@@ -252,8 +252,8 @@ void frmParameter::Form_Activate()
             forms::frmMDI_()->window_set();
         }
     }
-    // The hosted faces back in their places; the cable face reads Cable.dat for the cable editor.
-    hook::call(hooks().activateParameterFaces, *this);
+    // The hosted panels back in their places; the cable panel reads Cable.dat for the cable editor.
+    hook::call(hooks().activateParameterPanels, *this);
     IM_Layout();
     Frame1->Move(120, 120);
 

@@ -9,10 +9,10 @@
 // frmParameter_levels.cpp (levels, OFF boxes, carrier-2 switch, offset, ALC, receive band,
 // Auto IM), frmParameter_buttons.cpp (up/down buttons and their hold repeat),
 // frmParameter_focus.cpp (field colours, keyboard layout, key filters, typed levels).
-// It hosts the sites subsystem's record editor (sites/ui/RecordFaces: the carrier and site faces
-// and the Back button) and cable editor (sites/ui/CableFace: the cable face of the fault-location
+// It hosts the sites subsystem's record editor (sites/ui/RecordEditor: the carrier and site panels
+// and the Back button) and cable editor (sites/ui/CableEditor: the cable panel of the fault-location
 // screens): they build their controls into the editor as members of it, through the hooks
-// buildParameterFaces and activateParameterFaces.
+// buildParameterPanels and activateParameterPanels.
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/ControlArray.h"
 #include "platform/ui/controls/CWButton.h"
@@ -57,15 +57,15 @@ public:
     ControlArray<CWButton> CWBtn_freq_Inc, CWBtn_freq_Dec, CWBtn_power_Inc, CWBtn_power_Dec;
 
     // ---- frames and captions ----
-    VbFrame* Frame1 = nullptr;        // measurement face: title and band plan
+    VbFrame* Frame1 = nullptr;        // measurement panel: title and band plan
     VbLabel* lblband = nullptr;       // in Frame1: the band and its receive bands
     ControlArray<VbFrame> Picture6;   // 2 carrier 1, 3 carrier 2, 4 IM, 5 Auto IM / P1=P2 / cable loss
     ControlArray<VbLabel> Label1;     // 0 F1, 1 P1, 3 F2, 4 P2, 2 and 5 "IM", 6 "Cable Loss", 7 "(P1, P2)"
     CWButton* CWbtnclose = nullptr;   // "Back": the close-and-apply step of the record editor
 
-    // ---- record and cable faces (built, filled and handled by the sites subsystem's editors) ----
-    VbTextBox* txtname = nullptr;          // carrier name (carrier face)
-    ControlArray<VbFrame> Picture1;        // 0 site header, 1 site fields (site face)
+    // ---- record and cable panels (built, filled and handled by the sites subsystem's editors) ----
+    VbTextBox* txtname = nullptr;          // carrier name (carrier panel)
+    ControlArray<VbFrame> Picture1;        // 0 site header, 1 site fields (site panel)
     VbTextBox* txt_site_name = nullptr;    // in Picture1(0)
     VbTextBox* txt_site = nullptr;         // in Picture1(1)
     VbTextBox* txt_feed = nullptr;
@@ -76,10 +76,10 @@ public:
     VbTextArea* txt_info = nullptr;        // info lines 1 to 4
     CWButton* CWbtcomment = nullptr;       // comment toggle: on shows the info box
     short dupli = 0;                       // -1: txtname is a stored carrier's name (FrmSelect.DUPLICATE_c)
-    ControlArray<VbFrame> Frame_cable;     // (0): the cable face
+    ControlArray<VbFrame> Frame_cable;     // (0): the cable panel
     ControlArray<VbTextBox> txt_Cable_data; // 0 name, 1 velocity (%), 2 attenuation (dB/m)
-    CWButton* CWbtsave = nullptr;          // cable face: "Save"
-    CWButton* CWBtCancel = nullptr;        // cable face: "Cancel"
+    CWButton* CWbtsave = nullptr;          // cable panel: "Save"
+    CWButton* CWBtCancel = nullptr;        // cable panel: "Cancel"
 
     ParamKeyboard* keyboard = nullptr;     // the on-screen keyboard (Img_* keys, Shift_On)
 
@@ -122,7 +122,7 @@ public:
     void CWBtn_power_Inc_ValueChanged(int index, bool value);
     void CWBtn_power_Dec_ValueChanged(int index, bool value);
 
-    // A field of a hosted face focused: amber, with the keyboard's digit layout (digits) or its
+    // A field of a hosted panel focused: amber, with the keyboard's digit layout (digits) or its
     // letter layout.
     void textFieldFocused(QWidget* field, bool digits);
 

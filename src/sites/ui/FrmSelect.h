@@ -1,7 +1,7 @@
 #pragma once
 // The carrier/site list: the operator picks the carrier (Select_Kind Carriers) or the site of
 // the selected carrier (Select_Kind Sites) that the measurements use, six rows a page, and opens the
-// record editor (frmParameter's carrier and site faces) with New and Edit. Back returns to the
+// record editor (frmParameter's carrier and site panels) with New and Edit. Back returns to the
 // screen Select_Return names. Every activation reloads and sorts CARSEL.INI.
 //
 // How a screen opens it: set Select_Kind (Carriers or Sites) and Select_Return (the main field
@@ -109,9 +109,9 @@ private:
     // the activation selects the row of the selection.
     bool m_activated = false;
 
-    // The editor's faces and fills.
-    void showCarrierFace(frmParameter* par);
-    void showSiteFace(frmParameter* par);
+    // The editor's panels and fills.
+    void showCarrierPanel(frmParameter* par);
+    void showSitePanel(frmParameter* par);
     void fillEditCarrier(frmParameter* par);
     void fillNewCarrier(frmParameter* par);
     void fillEditSite(frmParameter* par);

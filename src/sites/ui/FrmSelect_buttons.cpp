@@ -1,5 +1,5 @@
 // The carrier/site list's New, Edit and Back: New and Edit put the parameter editor into its
-// carrier or site face, fill it and tell its Back button (writemode) what to store; Back keeps
+// carrier or site panel, fill it and tell its Back button (writemode) what to store; Back keeps
 // the site only under its own carrier, sets the ALC switch from the carrier and returns to the
 // screen that opened the list.
 #include "sites/ui/FrmSelect.h"
@@ -58,7 +58,7 @@ void FrmSelect::CWBtn_char_ValueChanged(int index, bool value)
     // The fills are the program's own writes: no Auto IM search moves what a record holds.
     par->Search.Im_Search_Lock = 1;
     if (G.Select_Kind == SelectKind::Carriers) {
-        showCarrierFace(par);
+        showCarrierPanel(par);
         if (edit) {
             fillEditCarrier(par);
             writemode = WriteMode::EditCarrier;
@@ -68,7 +68,7 @@ void FrmSelect::CWBtn_char_ValueChanged(int index, bool value)
         }
         par->txtname->setEnabled(!edit);
     } else if (G.Select_Kind == SelectKind::Sites) {
-        showSiteFace(par);
+        showSitePanel(par);
         par->txt_site->setLocked(edit);
         par->txt_site->setEnabled(!edit);
         if (edit) {
@@ -88,7 +88,7 @@ void FrmSelect::CWBtn_char_ValueChanged(int index, bool value)
     par->raise();
 }
 
-void FrmSelect::showCarrierFace(frmParameter* par)
+void FrmSelect::showCarrierPanel(frmParameter* par)
 {
     par->txtname->setCursorPosition(0);
     par->Picture1(0).hide();
@@ -103,7 +103,7 @@ void FrmSelect::showCarrierFace(frmParameter* par)
     par->Frame1->hide();
 }
 
-void FrmSelect::showSiteFace(frmParameter* par)
+void FrmSelect::showSitePanel(frmParameter* par)
 {
     par->txt_site_name->setCursorPosition(0);
     par->Picture1(0).show();

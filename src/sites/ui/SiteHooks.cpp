@@ -8,9 +8,9 @@
 #include "platform/ui/controls/VbFrame.h"
 #include "screens/ui/frmParameter.h"
 #include "sites/CarSiteDb.h"
-#include "sites/ui/CableFace.h"
+#include "sites/ui/CableEditor.h"
 #include "sites/ui/FrmSelect.h"
-#include "sites/ui/RecordFaces.h"
+#include "sites/ui/RecordEditor.h"
 #include "sites/ui/frmEQPmanager.h"
 #include "sites/ui/frmsysinfo.h"
 
@@ -77,13 +77,13 @@ void installSiteHooks()
     h.loadSettings = [] { forms::get<frmsysinfo>()->Hide(); };
     h.passFailLimit = [] { return forms::get<frmsysinfo>()->CWNum_gp->Value(); };
     h.alarmVolume = [] { return forms::get<frmsysinfo>()->Slidesnd->value(); };
-    // The parameter editor hosts the record editor's carrier and site faces and the cable face.
-    h.buildParameterFaces = [](frmParameter& editor) {
-        new RecordFaces(editor);
-        new CableFace(editor);
+    // The parameter editor hosts the record editor's carrier and site panels and the cable panel.
+    h.buildParameterPanels = [](frmParameter& editor) {
+        new RecordEditor(editor);
+        new CableEditor(editor);
     };
-    h.activateParameterFaces = [](frmParameter& editor) {
-        editor.findChild<RecordFaces*>(QString(), Qt::FindDirectChildrenOnly)->activate();
-        CableFace::of(editor)->activate();
+    h.activateParameterPanels = [](frmParameter& editor) {
+        editor.findChild<RecordEditor*>(QString(), Qt::FindDirectChildrenOnly)->activate();
+        CableEditor::of(editor)->activate();
     };
 }

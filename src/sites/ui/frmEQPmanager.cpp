@@ -1,4 +1,4 @@
-// The equipment manager's controls: the settings face, the self-test face, the buttons below
+// The equipment manager's controls: the settings page, the self-test page, the buttons below
 // them, and the captions the load sets.
 #include "sites/ui/frmEQPmanager.h"
 
@@ -29,7 +29,7 @@ struct TestItem {
     const char* unit;  // nullptr: no unit label
 };
 
-// Rows 1 to 8 of the self-test face, left item then right item. Row 9 is the fan row.
+// Rows 1 to 8 of the self-test page, left item then right item. Row 9 is the fan row.
 constexpr TestItem kRows[8][2] = {
     {{1, 0, 0, "HPA1 Output", "[dBm]"}, {4, 1, 1, "HPA2 Output", "[dBm]"}},
     {{5, 2, 2, "HPA1 ON/OFF", nullptr}, {7, 3, 3, "HPA2 ON/OFF", nullptr}},
@@ -55,14 +55,14 @@ constexpr SettingRow kSettingRows[] = {
     {24, "PIM Unit Select", 24}, {23, "Aging Time ", 23},
 };
 
-// Both faces are kFacePx high from 8 px below the form's top; the button row lies below them.
-// SET (inside the settings face) and SELFTEST share one place in that row, CLOSE is right of it.
-constexpr int kFacePx = 430;
+// Both pages are kPagePx high from 8 px below the form's top; the button row lies below them.
+// SET (inside the settings page) and SELFTEST share one place in that row, CLOSE is right of it.
+constexpr int kPagePx = 430;
 constexpr int kButtonGapPx = 8;
 constexpr int kButtonPx = 56;
 constexpr int kSelfTestLeftPx = 604;
 
-// Self-test face geometry, pixels inside Frame2.
+// Self-test page geometry, pixels inside Frame2.
 constexpr int kTestTop = 20;
 constexpr int kTestRowPx = 44;
 constexpr int kColumnPx = 502;
@@ -79,8 +79,8 @@ CWButton* makeBullet(QWidget* parent, int leftPx, int topPx)
 
 frmEQPmanager::frmEQPmanager()
 {
-    buildSettingsFace();
-    buildSelfTestFace();
+    buildSettingsPage();
+    buildSelfTestPage();
     buildButtons();
 
     QPointer<frmEQPmanager> self(this);
@@ -96,11 +96,11 @@ frmEQPmanager::frmEQPmanager()
 
 frmEQPmanager::~frmEQPmanager() = default;
 
-void frmEQPmanager::buildSettingsFace()
+void frmEQPmanager::buildSettingsPage()
 {
     Frame1 = new VbFrame(this);
     Frame1->setObjectName("Frame1");
-    Frame1->Move(30, 120, tw(1012), tw(kFacePx + kButtonGapPx + kButtonPx));
+    Frame1->Move(30, 120, tw(1012), tw(kPagePx + kButtonGapPx + kButtonPx));
     Frame1->setStyleSheet("QGroupBox#Frame1 { border: 0; margin: 0; padding: 0; }");
 
     constexpr int top = 16, step = 52, captionPx = 40, listPx = 380;
@@ -147,11 +147,11 @@ void frmEQPmanager::buildSettingsFace()
     pan232Status->setAlignment(Qt::AlignCenter);
     pan232Status->Move(tw(34), tw(top + 5 * step + 100), 14115, 615);
 
-    // SET stands in the button row below the panel, where SELFTEST stands on the other face.
+    // SET stands in the button row below the panel, where SELFTEST stands on the other page.
     CWbtnset.add(0, new CWButton(Frame1));
     CWbtnset(0).setMode(CWButton::Mode::Momentary);
     CWbtnset(0).setFont(rowFont());
-    CWbtnset(0).Move(tw(kSelfTestLeftPx - 2), tw(kFacePx + kButtonGapPx), tw(190), tw(kButtonPx));
+    CWbtnset(0).Move(tw(kSelfTestLeftPx - 2), tw(kPagePx + kButtonGapPx), tw(190), tw(kButtonPx));
     CWbtnset.on(&CWButton::onValueChanged, [this](int index, bool v) { CWbtnset_ValueChanged(index, v); });
 
     // The equipment list (the band catalogue) and the probed ports: never shown.
@@ -177,11 +177,11 @@ void frmEQPmanager::buildSettingsFace()
         Label1(c).setFont(rowFont());
 }
 
-void frmEQPmanager::buildSelfTestFace()
+void frmEQPmanager::buildSelfTestPage()
 {
     Frame2 = new VbFrame(this);
     Frame2->setObjectName("Frame2");
-    Frame2->Move(60, 120, tw(1010), tw(kFacePx));
+    Frame2->Move(60, 120, tw(1010), tw(kPagePx));
     Frame2->setStyleSheet("QGroupBox#Frame2 { border: 0; margin: 0; padding: 0; }");
 
     int unitIndex = 0;
@@ -226,7 +226,7 @@ void frmEQPmanager::buildSelfTestFace()
 
 void frmEQPmanager::buildButtons()
 {
-    constexpr int rowTop = 8 + kFacePx + kButtonGapPx;
+    constexpr int rowTop = 8 + kPagePx + kButtonGapPx;
     CWbtnselftest = new CWButton(this);
     CWbtnselftest->setObjectName("CWbtnselftest");
     CWbtnselftest->setMode(CWButton::Mode::Momentary);

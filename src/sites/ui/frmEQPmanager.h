@@ -1,6 +1,6 @@
 #pragma once
-// The equipment manager: the settings face (Frame1: filter bandwidth, alarm sound, time axis,
-// unit, aging time, Band 1 / Band 2 of a dual-band unit, SET) and the self-test face (Frame2:
+// The equipment manager: the settings page (Frame1: filter bandwidth, alarm sound, time axis,
+// unit, aging time, Band 1 / Band 2 of a dual-band unit, SET) and the self-test page (Frame2:
 // the unit's status report). Its hidden equipment list, whose position is the unit's band code,
 // is the band catalogue the band-plan routines read. The start-up loads it hidden; CLOSE only
 // hides it; a restart unloads it.
@@ -42,9 +42,9 @@ public:
     // of cmbTime (0 to 6).
     void Select_Time_Axis(int index);
 
-    // ---- Settings face ----
+    // ---- Settings page ----
     VbFrame* Frame1 = nullptr;
-    ControlArray<VbLabel> Label1{"Label1"};          // row captions of both faces
+    ControlArray<VbLabel> Label1{"Label1"};          // row captions of both pages
     VbComboBox* Cmbfilterbw = nullptr;               // index = Band_Width
     VbComboBox* cmbsound = nullptr;                  // index = Sound_Set
     VbComboBox* cmbTime = nullptr;                   // Time_Axis, applied when chosen
@@ -56,14 +56,14 @@ public:
     ControlArray<CWButton> CWbtnset{"CWbtnset"};     // 0 "SET"
     VbComboBox* CmbEqp = nullptr;                    // hidden: the 69 equipment names
     VbComboBox* CmbSerialport = nullptr;             // hidden: ports that opened in the probe
-    ControlArray<CWButton> CWButton2{"CWButton2"};   // row bullets of both faces
+    ControlArray<CWButton> CWButton2{"CWButton2"};   // row bullets of both pages
 
-    // ---- Self-test face ----
+    // ---- Self-test page ----
     VbFrame* Frame2 = nullptr;
     ControlArray<VbLabel> lblrequest{"lblrequest"};  // status report results 0 to 24 (no 11)
     ControlArray<VbLabel> lblunit{"lblunit"};        // "[dBm]" and "[deg.]" beside rows 1 and 3
 
-    // ---- Outside both faces ----
+    // ---- Outside both pages ----
     CWButton* CWbtnselftest = nullptr;               // "SELFTEST"
     CWButton* CWbtnclose = nullptr;                  // "CLOSE"
     VbTextBox* txtoffset = nullptr;                  // hidden, disabled, empty
@@ -87,8 +87,8 @@ public:
     void CWSerial5_Error(const QString& text);
 
 private:
-    void buildSettingsFace();
-    void buildSelfTestFace();
+    void buildSettingsPage();
+    void buildSelfTestPage();
     void buildButtons();
     void showDualChoice(bool dual);
     // SET steps 2 to 7; false when the instrument port did not open again.

@@ -1,5 +1,5 @@
 // The equipment manager's activation (the serial port probe, the settings lists back to the
-// shared settings, the rows of the self-test face the unit has) and the SELFTEST button.
+// shared settings, the rows of the self-test page the unit has) and the SELFTEST button.
 #include "sites/ui/frmEQPmanager.h"
 
 #include "core/link/RfCommands.h"

@@ -1,4 +1,4 @@
-// The equipment manager's settings face: the load, the equipment list and the Band 1 / Band 2
+// The equipment manager's settings page: the load, the equipment list and the Band 1 / Band 2
 // choice, the time-axis and aging lists, SET with the band change and restart, CLOSE and the
 // unload.
 #include "sites/ui/frmEQPmanager.h"

@@ -1,5 +1,5 @@
-// The settings screen's face, load and activation, and its information panel. The face is laid
-// out in pixels of the main window's document area (1024 x 540 below the menu bar) and kept in
+// The settings screen's layout, load and activation, and its information panel. The layout is
+// set out in pixels of the main window's document area (1024 x 540 below the menu bar) and kept in
 // twips: the information panel on the left, the settings rows on the right, the Basic/Advanced,
 // Defaults and Back buttons below them.
 #include "sites/ui/frmsysinfo.h"

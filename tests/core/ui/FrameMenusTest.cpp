@@ -1,4 +1,4 @@
-// The main window's menu tree, Connection Check, the equipment manager's two faces and the
+// The main window's menu tree, Connection Check, the equipment manager's two pages and the
 // about box.
 #include "platform/ui/controls/ControlStyle.h"
 #include "core/ui/FrameFixture.h"
@@ -161,7 +161,7 @@ TEST_F(ConnectionCheckTest, FailedExchangeDecodesNothingAndChecksNoBand)
     EXPECT_EQ(frame->linkPicture(), 1);
 }
 
-TEST_F(FrameFixture, ManagementAndSelfTestFacesOfTheEquipmentManager)
+TEST_F(FrameFixture, ManagementAndSelfTestPagesOfTheEquipmentManager)
 {
     frame->show();
     frame->mnuktrnconfig_Click();

@@ -6,7 +6,7 @@
 // main window lost the activation and got it back (a dialog closed): the roads that show the
 // analyzer screen first leave it shown under the field screen, the screen such an activation
 // brought to the front before.
-#include "common/FaceCheck.h"
+#include "common/LayoutCheck.h"
 #include "common/MenuClick.h"
 #include "common/ProgramFixture.h"
 #include "core/state/Globals.h"
@@ -389,11 +389,11 @@ TEST_P(ScreenInFront, AfterEachStep)
             return;
         expectInFront(step, last);
         if (HasFailure()) {
-            facecheck::save(frame(), QStringLiteral("front-%1").arg(road.name));
+            layoutcheck::save(frame(), QStringLiteral("front-%1").arg(road.name));
             return;
         }
     }
-    facecheck::save(frame(), QStringLiteral("front-%1").arg(road.name));
+    layoutcheck::save(frame(), QStringLiteral("front-%1").arg(road.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, ScreenInFront, ::testing::ValuesIn(roads()),

@@ -243,17 +243,17 @@ TEST_F(StartupTest, FieldScreenActivationStartsOverAfterALinkFailure)
 // What the screens show of the configuration: carrier read-outs, the editor's carriers and their
 // limits, the sweep dialog's range, the analyzer screen's sweep slider and ALC indicator, the
 // levels.
-struct ConfigFace {
+struct ConfigShown {
     QStringList readouts;
     std::vector<double> editor;
     std::vector<double> sweep;
     std::vector<double> slider;
     QString alc;
     std::array<float, 2> levels{};
-    bool operator==(const ConfigFace&) const = default;
+    bool operator==(const ConfigShown&) const = default;
 };
 
-void PrintTo(const ConfigFace& f, std::ostream* os)
+void PrintTo(const ConfigShown& f, std::ostream* os)
 {
     auto list = [os](const auto& v) {
         for (const auto& x : v)
@@ -267,9 +267,9 @@ void PrintTo(const ConfigFace& f, std::ostream* os)
     *os << f.alc.toStdString() << " | " << f.levels[0] << ' ' << f.levels[1];
 }
 
-ConfigFace configFace()
+ConfigShown configShown()
 {
-    ConfigFace f;
+    ConfigShown f;
     frmMainTop* field = forms::get<frmMainTop>();
     frmMain* analyzer = forms::get<frmMain>();
     for (int i = 1; i <= 2; ++i)
@@ -297,7 +297,7 @@ TEST_F(StartupTest, FirstStartWithoutAFileShowsWhatTheNextStartShows)
     frmMDI::Start();
     settle();
     EXPECT_EQ(messages(), QStringList{"Configration Data is Initialized."});
-    const ConfigFace first = configFace();
+    const ConfigShown first = configShown();
     EXPECT_EQ(first.readouts.join(' ').toStdString(), "2110.0 2110.0 2170.0 2170.0");
 
     box.responder.queue(Answer::Yes);
@@ -314,5 +314,5 @@ TEST_F(StartupTest, FirstStartWithoutAFileShowsWhatTheNextStartShows)
     frmMDI::Start();
     settle();
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(first, configFace());
+    EXPECT_EQ(first, configShown());
 }

@@ -4,7 +4,7 @@
 // drawn in its colour.
 #include "engine/ui/SweepFixture.h"
 
-#include "common/FaceCheck.h"
+#include "common/LayoutCheck.h"
 #include "platform/ui/controls/CWSlide.h"
 
 #include <QImage>
@@ -35,9 +35,9 @@ TEST_F(SweepShotTest, DialogAndSweepGraph)
 {
     swp->show();
     const QImage dialog = swp->grab().toImage();
-    facecheck::save(swp, "sweep_dialog");
+    layoutcheck::save(swp, "sweep_dialog");
     EXPECT_EQ(dialog.size(), swp->size());
-    const QStringList dialogFaults = facecheck::faults(swp);
+    const QStringList dialogFaults = layoutcheck::faults(swp);
     EXPECT_TRUE(dialogFaults.isEmpty()) << dialogFaults.join("\n").toStdString();
     swp->hide();
 
@@ -60,7 +60,7 @@ TEST_F(SweepShotTest, DialogAndSweepGraph)
     analyzer->show();
     analyzer->CWGraph3->Refresh();
     const QImage screen = analyzer->grab().toImage();
-    facecheck::save(analyzer, "sweep_screen");
+    layoutcheck::save(analyzer, "sweep_screen");
     ASSERT_EQ(screen.size(), analyzer->size());
     ASSERT_GT(analyzer->CWGraph3->Plots(1).PointCount(), 1);
     // The trace's colour covers more of the graph than in a picture of the same graph without it.

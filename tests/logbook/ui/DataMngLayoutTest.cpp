@@ -2,7 +2,7 @@
 // named, inside the main window's client area and its panel, clear of its visible siblings, its
 // text fitting. The pictures are left in the build folder (datamng_*.png) for a look.
 #include "DataMngFixture.h"
-#include "common/FaceCheck.h"
+#include "common/LayoutCheck.h"
 #include "platform/ui/controls/VbTextBox.h"
 
 #include <QLineEdit>
@@ -44,7 +44,7 @@ protected:
             if (!text.isEmpty() && fm.height() * (text.count('\n') + 1) > w->height())
                 out << name + " text \"" + text + "\" is too high";
         }
-        out << facecheck::siblingOverlaps(page);
+        out << layoutcheck::siblingOverlaps(page);
         return out;
     }
 

@@ -25,7 +25,7 @@ protected:
         clk::Do_Events();
     }
 
-    // The editor's measurement face, as the operator opens it: ANALYZER, then its PARAMETER.
+    // The editor's measurement panel, as the operator opens it: ANALYZER, then its PARAMETER.
     frmParameter* openEditor()
     {
         touch(&field()->CWbtnselect(1));

@@ -3,7 +3,7 @@
 // The pictures are left in the build folder (param_editor_*.png) for a look.
 #include "ParamFixture.h"
 
-#include "common/FaceCheck.h"
+#include "common/LayoutCheck.h"
 #include "core/ui/frmMDI.h"
 #include "platform/ui/controls/CWButton.h"
 #include "screens/ui/ParamKeyboard.h"
@@ -87,7 +87,7 @@ protected:
             };
             return over(a->objectName(), b->objectName()) || over(b->objectName(), a->objectName());
         };
-        out << facecheck::siblingOverlaps(par, offBox);
+        out << layoutcheck::siblingOverlaps(par, offBox);
         return out;
     }
 
@@ -96,7 +96,7 @@ protected:
 
 } // namespace
 
-TEST_F(ParamLayoutTest, EachFaceFitsTheScreenWithEveryControlClearOfTheOthers)
+TEST_F(ParamLayoutTest, EachPanelFitsTheScreenWithEveryControlClearOfTheOthers)
 {
     auto check = [&](const char* face) {
         clk::Do_Events();

@@ -1,6 +1,6 @@
 // The print form's graph picture, opened from the File menu over the analyzer screen in each
 // mode and view: exactly the graph area the screen shows, taken in print colours.
-#include "common/FaceCheck.h"
+#include "common/LayoutCheck.h"
 #include "common/MenuClick.h"
 #include "logbook/ui/frmPrint.h"
 #include "screens/ui/AnalyzerRunFixture.h"
@@ -96,7 +96,7 @@ TEST_F(PrintGraphPicture, ThePictureIsTheGraphAreaInEveryModeAndView)
             ASSERT_FALSE(preview.isNull());
             EXPECT_NEAR(double(preview.width()) / preview.height(),
                         double(shown.width()) / shown.height(), 0.02);
-            facecheck::save(f, QString("frmPrint_band%1_%2").arg(plan.bandCode).arg(QString(s.what).replace(' ', '_')));
+            layoutcheck::save(f, QString("frmPrint_band%1_%2").arg(plan.bandCode).arg(QString(s.what).replace(' ', '_')));
             closePrintForm(f);
         }
     }

@@ -2,7 +2,7 @@
 // the run's own seconds on single- and two-band plans, also late in the day; the traces keep
 // what the axis shows with the extremes of every pixel column; drawing keeps to the display
 // slots; a slot's min/max start again when its IM order changes.
-#include "common/FaceCheck.h"
+#include "common/LayoutCheck.h"
 #include "engine/LogRows.h"
 #include "platform/VbNum.h"
 #include "platform/ui/controls/VbComboBox.h"
@@ -141,7 +141,7 @@ TEST_F(TimeModeRun, TheTraceKeepsWhatItsAxisShowsWithItsExtremes)
     };
     EXPECT_TRUE(drawnNear(highAt, g->Plots(1).LineColor())) << highAt.x() << "," << highAt.y();
     EXPECT_TRUE(drawnNear(lowAt, g->Plots(3).LineColor())) << lowAt.x() << "," << lowAt.y();
-    facecheck::save(g, "frmMain_time_trace_extremes");
+    layoutcheck::save(g, "frmMain_time_trace_extremes");
 }
 
 // The graphs are drawn at most once per display slot, whatever the step rate: the repaint

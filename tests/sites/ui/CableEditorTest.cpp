@@ -7,7 +7,7 @@
 #include "core/state/Hooks.h"
 #include "screens/ui/ParamKeyboard.h"
 #include "screens/ui/ParamKeypad.h"
-#include "sites/ui/CableFace.h"
+#include "sites/ui/CableEditor.h"
 
 #include <QFile>
 
@@ -37,7 +37,7 @@ protected:
     void open(short from)
     {
         G.Cable_Edit_From = from;
-        CableFace::of(*par)->openCableEditor();
+        CableEditor::of(*par)->openCableEditor();
         settle();
     }
     void type(const QString& name, const QString& velocity, const QString& attenuation)
@@ -60,7 +60,7 @@ const QByteArray kThree = "rg 58\t0.7\t1\r\nRG 58\t0.66\t0.5\r\nB\t0.8\t0.2\r\n"
 
 } // namespace
 
-TEST_F(CableEditorTest, OpensAsTheCableFaceWithTheTableOfTheFile)
+TEST_F(CableEditorTest, OpensAsTheCableEditorWithTheTableOfTheFile)
 {
     writeCables(kThree);
     par->txt_Cable_data(0).setText("LMR");
@@ -74,13 +74,13 @@ TEST_F(CableEditorTest, OpensAsTheCableFaceWithTheTableOfTheFile)
     for (QWidget* w : hidden)
         EXPECT_FALSE(w->isVisibleTo(par)) << w->objectName().toStdString();
     // The activation read the file: three cables and the spare row.
-    EXPECT_EQ(CableFace::of(*par)->Cable_Last, 2);
-    ASSERT_EQ(CableFace::of(*par)->Cable_Table.size(), 4u);
-    EXPECT_EQ(CableFace::of(*par)->Cable_Table[1].name, "RG 58");
-    EXPECT_TRUE(CableFace::of(*par)->Cable_Table[3].name.isEmpty());
+    EXPECT_EQ(CableEditor::of(*par)->Cable_Last, 2);
+    ASSERT_EQ(CableEditor::of(*par)->Cable_Table.size(), 4u);
+    EXPECT_EQ(CableEditor::of(*par)->Cable_Table[1].name, "RG 58");
+    EXPECT_TRUE(CableEditor::of(*par)->Cable_Table[3].name.isEmpty());
 
     // Leaving the fault-location screen brings the carrier and switch panels back.
-    CableFace::of(*par)->restorePanelsAfterCable();
+    CableEditor::of(*par)->restorePanelsAfterCable();
     for (int k : {2, 3, 5})
         EXPECT_TRUE(par->Picture6(k).isVisibleTo(par)) << k;
 }
@@ -128,7 +128,7 @@ TEST_F(CableEditorTest, FirstCableIntoAMissingOrEmptyFile)
         if (exists)
             writeCables("");
         open(1);
-        EXPECT_EQ(CableFace::of(*par)->Cable_Last, -1);
+        EXPECT_EQ(CableEditor::of(*par)->Cable_Last, -1);
         type("Flex141", "85", "0.0721");
         push(*par->CWbtsave);
         EXPECT_EQ(cables(), QByteArray("Flex141\t0.85\t0.0721\r\n")) << exists;

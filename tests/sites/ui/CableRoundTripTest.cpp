@@ -1,12 +1,12 @@
 // The cable editor between the real distance-to-PIM screen and Cable.dat: the screen's Add
-// opens the editor's cable face, Save returns to the screen, whose list then holds the new cable;
+// opens the editor's cable panel, Save returns to the screen, whose list then holds the new cable;
 // Back of the screen gives the editor its panels back.
 #include "faultloc/ui/DistFixture.h"
 
 #include "faultloc/ui/CablePanel.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "screens/ui/frmParameter.h"
-#include "sites/ui/CableFace.h"
+#include "sites/ui/CableEditor.h"
 #include "sites/ui/SiteHooks.h"
 
 namespace {
@@ -39,7 +39,7 @@ TEST_F(CableRoundTripTest, AddFromTheDistanceScreenAndBack)
     EXPECT_TRUE(par->isVisible());
     EXPECT_TRUE(par->Frame_cable(0).isVisible());
     EXPECT_EQ(frame()->windowTitle(), "DOV Irederev - Cable Add");
-    EXPECT_EQ(CableFace::of(*par)->Cable_Last, 2);
+    EXPECT_EQ(CableEditor::of(*par)->Cable_Last, 2);
 
     par->txt_Cable_data(0).setText("Heliax");
     par->txt_Cable_data(1).setText("88");

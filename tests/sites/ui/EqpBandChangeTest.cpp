@@ -56,7 +56,7 @@ protected:
 
     void settle(int seconds = 5) { ProgramFixture::settle(seconds); }
 
-    // Starts the program, opens the manager's settings face and presses SET with Band 1 chosen.
+    // Starts the program, opens the manager's settings page and presses SET with Band 1 chosen.
     frmEQPmanager* startAndChooseBand1()
     {
         frmMDI::Start();

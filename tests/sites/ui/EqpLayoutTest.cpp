@@ -1,8 +1,8 @@
-// Both faces of the equipment manager as the operator sees them on the 1024 x 600 screen: every
+// Both pages of the equipment manager as the operator sees them on the 1024 x 600 screen: every
 // shown text fits its control, no two shown controls cover each other, and all of them lie
 // inside the main window's document area.
 #include "EqpFixture.h"
-#include "common/FaceCheck.h"
+#include "common/LayoutCheck.h"
 #include "platform/ui/controls/VbFrame.h"
 
 #include <QAbstractButton>
@@ -27,11 +27,11 @@ QString shownText(QWidget* w)
     return {};
 }
 
-// Shown controls of a face (the face's own children and the buttons below it), in form pixels.
-std::vector<std::pair<QWidget*, QRect>> shownControls(frmEQPmanager* eqp, VbFrame* face)
+// Shown controls of a page (the page's own children and the buttons below it), in form pixels.
+std::vector<std::pair<QWidget*, QRect>> shownControls(frmEQPmanager* eqp, VbFrame* page)
 {
     std::vector<std::pair<QWidget*, QRect>> out;
-    QList<QWidget*> all = face->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QList<QWidget*> all = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     all << eqp->CWbtnselftest << eqp->CWbtnclose;
     for (QWidget* w : all)
         if (w->isVisibleTo(eqp) && !w->objectName().startsWith("CWButton2"))
@@ -39,9 +39,9 @@ std::vector<std::pair<QWidget*, QRect>> shownControls(frmEQPmanager* eqp, VbFram
     return out;
 }
 
-void checkFace(frmEQPmanager* eqp, VbFrame* face, int extra)
+void checkPage(frmEQPmanager* eqp, VbFrame* page, int extra)
 {
-    const auto controls = shownControls(eqp, face);
+    const auto controls = shownControls(eqp, page);
     for (const auto& [w, r] : controls) {
         const QString name = w->objectName();
         EXPECT_TRUE(kDocumentArea.contains(r)) << name.toStdString();
@@ -56,13 +56,13 @@ void checkFace(frmEQPmanager* eqp, VbFrame* face, int extra)
     QList<QWidget*> shown;
     for (const auto& [w, r] : controls)
         shown << w;
-    const QStringList overlaps = facecheck::overlapsAmong(shown, eqp);
+    const QStringList overlaps = layoutcheck::overlapsAmong(shown, eqp);
     EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join("\n").toStdString();
 }
 
 } // namespace
 
-TEST_F(EqpFixture, BothFacesFitTheScreen)
+TEST_F(EqpFixture, BothPagesFitTheScreen)
 {
     G.Eqp_Band = "Dual:WCDMA-Wibro";  // the longest range text
     G.Band_Set = "BAND1";
@@ -71,13 +71,13 @@ TEST_F(EqpFixture, BothFacesFitTheScreen)
     frmEQPmanager* eqp = show(0);
     eqp->pan232Status->setCaption("COM PORT ACTIVATED!");
     eqp->cmbAging->setListIndex(6);   // "30 min."
-    checkFace(eqp, eqp->Frame1, 30);  // lists leave room for their arrow
+    checkPage(eqp, eqp->Frame1, 30);  // lists leave room for their arrow
 
     show(1);
     // The longest result of each row: "UNLOCK", and "NONE" of the fans (else "PASS" or "FAIL").
     for (int k : eqp->lblrequest.indexes())
         eqp->lblrequest(k).setCaption(k >= 17 ? "NONE" : "UNLOCK");
-    checkFace(eqp, eqp->Frame2, 0);
+    checkPage(eqp, eqp->Frame2, 0);
     EXPECT_TRUE(eqp->lblrequest(10).isVisibleTo(eqp));
     EXPECT_TRUE(eqp->lblrequest(23).isVisibleTo(eqp));
 }

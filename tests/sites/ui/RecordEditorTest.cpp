@@ -314,7 +314,7 @@ TEST_F(RecordEditorTest, CommentToggleSwapsTheSiteFieldsAndTheInfoBox)
         SCOPED_TRACE(w->objectName().toStdString());
         EXPECT_FALSE(w->isVisible());
     }
-    // Opening the site face again sets it off.
+    // Opening the site panel again sets it off.
     par->Hide();
     openEditor(SelectKind::Sites, false);
     EXPECT_FALSE(par->CWbtcomment->Value());

@@ -4,7 +4,7 @@
 // information panel.
 #include "SitesFixture.h"
 
-#include "common/FaceCheck.h"
+#include "common/LayoutCheck.h"
 #include "core/state/Hooks.h"
 #include "logbook/Readings.h"
 #include "platform/VbNum.h"
@@ -345,7 +345,7 @@ TEST_F(SettingsScreenTest, AgingSwitchRelaysBothMeasurementScreens)
                            static_cast<QWidget*>(&field->CWbtCaputure(8))})
             EXPECT_TRUE(column.contains(b)) << b->objectName().toStdString() << " not in the column";
         EXPECT_EQ(column.contains(field->CWBtAging), value);
-        EXPECT_EQ(facecheck::overlapsAmong(column, field), QStringList());
+        EXPECT_EQ(layoutcheck::overlapsAmong(column, field), QStringList());
     }
     // A press on the switch itself shows no message.
     EXPECT_TRUE(messages().empty());

@@ -1,15 +1,15 @@
-// The carrier/site list, the editor's carrier, site and cable faces and the settings screen as
+// The carrier/site list, the editor's carrier, site and cable panels and the settings screen as
 // instrument faces on the 1024 x 600 screen: inside the main window's client area, every visible control named, inside
 // its parent, clear of its visible siblings, its text fitting. The pictures are left in the build
 // folder (sites_*.png) for a look.
 #include "SitesFixture.h"
 
-#include "common/FaceCheck.h"
+#include "common/LayoutCheck.h"
 #include "core/state/Hooks.h"
 #include "core/ui/frmMDI.h"
 #include "platform/ui/controls/CWButton.h"
 #include "screens/ui/frmMainTop.h"
-#include "sites/ui/CableFace.h"
+#include "sites/ui/CableEditor.h"
 #include "sites/ui/frmsysinfo.h"
 
 #include <QLabel>
@@ -63,7 +63,7 @@ protected:
         auto covers = [](const QWidget* top, const QWidget* under) {
             const QString t = top->objectName();
             const QString u = under->objectName();
-            // The cable face covers the whole upper part of the editor; a value of the settings
+            // The cable panel covers the whole upper part of the editor; a value of the settings
             // screen's information panel lies in its white frame.
             const bool pair = (t == "Picture1" && u == "CarrierTable") ||
                               (t == "Picture1(1)" && u.startsWith("Picture6(")) || t == "Frame_cable(0)" ||
@@ -89,7 +89,7 @@ protected:
             if (name.isEmpty())
                 out << "a label without a name: " + qobject_cast<QLabel*>(w)->text();
             const QRect inForm(w->mapTo(form, QPoint(0, 0)), w->size());
-            // The cable face lies 8 px left of the editor's edge, where its activation places
+            // The cable panel lies 8 px left of the editor's edge, where its activation places
             // it: only its frame line is off the screen.
             const QRect allowed = name == "Frame_cable(0)" ? client.adjusted(-8, 0, 0, 0) : client;
             if (!allowed.contains(inForm))
@@ -112,7 +112,7 @@ protected:
                     out << name + " does not show its " + QString::number(lines) + " lines";
             }
         }
-        out << facecheck::siblingOverlaps(form, coversOnPurpose);
+        out << layoutcheck::siblingOverlaps(form, coversOnPurpose);
         return out;
     }
 
@@ -127,7 +127,7 @@ protected:
     std::unique_ptr<frmMDI> frame;
 };
 
-TEST_F(SitesLayoutTest, ListAndRecordFacesFitTheScreen)
+TEST_F(SitesLayoutTest, ListAndRecordPanelsFitTheScreen)
 {
     G.Car_Index = 3;
     openList(SelectKind::Carriers);
@@ -166,10 +166,10 @@ TEST_F(SitesLayoutTest, ListAndRecordFacesFitTheScreen)
 
 namespace {
 
-TEST_F(SitesLayoutTest, CableFaceFitsTheScreen)
+TEST_F(SitesLayoutTest, CableEditorFitsTheScreen)
 {
     G.Cable_Edit_From = 1;
-    CableFace::of(*par)->openCableEditor();
+    CableEditor::of(*par)->openCableEditor();
     par->txt_Cable_data(0).setText("Heliax LDF4-50A 1/2\" foam");
     par->txt_Cable_data(1).setText("88.5");
     par->txt_Cable_data(2).setText("0.0687");
@@ -224,7 +224,7 @@ TEST_F(SitesLayoutTest, FieldScreenRightColumnInBothAgingStates)
             EXPECT_TRUE(client.contains(b->geometry())) << b->objectName().toStdString();
             shown << b;
         }
-        const QStringList overlaps = facecheck::overlapsAmong(shown, field);
+        const QStringList overlaps = layoutcheck::overlapsAmong(shown, field);
         EXPECT_TRUE(overlaps.isEmpty()) << on << "\n" << overlaps.join("\n").toStdString();
     }
 }

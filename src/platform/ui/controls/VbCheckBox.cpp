@@ -2,7 +2,7 @@
 
 VbCheckBox::VbCheckBox(QWidget* parent) : VbToggle(parent)
 {
-    setTouchFace("QCheckBox");
+    setTouchStyle("QCheckBox");
     setTristate(false);
 }
 

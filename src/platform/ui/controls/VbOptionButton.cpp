@@ -7,7 +7,7 @@ VbOptionButton::VbOptionButton(const QString& caption, QWidget* parent)
 {
     // The group rule is ours (so Value false can be set from code).
     setAutoExclusive(false);
-    setTouchFace("QRadioButton");
+    setTouchStyle("QRadioButton");
 }
 
 void VbOptionButton::setValue(bool v)

@@ -27,7 +27,7 @@ public:
 protected:
     // The controls' font and the indicator's size; `control` is the Qt class the style sheet
     // names ("QCheckBox").
-    void setTouchFace(const char* control)
+    void setTouchStyle(const char* control)
     {
         this->setFont(controlstyle::controlFont(14));
         this->setStyleSheet(QString("%1::indicator { width: %2px; height: %2px; }")

@@ -1,8 +1,8 @@
-// The record editor the parameter editor hosts: its carrier and site faces (built here, filled by
+// The record editor the parameter editor hosts: its carrier and site panels (built here, filled by
 // the carrier/site list), the site-name filter, the comment toggle, and the Back button of every
-// face: the parameter check, then the plain apply for the analyzer screen or the store of the
+// panel: the parameter check, then the plain apply for the analyzer screen or the store of the
 // edited or new carrier or site with its history folder and the save of CARSEL.INI.
-#include "sites/ui/RecordFaces.h"
+#include "sites/ui/RecordEditor.h"
 
 #include "core/state/Globals.h"
 #include "core/util/MessageBox.h"
@@ -25,22 +25,22 @@ using keypad::placed;
 
 } // namespace
 
-// The carrier face: the carrier name where the measurement face has its title. The site face:
+// The carrier panel: the carrier name where the measurement panel has its title. The site panel:
 // the carrier's name in Picture1(0), the site fields in Picture1(1) and, in their place while the
 // comment toggle is on, the info box Picture2.
-RecordFaces::RecordFaces(frmParameter& editor) : QObject(&editor), par(editor)
+RecordEditor::RecordEditor(frmParameter& editor) : QObject(&editor), par(editor)
 {
-    buildRecordFaces();
+    buildRecordPanels();
     wireRecordHandlers();
 }
 
-void RecordFaces::buildRecordFaces()
+void RecordEditor::buildRecordPanels()
 {
     par.txtname = placed(named(new VbTextBox(&par), "txtname"), 240, 480, 8400, 720);
     par.txtname->setPlaceholderText("Carrier Name");
     par.txtname->hide();
 
-    // The record frames lie over the measurement face's panels: they paint their own background.
+    // The record frames lie over the measurement panel's panels: they paint their own background.
     VbFrame* header = new VbFrame("Carrier", &par);
     header->setAutoFillBackground(true);
     par.Picture1.add(0, placed(named(header, "Picture1", 0), 120, 120, 8760, 1320));
@@ -73,14 +73,14 @@ void RecordFaces::buildRecordFaces()
     site->hide();
 }
 
-void RecordFaces::wireRecordHandlers()
+void RecordEditor::wireRecordHandlers()
 {
     par.CWbtnclose->onValueChanged = [this](bool v) { CWbtnclose_ValueChanged(v); };
     par.CWbtcomment->onValueChanged = [this](bool v) { CWbtcomment_ValueChanged(v); };
     par.txt_site->onKeyPress = [this](int& k) { txt_site_KeyPress(k); };
     par.txt_info->onGotFocus = [this] { par.textFieldFocused(par.txt_info, false); };
     par.txt_info->onLostFocus = [] { Param_Color_Reset(); };
-    // The faces' fields: amber with the letter layout, white again when left.
+    // The panels' fields: amber with the letter layout, white again when left.
     for (VbTextBox* box : {par.txtname, par.txt_site_name, par.txt_site, par.txt_feed, &par.txt_sector(0),
                            &par.txt_user(1)}) {
         box->onGotFocus = [this, box] { par.textFieldFocused(box, false); };
@@ -88,13 +88,13 @@ void RecordFaces::wireRecordHandlers()
     }
 }
 
-void RecordFaces::activate()
+void RecordEditor::activate()
 {
     par.Picture1(1).Move(120, 1560);
     par.Picture1(0).Move(120, 120);
 }
 
-bool RecordFaces::emptytxt(short mode) const
+bool RecordEditor::emptytxt(short mode) const
 {
     switch (mode) {
     case 1:
@@ -107,7 +107,7 @@ bool RecordFaces::emptytxt(short mode) const
     }
 }
 
-void RecordFaces::txt_site_KeyPress(int& keyAscii)
+void RecordEditor::txt_site_KeyPress(int& keyAscii)
 {
     if (!cardb::siteKeyRefused(keyAscii))
         return;
@@ -115,7 +115,7 @@ void RecordFaces::txt_site_KeyPress(int& keyAscii)
     Message_Box("The Site cannot use special characters.", msgstyle::Error, "String ERROR");
 }
 
-void RecordFaces::CWbtcomment_ValueChanged(bool value)
+void RecordEditor::CWbtcomment_ValueChanged(bool value)
 {
     par.Picture2->setVisible(value);
     for (QWidget* w : {static_cast<QWidget*>(par.txt_site), static_cast<QWidget*>(par.txt_feed),
@@ -125,7 +125,7 @@ void RecordFaces::CWbtcomment_ValueChanged(bool value)
         par.Label3(k).setVisible(!value);
 }
 
-void RecordFaces::CWbtnclose_ValueChanged(bool value)
+void RecordEditor::CWbtnclose_ValueChanged(bool value)
 {
     if (!value)
         return;
@@ -212,7 +212,7 @@ cardb::SiteValues siteValues(const frmParameter& p)
 
 } // namespace
 
-bool RecordFaces::saveRecords()
+bool RecordEditor::saveRecords()
 {
     const cardb::SaveResult r = Save_Car_Site();
     if (!r.ok)
@@ -222,13 +222,13 @@ bool RecordFaces::saveRecords()
     return r.ok;
 }
 
-void RecordFaces::CAR_EDIT()
+void RecordEditor::CAR_EDIT()
 {
     if (cardb::editCarrier(carrierValues(par)))
         saveRecords();
 }
 
-void RecordFaces::SITE_EDIT()
+void RecordEditor::SITE_EDIT()
 {
     if (cardb::editSite(siteValues(par)))
         saveRecords();
@@ -236,7 +236,7 @@ void RecordFaces::SITE_EDIT()
 
 // A new record that cannot be saved leaves the selection as it was: the list reloads the file,
 // which does not hold the record.
-void RecordFaces::CAR_SAVE()
+void RecordEditor::CAR_SAVE()
 {
     const short before = G.Car_Index;
     const QString code = cardb::addCarrier(par.txtname->Text(), carrierValues(par));
@@ -245,7 +245,7 @@ void RecordFaces::CAR_SAVE()
         G.Car_Index = before;
 }
 
-void RecordFaces::SITE_SAVE()
+void RecordEditor::SITE_SAVE()
 {
     const short before = G.Site_Index;
     const auto code = cardb::addSite(siteValues(par));

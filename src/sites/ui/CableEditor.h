@@ -1,8 +1,8 @@
 #pragma once
-// The cable editor that the parameter editor hosts: the cable face Frame_cable(0) of frmParameter
+// The cable editor that the parameter editor hosts: the cable panel Frame_cable(0) of frmParameter
 // (its controls are the editor's members: txt_Cable_data, CWbtsave, CWBtCancel), which the
 // fault-location screens open to add a cable to Cable.dat. Built into the editor as the editor is
-// built (the sites subsystem installs hooks().buildParameterFaces); it lives as long as the editor.
+// built (the sites subsystem installs hooks().buildParameterPanels); it lives as long as the editor.
 #include "sites/CableFile.h"
 
 #include <QObject>
@@ -11,12 +11,12 @@
 
 class frmParameter;
 
-class CableFace : public QObject {
+class CableEditor : public QObject {
     Q_OBJECT
 public:
-    explicit CableFace(frmParameter& editor);
-    // The cable face of an editor.
-    static CableFace* of(frmParameter& editor);
+    explicit CableEditor(frmParameter& editor);
+    // The cable panel of an editor.
+    static CableEditor* of(frmParameter& editor);
 
     // Cable.dat as read at the editor's activation, for the duplicate test: rows 0 to
     // Cable_Last, then one spare empty row.
@@ -32,17 +32,17 @@ public:
     bool Cable_Table_Write(QString* error = nullptr);
     void CWbtsave_ValueChanged(bool value);
     void CWBtCancel_ValueChanged(bool value);
-    // A fault-location screen opens the cable face (Cable_Edit_From set): caret to the start of
-    // the name, the face shown over the other panels, the editor shown in front.
+    // A fault-location screen opens the cable panel (Cable_Edit_From set): caret to the start of
+    // the name, the panel shown over the other panels, the editor shown in front.
     void openCableEditor();
     // The carrier-1, carrier-2 and switch panels visible again (a fault-location screen left).
     void restorePanelsAfterCable();
-    // The editor's activation: Cable.dat read when a fault-location screen opened it, the face
+    // The editor's activation: Cable.dat read when a fault-location screen opened it, the panel
     // back in its place.
     void activate();
 
 private:
-    void buildCableFace();
+    void buildCablePanel();
     // Shows the screen that opened the cable editor (Cable_Edit_From 1 frmDist, 2 frmPFD_VSWR).
     void showCableOpener();
 

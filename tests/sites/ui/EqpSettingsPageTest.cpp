@@ -1,4 +1,4 @@
-// The equipment manager's settings face: its load, the equipment list with the Band 1 / Band 2
+// The equipment manager's settings page: its load, the equipment list with the Band 1 / Band 2
 // choice, the lists applied at once, and SET without a restart.
 #include "EqpFixture.h"
 #include "core/band/BandCatalog.h"

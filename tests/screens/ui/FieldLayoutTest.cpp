@@ -2,7 +2,7 @@
 // area, no two overlapping, every caption fitting its control. The test also leaves pictures
 // of the screen (RF off, RF on with a measurement, dBm big, remote panel) in the build folder.
 #include "FieldFixture.h"
-#include "common/FaceCheck.h"
+#include "common/LayoutCheck.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWSlide.h"
 #include "screens/ui/frmMain.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-using facecheck::shownChildren;
+using layoutcheck::shownChildren;
 
 // The two read-outs have the places their unit switch gives them, which meet at a corner of the
 // big one: there its text, centred in its height, must begin below the small one.
@@ -28,16 +28,16 @@ bool readoutsMeetClear(const QWidget* a, const QWidget* b)
     const QWidget* small = big == a ? b : a;
     const QFontMetrics fm(big->font());
     const int top = big->y() + (big->height() - fm.height()) / 2 + fm.ascent() +
-                    fm.tightBoundingRect(facecheck::shownText(big)).top();
+                    fm.tightBoundingRect(layoutcheck::shownText(big)).top();
     return top > small->geometry().bottom();
 }
 
 } // namespace
 
-class FieldFace : public FieldFixture {
+class FieldLayout : public FieldFixture {
 protected:
     // The shown controls of the screen that overlap.
-    QStringList overlaps() const { return facecheck::overlapsIn(field(), readoutsMeetClear); }
+    QStringList overlaps() const { return layoutcheck::overlapsIn(field(), readoutsMeetClear); }
 
     // Shown controls whose text is wider or taller than the control.
     QStringList clipped() const
@@ -46,7 +46,7 @@ protected:
         QList<QWidget*> all = shownChildren(field(), field());
         all += shownChildren(field()->Pic_remote, field()->Pic_remote);
         for (QWidget* w : all) {
-            const QString text = facecheck::shownText(w);
+            const QString text = layoutcheck::shownText(w);
             if (text.isEmpty())
                 continue;
             // The width the text advances, the height of its ink.
@@ -84,14 +84,14 @@ protected:
     }
 };
 
-TEST_F(FieldFace, EveryControlShownFitsTheScreenWithoutOverlap)
+TEST_F(FieldLayout, EveryControlShownFitsTheScreenWithoutOverlap)
 {
     ASSERT_NE(frame(), nullptr);
     EXPECT_EQ(frame()->size(), QSize(1024, 600));
     frmMainTop* f = field();
     quiet();
     check("start");
-    facecheck::save(frame(), "field-start");
+    layoutcheck::save(frame(), "field-start");
     // A selected carrier and site.
     G.Car_List = {
         {"car", "Carrier A", " 2112.0", " 43", " 2122.0", " 43", " 2102.0", "True", "C1", "0"}};
@@ -102,7 +102,7 @@ TEST_F(FieldFace, EveryControlShownFitsTheScreenWithoutOverlap)
     f->Timer_rssi->setEnabled(false);
     f->lblrssi->setCaption("-118.4");
     check("RF off");
-    facecheck::save(frame(), "field-rf-off");
+    layoutcheck::save(frame(), "field-rf-off");
 
     // RF on with a measurement shown.
     f->CWbtnRF_Click();
@@ -118,23 +118,23 @@ TEST_F(FieldFace, EveryControlShownFitsTheScreenWithoutOverlap)
     f->CWbtnselect(7).setEnabled(true);
     f->lblRFOn->show();
     check("RF on");
-    facecheck::save(frame(), "field-rf-on");
+    layoutcheck::save(frame(), "field-rf-on");
 
     short unit = 0;
     f->Unit_Toggle(unit);
     check("dBm big");
-    facecheck::save(frame(), "field-dbm");
+    layoutcheck::save(frame(), "field-dbm");
     f->Unit_Toggle(unit);
     f->CWbtngen->setValue(false);
 
     f->showRemotePanel(true);
     EXPECT_TRUE(clipped().isEmpty()) << clipped().join("\n").toStdString();
-    facecheck::save(frame(), "field-remote");
+    layoutcheck::save(frame(), "field-remote");
 }
 
 // Every control and timer of the screen carries its program name ("CWbtnselect(7)" for an
 // element of a control array).
-TEST_F(FieldFace, EveryControlIsNamed)
+TEST_F(FieldLayout, EveryControlIsNamed)
 {
     frmMainTop* f = field();
     QStringList unnamed;

@@ -2,7 +2,7 @@
 // inside its panel, no two siblings overlapping, every text fitting its control. Pictures of the
 // screen after a measurement (metres and feet, the band button shown) go to the build folder.
 #include "DistFixture.h"
-#include "common/FaceCheck.h"
+#include "common/LayoutCheck.h"
 #include "core/band/BandPlan.h"
 #include "faultloc/ui/CablePanel.h"
 #include "platform/ui/controls/CWButton.h"
@@ -15,11 +15,11 @@
 #include <QMdiArea>
 #include <QTest>
 
-using namespace facecheck;
+using namespace layoutcheck;
 
-using DistFaceTest = DistFixture;
+using DistLayoutTest = DistFixture;
 
-TEST_F(DistFaceTest, ScreenFitsTheFrameAfterAMeasurement)
+TEST_F(DistLayoutTest, ScreenFitsTheFrameAfterAMeasurement)
 {
     frmDist* d = openDist();
     ASSERT_EQ(frame()->size(), QSize(1024, 600));
@@ -45,7 +45,7 @@ TEST_F(DistFaceTest, ScreenFitsTheFrameAfterAMeasurement)
     save(frame(), "frmDist_feet");
 }
 
-TEST_F(DistFaceTest, BandButtonShownOnTwoTransmitBands)
+TEST_F(DistLayoutTest, BandButtonShownOnTwoTransmitBands)
 {
     G.Eqp_Band = "AWS/PCS";
     Band_Plan_Set(36);

@@ -1,4 +1,4 @@
-#include "logbook/ui/DataMngFace.h"
+#include "logbook/ui/DataMngPanels.h"
 
 #include "core/state/Globals.h"
 #include "core/ui/frmMDI.h"

@@ -1,8 +1,8 @@
-// The cable editor the parameter editor hosts: the cable face that the fault-location screens open
+// The cable editor the parameter editor hosts: the cable panel that the fault-location screens open
 // to add a cable to Cable.dat (name, velocity of propagation in percent, attenuation), its Save
 // and Cancel buttons and the return to the opener. Cable.dat is read and written only through
 // CableFile.
-#include "sites/ui/CableFace.h"
+#include "sites/ui/CableEditor.h"
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
@@ -20,23 +20,23 @@ namespace {
 using keypad::named;
 using keypad::placed;
 
-constexpr formkit::ButtonKit faceButton{14};
+constexpr formkit::ButtonKit panelButton{14};
 
 } // namespace
 
-// Frame_cable(0) covers the upper part of the editor (the measurement and record faces) down to
+// Frame_cable(0) covers the upper part of the editor (the measurement and record panels) down to
 // the keyboard; it paints its own background over the panels it lies on.
-CableFace::CableFace(frmParameter& editor) : QObject(&editor), par(editor)
+CableEditor::CableEditor(frmParameter& editor) : QObject(&editor), par(editor)
 {
-    buildCableFace();
+    buildCablePanel();
 }
 
-CableFace* CableFace::of(frmParameter& editor)
+CableEditor* CableEditor::of(frmParameter& editor)
 {
-    return editor.findChild<CableFace*>(QString(), Qt::FindDirectChildrenOnly);
+    return editor.findChild<CableEditor*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void CableFace::buildCableFace()
+void CableEditor::buildCablePanel()
 {
     // The frame's left edge lies off the screen, where the activation places it: its title is a
     // label inside.
@@ -63,8 +63,8 @@ void CableFace::buildCableFace()
     QWidget::setTabOrder(&par.txt_Cable_data(0), &par.txt_Cable_data(1));
     QWidget::setTabOrder(&par.txt_Cable_data(1), &par.txt_Cable_data(2));
 
-    par.CWbtsave = named(faceButton(cable, "Save", 8760, 2880, 2700, 900), "CWbtsave");
-    par.CWBtCancel = named(faceButton(cable, "Cancel", 12180, 2880, 2700, 900), "CWBtCancel");
+    par.CWbtsave = named(panelButton(cable, "Save", 8760, 2880, 2700, 900), "CWbtsave");
+    par.CWBtCancel = named(panelButton(cable, "Cancel", 12180, 2880, 2700, 900), "CWBtCancel");
     par.CWbtsave->onValueChanged = [this](bool v) { CWbtsave_ValueChanged(v); };
     par.CWBtCancel->onValueChanged = [this](bool v) { CWBtCancel_ValueChanged(v); };
     cable->hide();
@@ -76,7 +76,7 @@ void CableFace::buildCableFace()
     }
 }
 
-void CableFace::openCableEditor()
+void CableEditor::openCableEditor()
 {
     par.txt_Cable_data(0).setSelStart(0);
     par.Frame_cable(0).show();
@@ -90,20 +90,20 @@ void CableFace::openCableEditor()
     par.raise();
 }
 
-void CableFace::activate()
+void CableEditor::activate()
 {
     if (G.Cable_Edit_From == 1 || G.Cable_Edit_From == 2)
         Cable_Table_Load();
     par.Frame_cable(0).Move(-120, 0);
 }
 
-void CableFace::restorePanelsAfterCable()
+void CableEditor::restorePanelsAfterCable()
 {
     for (int k : {2, 5, 3})
         par.Picture6(k).show();
 }
 
-void CableFace::Cable_Table_Load()
+void CableEditor::Cable_Table_Load()
 {
     std::vector<CableFile::Row> rows;
     // An unreadable file leaves nothing to compare with; the save then reports the file.
@@ -114,7 +114,7 @@ void CableFace::Cable_Table_Load()
     Cable_Table = std::move(rows);
 }
 
-bool CableFace::Cable_Name_Free() const
+bool CableEditor::Cable_Name_Free() const
 {
     const std::size_t rows = static_cast<std::size_t>(std::clamp<int>(Cable_Last + 1, 0, int(Cable_Table.size())));
     // The name as the row would store it, so a typed TAB compares as the blank it becomes.
@@ -122,7 +122,7 @@ bool CableFace::Cable_Name_Free() const
                                CableFile::fieldText(par.txt_Cable_data(0).Text()));
 }
 
-bool CableFace::Cable_Add(QString* error)
+bool CableEditor::Cable_Add(QString* error)
 {
     std::vector<CableFile::Row> rows;
     if (!CableFile::programFile().read(rows, error))
@@ -136,13 +136,13 @@ bool CableFace::Cable_Add(QString* error)
     return Cable_Table_Write(error);
 }
 
-bool CableFace::Cable_Table_Write(QString* error)
+bool CableEditor::Cable_Table_Write(QString* error)
 {
     // The writer stops at the spare row (its name is empty).
     return CableFile::programFile().write(Cable_Table, error);
 }
 
-void CableFace::showCableOpener()
+void CableEditor::showCableOpener()
 {
     if (G.Cable_Edit_From == 1)
         hook::call(hooks().showDistance);
@@ -150,7 +150,7 @@ void CableFace::showCableOpener()
         hook::call(hooks().showVswrMonitor);
 }
 
-void CableFace::CWbtsave_ValueChanged(bool value)
+void CableEditor::CWbtsave_ValueChanged(bool value)
 {
     if (!value)
         return;
@@ -181,7 +181,7 @@ void CableFace::CWbtsave_ValueChanged(bool value)
     G.Cable_Edit_From = 0;
 }
 
-void CableFace::CWBtCancel_ValueChanged(bool value)
+void CableEditor::CWBtCancel_ValueChanged(bool value)
 {
     if (!value)
         return;

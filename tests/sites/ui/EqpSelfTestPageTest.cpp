@@ -1,4 +1,4 @@
-// The equipment manager's activation (port probe, lists, rows) and its self-test face, against
+// The equipment manager's activation (port probe, lists, rows) and its self-test page, against
 // the simulated unit with status report bytes set by position.
 #include "EqpFixture.h"
 #include "core/link/RfCommands.h"
@@ -49,7 +49,7 @@ TEST_F(EqpFixture, ProbeListsThePortsThatOpenWithTheInstrumentPortClosed)
     EXPECT_TRUE(unit.log().empty());
     EXPECT_TRUE(box.responder.seen.isEmpty());  // absent ports are just absent
 
-    // Showing the other face while the manager stays active runs no second probe.
+    // Showing the other page while the manager stays active runs no second probe.
     show(1);
     EXPECT_EQ(ports.log().size(), 65u);
 
@@ -139,7 +139,7 @@ TEST_F(EqpFixture, RowsByModelTypeAndBand)
     EXPECT_TRUE(eqp->lblrequest(10).Visible());
 }
 
-TEST_F(EqpFixture, SelfTestFaceStartsWithNoneAndTheRowCaptions)
+TEST_F(EqpFixture, SelfTestPageStartsWithNoneAndTheRowCaptions)
 {
     G.Dual_Rx = 1;
     frmEQPmanager* eqp = show(1);

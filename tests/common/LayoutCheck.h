@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <functional>
 
-namespace facecheck {
+namespace layoutcheck {
 
 inline QString shownText(const QWidget* w)
 {
@@ -110,4 +110,4 @@ inline QStringList faults(QWidget* parent)
     return out;
 }
 
-} // namespace facecheck
+} // namespace layoutcheck

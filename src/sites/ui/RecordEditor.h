@@ -1,17 +1,17 @@
 #pragma once
-// The record editor that the parameter editor hosts: the carrier and site faces of frmParameter
+// The record editor that the parameter editor hosts: the carrier and site panels of frmParameter
 // (their controls are the editor's members: txtname, Picture1, txt_site, ...), the site-name
 // filter, the comment toggle, and the editor's Back button with the store of the edited or new
 // carrier or site. Built into the editor as the editor is built (the sites subsystem installs
-// hooks().buildParameterFaces); it lives as long as the editor.
+// hooks().buildParameterPanels); it lives as long as the editor.
 #include <QObject>
 
 class frmParameter;
 
-class RecordFaces : public QObject {
+class RecordEditor : public QObject {
     Q_OBJECT
 public:
-    explicit RecordFaces(frmParameter& editor);
+    explicit RecordEditor(frmParameter& editor);
 
     // True when a required field is empty: mode 1 txtname; mode 3 txt_site, txt_feed,
     // txt_sector(0) or txt_user(1); any other mode false.
@@ -27,7 +27,7 @@ public:
     void activate();
 
 private:
-    void buildRecordFaces();
+    void buildRecordPanels();
     void wireRecordHandlers();
     // Saves the lists; a failure is shown. True when saved.
     bool saveRecords();

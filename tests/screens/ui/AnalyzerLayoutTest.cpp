@@ -1,7 +1,7 @@
 // The analyzer screen's face at 1024 x 600 in views 0, 1 and 2, in frequency and time mode,
 // during a run against the simulated unit: every shown control inside the document area, none
 // overlapping another, every caption fitting. Pictures of each view go to the build folder.
-#include "common/FaceCheck.h"
+#include "common/LayoutCheck.h"
 #include "engine/ui/RfFixture.h"
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/VbFrame.h"
@@ -14,8 +14,8 @@
 
 namespace {
 
-using facecheck::nameOf;
-using facecheck::shownChildren;
+using layoutcheck::nameOf;
+using layoutcheck::shownChildren;
 
 // A graph brought to the front covers the other band's graph in the same place.
 bool graphsStacked(const QWidget* a, const QWidget* b)
@@ -25,9 +25,9 @@ bool graphsStacked(const QWidget* a, const QWidget* b)
 
 } // namespace
 
-class AnalyzerFace : public RfFixture {
+class AnalyzerLayout : public RfFixture {
 protected:
-    static QStringList overlaps(QWidget* parent) { return facecheck::overlapsIn(parent, graphsStacked); }
+    static QStringList overlaps(QWidget* parent) { return layoutcheck::overlapsIn(parent, graphsStacked); }
 
     // Texts wider or taller than their control, in the screen and inside its panels and frames.
     QStringList clipped() const
@@ -36,7 +36,7 @@ protected:
         for (QWidget* w : analyzer->findChildren<QWidget*>()) {
             if (!w->isVisibleTo(analyzer))
                 continue;
-            const QString text = facecheck::shownText(w);
+            const QString text = layoutcheck::shownText(w);
             if (text.isEmpty())
                 continue;
             const QFontMetrics fm(w->font());
@@ -83,7 +83,7 @@ protected:
     }
 };
 
-TEST_F(AnalyzerFace, ViewsFitTheScreenDuringARun)
+TEST_F(AnalyzerLayout, ViewsFitTheScreenDuringARun)
 {
     frame->show();
     analyzer->Show();
@@ -110,7 +110,7 @@ TEST_F(AnalyzerFace, ViewsFitTheScreenDuringARun)
             analyzer->CWGraph6->Refresh();
             analyzer->CWGraph7->Refresh();
             check(c.name, area);
-            facecheck::save(analyzer, c.name);
+            layoutcheck::save(analyzer, c.name);
         });
     }
     // Sweep mode (RF off): the sweep graph, slider and panel in the graphs' and frames' room.
@@ -119,7 +119,7 @@ TEST_F(AnalyzerFace, ViewsFitTheScreenDuringARun)
     EXPECT_FALSE(analyzer->Frame5(0).isVisibleTo(analyzer));
     check("sweep", area);
     EXPECT_TRUE(overlaps(analyzer->frmswp).isEmpty()) << overlaps(analyzer->frmswp).join("\n").toStdString();
-    facecheck::save(analyzer, "analyzer-sweep");
+    layoutcheck::save(analyzer, "analyzer-sweep");
     analyzer->CWbtnmode(0).setValue(true);
     EXPECT_TRUE(analyzer->Frame5(0).isVisibleTo(analyzer));
 }

@@ -3,7 +3,7 @@
 // lies exactly where the report's capture copies the main window. Pictures of the screen after a
 // measurement go to the build folder.
 #include "DistFixture.h"
-#include "common/FaceCheck.h"
+#include "common/LayoutCheck.h"
 #include "core/band/BandPlan.h"
 #include "core/ui/Capture.h"
 #include "core/util/FrameLayout.h"
@@ -14,11 +14,11 @@
 #include <QMdiArea>
 #include <QTest>
 
-using namespace facecheck;
+using namespace layoutcheck;
 
 namespace {
 
-class VswrFaceTest : public DistFixture {
+class VswrLayoutTest : public DistFixture {
 protected:
     // Problems of the screen: its controls, and none below or right of the document area.
     QStringList problems(frmPFD_VSWR* v, QWidget* within)
@@ -48,7 +48,7 @@ protected:
 
 } // namespace
 
-TEST_F(VswrFaceTest, DistanceViewFitsTheFrameAfterAMeasurement)
+TEST_F(VswrLayoutTest, DistanceViewFitsTheFrameAfterAMeasurement)
 {
     frmPFD_VSWR* v = measured();
     ASSERT_EQ(frame()->size(), QSize(1024, 600));
@@ -64,7 +64,7 @@ TEST_F(VswrFaceTest, DistanceViewFitsTheFrameAfterAMeasurement)
     save(frame(), "frmPFD_VSWR_feet");
 }
 
-TEST_F(VswrFaceTest, GraphViewWithMarkersAndReference)
+TEST_F(VswrLayoutTest, GraphViewWithMarkersAndReference)
 {
     frmPFD_VSWR* v = measured();
     press(&v->CWbtnmode(1));
@@ -88,7 +88,7 @@ TEST_F(VswrFaceTest, GraphViewWithMarkersAndReference)
     save(frame(), "frmPFD_VSWR_graph_vswr");
 }
 
-TEST_F(VswrFaceTest, TheReportCaptureCopiesTheGraph)
+TEST_F(VswrLayoutTest, TheReportCaptureCopiesTheGraph)
 {
     frmPFD_VSWR* v = measured();
     press(&v->CWbtnmode(1));
@@ -103,7 +103,7 @@ TEST_F(VswrFaceTest, TheReportCaptureCopiesTheGraph)
     save(v->CWGraph0, "frmPFD_VSWR_report_graph");
 }
 
-TEST_F(VswrFaceTest, BandButtonShownOnTwoTransmitBands)
+TEST_F(VswrLayoutTest, BandButtonShownOnTwoTransmitBands)
 {
     G.Eqp_Band = "AWS/PCS";
     Band_Plan_Set(36);

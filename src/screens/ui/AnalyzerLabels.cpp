@@ -1,9 +1,9 @@
-#include "screens/ui/AnalyzerFace.h"
+#include "screens/ui/AnalyzerLabels.h"
 
 #include "platform/ui/controls/ControlStyle.h"
 #include "platform/ui/controls/VbLabel.h"
 
-namespace analyzerface {
+namespace analyzerlabels {
 
 QFont font(double points, bool bold)
 {
@@ -22,4 +22,4 @@ VbLabel* label(QWidget* parent, const QString& text, double points, const QColor
     return l;
 }
 
-} // namespace analyzerface
+} // namespace analyzerlabels
