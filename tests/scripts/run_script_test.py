@@ -16,6 +16,8 @@ Cases:
                the script's last line says so.
   second       a second run on the same program folder stops before it touches the folder.
   display      the virtual display is 1024 x 600 and the script says which display it took.
+  refusals     a band code no band has, and a remote port that is none, end the script before
+               it makes anything, the band's refusal with the table's pointer.
 """
 import os
 import re
@@ -268,8 +270,12 @@ def case_unread(build, config, home):
     if os.path.exists(os.path.join(run.folder, "KTRN.CFG")):
         fail("KTRN.CFG written")
     lines = err.splitlines()
-    if "PIM: Closed before the configuration named the RF unit's port: nothing was sent to the unit." not in lines:
+    said = "PIM: Closed before the configuration named the RF unit's port: nothing was sent to the unit."
+    if said not in lines:
         fail("the program did not say what its close did:\n" + err)
+    # The script says the close began before the program says what its close did.
+    if "Closing PIM (at most 15 s) ..." not in lines[:lines.index(said)]:
+        fail("the close's lines out of order:\n" + err)
     closed = [l for l in lines if l.startswith("PIM closed")]
     if closed != ["PIM closed (exit code 0): nothing sent to the unit (no port was open for it yet), "
                   "configuration not saved."]:
@@ -280,7 +286,8 @@ def case_usage(build, config, home):
     run = Run(build, home, ["--help"], make_folder=False)
     code = run.finish()
     out, err = run.text()
-    if code != 0 or "usage: scripts/run" not in out or "--band" not in out:
+    if code != 0 or "usage: scripts/run" not in out or "--band" not in out or "--remote-port PORT" not in out \
+            or "echo 'band 2' >" not in out:
         fail("--help: exit code %d\n%s\n%s" % (code, out, err))
     run = Run(build, home, ["--no-such-setting", "1"], make_folder=False)
     code = run.finish()
@@ -325,6 +332,20 @@ def case_display(build, config, home):
             fail("display %s: %s" % (m.group(1), re.findall(r"dimensions:.*", info)))
     finally:
         run.kill()
+
+
+def case_refusals(build, config, home):
+    for args, said in ((["--band", "99"], "no band has the code 99: the band codes are the rows marked R of "
+                                          "the table in src/core/band/BandCatalog.cpp"),
+                       (["--band=21"], "no band has the code 21"),
+                       (["--remote-port", "70000"], "--remote-port takes a port number from 1 to 65535")):
+        run = Run(build, home, args, make_folder=False)
+        code = run.finish()
+        out, err = run.text()
+        if code != 1 or said not in err or out:
+            fail("%s: exit code %d\n%s\n%s" % (" ".join(args), code, out, err))
+        if os.path.exists(run.folder):
+            fail("%s made the program folder" % " ".join(args))
 
 
 def main():
