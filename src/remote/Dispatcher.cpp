@@ -204,7 +204,13 @@ void Dispatcher::send(const QByteArray& bytes)
         write(*m_cur, bytes);
 }
 
-void Dispatcher::sendLine(const QString& text) { send(textfile::toCp1252(text) + "\r\n"); }
+void Dispatcher::sendLines(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += textfile::toCp1252(line) + "\r\n";
+    send(bytes);
+}
 
 void Dispatcher::receive(const QByteArray& bytes)
 {

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -50,9 +51,11 @@ public:
     // Called (from the event loop) when the queue has room again.
     std::function<void()> onInputWanted;
 
-    // Bytes straight to the client (the greeting, a file transfer).
+    // Bytes straight to the client (a file transfer).
     void send(const QByteArray& bytes);
-    void sendLine(const QString& text);
+    // Lines in one write, each ending in CR LF: the greeting's two lines reach the client
+    // together, so a client that reads the first never waits for the second.
+    void sendLines(const QStringList& lines);
 
     // hooks().finishRfOn: the run's loop started; "1" to the client whose SET RF ON runs, which
     // then takes its next command (inside the run).

@@ -146,8 +146,7 @@ void RemoteServer::accept(QTcpSocket* s)
         run::owner().setClientInControl(true);
     }
     m_poll.setEnabled(true);
-    m_dispatch.sendLine(QStringLiteral("Connection Complete."));
-    m_dispatch.sendLine(QStringLiteral("Welcome DOV Irederev."));
+    m_dispatch.sendLines({QStringLiteral("Connection Complete."), QStringLiteral("Welcome DOV Irederev.")});
     pump();
 }
 

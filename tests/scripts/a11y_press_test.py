@@ -49,6 +49,9 @@ def main():
     noise = [l for l in run.stderr.splitlines() if l.startswith("dbus-daemon") or "XDG_RUNTIME_DIR" in l]
     if noise:
         fail("standard error: %s" % noise)
+    # What the press did is all it says: the start's own question is answered quietly.
+    if not run.stdout.startswith("press CWbtnselect(0)  push button  'CARRIER'"):
+        fail("the output does not begin with the press:\n" + run.stdout)
     for line in ("press CWbtnselect(0)  push button  'CARRIER'",
                  "shown screens: FrmSelect (were frmMainTop)",
                  "window title: 'DOV Irederev - Carrier Select'"):
@@ -59,8 +62,9 @@ def main():
     run = subprocess.run([os.path.join(ROOT, "scripts/a11y-list"), "--press", "CWbtnRF",
                           "--program", program, "--timeout", "120"],
                          capture_output=True, text=True, timeout=280)
-    if run.returncode != 1 or run.stderr != "'CWbtnRF' offers no action now\n":
-        fail("--press CWbtnRF: exit code %d, standard error:\n%s" % (run.returncode, run.stderr))
+    if run.returncode != 1 or run.stderr != "'CWbtnRF' offers no action now\n" or run.stdout:
+        fail("--press CWbtnRF: exit code %d, standard output:\n%s\nstandard error:\n%s"
+             % (run.returncode, run.stdout, run.stderr))
 
     # The listing shows the main field screen once its start-up is over: the top line reads
     # "IM R:" ('IM' and 'R:', the RSSI at the IM frequency) and the RSSI has its first reading.

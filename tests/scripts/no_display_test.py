@@ -3,7 +3,8 @@
 headless, in a session without XDG_RUNTIME_DIR (a console, ssh, a container).
 
 - Without a display each program says so in one line of its own and ends with exit code 1 (not
-  Qt's abort, a core dump's 134 and several lines of Qt's).
+  Qt's abort, a core dump's 134 and several lines of Qt's); `--help` needs no display: each
+  prints its usage and ends with exit code 0.
 - `xvfb-run -a -s '-screen 0 1024x600x24' Lumvane` (it ends itself after eleven seconds):
   standard error stays empty (no note of Qt's about the missing runtime folder).
 
@@ -44,6 +45,12 @@ def main():
             if run.returncode != 1 or run.stderr != line:
                 fail("%s without a display: exit code %d, standard error:\n%s"
                      % (os.path.basename(command[0]), run.returncode, run.stderr))
+        for program in (lumvane, pim):
+            run = subprocess.run([program, "--help"], env=session_env(HOME=home), capture_output=True,
+                                 text=True, timeout=60)
+            if run.returncode != 0 or run.stderr or not run.stdout.startswith("usage: "):
+                fail("%s --help without a display: exit code %d, standard output:\n%s\nstandard error:\n%s"
+                     % (os.path.basename(program), run.returncode, run.stdout, run.stderr))
 
         if not shutil.which("xvfb-run"):
             print("xvfb-run missing: the splash under xvfb-run skipped")

@@ -16,11 +16,23 @@ Cases:
                the script's last line says so.
   second       a second run on the same program folder stops before it touches the folder.
   display      the virtual display is 1024 x 600 and the script says which display it took.
+  firststart   a fresh program folder and a remote port chosen with --remote-port (the script
+               says it and writes it to PIM.ini): a client that connects while the first start's
+               "Configration Data is Initialized." waits is held, unanswered; once OK is clicked
+               and the start-up is over its greeting's two lines come together, and SET RF ON
+               answers "1".
+  bandchange   the unit's band changed through the settings FIFO the script prints while a
+               client is connected, then SET SCR 0: "1", the connection ends as the program
+               restarts, and the client that connects again at once is greeted on the new band,
+               with its initial carriers, and switches RF on.
+  refusals     a band code no band has, and a remote port that is none, end the script before
+               it makes anything, the band's refusal with the table's pointer.
 """
 import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -102,6 +114,86 @@ class Run:
                 self.proc.wait(30)
             except subprocess.TimeoutExpired:
                 os.killpg(self.proc.pid, signal.SIGKILL)
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+GREETING = b"Connection Complete.\r\nWelcome DOV Irederev.\r\n"
+
+
+class Client:
+    """A remote client of the program: connected as soon as the port takes a connection."""
+
+    def __init__(self, port, limit=START_LIMIT):
+        end = time.time() + limit
+        while True:
+            try:
+                self.sock = socket.create_connection(("127.0.0.1", port), timeout=5)
+                break
+            except OSError:
+                if time.time() > end:
+                    fail("port %d took no connection within %d s" % (port, limit))
+                time.sleep(0.1)
+        self.buf = b""
+
+    def first_bytes(self, limit):
+        """What the first read brings (b"" when nothing came within limit seconds)."""
+        self.sock.settimeout(limit)
+        try:
+            return self.sock.recv(4096)
+        except socket.timeout:
+            return b""
+
+    def line(self, limit=60):
+        self.sock.settimeout(limit)
+        while b"\r\n" not in self.buf:
+            data = self.sock.recv(4096)
+            if not data:
+                fail("the connection ended; read so far %r" % self.buf)
+            self.buf += data
+        line, self.buf = self.buf.split(b"\r\n", 1)
+        return line.decode("latin-1")
+
+    def command(self, text, limit=60):
+        self.sock.sendall(text.encode("latin-1") + b"\r\n")
+        return self.line(limit)
+
+    def ended(self, limit=60):
+        """True once the program has closed the connection (within limit seconds)."""
+        self.sock.settimeout(limit)
+        try:
+            while self.sock.recv(4096):
+                pass
+            return True
+        except ConnectionResetError:
+            return True
+        except socket.timeout:
+            return False
+
+    def close(self):
+        self.sock.close()
+
+
+def rf_on_and_off(client):
+    on = client.command("SET RF ON")
+    if on != "1":
+        fail("SET RF ON answered %r, GET ERR %r, GET MSG %r"
+             % (on, client.command("GET ERR"), client.command("GET MSG")))
+    off = client.command("SET RF OFF")
+    if off != "1":
+        fail("SET RF OFF answered %r" % off)
+
+
+def close_by_sigint(run):
+    os.killpg(run.proc.pid, signal.SIGINT)
+    code = run.finish()
+    out, err = run.text()
+    if code != 0:
+        fail("script exit code %d\n%s\n%s" % (code, out, err))
 
 
 def frames(err):
@@ -268,8 +360,12 @@ def case_unread(build, config, home):
     if os.path.exists(os.path.join(run.folder, "KTRN.CFG")):
         fail("KTRN.CFG written")
     lines = err.splitlines()
-    if "PIM: Closed before the configuration named the RF unit's port: nothing was sent to the unit." not in lines:
+    said = "PIM: Closed before the configuration named the RF unit's port: nothing was sent to the unit."
+    if said not in lines:
         fail("the program did not say what its close did:\n" + err)
+    # The script says the close began before the program says what its close did.
+    if "Closing PIM (at most 15 s) ..." not in lines[:lines.index(said)]:
+        fail("the close's lines out of order:\n" + err)
     closed = [l for l in lines if l.startswith("PIM closed")]
     if closed != ["PIM closed (exit code 0): nothing sent to the unit (no port was open for it yet), "
                   "configuration not saved."]:
@@ -280,7 +376,8 @@ def case_usage(build, config, home):
     run = Run(build, home, ["--help"], make_folder=False)
     code = run.finish()
     out, err = run.text()
-    if code != 0 or "usage: scripts/run" not in out or "--band" not in out:
+    if code != 0 or "usage: scripts/run" not in out or "--band" not in out or "--remote-port PORT" not in out \
+            or "echo 'band 2' >" not in out:
         fail("--help: exit code %d\n%s\n%s" % (code, out, err))
     run = Run(build, home, ["--no-such-setting", "1"], make_folder=False)
     code = run.finish()
@@ -325,6 +422,100 @@ def case_display(build, config, home):
             fail("display %s: %s" % (m.group(1), re.findall(r"dimensions:.*", info)))
     finally:
         run.kill()
+
+
+def case_firststart(build, config, home):
+    port = free_port()
+    run = Run(build, home, ["--log", "--band", "0", "--remote-port", str(port)], make_folder=False)
+    try:
+        display = run.wait_output(r"virtual display (:\d+)").group(1)
+        said = run.wait_output(r"Remote control: port (\d+) \(\[Remote\] Port in (.*PIM\.ini);").groups()
+        if said != (str(port), os.path.join(run.folder, "PIM.ini")):
+            fail("the script said the remote port %s of %s" % said)
+        ini = open(os.path.join(run.folder, "PIM.ini"), "rb").read()
+        if b"[Remote]\r\nPort=%d\r\n" % port not in ini:
+            fail("PIM.ini: %r" % ini)
+        # The port takes the client while "Configration Data is Initialized." waits for OK: the
+        # program has read no configuration and sent the unit nothing, and the client hears nothing.
+        client = Client(port)
+        if os.path.exists(os.path.join(run.folder, "KTRN.CFG")) or frames(run.text()[1]):
+            fail("the start-up went on without its question answered")
+        early = client.first_bytes(3)
+        if early:
+            fail("the client was answered during the question: %r" % early)
+        # OK (511, 352), clicked again only when the unit heard nothing after it (a click the
+        # window did not take yet).
+        env = dict(os.environ, DISPLAY=display)
+        for _ in range(8):
+            subprocess.run(["xdotool", "mousemove", "511", "352", "click", "1"], env=env, check=True)
+            end = time.time() + 30
+            while not frames(run.text()[1]) and time.time() < end:
+                time.sleep(0.2)
+            if frames(run.text()[1]):
+                break
+        else:
+            fail("the question was not answered by clicks on OK")
+        greeting = client.first_bytes(START_LIMIT)
+        if greeting != GREETING:
+            fail("the greeting's first read: %r" % greeting)
+        rf_on_and_off(client)
+        client.close()
+        close_by_sigint(run)
+    finally:
+        run.kill()
+
+
+def case_bandchange(build, config, home):
+    os.makedirs(os.path.join(home, "prog"))
+    shutil.copy(config, os.path.join(home, "prog", "KTRN.CFG"))
+    port = free_port()
+    run = Run(build, home, ["--band", "0", "--remote-port", str(port)])
+    try:
+        fifo = run.wait_output(r"echo 'band 2' >(\S+)").group(1)
+        client = Client(port)
+        greeting = client.first_bytes(START_LIMIT)
+        if greeting != GREETING:
+            fail("the greeting's first read: %r" % greeting)
+        if client.command("GET INFO") != "10.2Inch, V2.2.3, WCDMA":
+            fail("not on WCDMA at the start")
+        # The unit now reports PCS1900; it says on standard error that it took the setting.
+        with open(fifo, "w") as f:
+            f.write("band 2\n")
+        wait_until("the unit did not take the band", lambda: "rfunit-sim: band 2\n" in run.text()[1])
+        # The main field screen asks the unit its band: "1", then the connection ends as the
+        # program restarts.
+        if client.command("SET SCR 0") != "1":
+            fail("SET SCR 0 did not answer 1")
+        if not client.ended(START_LIMIT):
+            fail("the connection did not end at the restart")
+        client.close()
+        # Connected again at once: greeted once the restarted program's start-up is over.
+        client = Client(port)
+        greeting = client.first_bytes(START_LIMIT)
+        if greeting != GREETING:
+            fail("the greeting's first read after the restart: %r" % greeting)
+        replies = [client.command(c) for c in ("GET INFO", "GET F1", "GET F2")]
+        if replies != ["10.2Inch, V2.2.3, PCS1900", "1930", "1990"]:
+            fail("after the restart: %s" % replies)
+        rf_on_and_off(client)
+        client.close()
+        close_by_sigint(run)
+    finally:
+        run.kill()
+
+
+def case_refusals(build, config, home):
+    for args, said in ((["--band", "99"], "no band has the code 99: the band codes are the rows marked R of "
+                                          "the table in src/core/band/BandCatalog.cpp"),
+                       (["--band=21"], "no band has the code 21"),
+                       (["--remote-port", "70000"], "--remote-port takes a port number from 1 to 65535")):
+        run = Run(build, home, args, make_folder=False)
+        code = run.finish()
+        out, err = run.text()
+        if code != 1 or said not in err or out:
+            fail("%s: exit code %d\n%s\n%s" % (" ".join(args), code, out, err))
+        if os.path.exists(run.folder):
+            fail("%s made the program folder" % " ".join(args))
 
 
 def main():

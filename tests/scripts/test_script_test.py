@@ -31,7 +31,7 @@ case "$1" in
   build) [ "${TINY_FAIL:-}" != "$2" ] ;;
   pass) true ;;
   fail-at) [ "${TINY_FAIL:-}" != "$2" ] || [ "$where" != "$2" ] ;;
-  skip) exit 77 ;;
+  skip) echo "the tiny project has nothing to skip for"; exit 77 ;;
 esac
 """
 
@@ -64,7 +64,7 @@ def tiny_project(folder, script_text):
 CASES = [
     ("", True, [r"build \(build/, \d+ min\): done",
                 r"tests \(build/, \d+ min\): 3 passed, 0 failed, 1 skipped",
-                r"  skipped: Tiny.Skipped",
+                r"  skipped: Tiny.Skipped \(the tiny project has nothing to skip for\)",
                 r"sanitizer stage \(build-asan/, \d+ min\): \d+ ctest runs: [1-9]\d* passed, 0 failed, 0 skipped",
                 r"scripts/test: passed \(\d+ min in all\)"], True),
     ("tests", False, [r"build \(build/, \d+ min\): done",

@@ -5,6 +5,8 @@
 // Each template is one A4 page of static labels and named form fields (text fields in
 // Helvetica, picture fields as push buttons), encrypted so that it opens only with the template
 // password: $PIM_TEMPLATE_PASSWORD when set, else the program's default.
+#include "platform/QtMessages.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -333,6 +335,8 @@ bool writeZip(const QString& path)
 
 int main(int argc, char** argv)
 {
+    // A build without XDG_RUNTIME_DIR (a console, a container, CI) hears nothing of it from Qt.
+    qtmessages::install();
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_report_templates DIR\n");

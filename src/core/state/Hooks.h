@@ -60,9 +60,6 @@ struct Hooks {
     // ---- Band plan ----
     // The equipment manager's list frmEQPmanager.CmbEqp (loading the form when needed).
     std::function<EquipmentList*()> equipmentList;
-    // The carrier frequency edits (frmParameter.CWeditfreq, frmswppara.CWeditswpfreq) take the
-    // limits of the current band plan, after the start-up took the unit's band.
-    std::function<void()> applyBandLimits;
 
     // ---- Configuration (KTRN.CFG) ----
     // The apply step: the record read, put into the screens' controls (mode as Load_Config's).

@@ -53,7 +53,8 @@ void frmMDI::Start()
     if (!frame || frame->m_unloaded)
         return;
     // Without a configuration file the start-up applied nothing: the band's start values are,
-    // now that the band is known, as the next start applies them from the file.
+    // now that the band is known, as the next start applies them from the file. (A file of
+    // another band than the unit's has been replaced by them already.)
     if (!QFileInfo::exists(config::filePath()))
         config::startWithInitialValues();
     frame->show();
@@ -97,6 +98,10 @@ void frmMDI::Form_Load()
     taskbar::hide();
     Get_OS_Version();
 
+    // The remote port listens from here on, also while a first start's question waits: a client
+    // that connects is held, unanswered, until the start-up is over (Start), as at every start.
+    hook::call(hooks().remoteListen);
+
     // From here on a step that fails is passed over.
     readConfigHead();
     if (G.Cfg_Missing == 2)
@@ -114,7 +119,6 @@ void frmMDI::Form_Load()
     hook::call(hooks().loadScreens);
     // Touching the main field screen loads it when the configuration did not.
     hook::call(hooks().setFieldScreenEnabled, false);
-    hook::call(hooks().remoteListen);
 
     mnuhistorystop->setEnabled(false);
     G.Hist_State = HistState::Off;
@@ -129,9 +133,12 @@ void frmMDI::Form_Load()
         G.Eqp_Band = G.Unit_Band;
     hook::call(hooks().loadEquipmentManager);
     Band_Plan_From_Combo();
-    // The screens took the limits of the file's band; the program now runs on the unit's.
+    // The screens took the file's band and its carriers; the program now runs on the unit's band.
+    // Carriers of another band would sit outside its limits (both brought to one edge, RF
+    // refused): the start goes on from the band's initial values, saved and applied as the
+    // restart after a band change reported while the program runs does.
     if (G.Eqp_Band.trimmed() != appliedBand)
-        hook::call(hooks().applyBandLimits);
+        config::startWithInitialValues();
     setWindowTitle("DOV Irederev (" + G.Eqp_Band.trimmed() + ")");
     window_set();
     fActivateControlBox(0);

@@ -52,20 +52,6 @@ void applyFreqLimits(const QString& band, float carrier1)
     forms::frmswppara_()->CWeditswpfreq(2).setMaximum(G.Tx_Stop[2]);
 }
 
-// The band the program runs on may differ from the one the file was applied with: the edits
-// take its limits, and a carrier they moved shows in the read-outs as the edit holds it.
-void applyBandLimits()
-{
-    frmParameter* par = forms::frmParameter_();
-    const double before[] = {0, par->CWeditfreq(1).Value(), par->CWeditfreq(2).Value()};
-    G.Cfg_Applying = 1;
-    applyFreqLimits(vb::Trim(G.Eqp_Band), static_cast<float>(before[1]));
-    G.Cfg_Applying = 0;
-    for (int i = 1; i <= 2; ++i)
-        if (par->CWeditfreq(i).Value() != before[i])
-            showCarrierFreq(i, vb::Format(par->CWeditfreq(i).Value(), "####0.0"));
-}
-
 // The band's limits: the carrier edits, the sweep dialog's range and start values, the analyzer
 // screen's frequency slide.
 void applyLimits(const config::ConfigRecord& r, const QString& band)
@@ -196,5 +182,4 @@ void installConfigHooks()
     hooks().applyConfig = [](const config::ConfigRecord& r, int mode) { applyRecord(r, mode); };
     hooks().configFromScreens = [](config::ConfigRecord& r) { controlsToRecord(r); };
     hooks().setUpperBandSwitch = [](bool on) { forms::frmParameter_()->chooseRxBand(on); };
-    hooks().applyBandLimits = [] { applyBandLimits(); };
 }

@@ -227,6 +227,7 @@ TEST(CloseUnderFaults, FullOrReadOnlyFolderKeepsTheOldFileAndStillEnds)
             GTEST_SKIP() << "a small file system cannot be mounted here (needs root)";
         testsupport::writeAll(folder.path() + "/KTRN.CFG", good);
         ProgramRun run(folder.path());
+        run.unitSettings = {"--band", "0"};  // the file's band: the start leaves the file as it is
         ASSERT_TRUE(run.start());
         if (readOnly)
             ASSERT_TRUE(folder.makeReadOnly());

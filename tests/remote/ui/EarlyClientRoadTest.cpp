@@ -8,9 +8,12 @@
 
 namespace {
 
+constexpr char kGreeting[] = "Connection Complete.\r\nWelcome DOV Irederev.\r\n";
+
 // Connects as soon as the port takes a connection (tried every 10 ms from the program's start)
-// and reads the greeting; false when none came.
-bool connectAtOnce(QTcpSocket& socket, quint16 port)
+// and returns the first bytes that came: the greeting's two lines arrive together, so the first
+// read holds both. Empty when nothing came.
+QByteArray connectAtOnce(QTcpSocket& socket, quint16 port)
 {
     QElapsedTimer t;
     t.start();
@@ -21,12 +24,9 @@ bool connectAtOnce(QTcpSocket& socket, quint16 port)
         socket.abort();
         QThread::msleep(10);
     }
-    if (socket.state() != QAbstractSocket::ConnectedState)
-        return false;
-    QByteArray greeting;
-    while (greeting.count('\n') < 2 && socket.waitForReadyRead(60000))
-        greeting += socket.readAll();
-    return greeting == "Connection Complete.\r\nWelcome DOV Irederev.\r\n";
+    if (socket.state() != QAbstractSocket::ConnectedState || !socket.waitForReadyRead(60000))
+        return {};
+    return socket.readAll();
 }
 
 QByteArray command(QTcpSocket& socket, const QByteArray& line)
@@ -61,13 +61,26 @@ struct EarlyStart {
     ProgramRun run{dir.path()};
     QTcpSocket client;
 
-    // False when the program did not start or no greeting came.
-    bool begin(const QString& band)
+    // The first bytes the client read: the greeting, whole ("" when the program did not start).
+    QByteArray begin(const QString& band)
     {
         QFile::copy(kGoodConfig, dir.filePath("KTRN.CFG"));
         run.unitSettings = {"--band", band};
         const quint16 port = freePort();
-        return run.launch(port) && connectAtOnce(client, port);
+        return run.launch(port) ? connectAtOnce(client, port) : QByteArray();
+    }
+    // SET RF ON switches RF on ("1", both amplifiers on) and SET RF OFF off again.
+    void rfOnAndOff()
+    {
+        const QByteArray on = command(client, "SET RF ON");
+        if (on != "1") {
+            ADD_FAILURE() << "SET RF ON answered " << on.toStdString() << ", GET ERR "
+                          << command(client, "GET ERR").toStdString() << ", GET MSG "
+                          << command(client, "GET MSG").toStdString();
+        }
+        EXPECT_TRUE(amplifiers(run, true));
+        EXPECT_EQ(command(client, "SET RF OFF"), "1");
+        EXPECT_TRUE(amplifiers(run, false));
     }
     // The program closed by its signal, as it ends.
     void end()
@@ -88,17 +101,8 @@ TEST(EarlyClientRoad, RfOnRightAfterTheGreetingComesOnAtEveryStart)
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE("start " + std::to_string(i + 1));
         EarlyStart start;
-        ASSERT_TRUE(start.begin("0")) << "no start or no greeting";
-        QTcpSocket& client = start.client;
-        const QByteArray on = command(client, "SET RF ON");
-        if (on != "1") {
-            ADD_FAILURE() << "SET RF ON answered " << on.toStdString() << ", GET ERR "
-                          << command(client, "GET ERR").toStdString() << ", GET MSG "
-                          << command(client, "GET MSG").toStdString();
-        }
-        EXPECT_TRUE(amplifiers(start.run, true));
-        EXPECT_EQ(command(client, "SET RF OFF"), "1");
-        EXPECT_TRUE(amplifiers(start.run, false));
+        ASSERT_EQ(start.begin("0"), kGreeting);
+        start.rfOnAndOff();
         start.end();
     }
 }
@@ -110,10 +114,46 @@ TEST(EarlyClientRoad, AUnitOfAnotherBandIsTheProgramsBandAtTheFirstCommand)
 {
     ASSERT_TRUE(programsBuilt());
     EarlyStart start;
-    ASSERT_TRUE(start.begin("2")) << "no start or no greeting";
+    ASSERT_EQ(start.begin("2"), kGreeting);
     QTcpSocket& client = start.client;
     EXPECT_EQ(command(client, "GET INFO"), "10.2Inch, V2.2.3, PCS1900");
     EXPECT_EQ(command(client, "SET F1 2110"), "0");
     EXPECT_EQ(command(client, "GET ERR"), "F1 Value is Out of Range.");
     start.end();
+}
+
+// KTRN.CFG names WCDMA with its current carriers 2140.5 and 2165 MHz; the unit reports the band
+// of each row. A unit of another band starts the program on that band's initial carriers, saved
+// in KTRN.CFG with the band, as the restart after a band change does; the file's own band keeps
+// its saved carriers. In every case the early client's greeting comes whole once the start-up
+// is over, and RF comes on at the first SET RF ON.
+TEST(EarlyClientRoad, EachUnitsBandStartsOnCarriersItCanSwitchOn)
+{
+    ASSERT_TRUE(programsBuilt());
+    struct Case {
+        const char* unitBand;
+        const char* bandName;
+        QByteArray f1, f2;      // GET F1, GET F2 after the start
+        const char* savedF1;    // line 20 of KTRN.CFG after the start
+    };
+    const Case cases[] = {
+        {"0", "WCDMA", "2140.5", "2165", "Current Carrier1 Frequency :  2140.5"},
+        {"2", "PCS1900", "1930", "1990", "Initalize Carrier1 Frequency :  1930"},
+        {"1", "Wibro", "2110", "2300", "Initalize Carrier1 Frequency :  2110"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("unit band ") + c.unitBand);
+        EarlyStart start;
+        ASSERT_EQ(start.begin(c.unitBand), kGreeting);
+        QTcpSocket& client = start.client;
+        EXPECT_EQ(command(client, "GET INFO"), QByteArray("10.2Inch, V2.2.3, ") + c.bandName);
+        EXPECT_EQ(command(client, "GET F1"), c.f1);
+        EXPECT_EQ(command(client, "GET F2"), c.f2);
+        const QList<QByteArray> cfg = testsupport::readAll(start.dir.filePath("KTRN.CFG")).split('\n');
+        ASSERT_GT(cfg.size(), 20);
+        EXPECT_EQ(cfg[1].trimmed(), QByteArray("Equipment : ") + c.bandName);
+        EXPECT_EQ(cfg[19].trimmed(), c.savedF1);
+        start.rfOnAndOff();
+        start.end();
+    }
 }

@@ -167,6 +167,7 @@ TEST(ProgramRoad, AConnectionPressesNothingAndTheRefusalWaitsForGetMsg)
     ASSERT_TRUE(config.contains("Current Carrier Offset :  .5 "));
     config.replace("Current Carrier Offset :  .5 ", "Current Carrier Offset :  20 ");
     run.config(config);
+    run.unitSettings = {"--band", "0"};  // the file's band: the start keeps its carriers and offset
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.connect());
     EXPECT_EQ(run.query("GET MSG"), "0");
