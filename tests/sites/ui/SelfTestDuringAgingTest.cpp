@@ -2,9 +2,12 @@
 // screen by a click of its aging button, then System Management, SELF TEST and SELFTEST clicked.
 // An aging run has no measurement step that would serve a held request: the report is read at
 // once (the status request twice), the labels fill, and the aging run goes on with both
-// amplifiers on until its button ends it.
+// amplifiers on until its button ends it. With the serial adapter pulled out the request finds a
+// broken link, which ends the aging run; its off frames are owed and reach the unit once the
+// adapter is back.
 #include "common/MenuClick.h"
 #include "common/ProgramFixture.h"
+#include "common/StandInAdapter.h"
 #include "core/state/Globals.h"
 #include "core/state/RunOwner.h"
 #include "platform/ui/controls/CWButton.h"
@@ -18,7 +21,7 @@
 
 namespace {
 
-class SelfTestDuringAging : public ProgramFixture<> {
+class SelfTestDuringAging : public ProgramFixture<StandInAdapter> {
 protected:
     SelfTestDuringAging() : ProgramFixture(23) {}
 
@@ -44,6 +47,24 @@ protected:
 
     static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
+    // The aging run started by a click of the main field screen's aging button, the self-test
+    // face of the equipment manager shown from the System Management menu.
+    frmEQPmanager* agingThenSelfTestFace()
+    {
+        frmMainTop* field = forms::get<frmMainTop>();
+        EXPECT_TRUE(field->isVisible());
+        EXPECT_TRUE(field->CWBtAging->isVisible() && field->CWBtAging->isEnabled());
+        click(field->CWBtAging);
+        settle(2);
+        EXPECT_TRUE(run::owner().runOf(run::Kind::Aging)) << "the aging run did not start";
+        EXPECT_TRUE(bothHpaOn());
+        testsupport::chooseMenu(frame()->menuBar(), frame()->mnuselftest);
+        settle(1);
+        frmEQPmanager* eqp = forms::get<frmEQPmanager>();
+        EXPECT_TRUE(eqp->CWbtnselftest->isVisible()) << "the self-test face did not show";
+        return eqp;
+    }
+
     bool bothHpaOn() const
     {
         const RfUnitSim::State s = unit.state();
@@ -55,19 +76,9 @@ protected:
 
 TEST_F(SelfTestDuringAging, ReadsTheReportAtOnceAndTheRunGoesOn)
 {
-    frmMainTop* field = forms::get<frmMainTop>();
-    ASSERT_TRUE(field->isVisible());
-    ASSERT_TRUE(field->CWBtAging->isVisible() && field->CWBtAging->isEnabled());
-    click(field->CWBtAging);
-    settle(2);
-    ASSERT_TRUE(run::owner().runOf(run::Kind::Aging)) << "the aging run did not start";
-    ASSERT_TRUE(bothHpaOn());
-
+    frmEQPmanager* eqp = agingThenSelfTestFace();
+    ASSERT_FALSE(HasFailure());
     unit.clearLog();
-    testsupport::chooseMenu(frame()->menuBar(), frame()->mnuselftest);
-    settle(1);
-    frmEQPmanager* eqp = forms::get<frmEQPmanager>();
-    ASSERT_TRUE(eqp->CWbtnselftest->isVisible()) << "the self-test face did not show";
     for (int k : {0, 1, 4, 6})
         eqp->lblrequest(k).setCaption("");
     click(eqp->CWbtnselftest);
@@ -88,10 +99,31 @@ TEST_F(SelfTestDuringAging, ReadsTheReportAtOnceAndTheRunGoesOn)
     // The manager closed, the aging run ends with its own button, its off frames out.
     click(eqp->CWbtnclose);
     settle(1);
+    frmMainTop* field = forms::get<frmMainTop>();
     ASSERT_TRUE(field->CWBtAging->isVisible());
     click(field->CWBtAging);
     settle(2);
     EXPECT_FALSE(run::owner().runOn());
     const RfUnitSim::State s = unit.state();
     EXPECT_FALSE(s.hpaOn[1] || s.hpaOn[2]);
+}
+
+TEST_F(SelfTestDuringAging, ABrokenLinkEndsTheAgingRunAndItsOffFramesGoOutOnTheAdaptersReturn)
+{
+    frmEQPmanager* eqp = agingThenSelfTestFace();
+    ASSERT_FALSE(HasFailure());
+    port.pull();
+    box.responder.seen.clear();
+    click(eqp->CWbtnselftest);
+    settle(2);
+    EXPECT_FALSE(run::owner().runOn()) << "the aging run goes on over a broken link";
+    EXPECT_FALSE(forms::get<frmMainTop>()->CWBtAging->Value());
+    EXPECT_TRUE(bothHpaOn()) << "off frames reached the unit without its adapter";
+    EXPECT_EQ(box.responder.messageTexts().count("RS-232C communication error\r\nResponse timeout (0B)"), 1)
+        << box.responder.messageTexts().join(" | ").toStdString();
+
+    port.putBack();
+    settle(3);
+    const RfUnitSim::State s = unit.state();
+    EXPECT_FALSE(s.hpaOn[1] || s.hpaOn[2]) << "the owed off frames did not reach the unit";
 }
