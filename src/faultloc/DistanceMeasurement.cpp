@@ -76,25 +76,26 @@ void DistanceMeasurement::closingSequence(float f1, float f2, float im0)
 {
     // A link message on the way waits until the last frame is out.
     messagebox::Hold hold;
-    // After a link failure the closing frames are tried once more; each HPA-off frame is tried
-    // even when an earlier frame failed, so no carrier is left transmitting.
-    G.Comm_Fail = 0;
+    // After a link failure the closing frames are tried once more, on a link started over (a
+    // device that came back under its name gets them); each HPA-off and path-off frame is tried
+    // even when an earlier frame failed, so no carrier is left transmitting, and those that could
+    // not leave (the device is gone) are owed until it is back.
+    seriallink::startOver();
     G.Tx_Data[6] = 0;
     send(6, 0, rfcmd::Alc, 0);
     Send_Sound_Level(0, 0);
     const float start[3] = {0, f1, f2};
+    bool offWritten = true;
     for (int k = 1; k <= 2; ++k) {
         seriallink::putWord(6, double(start[k]) * 10);
         send(7, 0, rfcmd::Frequency, k);
         seriallink::putWord(6, 160);
         send(7, 0, rfcmd::Level, k);
-        G.Comm_Fail = 0;
-        G.Tx_Data[6] = 0;
-        send(6, 0, rfcmd::Hpa, k);
+        offWritten = seriallink::sendOff(rfcmd::Hpa, k) && offWritten;
         m_face.waitMs(30);
-        G.Tx_Data[6] = 1;
-        send(6, 0, rfcmd::Path, k);
+        offWritten = seriallink::sendOff(rfcmd::Path, k) && offWritten;
     }
+    seriallink::settleHpaOff(offWritten);
     m_face.waitMs(m_pointWaitMs);
     measureIm(im0);
 }

@@ -59,20 +59,23 @@ void VswrMeasurement::offSteps()
 {
     // A link message on the way waits until the last frame is out.
     messagebox::Hold hold;
-    // Each HPA-off frame is tried even when an earlier frame failed, so no carrier is left on.
+    // Each HPA-off and path-off frame is tried even when an earlier frame failed, so no carrier
+    // is left on; those that could not leave (the device is gone) are owed until it is back.
+    bool offWritten = true;
     for (int k = 1; k <= 2; ++k) {
         sendWord(rfcmd::Level, k, 160);
-        G.Comm_Fail = 0;
-        sendByte(rfcmd::Hpa, k, 0);
+        offWritten = seriallink::sendOff(rfcmd::Hpa, k) && offWritten;
         m_face.waitMs(30);
-        sendByte(rfcmd::Path, k, 1);
+        offWritten = seriallink::sendOff(rfcmd::Path, k) && offWritten;
     }
+    seriallink::settleHpaOff(offWritten);
 }
 
 void VswrMeasurement::stopSequence(double start)
 {
-    // After a link failure the stop sequence is tried once more.
-    G.Comm_Fail = 0;
+    // After a link failure the stop sequence is tried once more, on a link started over (a
+    // device that came back under its name gets it).
+    seriallink::startOver();
     sendByte(rfcmd::Alc, 0, 0);
     Send_Sound_Level(0, 0);
     offSteps();

@@ -236,9 +236,12 @@ void Owner::stop(Why why, const std::function<void()>& work)
         endFromOutside();
         break;
     case Why::Link:
+        // A broken link ends every kind of run that transmits: the unit must not go on
+        // transmitting on a link that cannot reach it.
+        endEveryKind();
+        break;
     case Why::Alarm:
-        // A broken link and the reverse alarm end a fault-location measurement too: the unit
-        // must not go on transmitting on either.
+        // The reverse alarm ends a fault-location measurement too.
         endFromOutside();
         askWorkStop();
         break;

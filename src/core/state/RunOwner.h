@@ -85,8 +85,9 @@ public:
 
     // Ends the run. A touch ends it through the touched switch's work, the analyzer screen's own end and
     // the editor through the analyzer screen's switch, the field screen's clock through its own.
-    // A restart and the close end whatever run is on, of any kind: an RF run as below, an aging
-    // run with its stop sequence, a fault-location measurement through its stop request.
+    // A restart, the close and a broken link end whatever run is on, of any kind: an RF run as
+    // below, an aging run with its stop sequence, a fault-location measurement through its stop
+    // request.
     // Every other reason ends it from outside its screen: while a run is on (Rf_On 1) the active
     // screen's switch goes off as the operator's RF off does (the main field screen's hands over
     // to the analyzer screen's, whose work runs the off sequence); with no run on, a switch can

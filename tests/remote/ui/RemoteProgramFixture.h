@@ -2,6 +2,8 @@
 // The program in-process against the simulated unit, its remote server listening on a free local
 // port (PIM.ini's [Remote] Port) for a real client over a socket: what the tests of a client's run
 // together with the operator's touches on the real screens share. The test starts the program.
+// `SerialPort` is the program's port to the unit (the in-memory one, or a stand-in adapter that
+// the test pulls out and puts back).
 #include "common/ProgramFixture.h"
 #include "core/state/Globals.h"
 #include "remote/RemoteServer.h"
@@ -9,27 +11,63 @@
 
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 
-class RemoteProgramFixture : public ProgramFixture<> {
+#include <functional>
+#include <memory>
+
+template <class SerialPort = SimPort>
+class RemoteProgramFixtureOn : public ProgramFixture<SerialPort> {
 protected:
-    explicit RemoteProgramFixture(int seed) : ProgramFixture(seed) {}
+    explicit RemoteProgramFixtureOn(int seed) : ProgramFixture<SerialPort>(seed) {}
 
     void SetUp() override
     {
-        ProgramFixture::SetUp();
+        ProgramFixture<SerialPort>::SetUp();
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
         port = probe.serverPort();
         probe.close();
-        G.Ini_Path = box.file("PIM.ini");
+        G.Ini_Path = this->box.file("PIM.ini");
         testsupport::writeAll(G.Ini_Path, "[Remote]\r\nPort=" + QByteArray::number(port) + "\r\n");
     }
 
     void TearDown() override
     {
         remote::server().shutdown();
-        ProgramFixture::TearDown();
+        ProgramFixture<SerialPort>::TearDown();
+    }
+
+    // The program started with one cable in its cable list, as the fault-location screens want.
+    void startWithACable()
+    {
+        testsupport::writeAll(this->box.file("Cable.dat"), "Flex141\t0.85\t0.0721\r\n");
+        frmMDI::Start();
+        this->settle(5);
+    }
+
+    // What has come (a client's lines, the program's replies) served, then a moment's rest: how a
+    // test holds the program inside one of its passes until a client's exchange is over.
+    static void passEvents()
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+
+    // Calls `take` with every line the program sends the client, without its CR LF.
+    static void onLines(QTcpSocket& client, std::function<void(const QByteArray&)> take)
+    {
+        auto in = std::make_shared<QByteArray>();
+        QObject::connect(&client, &QTcpSocket::readyRead, [&client, in, take] {
+            *in += client.readAll();
+            while (in->contains("\r\n")) {
+                const QByteArray line = in->left(in->indexOf("\r\n"));
+                in->remove(0, line.size() + 2);
+                take(line);
+            }
+        });
     }
 
     // A real click in the middle of a widget.
@@ -37,3 +75,5 @@ protected:
 
     quint16 port = 0;
 };
+
+using RemoteProgramFixture = RemoteProgramFixtureOn<>;

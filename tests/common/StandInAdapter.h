@@ -1,0 +1,36 @@
+#pragma once
+// A serial adapter between the program and the simulated unit that a test pulls out and puts
+// back, as a USB adapter is: pulled, the port closes as the instrument port does on a lost
+// device (every frame then fails at once, nothing reaches the unit, the unit goes on as it was);
+// put back under the same name, the port stays closed until the program opens it again.
+#include "SimPort.h"
+
+class StandInAdapter : public SimPort {
+public:
+    using SimPort::SimPort;
+
+    void pull()
+    {
+        m_out = true;
+        m_lost = true;
+        SimPort::close();
+    }
+    void putBack() { m_out = false; }
+    bool out() const { return m_out; }
+
+    bool open() override
+    {
+        m_lost = m_out || !SimPort::open();
+        return !m_lost;
+    }
+    void close() override
+    {
+        m_lost = false;
+        SimPort::close();
+    }
+    bool deviceLost() const override { return m_lost; }
+
+private:
+    bool m_out = false;   // the adapter is out
+    bool m_lost = false;  // the port closed because its device is not there
+};
