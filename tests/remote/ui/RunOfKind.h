@@ -23,6 +23,7 @@
 #include <coroutine>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -186,6 +187,23 @@ inline bool drive(Task& top, qint64 limitMs)
 }
 
 } // namespace script
+
+// Runs a test's script to its end; a failure when it did not end (a hang) within `limitMs` of
+// program time.
+inline void play(script::Task script, qint64 limitMs)
+{
+    EXPECT_TRUE(script::drive(script, limitMs)) << "the script did not end (a hang)";
+}
+
+// The reason a case is a known fault of the program, skipped until it is mended; nullptr when it
+// is not one, or when PIM_RUN_KNOWN_FAULTS asks for the known faults to run.
+inline const char* knownFault(const std::map<std::string, const char*>& faults, const std::string& name)
+{
+    const auto f = faults.find(name);
+    if (f == faults.end() || qEnvironmentVariableIsSet("PIM_RUN_KNOWN_FAULTS"))
+        return nullptr;
+    return f->second;
+}
 
 // A failed check that ends the script (gtest's ASSERT_* return, which a coroutine may not).
 #define CO_ASSERT(condition, message)                                   \

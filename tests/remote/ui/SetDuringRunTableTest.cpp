@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <set>
+#include <map>
 #include <string>
 
 namespace {
@@ -141,7 +141,17 @@ struct SetDuringRunCase {
     const SetCase* command;
 };
 
-void PrintTo(const SetDuringRunCase& c, std::ostream* os) { *os << kindName(c.kind) << "_" << c.command->name; }
+std::string caseName(const SetDuringRunCase& c) { return std::string(kindName(c.kind)) + "_" + c.command->name; }
+
+void PrintTo(const SetDuringRunCase& c, std::ostream* os) { *os << caseName(c); }
+
+// Cases the program fails today: the behaviour it owes, skipped until it is mended (run with
+// PIM_RUN_KNOWN_FAULTS set).
+const char* const kTwoOnes = "SET RF OFF or *RST that ends a client's frequency or time run answers \"1\" twice "
+                             "(the command's and the run's closing one at once): every later reply answers the "
+                             "command before it";
+const std::map<std::string, const char*> kKnownFaults{
+    {"Time_RfOff", kTwoOnes}, {"Frequency_RfOff", kTwoOnes}, {"Time_Reset", kTwoOnes}, {"Frequency_Reset", kTwoOnes}};
 
 class SetDuringRun : public RunOfKindFixture, public ::testing::WithParamInterface<SetDuringRunCase> {
 protected:
@@ -219,8 +229,9 @@ protected:
 
 TEST_P(SetDuringRun, IsAnsweredTruthfullyAndTheRunGoesOnOrEndsWithItsOffFrames)
 {
-    script::Task t = check(GetParam());
-    ASSERT_TRUE(script::drive(t, 300000)) << "the script did not end (a hang)";
+    if (const char* fault = knownFault(kKnownFaults, caseName(GetParam())))
+        GTEST_SKIP() << "a known fault of the program: " << fault;
+    play(check(GetParam()), 300000);
 }
 
 std::vector<SetDuringRunCase> setCases()
@@ -232,14 +243,7 @@ std::vector<SetDuringRunCase> setCases()
     return out;
 }
 
-// Cases the program fails today, kept as the behaviour it owes and disabled until it is mended
-// (run them with --gtest_also_run_disabled_tests): SET RF OFF and *RST that end a client's
-// frequency or time run answer "1" twice (the command's "1" and the run's closing "1" at once),
-// so every later reply answers the command before it.
-const std::set<std::string> kKnownFaults{"Time_RfOff", "Frequency_RfOff", "Time_Reset", "Frequency_Reset"};
-
 INSTANTIATE_TEST_SUITE_P(Runs, SetDuringRun, ::testing::ValuesIn(setCases()),
                          [](const ::testing::TestParamInfo<SetDuringRunCase>& i) {
-                             const std::string name = std::string(kindName(i.param.kind)) + "_" + i.param.command->name;
-                             return kKnownFaults.count(name) ? "DISABLED_" + name : name;
+                             return caseName(i.param);
                          });
