@@ -9,6 +9,8 @@
 // of steps would wait behind them. A test here is a script: a coroutine that sends its commands
 // and waits for what it expects (a reply, the unit's amplifiers, a frame), resumed by a program
 // timer from whichever event pass the program is in. Its waits are counted in program time.
+// With PIM_TRACE_CLIENT set, every line the client receives and every answer it waited for go to
+// standard error with the program time.
 #include "RemoteProgramFixture.h"
 #include "core/state/Hooks.h"
 #include "faultloc/ui/frmDist.h"
