@@ -423,6 +423,7 @@ constexpr unsigned kEveryRun = kMeasure | kSweep | kAging | kDistance | kVswr | 
 //   then); during a sweep as the screen allows it (the running sweep ends at its cycle's end).
 // - RF on: during an RF run (nothing to do), over an aging run (the aging run ends first), never
 //   during a fault-location measurement or the self-test; aging on only while it is on already.
+//   RF off: not during a distance or VSWR measurement (below).
 // - The rest is read at the next start or only shown: taken during every run.
 constexpr Row kSetRows[] = {
     {"F1", "", [](const Cmd& c) { setFreq(c, 1, "F1 Value is Out of Range."); }, kNoRun, kBusyRf},
@@ -765,12 +766,19 @@ bool switchesOff(const Row& r, const Cmd& c)
     return (r.run == setRf || r.run == setAging) && onOff(c.arg()) == 0;
 }
 
-// The reason a SET is refused during the run that is on; nullopt when it is taken.
+// The reason a SET is refused during the run that is on; nullopt when it is taken. A switch-off
+// is taken during every run, but SET RF OFF during a distance or VSWR measurement: the unit
+// transmits for a measurement the RF switch does not hold, and a "1" would say it is off (the
+// measurement's screen ends it with its Stop).
 std::optional<QString> refusedDuringRun(const Row& r, const Cmd& c)
 {
     const std::optional<run::Kind> kind = c.t.runOn();
-    if (!kind || (r.during & bit(*kind)) || switchesOff(r, c))
+    if (!kind || (r.during & bit(*kind)))
         return std::nullopt;
+    if (switchesOff(r, c))
+        return r.run == setRf && (*kind == run::Kind::Distance || *kind == run::Kind::Vswr)
+                   ? std::optional(QString::fromLatin1(r.busy))
+                   : std::nullopt;
     return QString::fromLatin1(r.busy);
 }
 
@@ -876,11 +884,18 @@ void Remote_Other_Cmd(const QStringList& words, RemoteTarget& target, CommandIo&
             io.reply(QStringLiteral("0"));
             return;
         }
-        if (target.rfSwitchOn())
+        // A run the client started itself answers with its closing "1", as SET RF OFF's does: one
+        // reply, and the client's next command keeps its place.
+        bool answered = false;
+        if (target.rfSwitchOn()) {
             programChange([&] { target.switchRfOff(); });
+            answered = io.awaitRunEnd();
+        }
         if (target.runOn()) {
-            G.Remote_Err = kRfNotOff;
-            io.reply(QStringLiteral("0"));
+            if (!answered) {
+                G.Remote_Err = kRfNotOff;
+                io.reply(QStringLiteral("0"));
+            }
             return;
         }
         target.setFreq(1, G.Tx_Start[1]);
@@ -891,7 +906,8 @@ void Remote_Other_Cmd(const QStringList& words, RemoteTarget& target, CommandIo&
         G.Tx_Level[1] = 30;
         programChange([&] { target.setAlc(true); });
         G.Band_Width = 2;
-        io.reply(QStringLiteral("1"));
+        if (!answered)
+            io.reply(QStringLiteral("1"));
         return;
     }
     io.reply(kUnknown);

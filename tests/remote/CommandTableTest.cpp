@@ -309,6 +309,8 @@ const DuringRun kDuringRuns[] = {
     {"SET SEC 30", {R, R, "1", "1", "1", "1"}},
     {"SET SWP SIN", {"1", "1", R, "1", "1", "1"}},
     {"SET RF ON", {"1", "1", "1", M, M, M}},
+    {"SET RF OFF", {"1", "1", "1", M, M, "1"}},
+    {"SET AGING OFF", {M, M, "1", "1", "1", "1"}},
     {"SET AGING ON", {M, M, "1", M, M, M}},
     {"SET BW 3", {"1", "1", "1", "1", "1", "1"}},
     {"SET STM 30", {"1", "1", "1", "1", "1", "1"}},

@@ -221,9 +221,6 @@ bool waitFirstByte(SerialPortBase& p)
     return true;
 }
 
-// The link messages of a run that a broken link ended. RF is off first: a dialog may wait long
-// for a person. A sweep switches its carriers off only once its loop has ended: the messages
-// then wait for its off frames (Send_Rf_Off_Frames shows them).
 // A run that keeps the unit transmitting between its exchanges, which a broken link ends: an RF
 // run (measurement or sweep), an aging run once its carriers are on (its start ends itself on a
 // failed reply), a distance or VSWR measurement.
@@ -245,6 +242,9 @@ bool transmittingRun()
     }
 }
 
+// The link messages of a run that a broken link ended. RF is off first: a dialog may wait long
+// for a person. A sweep switches its carriers off only once its loop has ended: the messages
+// then wait for its off frames (Send_Rf_Off_Frames shows them).
 void reportRunEnd(std::vector<LinkMessage> messages)
 {
     // A broken link ends the run that is on, as the operator's RF off does: an RF or aging run
