@@ -10,6 +10,18 @@
 
 namespace {
 
+// The client's continuous sweep on the analyzer screen, measuring.
+void startContinuousSweep(ClientRun& r)
+{
+    RemoteClient& c = r.client;
+    ASSERT_EQ(c.command("SET SCR 1"), "1");
+    ASSERT_EQ(c.command("SET MOD 2"), "1");
+    ASSERT_EQ(c.command("SET SWP CON"), "1");
+    const std::size_t before = r.run->frames().size();
+    ASSERT_EQ(c.command("SET RF ON"), "1");
+    ASSERT_TRUE(r.run->waitFrame(0x09, before)) << "the sweep measures";
+}
+
 // A continuous sweep under remote control. SET SDIR would plan the sweep anew under its running
 // loop (on WCDMA the upper side holds no order: the list of orders empties and the next step
 // ends the run with a run-time error, whose "1" then answers the client's next command); while
@@ -20,12 +32,9 @@ TEST(SweepUnderClient, SweepDirectionDuringTheRunIsRefusedAndEveryReplyStaysInIt
     ClientRun r;
     ASSERT_TRUE(r.start());
     RemoteClient& c = r.client;
-    ASSERT_EQ(c.command("SET SCR 1"), "1");
-    ASSERT_EQ(c.command("SET MOD 2"), "1");
-    ASSERT_EQ(c.command("SET SWP CON"), "1");
-    const std::size_t before = r.run->frames().size();
-    ASSERT_EQ(c.command("SET RF ON"), "1");
-    ASSERT_TRUE(r.run->waitFrame(0x09, before)) << "the sweep measures";
+    startContinuousSweep(r);
+    if (HasFatalFailure())
+        return;
 
     EXPECT_EQ(c.command("SET F1 2120"), "0");
     EXPECT_EQ(c.command("SET SDIR 2"), "0");
@@ -174,13 +183,10 @@ TEST(SweepUnderClient, AModeChangeDuringTheSweepIsRefusedAndThePortAnswersAfterI
         ClientRun r;
         ASSERT_TRUE(r.start());
         RemoteClient& c = r.client;
-        ASSERT_EQ(c.command("SET SCR 1"), "1");
-        ASSERT_EQ(c.command("SET MOD 2"), "1");
-        ASSERT_EQ(c.command("SET SWP CON"), "1");
         ASSERT_EQ(c.command("SET STM CON"), "1");
-        const std::size_t before = r.run->frames().size();
-        ASSERT_EQ(c.command("SET RF ON"), "1");
-        ASSERT_TRUE(r.run->waitFrame(0x09, before)) << "the sweep measures";
+        startContinuousSweep(r);
+        if (HasFatalFailure())
+            return;
 
         EXPECT_EQ(c.command(change), "0");
         EXPECT_EQ(c.command("GET ERR"), "RF Signal is not Off State.");
