@@ -1,5 +1,6 @@
 #include "remote/Dispatcher.h"
 
+#include "core/state/RunOwner.h"
 #include "platform/TextFile.h"
 #include "remote/RemoteCommands.h"
 
@@ -33,12 +34,11 @@ struct Dispatcher::Session {
     bool blocked() const { return closed || running || waitCapture || waitRun || transfer; }
 };
 
-// One SET RF ON command while its run lasts.
+// The SET RF ON command while its run lasts (one at a time: a run starts only with none on).
 struct Dispatcher::Run {
     std::weak_ptr<Session> owner;
     bool firstSent = false;    // Finish_RF_On answered
     bool closingSent = false;  // Finish_RF_Off answered
-    Run* outer = nullptr;
 };
 
 // The command's side of one line: replies to its own client, waits through the dispatcher.
@@ -50,7 +50,6 @@ public:
     void rfRunStarting() override
     {
         m_run.owner = m_s;
-        m_run.outer = m_d.m_run;
         m_d.m_run = &m_run;
         m_d.m_rfOwner = m_s;
         m_inRun = true;
@@ -58,12 +57,8 @@ public:
     RunOutcome rfRunEnded() override
     {
         if (m_inRun) {
-            // Runs end innermost first; unlink this one wherever it is.
-            for (Run** p = &m_d.m_run; *p; p = &(*p)->outer)
-                if (*p == &m_run) {
-                    *p = m_run.outer;
-                    break;
-                }
+            if (m_d.m_run == &m_run)
+                m_d.m_run = nullptr;
             m_inRun = false;
         }
         if (m_s->waitRun == &m_run)
@@ -244,9 +239,12 @@ void Dispatcher::schedule(const std::shared_ptr<Session>& s)
         Qt::QueuedConnection);
 }
 
+// A line that meets a run starting or stopping waits until the run is on or off (ownerChanged
+// schedules it then): every line is served against a settled state, none inside a run's start or
+// stop, and the closing "1" of a run that ends comes before any later line's reply.
 void Dispatcher::dispatch(const std::shared_ptr<Session>& s)
 {
-    if (s->blocked())
+    if (s->blocked() || run::owner().settling())
         return;
     Line line;
     if (!s->split.next(line))
@@ -282,26 +280,30 @@ void Dispatcher::Finish_RF_On()
 
 void Dispatcher::Finish_RF_Off()
 {
-    // The run's owner is idle: every run a SET RF ON started is over, whatever its loop still
-    // unwinds. Each that answered its start gets its closing "1" now, which is also the answer of
+    // The run's carriers are off: the run a SET RF ON started is over, whatever its loop still
+    // unwinds. If it answered its start it gets its closing "1" now, which is also the answer of
     // a SET RF OFF waiting for it; nothing of the client waits behind a run that has ended.
-    for (Run* r = m_run; r; r = r->outer) {
-        if (!r->firstSent || r->closingSent)
-            continue;
+    if (Run* r = m_run; r && r->firstSent && !r->closingSent) {
         r->closingSent = true;
         auto s = r->owner.lock();
-        if (!s || s->closed)
-            continue;
-        if (s->waitRun == r)
-            s->waitRun = nullptr;
-        write(*s, "1\r\n");
-        schedule(s);
+        if (s && !s->closed) {
+            if (s->waitRun == r)
+                s->waitRun = nullptr;
+            write(*s, "1\r\n");
+            schedule(s);
+        }
     }
     if (m_cur && m_cur->waitRun) {
         m_cur->waitRun = nullptr;
         write(*m_cur, "1\r\n");
         schedule(m_cur);
     }
+}
+
+void Dispatcher::ownerChanged()
+{
+    if (m_cur && !m_cur->closed && m_cur->split.hasLine())
+        schedule(m_cur);
 }
 
 void Dispatcher::Timer_rf_on()

@@ -60,11 +60,14 @@ public:
     // hooks().finishRfOn: the run's loop started; "1" to the client whose SET RF ON runs, which
     // then takes its next command (inside the run).
     void Finish_RF_On();
-    // The run's owner is idle again (the carriers are off): the closing "1" of every SET RF ON run
+    // The run's carriers are off (or the owner idle again): the closing "1" of the SET RF ON run
     // that answered its start goes out now, whatever still waits on top of the run's loop (a
     // question for the operator), and answers a SET RF OFF that waits for it; no command waits
     // behind a run that has ended.
     void Finish_RF_Off();
+    // The run's owner changed its state: a line that waited for a run starting or stopping to
+    // settle is served now.
+    void ownerChanged();
     // Timer_rf_on: the "1" after a single sweep ended, to the client of the last SET RF ON.
     void Timer_rf_on();
     // The capture transfer was written (or none was made): the next command may start.
@@ -89,7 +92,7 @@ private:
     RemoteTarget& m_target;
     std::shared_ptr<Session> m_cur;
     std::weak_ptr<Session> m_rfOwner;  // client of the last SET RF ON
-    Run* m_run = nullptr;              // innermost SET RF ON still running
+    Run* m_run = nullptr;              // the SET RF ON whose run is on
     std::unique_ptr<QObject> m_ctx;    // queued calls die with the dispatcher
     int m_captureLimitMs = 10000;
 };

@@ -891,7 +891,9 @@ void Remote_Other_Cmd(const QStringList& words, RemoteTarget& target, CommandIo&
             programChange([&] { target.switchRfOff(); });
             answered = io.awaitRunEnd();
         }
-        if (target.runOn()) {
+        // The switch-off was refused (the stop did not take): nothing is reset under the run.
+        // A run whose carriers went off and whose loop still unwinds is over.
+        if (target.rfSwitchOn()) {
             if (!answered) {
                 G.Remote_Err = kRfNotOff;
                 io.reply(QStringLiteral("0"));

@@ -140,8 +140,7 @@ void RemoteServer::accept(QTcpSocket* s)
     if (G.Remote_Mode == 0) {
         // The connection arrives as a local user's action: RF off. No click is made: a press
         // at the pointer would work whatever control lies under it.
-        if (m_target.rfSwitchOn())
-            m_target.switchRfOff();
+        m_target.stopRfRun();
         m_target.remoteDisplay(true);
         run::owner().setClientInControl(true);
     }
@@ -191,11 +190,9 @@ void RemoteServer::endRemote(RemoteEnd how)
     if (G.Remote_Mode == 1) {
         // The RF run the client left ends; an aging run ends by its own limit, and a distance or
         // VSWR measurement, started on its screen, by its own end, not with the client.
-        const std::optional<run::Kind> kind = m_target.runOn();
-        const bool rfRun = kind == run::Kind::Measure || kind == run::Kind::Sweep;
-        if (how == RemoteEnd::ClientLost && rfRun && m_target.rfSwitchOn()) {
+        if (how == RemoteEnd::ClientLost) {
             run::ProgramChange change;
-            m_target.switchRfOff();
+            m_target.stopRfRun();
         }
         m_target.remoteDisplay(false);
         run::owner().setClientInControl(false);

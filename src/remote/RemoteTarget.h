@@ -56,6 +56,10 @@ public:
     // RF off as the program's own change: the run ends as every run is ended from outside its
     // screen (run::Owner::stop); the caller holds a run::ProgramChange.
     virtual void switchRfOff() = 0;
+    // The RF run (frequency, time or sweep) that is on, starting, or has a switch on ends as
+    // switchRfOff ends it; any other kind of run goes on (the run's owner decides: a client's
+    // connection and its loss).
+    virtual void stopRfRun() = 0;
     // An aging switch is on (frmMain.CWBtAging or frmMainTop.CWBtAging); it ends by its own limit.
     virtual bool agingSwitchOn() const = 0;
 

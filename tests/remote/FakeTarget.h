@@ -96,6 +96,12 @@ public:
             duringRfOff();
         rf = false;
     }
+    void stopRfRun() override
+    {
+        const std::optional<run::Kind> k = runOn();
+        if (rf && k && (*k == run::Kind::Measure || *k == run::Kind::Sweep))
+            switchRfOff();
+    }
     bool agingSwitchOn() const override { return aging; }
     int mode() const override { return modeIndex; }
     void setMode(int index) override

@@ -221,27 +221,6 @@ bool waitFirstByte(SerialPortBase& p)
     return true;
 }
 
-// A run that keeps the unit transmitting between its exchanges, which a broken link ends: an RF
-// run (measurement or sweep), an aging run once its carriers are on (its start ends itself on a
-// failed reply), a distance or VSWR measurement.
-bool transmittingRun()
-{
-    const run::Owner& o = run::owner();
-    if (o.rfOn())
-        return true;
-    if (!o.runOn())
-        return false;
-    switch (o.runKind()) {
-    case run::Kind::Aging:
-        return o.state() == run::State::Running;
-    case run::Kind::Distance:
-    case run::Kind::Vswr:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The link messages of a run that a broken link ended. RF is off first: a dialog may wait long
 // for a person. A sweep switches its carriers off only once its loop has ended: the messages
 // then wait for its off frames (Send_Rf_Off_Frames shows them).
@@ -250,7 +229,7 @@ void reportRunEnd(std::vector<LinkMessage> messages)
     // A broken link ends the run that is on, as the operator's RF off does: an RF or aging run
     // with its off sequence, a fault-location measurement through its stop request (it sends its
     // closing frames as it sees the request; those that cannot leave are owed).
-    if (transmittingRun())
+    if (run::owner().transmitting())
         run::owner().stop(run::Why::Link);
     auto& waiting = state().runErrors;
     // The switch is off and the run still on: a sweep that has yet to end its loop.

@@ -67,26 +67,71 @@ void Owner::showOnceOff(std::function<void()> show)
 }
 bool Owner::rfSwitchOn() const { return analyzerOn() || isOn(m_sw.field); }
 bool Owner::agingOn() const { return isOn(m_sw.agingAnalyzer) || isOn(m_sw.agingField); }
-bool Owner::runOn() const { return rfOn() || rfSwitchOn() || agingOn() || m_workRun; }
+bool Owner::anyOn() const { return rfOn() || rfSwitchOn() || agingOn() || m_workRun; }
+bool Owner::runOn() const
+{
+    return anyOn() || m_state == State::Starting || m_state == State::Running || m_state == State::Stopping;
+}
+
+bool Owner::transmitting() const
+{
+    if (rfOn())
+        return true;
+    if (!runOn())
+        return false;
+    switch (m_kind) {
+    case Kind::Aging:
+        return m_state == State::Running;
+    case Kind::Distance:
+    case Kind::Vswr:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Owner::stopRfRun(Why why)
+{
+    const bool rfRun = runOn() && (m_kind == Kind::Measure || m_kind == Kind::Sweep);
+    if ((rfRun && m_state != State::Stopping) || rfSwitchOn())
+        stop(why);
+}
 
 void Owner::setSweepHeld(bool held) { G.Sweep_State = held ? 2 : 3; }
 bool Owner::sweepHeld() const { return G.Sweep_State == 2; }
 void Owner::sweepOver() { G.Sweep_State = 0; }
 
-void Owner::start(Kind what, Who who, const std::function<void()>& work)
+bool Owner::mayStart(Kind what) const
 {
-    const bool leaving = m_state == State::Leaving;
+    if (m_state == State::Leaving)
+        return false;
+    if (m_state == State::Idle)
+        return true;
+    // The hand-over: an RF start over an aging run that is on (not starting or stopping).
+    const bool rf = what == Kind::Measure || what == Kind::Sweep;
+    return rf && m_state == State::Running && m_kind == Kind::Aging;
+}
+
+bool Owner::start(Kind what, Who who, const std::function<void()>& work)
+{
+    // A start of the kind under way, asked inside its start, belongs to it: the switch it set
+    // hands over to another (the field screen's RF state to the analyzer screen's switch, the
+    // analyzer screen's aging button to the field screen's).
+    const bool sameStart = m_state == State::Starting && m_depth > 0 && what == m_kind;
+    if (!sameStart && !mayStart(what))
+        return false;
+    ++m_depth;
     if (what == Kind::Distance || what == Kind::Vswr || what == Kind::SelfTest) {
-        if (!work || leaving || runOn())
-            return;
         begin(what, State::Running);
         m_workRun = true;
         m_workStop = false;
-        work();
+        if (work)
+            work();
         m_workRun = false;
         m_workStop = false;
+        --m_depth;
         settle();
-        return;
+        return true;
     }
     // A touch has changed its switch already: its work runs. The field screen's RF press sets
     // its hidden RF state, whose work hands over to the analyzer screen's switch.
@@ -104,17 +149,15 @@ void Owner::start(Kind what, Who who, const std::function<void()>& work)
     } else {
         sw = analyzerActive() ? &m_sw.analyzer : &m_sw.field;
     }
-    // The switch is on already: nothing to start.
-    if (!touched && isOn(*sw))
-        return;
     // The RF start's hand-over: an aging run that is on ends first, with its stop sequence,
     // before any frame of the RF start goes out.
     if (!aging && agingOn())
         stop(Why::AgingEnd);
-    // Nothing new starts while the program leaves or another run is on (a touch's own checks
-    // refuse it and give its switch back).
-    if (!touched && (leaving || m_workRun || (aging ? rfSwitchOn() || rfOn() : agingOn())))
-        return;
+    if (m_state == State::Leaving) {
+        --m_depth;
+        settle();
+        return false;
+    }
     begin(what, State::Starting);
     if (touched) {
         // The analyzer's RF switch set on: its run starts with no stop asked.
@@ -122,13 +165,17 @@ void Owner::start(Kind what, Who who, const std::function<void()>& work)
             m_rfStop = false;
         if (work)
             work();
-    } else if (clientInControl()) {
-        ProgramChange change;
-        set(*sw, true);
-    } else {
-        set(*sw, true);
+    } else if (!isOn(*sw)) {
+        if (clientInControl()) {
+            ProgramChange change;
+            set(*sw, true);
+        } else {
+            set(*sw, true);
+        }
     }
+    --m_depth;
     settle();
+    return true;
 }
 
 void Owner::begin(Kind what, State s)
@@ -188,6 +235,7 @@ void Owner::stop(Why why, const std::function<void()>& work)
 {
     if (m_state == State::Starting || m_state == State::Running)
         announce(State::Stopping);
+    ++m_depth;
     switch (why) {
     case Why::AnalyzerTouch:
         // The analyzer's RF switch set off: the stop its run's loop reads.
@@ -209,6 +257,10 @@ void Owner::stop(Why why, const std::function<void()>& work)
         set(m_sw.field, false);
         break;
     case Why::RunEnd:
+        // On the main field screen its RF state goes off too (it hands over to the analyzer
+        // screen's switch): a run that ended itself leaves no switch showing RF on.
+        if (!analyzerActive())
+            switchOff(m_sw.field);
         if (analyzerOn())
             switchOff(m_sw.analyzer);
         break;
@@ -250,29 +302,41 @@ void Owner::stop(Why why, const std::function<void()>& work)
         endEveryKind();
         break;
     }
+    --m_depth;
     settle();
 }
 
 void Owner::carriersOn()
 {
-    if (m_state != State::Leaving)
+    // A stop served while the carriers came on keeps the run stopping. An RF run's loop runs
+    // inside its start: it is running from here on. An aging run is running once its start has
+    // returned (settle): its start may send the carriers' frames once more after this.
+    if (m_state == State::Starting && m_kind != Kind::Aging)
         announce(State::Running);
 }
 
 void Owner::carriersOff()
 {
-    if (m_state != State::Leaving)
-        announce(State::Idle);
+    // A watcher may add or remove watchers: the list as it was.
+    const std::vector<OffWatcher> watchers = m_offWatchers;
+    for (const OffWatcher& w : watchers)
+        if (w.f)
+            w.f();
+    settle();
 }
 
 void Owner::settle()
 {
     if (m_state == State::Leaving || m_state == State::Idle)
         return;
-    if (!runOn()) {
-        announce(State::Idle);
+    // Every start and stop has returned: the run is on or off, nothing of it still unwinds.
+    if (m_depth == 0) {
+        announce(anyOn() ? State::Running : State::Idle);
         return;
     }
+    // The run's loop or a stop still unwinds below: the state stays until it has returned.
+    if (!anyOn())
+        return;
     // A stop that was refused (a local touch's question during remote control): the run goes on.
     const bool goesOn = m_kind == Kind::Aging ? agingOn() : rfSwitchOn() && rfOn();
     if (m_state == State::Stopping && goesOn)
@@ -287,7 +351,7 @@ void Owner::setLeaving(bool on)
     }
     if (m_state != State::Leaving)
         return;
-    announce(runOn() ? State::Running : State::Idle);
+    announce(anyOn() ? State::Running : State::Idle);
 }
 
 void Owner::announce(State s)
@@ -308,9 +372,16 @@ int Owner::watch(std::function<void(State)> f)
     return m_nextId++;
 }
 
+int Owner::watchCarriersOff(std::function<void()> f)
+{
+    m_offWatchers.push_back({m_nextId, std::move(f)});
+    return m_nextId++;
+}
+
 void Owner::unwatch(int id)
 {
     std::erase_if(m_watchers, [id](const Watcher& w) { return w.id == id; });
+    std::erase_if(m_offWatchers, [id](const OffWatcher& w) { return w.id == id; });
 }
 
 void Owner::reset()

@@ -67,21 +67,25 @@ struct Switches {
 
 class Owner {
 public:
-    // Starts a run of `what`, as `who` asks. Measure and Sweep: RF on through the switch of the
-    // touched screen, or for the client and the program the active screen's (the analyzer
-    // screen's while it is active, else the main field screen's, which hands the switch to the
-    // analyzer screen's); nothing when that switch is on already. Aging: the touched screen's
-    // aging switch, the analyzer screen's for the client. Distance and Vswr: the fault-location
-    // screen's Start passes its measurement (FaultTouch), which runs here.
+    // Starts a run of `what`, as `who` asks, and says whether the start was taken. The owner's
+    // state is the only gate: a start is taken only while no run is on, starting or stopping
+    // (state idle), and never while the program leaves. The one exception is the hand-over of an
+    // aging run to an RF start (Measure, Sweep), which ends the aging run first with its stop
+    // sequence. A refused start runs nothing: a touch's switch shows its former state again.
+    // Measure and Sweep: RF on through the switch of the touched screen, or for the client and
+    // the program the active screen's (the analyzer screen's while it is active, else the main
+    // field screen's, which hands the switch to the analyzer screen's: a start of the same kind
+    // asked inside a start belongs to it). Aging: the touched
+    // screen's aging switch, the analyzer screen's for the client. Distance and Vswr: the
+    // fault-location screen's Start passes its measurement (FaultTouch), which runs here.
     // A touch (Who::AnalyzerTouch, and FieldTouch for aging) has changed its switch already: its
     // handler passes the switch's work, which runs here (a touch's stop the same).
     // SelfTest: the equipment manager's report exchange, passed as the work.
-    // Refused (nothing runs) while the program leaves, or while a run of another kind is on; a
-    // touch's work still runs then (its own checks refuse the start and give the switch back).
-    // The one hand-over: an RF start (Measure, Sweep) over an aging run ends the aging run first,
-    // with its stop sequence. A run passed as work (Distance, Vswr, SelfTest) reads the owner's
-    // stop request between its steps (workStopAsked).
-    void start(Kind what, Who who, const std::function<void()>& work = {});
+    // A run passed as work (Distance, Vswr, SelfTest) reads the owner's stop request between its
+    // steps (workStopAsked).
+    // The run's loop runs inside this call: the state turns idle only once the outermost start or
+    // stop has returned and nothing is on, so nothing starts inside a run's event passes.
+    bool start(Kind what, Who who, const std::function<void()>& work = {});
 
     // Ends the run. A touch ends it through the touched switch's work, the analyzer screen's own end and
     // the editor through the analyzer screen's switch, the field screen's clock through its own.
@@ -99,9 +103,21 @@ public:
     void stop(Why why, const std::function<void()>& work = {});
 
     State state() const { return m_state; }
-    // The one answer to "is a run on?": a run of any kind, a run switch on, the carriers of a
-    // measurement on (Rf_On), a fault-location measurement or the self-test running.
+    // The one answer to "is a run on?": a run starting, running or stopping (its off frames and
+    // its loop's end included), a run switch on, the carriers of a measurement on (Rf_On), a
+    // fault-location measurement or the self-test running. While the program leaves, what is
+    // still on.
     bool runOn() const;
+    // A run is starting or stopping: what meets it waits until the run is on or off (a client's
+    // line) or is refused (a start).
+    bool settling() const { return m_state == State::Starting || m_state == State::Stopping; }
+    // A run that keeps the unit transmitting between its exchanges is on, which a broken link
+    // ends: an RF run (measurement or sweep), an aging run once its carriers are on (its start
+    // ends itself on a failed reply), a distance or VSWR measurement.
+    bool transmitting() const;
+    // Ends the RF run (frequency, time or sweep) that is on or starting, or an RF switch left on:
+    // the client's connection and its loss. Other kinds go on.
+    void stopRfRun(Why why);
     // The one answer to "which run?": the kind its start decided, fixed for the run (a mode change
     // between a sweep and a frequency or time run is refused while it lasts); meaningful while
     // runOn().
@@ -165,8 +181,9 @@ public:
     bool rfOn() const;
     void setRfOn(bool on);
 
-    // The run's own steps, as its screens reach them: the carriers are on (running), the
-    // carriers are off again and the screens free (idle).
+    // The run's own steps, as its screens reach them: the carriers are on (an RF run is running;
+    // an aging run once its start has returned), the carriers are off again and the screens free
+    // (the carriers-off watchers are told; idle once every start and stop has returned).
     void carriersOn();
     void carriersOff();
 
@@ -185,6 +202,9 @@ public:
 
     // Called with every change of the state.
     int watch(std::function<void(State)> f);
+    // Called when a measurement's or an aging run's carriers are off (its off frames are out),
+    // which may come before the state turns idle (the run's loop still unwinds).
+    int watchCarriersOff(std::function<void()> f);
     void unwatch(int id);
 
     void setSwitches(Switches s) { m_sw = std::move(s); }
@@ -196,6 +216,10 @@ public:
 private:
     void announce(State s);
     void begin(Kind what, State s);
+    // The gate of a start that is not the hand-over of the start under way.
+    bool mayStart(Kind what) const;
+    // Something is on, whatever the state says: a switch, the carriers, a run passed as work.
+    bool anyOn() const;
     // After a start or a stop returned: idle when nothing is on any more.
     void settle();
     void endFromOutside();
@@ -217,6 +241,13 @@ private:
     std::function<void()> m_endMessage;
     bool m_workStop = false;  // a stop was asked of the run passed as work
     bool m_rfStop = false;    // a stop was asked of the RF run
+    // Starts and stops under way (nested in each other's event passes): idle only at none.
+    int m_depth = 0;
+    struct OffWatcher {
+        int id;
+        std::function<void()> f;
+    };
+    std::vector<OffWatcher> m_offWatchers;
     struct Watcher {
         int id;
         std::function<void(State)> f;

@@ -60,6 +60,7 @@ void FormTarget::setRfButton(bool on)
 
 // The client ends the run, or its connection or loss does.
 void FormTarget::switchRfOff() { run::owner().stop(run::Why::Remote); }
+void FormTarget::stopRfRun() { run::owner().stopRfRun(run::Why::Remote); }
 
 bool FormTarget::agingSwitchOn() const { return run::owner().agingOn(); }
 

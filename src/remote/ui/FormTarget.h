@@ -13,6 +13,7 @@ public:
     bool rfSwitchOn() const override;
     void setRfButton(bool on) override;
     void switchRfOff() override;
+    void stopRfRun() override;
     bool agingSwitchOn() const override;
 
     int mode() const override;

@@ -39,9 +39,17 @@ void installRemoteHooks()
     h.remoteTimerRfOn = [] { remote::server().dispatcher().Timer_rf_on(); };
     // A run's carriers are off: the client's closing "1" goes out then, not when the run's loop
     // unwinds (a question for the operator may wait on top of it).
-    run::owner().watch([](run::State s) {
-        if (s == run::State::Idle && remote::g_instance)
+    run::owner().watchCarriersOff([] {
+        if (remote::g_instance)
             remote::g_instance->dispatcher().Finish_RF_Off();
+    });
+    // A line that waited for a run starting or stopping is served once the state settles.
+    run::owner().watch([](run::State s) {
+        if (!remote::g_instance)
+            return;
+        if (s == run::State::Idle)
+            remote::g_instance->dispatcher().Finish_RF_Off();
+        remote::g_instance->dispatcher().ownerChanged();
     });
     h.remoteCaptureDone = [] { remote::server().dispatcher().captureDone(); };
     h.remoteListen = [] {

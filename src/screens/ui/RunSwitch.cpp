@@ -14,16 +14,19 @@ void programSet(CWButton& b, bool on)
 void changed(CWButton& b, bool value, run::Kind kind, run::Who who, run::Why why,
              const std::function<void(bool)>& work, const std::function<void()>& undo)
 {
-    if (Local_Touch_Refused([&] {
-            b.showValue(!value);
-            if (undo)
-                undo();
-        }))
+    auto showFormer = [&] {
+        b.showValue(!value);
+        if (undo)
+            undo();
+    };
+    if (Local_Touch_Refused(showFormer))
         return;
-    if (value)
-        run::owner().start(kind, who, [&] { work(true); });
-    else
+    // The owner decides: a start refused while another run is on, starting or stopping leaves
+    // the switch as it was.
+    if (!value)
         run::owner().stop(why, [&] { work(false); });
+    else if (!run::owner().start(kind, who, [&] { work(true); }))
+        showFormer();
 }
 
 } // namespace runswitch

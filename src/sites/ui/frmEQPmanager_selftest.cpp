@@ -87,6 +87,11 @@ void frmEQPmanager::CWbtnselftest_ValueChanged(bool value)
     if (!value || !leaving::mayStart())
         return;
     const run::Owner& owner = run::owner();
+    // A run starting or stopping has no step that would serve the request and no pause for a
+    // report of its own: the press is not taken (it may be pressed again once the run is on or
+    // off).
+    if (owner.settling())
+        return;
     // A measurement run (frequency, time or sweep) holds the request for its next step, whose
     // loop serves it (Self_Test_Service).
     if (owner.runOf(run::Kind::Measure) || owner.runOf(run::Kind::Sweep)) {

@@ -371,6 +371,25 @@ protected:
         CO_ASSERT(client.take() == "Welcome DOV Irederev.", "the greeting's second line");
     }
 
+    // The client's line, answered `want` (a failure naming the line and what it got otherwise).
+    static script::Task expectReply(AsyncClient& c, const char* line, const char* want, qint64 ms = 10000)
+    {
+        const QByteArray reply = co_await c.ask(QByteArray(line), ms);
+        EXPECT_EQ(reply, QByteArray(want)) << line;
+    }
+
+    // The next `n` lines the client receives, into `out` (fewer when one does not come within
+    // `ms` of program time).
+    static script::Task takeLines(AsyncClient& c, int n, std::vector<QByteArray>& out, qint64 ms = 60000)
+    {
+        for (int i = 0; i < n; ++i) {
+            const bool came = co_await script::until{[&c] { return c.hasLine(); }, ms};
+            if (!came)
+                co_return;
+            out.push_back(c.take());
+        }
+    }
+
     // The client's commands, each answered "1".
     script::Task commands(std::vector<QByteArray> lines)
     {
