@@ -70,7 +70,14 @@ bool Owner::agingOn() const { return isOn(m_sw.agingAnalyzer) || isOn(m_sw.aging
 bool Owner::anyOn() const { return rfOn() || rfSwitchOn() || agingOn() || m_workRun; }
 bool Owner::runOn() const
 {
-    return anyOn() || m_state == State::Starting || m_state == State::Running || m_state == State::Stopping;
+    return anyOn() || (m_depth > 0 && (m_state == State::Starting || m_state == State::Running || m_state == State::Stopping));
+}
+
+// Idle, or every start and stop has returned and nothing is on: a run ended behind the owner's
+// back (its switches unloaded or set by hand) leaves nothing to wait for.
+bool Owner::idle() const
+{
+    return m_state == State::Idle || (m_state != State::Leaving && m_depth == 0 && !anyOn());
 }
 
 bool Owner::transmitting() const
@@ -105,7 +112,7 @@ bool Owner::mayStart(Kind what) const
 {
     if (m_state == State::Leaving)
         return false;
-    if (m_state == State::Idle)
+    if (idle())
         return true;
     // The hand-over: an RF start over an aging run that is on (not starting or stopping).
     const bool rf = what == Kind::Measure || what == Kind::Sweep;
@@ -120,6 +127,8 @@ bool Owner::start(Kind what, Who who, const std::function<void()>& work)
     const bool sameStart = m_state == State::Starting && m_depth > 0 && what == m_kind;
     if (!sameStart && !mayStart(what))
         return false;
+    if (!sameStart && m_state != State::Idle && idle())
+        announce(State::Idle);
     ++m_depth;
     if (what == Kind::Distance || what == Kind::Vswr || what == Kind::SelfTest) {
         begin(what, State::Running);
@@ -325,6 +334,22 @@ void Owner::carriersOff()
     settle();
 }
 
+bool Owner::goesOn() const
+{
+    switch (m_kind) {
+    case Kind::Aging:
+        return agingOn();
+    case Kind::Measure:
+    case Kind::Sweep:
+        return rfSwitchOn() && rfOn();
+    case Kind::Distance:
+    case Kind::Vswr:
+    case Kind::SelfTest:
+        return m_workRun && !m_workStop;
+    }
+    return false;
+}
+
 void Owner::settle()
 {
     if (m_state == State::Leaving || m_state == State::Idle)
@@ -337,9 +362,9 @@ void Owner::settle()
     // The run's loop or a stop still unwinds below: the state stays until it has returned.
     if (!anyOn())
         return;
-    // A stop that was refused (a local touch's question during remote control): the run goes on.
-    const bool goesOn = m_kind == Kind::Aging ? agingOn() : rfSwitchOn() && rfOn();
-    if (m_state == State::Stopping && goesOn)
+    // A stop that was refused (a local touch's question during remote control) or that did not
+    // concern the run that is on (an aging run's end during a VSWR measurement): the run goes on.
+    if (m_state == State::Stopping && goesOn())
         announce(State::Running);
 }
 

@@ -110,7 +110,7 @@ public:
     bool runOn() const;
     // A run is starting or stopping: what meets it waits until the run is on or off (a client's
     // line) or is refused (a start).
-    bool settling() const { return m_state == State::Starting || m_state == State::Stopping; }
+    bool settling() const { return m_depth > 0 && (m_state == State::Starting || m_state == State::Stopping); }
     // A run that keeps the unit transmitting between its exchanges is on, which a broken link
     // ends: an RF run (measurement or sweep), an aging run once its carriers are on (its start
     // ends itself on a failed reply), a distance or VSWR measurement.
@@ -220,6 +220,10 @@ private:
     bool mayStart(Kind what) const;
     // Something is on, whatever the state says: a switch, the carriers, a run passed as work.
     bool anyOn() const;
+    // No run is on, starting or stopping.
+    bool idle() const;
+    // The run that is on goes on after a stop that did not end it.
+    bool goesOn() const;
     // After a start or a stop returned: idle when nothing is on any more.
     void settle();
     void endFromOutside();
