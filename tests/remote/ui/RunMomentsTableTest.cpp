@@ -1,6 +1,7 @@
 // Every moment a run can be held in while it is not simply on, on the user's road: a run of each
-// kind started by the client, held in its start or in its stop by a slowed unit (each reply
-// 200 ms late), meets a request: a client's line, the client's loss, the adapter pulled out and
+// kind started by the client, held in its start, in the stop its client asked or in the end it
+// came to by itself (a fault, its time) by a slowed unit (each reply 200 ms late), meets a
+// request: a client's line, the client's loss, the adapter pulled out and
 // put back, a touch on the run's switch. Whatever the request, the client's lines are answered
 // in step (the run's own reply, the request's, then the identity asked after it), GET RF agrees
 // with the amplifiers once the run has settled, no amplifier is switched on while a stop's off
@@ -16,7 +17,22 @@
 
 namespace {
 
-enum class Phase { Starting, Stopping };
+// Held in its start, in the stop the client's stop line asked, or in the end it came to by
+// itself (an RF run on the unit's ALC error, an aging run at its one minute).
+enum class Phase { Starting, Stopping, Ending };
+
+const char* phaseName(Phase p)
+{
+    switch (p) {
+    case Phase::Starting:
+        return "Starting";
+    case Phase::Stopping:
+        return "Stopping";
+    case Phase::Ending:
+        return "Ending";
+    }
+    return "?";
+}
 
 // The kinds of run a client starts, with their set-up lines, start and stop lines, and the
 // switch a touch would use.
@@ -78,7 +94,7 @@ struct Moment {
 
 std::string momentName(const Moment& m)
 {
-    return std::string(m.kind->name) + (m.phase == Phase::Starting ? "_Starting_" : "_Stopping_") + m.request->name;
+    return std::string(m.kind->name) + "_" + phaseName(m.phase) + "_" + m.request->name;
 }
 
 void PrintTo(const Moment& m, std::ostream* os) { *os << momentName(m); }
@@ -144,6 +160,24 @@ protected:
         held = co_await script::until{[] { return run::owner().state() == run::State::Stopping; }, 30000};
     }
 
+    // The run started and on, then ending by itself with the unit slowed: an RF run on the
+    // unit's ALC error, an aging run of one minute at its time; `held` once the owner says it is
+    // stopping (the ALC error is cleared then: a run started afterwards measures).
+    script::Task holdEnd(const Kind& k, bool& held)
+    {
+        const std::vector<QByteArray> start{"SET ATIME 1", k.startLine};
+        co_await commands(start);
+        if (HasFailure())
+            co_return;
+        const bool on = co_await script::until{[this] { return hpaOn(1) && hpaOn(2); }, 30000};
+        CO_ASSERT(on, "the run did not come on");
+        unit.setReplyDelayMs(kSlowReplyMs);
+        if (!k.aging)
+            unit.setAlcError(true);
+        held = co_await script::until{[] { return run::owner().state() == run::State::Stopping; }, 180000};
+        unit.setAlcError(false);
+    }
+
     script::Task check(const Moment& m)
     {
         const Kind& k = *m.kind;
@@ -159,20 +193,27 @@ protected:
         bool held = false;
         if (m.phase == Phase::Starting)
             co_await holdStart(k, held);
-        else
+        else if (m.phase == Phase::Stopping)
             co_await holdStop(k, held);
+        else
+            co_await holdEnd(k, held);
         if (HasFailure())
             co_return;
-        CO_ASSERT(held, "the run was not held in its " << (m.phase == Phase::Starting ? "start" : "stop"));
+        CO_ASSERT(held, "the run was not held: " << phaseName(m.phase));
+        // The run's own line: its start's reply, its stop's reply, or the closing "1" of an RF
+        // run that ended by itself (an aging run's end sends none).
+        const int ownLines = m.phase == Phase::Ending && k.aging ? 0 : 1;
 
         // The request, inside the moment.
         if (r.via == Via::Line) {
             client.send(r.line + "\r\n*IDN?");
-            co_await takeLines(client, 3, got, 120000);
-            CO_ASSERT(got.size() == 3, "lines missing (a hang): " << got.size());
-            EXPECT_TRUE(got[0] == "1" || got[0] == "0") << "the run's own reply: " << got[0].constData();
-            EXPECT_TRUE(got[1] == "1" || got[1] == "0") << "the request's reply: " << got[1].constData();
-            EXPECT_TRUE(got[2].endsWith("S/N:12345678")) << "the identity in its place: " << got[2].constData();
+            co_await takeLines(client, ownLines + 2, got, 120000);
+            CO_ASSERT(int(got.size()) == ownLines + 2, "lines missing (a hang): " << got.size());
+            if (ownLines == 1) {
+                EXPECT_TRUE(got[0] == "1" || got[0] == "0") << "the run's own reply: " << got[0].constData();
+            }
+            EXPECT_TRUE(got[ownLines] == "1" || got[ownLines] == "0") << "the request's reply: " << got[ownLines].constData();
+            EXPECT_TRUE(got[ownLines + 1].endsWith("S/N:12345678")) << "the identity in its place: " << got[ownLines + 1].constData();
         } else if (r.via == Via::ClientLost) {
             client.close();
         } else if (r.via == Via::AdapterPulled) {
@@ -235,7 +276,7 @@ std::vector<Moment> moments()
 {
     std::vector<Moment> out;
     for (const Kind& k : kKinds)
-        for (const Phase p : {Phase::Starting, Phase::Stopping})
+        for (const Phase p : {Phase::Starting, Phase::Stopping, Phase::Ending})
             for (const Request& r : kRequests)
                 out.push_back({&k, p, &r});
     return out;
