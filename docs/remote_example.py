@@ -6,8 +6,9 @@ import sys
 import time
 
 port = int(sys.argv[1]) if len(sys.argv) > 1 else 3100
-with socket.create_connection(("localhost", port), timeout=60) as sock:
-    lines = sock.makefile("r", encoding="latin-1", newline="\r\n")
+# Both the socket and its file object hold the connection: both close at the end of the block.
+with socket.create_connection(("localhost", port), timeout=60) as sock, \
+        sock.makefile("r", encoding="latin-1", newline="\r\n") as lines:
 
     def ask(command):
         """Sends one command, returns its reply; a refusal ("0") is shown with GET ERR's reason."""

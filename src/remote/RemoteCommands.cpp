@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace remote {
 
@@ -913,6 +914,26 @@ void Remote_Other_Cmd(const QStringList& words, RemoteTarget& target, CommandIo&
         return;
     }
     io.reply(kUnknown);
+}
+
+QList<KeywordRow> keywordRows()
+{
+    static const std::pair<run::Kind, const char*> kinds[] = {
+        {run::Kind::Measure, "measure"}, {run::Kind::Sweep, "sweep"},       {run::Kind::Aging, "aging"},
+        {run::Kind::Distance, "distance"}, {run::Kind::Vswr, "vswr"}, {run::Kind::SelfTest, "self-test"}};
+    QList<KeywordRow> out;
+    for (const Row& r : kSetRows) {
+        KeywordRow k{"SET", r.keyword, r.shortForm, {}, {}};
+        for (const auto& [kind, name] : kinds)
+            if (r.during & bit(kind))
+                k.takenDuring << name;
+        if ((r.during & kEveryRun) != kEveryRun)
+            k.busy = QString::fromLatin1(r.busy);
+        out << k;
+    }
+    for (const Row& r : kGetRows)
+        out << KeywordRow{"GET", r.keyword, r.shortForm, {}, {}};
+    return out;
 }
 
 void runLine(const QString& line, RemoteTarget& target, CommandIo& io)

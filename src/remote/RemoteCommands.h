@@ -55,6 +55,18 @@ QString numText(int value);
 // empty when the argument names no file ("", ".", "..", control characters).
 QString capturePathFor(const QString& argument, const QString& captureFolder);
 
+// One keyword of the command tables as a reference of the commands reads it.
+struct KeywordRow {
+    QString command;          // "SET" or "GET"
+    QString keyword;
+    QString shortForm;        // "" when none
+    QStringList takenDuring;  // SET: the kinds of run it is taken during ("measure", "sweep",
+                              // "aging", "distance", "vswr", "self-test")
+    QString busy;             // SET: its refusal during the other kinds ("" when taken during all)
+};
+// Every row of the SET table, then every row of the GET table, in their order.
+QList<KeywordRow> keywordRows();
+
 // Texts of new failures.
 inline constexpr const char* kRfOnFailed = "RF On Failed.";
 inline constexpr const char* kAgingParameterError = "Aging Parameter Error.";

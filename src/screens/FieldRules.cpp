@@ -1,6 +1,8 @@
 #include "screens/FieldRules.h"
 
+#include "core/state/Globals.h"
 #include "platform/VbNum.h"
+#include "screens/CarrierRules.h"
 
 namespace fieldrules {
 
@@ -12,6 +14,29 @@ bool frequenciesInRange(double f1, double f2, const CarrierRanges& r)
 {
     const auto upper = [&r](int k) { return r.Dual_Tx != 0 ? r.Tx2_Stop[k] : r.Tx_Stop[k]; };
     return f1 >= r.Tx_Start[1] && f1 <= upper(1) && f2 >= r.Tx_Start[2] && f2 <= upper(2);
+}
+
+CarrierRanges bandRanges()
+{
+    CarrierRanges r;
+    r.Tx_Start = G.Tx_Start;
+    r.Tx_Stop = G.Tx_Stop;
+    r.Tx2_Stop = G.Tx2_Stop;
+    r.Dual_Tx = G.Dual_Tx;
+    return r;
+}
+
+bool carrierFitsBand(double f1, double f2, const CarrierRanges& r)
+{
+    if (!frequenciesInRange(f1, f2, r) || f1 >= f2)
+        return false;
+    return r.Dual_Tx == 0 || (!carrier::inAwsPcsGap(f1) && !carrier::inAwsPcsGap(f2));
+}
+
+QString carrierNotFitNote(const QString& name, double f1, double f2, const QString& band)
+{
+    return QStringLiteral("Carrier %1 (%2 / %3 MHz) does not fit the unit's band %4: the band's carriers are in use.")
+        .arg(name.trimmed(), vb::Format(f1, "###0.0"), vb::Format(f2, "###0.0"), band.trimmed());
 }
 
 DiskVerdict diskVerdict(int64_t totalKB, int64_t freeKB)

@@ -21,6 +21,17 @@ struct CarrierRanges {
 // limits are those of the second transmit band.
 bool frequenciesInRange(double f1, double f2, const CarrierRanges& r);
 
+// The carrier ranges of the band plan in use (the shared variables).
+CarrierRanges bandRanges();
+
+// True when a carrier record's frequencies can be the band's carriers as the parameter editor
+// takes them: each in its range, carrier 1 below carrier 2, and with Dual_Tx neither in the gap
+// between the two transmit bands.
+bool carrierFitsBand(double f1, double f2, const CarrierRanges& r);
+
+// The main field screen's note on a chosen carrier that the unit's band cannot carry.
+QString carrierNotFitNote(const QString& name, double f1, double f2, const QString& band);
+
 // What the recording button does after the disk query (free space as a percentage of the size).
 enum class DiskVerdict {
     Record,  // more than 10 % free

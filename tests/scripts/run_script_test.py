@@ -9,7 +9,8 @@ Cases:
                HPA-off frames reach the unit, KTRN.CFG is saved), and the script ends with it;
                standard error has no word of Qt about a missing runtime folder, and the
                script's last line says what the close did.
-  usage        --help prints the usage and the unit's options; a bad unit option ends with the
+  usage        --help prints the usage and the unit's options, also with nothing built (its copy
+               of the unit's options is the unit's own --help); a bad unit option ends with the
                unit's own error and exit code 1, and makes no program folder.
   unread       a fresh program folder, the script started in the background by a script,
                SIGINT while the program's first message waits: nothing sent, nothing saved, and
@@ -24,7 +25,10 @@ Cases:
   bandchange   the unit's band changed through the settings FIFO the script prints while a
                client is connected, then SET SCR 0: "1", the connection ends as the program
                restarts, and the client that connects again at once is greeted on the new band,
-               with its initial carriers, and switches RF on.
+               with its initial carriers, and switches RF on. A band code --band refuses is
+               refused on the FIFO too, with the same line, and the unit never takes it.
+  quit         EXIT on the main field screen and YES: the program closes, and the script's last
+               line says what the close did, as after a signal.
   refusals     a band code no band has, and a remote port that is none, end the script before
                it makes anything, the band's refusal with the table's pointer.
 """
@@ -222,6 +226,8 @@ CARSEL = (b"car\tTest1\t 2110\t 43\t 2170\t 43\t 2050\tTrue\tT1\t0\r\n"
 # Places on the 1024 x 600 screen: the field screen's CARRIER, SITE and RF buttons, the Back
 # button of the carrier and site list.
 CARRIER, SITE, RF, LIST_BACK = (146, 504), (270, 504), (950, 138), (943, 468)
+# The field screen's EXIT and the YES of its question "Close KTRN Rudodiru ?".
+EXIT, YES = (950, 504), (335, 352)
 
 
 def wait_until(what, test, limit=START_LIMIT, on_fail=None):
@@ -234,19 +240,29 @@ def wait_until(what, test, limit=START_LIMIT, on_fail=None):
         time.sleep(0.2)
 
 
-def case_sigint(build, config, home):
+def field_screen_run(build, config, home, carsel=b""):
+    """scripts/run --log --band 0 on a program folder with the WCDMA KTRN.CFG and the carriers and
+    sites of carsel, once the main field screen is up: the run and the environment of its display."""
     os.makedirs(os.path.join(home, "prog"))
     shutil.copy(config, os.path.join(home, "prog", "KTRN.CFG"))
-    with open(os.path.join(home, "prog", "CARSEL.INI"), "wb") as f:
-        f.write(CARSEL)
+    if carsel:
+        with open(os.path.join(home, "prog", "CARSEL.INI"), "wb") as f:
+            f.write(carsel)
     run = Run(build, home, ["--log", "--band", "0"])
     try:
         display = run.wait_output(r"virtual display (:\d+)").group(1)
         # The field screen polls the RSSI once it is idle.
         wait_until("the field screen never came up",
                    lambda: any(c == 0x09 for c, _, _ in frames(run.text()[1])))
+    except BaseException:
+        run.kill()
+        raise
+    return run, dict(os.environ, DISPLAY=display)
 
-        env = dict(os.environ, DISPLAY=display)
+
+def case_sigint(build, config, home):
+    run, env = field_screen_run(build, config, home, CARSEL)
+    try:
 
         def screen():
             """The upper part of the screen (the RSSI read-out below it changes by itself)."""
@@ -373,12 +389,22 @@ def case_unread(build, config, home):
 
 
 def case_usage(build, config, home):
-    run = Run(build, home, ["--help"], make_folder=False)
-    code = run.finish()
-    out, err = run.text()
-    if code != 0 or "usage: scripts/run" not in out or "--band" not in out or "--remote-port PORT" not in out \
-            or "echo 'band 2' >" not in out:
-        fail("--help: exit code %d\n%s\n%s" % (code, out, err))
+    sim_help = subprocess.run([os.path.join(build, "sim", "rfunit-sim"), "--help"], capture_output=True,
+                              text=True).stdout
+    with open(os.path.join(ROOT, "scripts", "rfunit-sim-help.txt")) as f:
+        copy = f.read()
+    if copy != sim_help:
+        fail("scripts/rfunit-sim-help.txt is not rfunit-sim --help; make it so with\n"
+             "  build/sim/rfunit-sim --help >scripts/rfunit-sim-help.txt")
+    # The build folder as it is, and one with nothing built in it yet.
+    for build_dir in (build, os.path.join(home, "nothing-built")):
+        os.makedirs(build_dir, exist_ok=True)
+        run = Run(build_dir, home, ["--help"], make_folder=False)
+        code = run.finish()
+        out, err = run.text()
+        if code != 0 or "usage: scripts/run" not in out or "--band" not in out or "--remote-port PORT" not in out \
+                or "echo 'band 2' >" not in out or not out.endswith(sim_help):
+            fail("--help with %s: exit code %d\n%s\n%s" % (build_dir, code, out, err))
     run = Run(build, home, ["--no-such-setting", "1"], make_folder=False)
     code = run.finish()
     out, err = run.text()
@@ -478,10 +504,18 @@ def case_bandchange(build, config, home):
             fail("the greeting's first read: %r" % greeting)
         if client.command("GET INFO") != "10.2Inch, V2.2.3, WCDMA":
             fail("not on WCDMA at the start")
-        # The unit now reports PCS1900; it says on standard error that it took the setting.
+        # A band code --band refuses is refused on the FIFO with the same line; the unit never
+        # sees it. The unit then reports PCS1900; it says on standard error that it took it.
+        with open(fifo, "w") as f:
+            f.write("band 21\n")
+        refused = ("scripts/run: no band has the code 21: the band codes are the rows marked R of the "
+                   "table in src/core/band/BandCatalog.cpp (0 WCDMA, 1 Wibro, 2 PCS1900, ...)\n")
+        wait_until("band 21 was not refused", lambda: refused in run.text()[1])
         with open(fifo, "w") as f:
             f.write("band 2\n")
         wait_until("the unit did not take the band", lambda: "rfunit-sim: band 2\n" in run.text()[1])
+        if "rfunit-sim: band 21" in run.text()[1]:
+            fail("the unit took band 21:\n" + run.text()[1])
         # The main field screen asks the unit its band: "1", then the connection ends as the
         # program restarts.
         if client.command("SET SCR 0") != "1":
@@ -502,6 +536,35 @@ def case_bandchange(build, config, home):
         close_by_sigint(run)
     finally:
         run.kill()
+
+
+def case_quit(build, config, home):
+    run, env = field_screen_run(build, config, home)
+    try:
+        os.remove(os.path.join(run.folder, "KTRN.CFG"))  # what is there after the close is the save
+        # EXIT, then YES once the question is up (clicked again while the program runs on: a
+        # click the window did not take yet).
+        end = time.time() + START_LIMIT
+        while run.proc.poll() is None and time.time() < end:
+            for place in (EXIT, YES):
+                subprocess.run(["xdotool", "mousemove", str(place[0]), str(place[1]), "click", "1"], env=env)
+                time.sleep(2)
+            if any(l.startswith("PIM closed") for l in run.err):
+                break
+        code = run.finish()
+    finally:
+        run.kill()
+    out, err = run.text()
+    if code != 0:
+        fail("script exit code %d\n%s\n%s" % (code, out, err))
+    if not os.path.isfile(os.path.join(run.folder, "KTRN.CFG")):
+        fail("KTRN.CFG not saved\n" + err)
+    closed = [l for l in err.splitlines() if l.startswith("PIM closed")]
+    if len(closed) != 1 or not re.fullmatch(
+            r"PIM closed \(exit code 0\): amplifiers off, configuration saved \(.*/KTRN\.CFG\)\.", closed[0]):
+        fail("the script's close lines: %r\n%s" % (closed, err))
+    if err.splitlines()[-1] != closed[0]:
+        fail("the close line is not the last:\n" + err)
 
 
 def case_refusals(build, config, home):

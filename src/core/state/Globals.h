@@ -206,6 +206,7 @@ struct Globals {
     QList<QStringList> Car_Site_List;    // sites of the selected carrier, the same shape
     short Car_Index = 0;                 // 0 = no carrier selected, k = Car_List row k - 1
     short Site_Index = 0;                // 0 = no site selected, k = Car_Site_List row k - 1
+    QString Car_Band;                    // band the selected carrier was last applied on ("" none)
     SelectKind Select_Kind = SelectKind::Carriers;         // list shown (Analyzer = analyzer screen)
     SelectReturn Select_Return = SelectReturn::FieldScreen;  // screen the list returns to
     QList<QStringList> Site_List;        // site records of every carrier, the same shape

@@ -111,6 +111,7 @@ public:
     VbLabel* lblRFOn = nullptr;         // "RF ON", blinked while RF is on
     VbLabel* lbl_Time_field = nullptr;  // frmMainTop.lbl_Time: RF-on clock "00:00:00"
     VbLabel* lbltimespu = nullptr;      // large "SPU", shown during the power ramp
+    VbLabel* lblnote = nullptr;         // why a chosen carrier was not applied; hidden otherwise
     QLabel* lbl_Reverse = nullptr;      // reverse-alarm label, hidden until blinked
     QLabel* Image1 = nullptr;           // warning triangle shown while RF is on
     QWidget* Picture1 = nullptr;        // blank strip below the big read-out, shown by RF
@@ -172,6 +173,7 @@ private:
     bool applySelection();
     std::array<CWButton*, 5> siteButtons();
     void clearSite();
+    bool carrierLeftByBandChange(const fieldrules::Selection& carrier);
     void applyCarrierFrequencies(const fieldrules::Selection& carrier);
     void chooseImRxBand(const fieldrules::Selection& carrier);
     void applyCarrierLevels(const fieldrules::Selection& carrier);

@@ -22,18 +22,31 @@
 #include "screens/FieldRules.h"
 #include "screens/LevelBar.h"
 #include "screens/UnitIdentity.h"
+#include "screens/ui/frmMainTop_places.h"
 #include "screens/ui/frmMain.h"
 #include "screens/ui/frmParameter.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
 frmMDI* frame() { return forms::loaded<frmMDI>() ? forms::get<frmMDI>() : nullptr; }
 
 const QColor kGrey(192, 192, 192);
+
+// The main field screen whose first activation (its start-up's) has applied the selection. Every
+// start loads the screen anew, so a screen other than this one is on its first activation.
+QPointer<frmMainTop>& selectionApplier()
+{
+    static QPointer<frmMainTop> screen;
+    return screen;
+}
 
 } // namespace
 
@@ -120,10 +133,13 @@ void frmMainTop::Form_Activate()
 // record.
 bool frmMainTop::applySelection()
 {
+    const bool startUp = selectionApplier() != this;
+    selectionApplier() = this;
+    lblnote->hide();
     const auto carrier = fieldrules::select(G.Car_List, G.Car_Index);
     if (carrier.kind == fieldrules::Selection::Kind::Invalid)
         return false;
-    if (carrier.kind != fieldrules::Selection::Kind::Record) {
+    if (carrier.kind != fieldrules::Selection::Kind::Record || (startUp && carrierLeftByBandChange(carrier))) {
         CWbtnselect(4).setEnabled(false);
         clearSite();
         return true;
@@ -131,8 +147,43 @@ bool frmMainTop::applySelection()
     applyCarrierFrequencies(carrier);
     chooseImRxBand(carrier);
     applyCarrierLevels(carrier);
+    G.Car_Band = G.Eqp_Band.trimmed();
     CWbtnselect(4).setEnabled(true);
     return applySite();
+}
+
+// At a start's first activation, a carrier applied on another band that the unit's band cannot
+// carry (the unit's band changed, and the program restarted on it) is not applied: the selection
+// ends, the screen runs on the band's initial carriers that the start applied, as with none
+// chosen, and the note says why. Nobody is asked: the start-up goes on to its end without
+// waiting for a person. A carrier chosen on the band in use is applied as it is (the RF button
+// refuses one beyond the band).
+bool frmMainTop::carrierLeftByBandChange(const fieldrules::Selection& carrier)
+{
+    const QString band = G.Eqp_Band.trimmed();
+    if (G.Car_Band.isEmpty() || G.Car_Band == band)
+        return false;
+    const double f1 = vb::Val(carrier.field(2));
+    const double f2 = vb::Val(carrier.field(4));
+    if (fieldrules::carrierFitsBand(f1, f2, fieldrules::bandRanges()))
+        return false;
+    G.Car_Index = 0;
+    G.Site_Index = 0;
+    G.Car_Band.clear();
+    // The note in one line: its font made smaller down to the least size, then the carrier's
+    // name shortened where a long one still does not fit.
+    QString note = fieldrules::carrierNotFitNote(carrier.field(1), f1, f2, band);
+    const QFont font = readoutplace::fitted("Arial", 10, note, lblnote->width(), lblnote->height());
+    const QFontMetrics fm(font);
+    if (fm.horizontalAdvance(note) > lblnote->width()) {
+        const int room = lblnote->width() - fm.horizontalAdvance(fieldrules::carrierNotFitNote({}, f1, f2, band));
+        note = fieldrules::carrierNotFitNote(fm.elidedText(carrier.field(1).trimmed(), Qt::ElideRight, std::max(room, 0)),
+                                             f1, f2, band);
+    }
+    lblnote->setFont(font);
+    lblnote->setCaption(note);
+    lblnote->show();
+    return true;
 }
 
 // The buttons that need a chosen site.

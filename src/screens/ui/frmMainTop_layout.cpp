@@ -157,6 +157,11 @@ void frmMainTop::buildCarrierPanel()
     lblRFOn->hide();
     lbl_Time_field = label(this, "lbl_Time", "00:00:00", 11790, 75, 1890, 480, faceFont(18, true));
     lbl_Time_field->hide();
+
+    // Below the carriers, above the big read-out: a note that needs no answer.
+    lblnote = label(this, "lblnote", {}, 195, 1080, 9780, 360, faceFont(10, true));
+    lblnote->setForeColor(QColor(200, 0, 0));
+    lblnote->hide();
 }
 
 // The big PIM read-out with its units, the small one in the other unit, and the ramp and

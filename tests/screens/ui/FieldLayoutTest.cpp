@@ -92,6 +92,22 @@ TEST_F(FieldLayout, EveryControlShownFitsTheScreenWithoutOverlap)
     quiet();
     check("start");
     layoutcheck::save(frame(), "field-start");
+
+    // A start on a band that cannot carry the carrier chosen on the band before: the note.
+    forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    G.Car_List = {{"car", "A carrier with a name of twenty-four", " 1930.0", " 43", " 1990.0", " 43", " 1870.0",
+                   "True", "C1", "0"}};
+    G.Car_Index = 1;
+    G.Car_Band = "PCS1900";
+    frmMDI::Start();
+    settle(2);
+    engineStandIn();
+    quiet();
+    f = field();
+    ASSERT_TRUE(f->lblnote->isVisible());
+    check("carrier note");
+    layoutcheck::save(frame(), "field-carrier-note");
     // A selected carrier and site.
     G.Car_List = {
         {"car", "Carrier A", " 2112.0", " 43", " 2122.0", " 43", " 2102.0", "True", "C1", "0"}};
