@@ -29,14 +29,9 @@ void frmMainTop::CWbtnRF_Click()
     // The check reads the frequencies the read-outs show. Switching a running transmitter off
     // is never refused.
     if (!run::owner().fieldRfOn()) {
-        fieldrules::CarrierRanges ranges;
-        ranges.Tx_Start = G.Tx_Start;
-        ranges.Tx_Stop = G.Tx_Stop;
-        ranges.Tx2_Stop = G.Tx2_Stop;
-        ranges.Dual_Tx = G.Dual_Tx;
         const double f1 = vb::Val(lblfreq(1).Caption());
         const double f2 = vb::Val(lblfreq(2).Caption());
-        if (!fieldrules::frequenciesInRange(f1, f2, ranges)) {
+        if (!fieldrules::frequenciesInRange(f1, f2, fieldrules::bandRanges())) {
             Message_Box("Out of range the frequency band.", msgstyle::Error, "Frequency ERROR");
             return;
         }
