@@ -78,6 +78,9 @@ struct Hooks {
     // Shows frmmsg with the text and waits for the operator; the pressed button lands in
     // G.Msg_Result. Without it a message goes to the dialog gate (dialogs::respond).
     std::function<void(const QString& text, int style, const QString& title)> showMessageDialog;
+    // Shows frmmsg with the text and returns at once: nothing waits for the operator, whose
+    // press reaches messagebox::answered.
+    std::function<void(const QString& text, int style, const QString& title)> openMessageDialog;
 
     // ---- Main window: the screens it drives ----
     // frmMainTop.Show: the main field screen, the one child shown at start and the screen the

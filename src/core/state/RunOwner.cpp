@@ -140,6 +140,7 @@ bool Owner::start(Kind what, Who who, const std::function<void()>& work)
         m_workStop = false;
         --m_depth;
         settle();
+        runSettled();
         return true;
     }
     // A touch has changed its switch already: its work runs. The field screen's RF press sets
@@ -165,6 +166,7 @@ bool Owner::start(Kind what, Who who, const std::function<void()>& work)
     if (m_state == State::Leaving) {
         --m_depth;
         settle();
+        runSettled();
         return false;
     }
     begin(what, State::Starting);
@@ -184,6 +186,7 @@ bool Owner::start(Kind what, Who who, const std::function<void()>& work)
     }
     --m_depth;
     settle();
+    runSettled();
     return true;
 }
 
@@ -313,6 +316,7 @@ void Owner::stop(Why why, const std::function<void()>& work)
     }
     --m_depth;
     settle();
+    runSettled();
 }
 
 void Owner::carriersOn()
@@ -332,6 +336,7 @@ void Owner::carriersOff()
         if (w.f)
             w.f();
     settle();
+    runSettled();
 }
 
 bool Owner::goesOn() const
@@ -407,6 +412,25 @@ void Owner::unwatch(int id)
 {
     std::erase_if(m_watchers, [id](const Watcher& w) { return w.id == id; });
     std::erase_if(m_offWatchers, [id](const OffWatcher& w) { return w.id == id; });
+}
+
+void Owner::whenSettled(std::function<void()> f)
+{
+    if (!settling()) {
+        f();
+        return;
+    }
+    m_settled.push_back(std::move(f));
+}
+
+void Owner::runSettled()
+{
+    if (settling())
+        return;
+    // What runs may ask for a later settle: the list as it was.
+    const std::vector<std::function<void()>> waiting = std::exchange(m_settled, {});
+    for (const std::function<void()>& f : waiting)
+        f();
 }
 
 void Owner::reset()

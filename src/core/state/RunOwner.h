@@ -206,6 +206,12 @@ public:
     // which may come before the state turns idle (the run's loop still unwinds).
     int watchCarriersOff(std::function<void()> f);
     void unwatch(int id);
+    // Runs `f` once no run starts or stops: at once when none does, else when the outermost
+    // start or stop has returned (or the carriers-off step settled the state), after the state's
+    // watchers have been told; a run whose start goes on into its measurement runs it at the
+    // run's end. What must not hold a start or a stop (a message waiting for a person) waits
+    // here.
+    void whenSettled(std::function<void()> f);
 
     void setSwitches(Switches s) { m_sw = std::move(s); }
     const Switches& switches() const { return m_sw; }
@@ -258,6 +264,9 @@ private:
     };
     std::vector<Watcher> m_watchers;
     int m_nextId = 1;
+    std::vector<std::function<void()>> m_settled;
+    // Runs what waited for the run to be on or off, when it is.
+    void runSettled();
 };
 
 Owner& owner();

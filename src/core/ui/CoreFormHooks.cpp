@@ -18,4 +18,9 @@ void installCoreFormHooks()
         if (!dlg->inModal())
             forms::unload<frmmsg>();
     };
+    hooks().openMessageDialog = [](const QString& text, int style, const QString& title) {
+        frmmsg* dlg = forms::get<frmmsg>();
+        dlg->setContent(text, style, title);
+        dlg->showOpen();
+    };
 }

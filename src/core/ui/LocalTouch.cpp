@@ -5,24 +5,23 @@
 #include "core/state/RunOwner.h"
 #include "core/util/MessageBox.h"
 
-bool Local_Touch_Refused(const std::function<void()>& undo, bool undoFirst)
+bool Local_Touch_Refused(const std::function<void()>& undo)
 {
     const bool program = run::takeProgramChange();
     if (G.Remote_Mode != 1 || program)
         return false;
-    if (undo && undoFirst)
+    if (undo)
         undo();
     Remote_Exit_Ask();
-    if (undo && !undoFirst)
-        undo();
     return true;
 }
 
 void Remote_Exit_Ask()
 {
-    G.Local_Msg = 1;
-    const Answer a = Message_Box("Now Remote Control\r\nExit?", msgstyle::YesNo, "");
-    G.Local_Msg = 0;
-    if (a == Answer::Yes)
-        hook::call(hooks().remoteEnd, RemoteEnd::LocalTouch);
+    // Nothing waits for the answer: the run, the client's lines and the screens go on while the
+    // question is open, and the touch that asked it has already returned.
+    messagebox::askOpen("Now Remote Control\r\nExit?", msgstyle::YesNo, "", [](Answer a) {
+        if (a == Answer::Yes)
+            hook::call(hooks().remoteEnd, RemoteEnd::LocalTouch);
+    });
 }

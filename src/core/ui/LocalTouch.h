@@ -4,11 +4,12 @@
 // remote control ends instead.
 #include <functional>
 
-// Asks the operator who touched the screen during remote control whether to leave it.
+// Asks the operator who touched the screen during remote control whether to leave it. The
+// question stays open while everything goes on; YES ends remote control when it is pressed.
 void Remote_Exit_Ask();
 
 // The one guard of a control's handler during remote control. The program's own change passes
-// (run::ProgramChange, taken here); a local touch is not acted on: the operator is asked whether
-// remote control ends (Remote_Exit_Ask) and `undo` shows the control as it was, after the
-// question (before it with `undoFirst`). True when the touch is refused.
-bool Local_Touch_Refused(const std::function<void()>& undo = {}, bool undoFirst = false);
+// (run::ProgramChange, taken here); a local touch is not acted on: `undo` shows the control as it
+// was at once (a run switch shows the run as the owner has it), and the operator is asked whether
+// remote control ends (Remote_Exit_Ask). True when the touch is refused.
+bool Local_Touch_Refused(const std::function<void()>& undo = {});

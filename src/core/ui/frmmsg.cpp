@@ -107,30 +107,14 @@ void frmmsg::setContent(const QString& text, int style, const QString& title)
 
 void frmmsg::showModal()
 {
-    m_open = true;
-    Show();
-    raise();
-    activateWindow();
+    open();
+    // Under test the responder answers inside the dialog's wait, as the operator would.
     if (dialogs::hasResponder()) {
-        // Under test the responder answers the dialog as the operator would, by its buttons.
-        dialogs::Request req;
-        req.kind = dialogs::Kind::Message;
-        req.text = lbl_msgvalue->text();
-        req.style = m_style;
-        req.title = Caption();
         QPointer<frmmsg> self(this);
+        const dialogs::Request req = request();
         QTimer::singleShot(0, this, [self, req] {
-            const Answer a = messagebox::fromText(dialogs::respond(req));
-            if (!self || !self->m_open)
-                return;
-            if (a == Answer::Yes && !self->cmb_yes->isHidden())
-                self->cmb_yes->click();
-            else if (a == Answer::No && !self->cmb_no->isHidden())
-                self->cmb_no->click();
-            else if (a == Answer::Ok && !self->cmd_ok->isHidden())
-                self->cmd_ok->click();
-            else
-                self->close();
+            if (self)
+                self->answerAs(messagebox::fromText(dialogs::respond(req)));
         });
     }
     // A message that the answer's action shows (the close's alert) comes in here again while the
@@ -144,6 +128,47 @@ void frmmsg::showModal()
         loop.exec();
     m_loop = outer;
     --m_depth;
+}
+
+void frmmsg::showOpen()
+{
+    open();
+    // Under test the responder stands for the operator, who answers the question as it shows.
+    if (dialogs::hasResponder())
+        answerAs(messagebox::fromText(dialogs::respond(request())));
+}
+
+void frmmsg::open()
+{
+    m_open = true;
+    Show();
+    raise();
+    activateWindow();
+}
+
+dialogs::Request frmmsg::request() const
+{
+    dialogs::Request req;
+    req.kind = dialogs::Kind::Message;
+    req.text = lbl_msgvalue->text();
+    req.style = m_style;
+    req.title = Caption();
+    return req;
+}
+
+// The button of the answer pressed, as the operator presses it (the close box for none).
+void frmmsg::answerAs(Answer a)
+{
+    if (!m_open)
+        return;
+    if (a == Answer::Yes && !cmb_yes->isHidden())
+        cmb_yes->click();
+    else if (a == Answer::No && !cmb_no->isHidden())
+        cmb_no->click();
+    else if (a == Answer::Ok && !cmd_ok->isHidden())
+        cmd_ok->click();
+    else
+        close();
 }
 
 void frmmsg::finish()

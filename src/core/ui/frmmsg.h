@@ -1,5 +1,7 @@
 #pragma once
 // The program's own message dialog: an icon, the message text and YES/OK/NO buttons.
+#include "core/state/Globals.h"
+#include "platform/Dialogs.h"
 #include "platform/ui/Form.h"
 
 class QLabel;
@@ -22,6 +24,9 @@ public:
     void setContent(const QString& text, int style, const QString& title);
     // Shows the dialog modally; returns when a button or the close box closed it.
     void showModal();
+    // Shows the dialog (modal to the operator's touches) and returns at once: nothing waits for
+    // its answer, which reaches messagebox::answered when a button or the close box closes it.
+    void showOpen();
     bool isOpen() const { return m_open; }
     // A showModal is under way: its wait may still run after its answer (an action of the answer
     // runs inside the press), and the dialog stays loaded until that wait has ended.
@@ -36,6 +41,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void open();
+    dialogs::Request request() const;
+    void answerAs(Answer a);
     void finish();
     bool m_open = false;
     QEventLoop* m_loop = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
 #include "core/util/AppExit.h"
 #include "platform/Dialogs.h"
 
@@ -37,6 +38,13 @@ struct Asking {
 };
 Asking* asking = nullptr;
 
+// The act of the question of askOpen while its dialog is open.
+std::function<void(Answer)>& openQuestion()
+{
+    static std::function<void(Answer)> act;
+    return act;
+}
+
 void showNextPending()
 {
     if (pending().empty())
@@ -61,6 +69,12 @@ void answerThroughGate(const QString& text, int style, const QString& title)
     const bool yesNo = style == msgstyle::YesNo;
     if ((yesNo && (a == Answer::Yes || a == Answer::No)) || (!yesNo && a == Answer::Ok))
         G.Msg_Result = a;
+}
+
+// Shows what waited from the event loop, once the handler that raised it has returned.
+void showPendingLater()
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { showNextPending(); });
 }
 
 } // namespace
@@ -88,6 +102,13 @@ Answer Message_Box(const QString& text, int style, const QString& title)
         pending().push_back({text, style, title});
         return Answer::None;
     }
+    if (run::owner().settling() && style != msgstyle::YesNo && shownHere && hooks().showMessageDialog) {
+        // A message raised while a run starts or stops waits until the run is on or off: no
+        // start or stop, and no client line waiting for one, is held by a dialog.
+        pending().push_back({text, style, title});
+        run::owner().whenSettled([] { showNextPending(); });
+        return Answer::None;
+    }
     if (dialogOpen()) {
         if (G.Remote_Mode == 1 && G.Local_Msg != 1) {
             G.Remote_Msg_Flag = 1;
@@ -105,7 +126,7 @@ Answer Message_Box(const QString& text, int style, const QString& title)
             answerThroughGate(text, style, title);
         const Answer result = G.Msg_Result;
         if (!pending().empty())
-            QTimer::singleShot(0, QCoreApplication::instance(), [] { showNextPending(); });
+            showPendingLater();
         return result;
     }
 
@@ -138,10 +159,33 @@ void ask(const QString& text, int style, const QString& title, const std::functi
     }
 }
 
+void askOpen(const QString& text, int style, const QString& title, std::function<void(Answer)> act)
+{
+    if (appexit::unattendedClose() || dialogOpen() || !hooks().openMessageDialog) {
+        const short local = std::exchange(G.Local_Msg, short(1));
+        const Answer a = Message_Box(text, style, title);
+        G.Local_Msg = local;
+        act(a);
+        return;
+    }
+    hook::call(hooks().windowSet);
+    G.Msg_Result = Answer::None;
+    G.Local_Msg = 1;
+    openQuestion() = std::move(act);
+    hooks().openMessageDialog(text, style, title);
+}
+
 bool answeredHere() { return G.Remote_Mode != 1 || G.Local_Msg == 1; }
 
 void answered(Answer a)
 {
+    if (std::function<void(Answer)> act = std::exchange(openQuestion(), nullptr)) {
+        G.Local_Msg = 0;
+        act(a);
+        if (!pending().empty())
+            showPendingLater();
+        return;
+    }
     // Taken before it acts: a message the answer's action shows is no longer this question.
     Asking* const q = std::exchange(asking, nullptr);
     if (!q || q->acted)
@@ -153,6 +197,7 @@ void answered(Answer a)
 void clearPending()
 {
     pending().clear();
+    openQuestion() = nullptr;
     holdDepth = 0;
 }
 

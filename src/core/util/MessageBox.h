@@ -24,6 +24,12 @@ Answer fromText(const QString& text);
 // the question's call returns only when that run has ended: an answer that has to end the run
 // cannot wait for that return.
 void ask(const QString& text, int style, const QString& title, const std::function<void(Answer)>& act);
+// A question of the operator that nothing waits for: shown here also under remote control
+// (Local_Msg while it is open), it returns at once, and `act` runs with the answer when the
+// operator gives it (inside the press of its button). Without a dialog that can stay open (the
+// dialog gate, an unattended close, another dialog open) `act` runs at once with Message_Box's
+// answer.
+void askOpen(const QString& text, int style, const QString& title, std::function<void(Answer)> act);
 // The message dialog reports the button pressed (None for its close box) as it closes.
 void answered(Answer a);
 // True when a message now is shown here for a person to answer: no remote client in control, or
@@ -35,7 +41,9 @@ bool answeredHere();
 void clearPending();
 
 // While a Hold lives, a message (a question apart) is not shown: it waits, and the last Hold to
-// end shows what waited. Frames that must go out, the carriers off, are never held up by a
+// end shows what waited. The same holds while a run starts or stops (run::Owner::settling): a
+// message raised there waits until the run is on or off, and is shown from the event loop then,
+// so no client line waits behind a dialog inside a start or a stop. Frames that must go out, the carriers off, are never held up by a
 // dialog waiting for a person.
 class Hold {
 public:

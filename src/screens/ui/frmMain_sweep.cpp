@@ -185,7 +185,7 @@ void frmMain::Sweep_Time_Enable(bool enabled) { dialog()->CmbSWTime->setEnabled(
 
 void frmMain::CWbtnswphold_ValueChanged(bool value)
 {
-    if (value && Local_Touch_Refused([this] { CWbtnswphold->setValue(false); }, true))
+    if (value && Local_Touch_Refused([this] { CWbtnswphold->setValue(false); }))
         return;
     if (!run::owner().analyzerRfOn())
         return;

@@ -448,7 +448,7 @@ void frmMain::CWbtnmode_ValueChanged(int index, bool value)
 {
     if (!value)
         return;
-    if (Local_Touch_Refused([this, index] { CWbtnmode(index).showValue(false); }, true))
+    if (Local_Touch_Refused([this, index] { CWbtnmode(index).showValue(false); }))
         return;
     Cmbim->setEnabled(true);
     Cmbim2->setEnabled(true);
