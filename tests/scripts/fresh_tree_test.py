@@ -9,7 +9,8 @@ Cases:
                scripts/run before any set-up or build: nothing set up, no cmake, no build folder,
                no program folder; the script's lines are the unit's own refusal (rfunit-sim run
                with the same options) and the line of its failed start, exit code 1, as when
-               the unit refuses them after a build.
+               the unit refuses them after a build. The script's own refusals (--remote-port
+               without its port or with a bad one, a band code no band has) come as early.
   sharedbuild  scripts/run and scripts/test configure build/ with the same arguments, so that
                the second builds only what changed.
 """
@@ -69,6 +70,32 @@ def calls(path):
     return open(path).read().splitlines() if os.path.exists(path) else []
 
 
+# The script's own refusals (its option, a band code no band has), also before anything is made.
+OWN_REFUSALS = [
+    (["--remote-port"], "scripts/run: --remote-port needs a port number\n"),
+    (["--remote-port=0", "--band", "2"], "scripts/run: --remote-port takes a port number from 1 to 65535, not '0'\n"),
+    (["--band", "99"], "scripts/run: no band has the code 99: the band codes are the rows marked R of the "
+                       "table in src/core/band/BandCatalog.cpp (0 WCDMA, 1 Wibro, 2 PCS1900, ...)\n"),
+]
+
+
+def refused_before_anything(args, expected, failures):
+    """scripts/run with args on a fresh tree: exit code 1, standard error expected, nothing run
+    or made."""
+    with tempfile.TemporaryDirectory(prefix="fresh-tree-") as folder:
+        tree, env, made = fresh_tree(folder)
+        code, out, err = run(tree, env, "run", args)
+        what = "scripts/run %s" % " ".join(args)
+        if code != 1 or err != expected or out:
+            failures.append("%s: exit code %d, standard error %r, not %r" % (what, code, err, expected))
+        if calls(made):
+            failures.append("%s: ran %s" % (what, calls(made)))
+        for made_folder in (os.path.join(tree, "build"), env["PIM_PROGRAM_DIR"]):
+            if os.path.exists(made_folder):
+                failures.append("%s: made %s" % (what, os.path.relpath(made_folder, folder)))
+        print("%s: exit code %d, %r" % (what, code, err))
+
+
 def case_refusals(sim):
     failures = []
     # (the script's options, the unit's among them)
@@ -76,25 +103,14 @@ def case_refusals(sim):
                             (["--pim-dbm", "-100", "--seed"], None), (["--pace", "fast"], None),
                             (["--remote-port", "3200", "--status-byte", "40:1"], ["--status-byte", "40:1"]),
                             (["--log=1", "--remote-port=3200"], ["--log=1"])):
-        with tempfile.TemporaryDirectory(prefix="fresh-tree-") as folder:
-            tree, env, made = fresh_tree(folder)
-            unit = subprocess.run([sim] + (unit_args or args), stdin=subprocess.DEVNULL,
-                                  capture_output=True, text=True, timeout=60)
-            code, out, err = run(tree, env, "run", args)
-            what = "scripts/run %s" % " ".join(args)
-            expected = unit.stderr + ("rfunit-sim did not start (exit code %d); scripts/run --help "
-                                      "lists its options.\n" % unit.returncode)
-            if unit.returncode != 2 or not unit.stderr.startswith("rfunit-sim: "):
-                failures.append("%s: the unit itself took it (exit code %d)" % (what, unit.returncode))
-            if code != 1 or err != expected or out:
-                failures.append("%s: exit code %d, standard error %r (the unit's refusal: %r)"
-                                % (what, code, err, unit.stderr))
-            if calls(made):
-                failures.append("%s: ran %s" % (what, calls(made)))
-            for made_folder in (os.path.join(tree, "build"), env["PIM_PROGRAM_DIR"]):
-                if os.path.exists(made_folder):
-                    failures.append("%s: made %s" % (what, os.path.relpath(made_folder, folder)))
-            print("%s: exit code %d, %r" % (what, code, err))
+        unit = subprocess.run([sim] + (unit_args or args), stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True, timeout=60)
+        if unit.returncode != 2 or not unit.stderr.startswith("rfunit-sim: "):
+            failures.append("%s: the unit itself took them (exit code %d)" % (unit_args or args, unit.returncode))
+        refused_before_anything(args, unit.stderr + "rfunit-sim did not start (exit code %d); scripts/run "
+                                "--help lists its options.\n" % unit.returncode, failures)
+    for args, expected in OWN_REFUSALS:
+        refused_before_anything(args, expected, failures)
     for f in failures:
         print("FAIL: " + f)
     if failures:
