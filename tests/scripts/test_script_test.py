@@ -98,7 +98,8 @@ def main():
     for fail_at, passes, expected, asan_made in CASES:
         with tempfile.TemporaryDirectory(prefix="test-script-") as folder:
             os.mkdir(os.path.join(folder, "scripts"))
-            shutil.copy(SCRIPT, os.path.join(folder, "scripts", "test"))
+            for name in ("test", "shared-build.sh"):
+                shutil.copy(os.path.join(ROOT, "scripts", name), os.path.join(folder, "scripts", name))
             with open(os.path.join(folder, "scripts", "setup"), "w") as f:
                 f.write("exit 0\n")
             asan_test = tiny_project(folder, script_text)

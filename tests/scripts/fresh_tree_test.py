@@ -1,0 +1,148 @@
+#!/usr/bin/python3
+"""scripts/run and scripts/test on a fresh copy of the source tree (no build folder), as a new
+user's clone: the set-up and cmake are stand-ins that write down each call (nothing is
+installed, configured or built for real).
+
+Usage: fresh_tree_test.py <case> [<rfunit-sim>]
+Cases:
+  refusals     a wrong unit option (an unknown one, one without its value, a bad value) ends
+               scripts/run before any set-up or build: nothing set up, no cmake, no build folder,
+               no program folder; the script's lines are the unit's own refusal (rfunit-sim run
+               with the same options) and the line of its failed start, exit code 1, as when
+               the unit refuses them after a build. The script's own refusals (--remote-port
+               without its port or with a bad one, a band code no band has) come as early.
+  sharedbuild  scripts/run and scripts/test configure build/ with the same arguments, so that
+               the second builds only what changed.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# Bound for a script that ends at once; only a hang (or a real build) reaches it.
+LIMIT = 120
+
+# The set-up and cmake of the copy: each call is a line of $CALLS; a build fails, so that a
+# script that gets that far ends there.
+SETUP = 'echo "setup" >>"$CALLS"\n'
+CMAKE = '#!/bin/sh\necho "cmake $*" >>"$CALLS"\n[ "$1" != --build ]\n'
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def fresh_tree(folder):
+    """A copy of the source tree with no build folder, its set-up and cmake the stand-ins."""
+    tree = os.path.join(folder, "tree")
+    shutil.copytree(ROOT, tree, symlinks=True,
+                    ignore=lambda d, names: [n for n in names if d == ROOT and
+                                             (n == ".git" or n == "build" or n.startswith("build-"))])
+    with open(os.path.join(tree, "scripts", "setup"), "w") as f:
+        f.write(SETUP)
+    tools = os.path.join(folder, "tools")
+    os.mkdir(tools)
+    with open(os.path.join(tools, "cmake"), "w") as f:
+        f.write(CMAKE)
+    os.chmod(os.path.join(tools, "cmake"), 0o755)
+    calls = os.path.join(folder, "calls")
+    home = os.path.join(folder, "home")
+    os.mkdir(home)
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "PIM_BUILD_DIR")}
+    env.update(PATH=tools + os.pathsep + env.get("PATH", ""), CALLS=calls, HOME=home,
+               PIM_PROGRAM_DIR=os.path.join(home, "prog"))
+    return tree, env, calls
+
+
+def run(tree, env, script, args):
+    try:
+        r = subprocess.run([os.path.join(tree, "scripts", script)] + args, env=env, cwd=tree,
+                           stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=LIMIT)
+    except subprocess.TimeoutExpired:
+        fail("scripts/%s %s did not end within %d s" % (script, " ".join(args), LIMIT))
+    return r.returncode, r.stdout, r.stderr
+
+
+def calls(path):
+    return open(path).read().splitlines() if os.path.exists(path) else []
+
+
+# The script's own refusals (its option, a band code no band has), also before anything is made.
+OWN_REFUSALS = [
+    (["--remote-port"], "scripts/run: --remote-port needs a port number\n"),
+    (["--remote-port=0", "--band", "2"], "scripts/run: --remote-port takes a port number from 1 to 65535, not '0'\n"),
+    (["--band", "99"], "scripts/run: no band has the code 99: the band codes are the rows marked R of the "
+                       "table in src/core/band/BandCatalog.cpp (0 WCDMA, 1 Wibro, 2 PCS1900, ...)\n"),
+]
+
+
+def refused_before_anything(args, expected, failures):
+    """scripts/run with args on a fresh tree: exit code 1, standard error expected, nothing run
+    or made."""
+    with tempfile.TemporaryDirectory(prefix="fresh-tree-") as folder:
+        tree, env, made = fresh_tree(folder)
+        code, out, err = run(tree, env, "run", args)
+        what = "scripts/run %s" % " ".join(args)
+        if code != 1 or err != expected or out:
+            failures.append("%s: exit code %d, standard error %r, not %r" % (what, code, err, expected))
+        if calls(made):
+            failures.append("%s: ran %s" % (what, calls(made)))
+        for made_folder in (os.path.join(tree, "build"), env["PIM_PROGRAM_DIR"]):
+            if os.path.exists(made_folder):
+                failures.append("%s: made %s" % (what, os.path.relpath(made_folder, folder)))
+        print("%s: exit code %d, %r" % (what, code, err))
+
+
+def case_refusals(sim):
+    failures = []
+    # (the script's options, the unit's among them)
+    for args, unit_args in ((["--bogus"], None), (["--band"], None),
+                            (["--pim-dbm", "-100", "--seed"], None), (["--pace", "fast"], None),
+                            (["--remote-port", "3200", "--status-byte", "40:1"], ["--status-byte", "40:1"]),
+                            (["--log=1", "--remote-port=3200"], ["--log=1"])):
+        unit = subprocess.run([sim] + (unit_args or args), stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True, timeout=60)
+        if unit.returncode != 2 or not unit.stderr.startswith("rfunit-sim: "):
+            failures.append("%s: the unit itself took them (exit code %d)" % (unit_args or args, unit.returncode))
+        refused_before_anything(args, unit.stderr + "rfunit-sim did not start (exit code %d); scripts/run "
+                                "--help lists its options.\n" % unit.returncode, failures)
+    for args, expected in OWN_REFUSALS:
+        refused_before_anything(args, expected, failures)
+    for f in failures:
+        print("FAIL: " + f)
+    if failures:
+        sys.exit(1)
+
+
+def case_sharedbuild():
+    configured = {}
+    with tempfile.TemporaryDirectory(prefix="fresh-tree-") as folder:
+        tree, env, made = fresh_tree(folder)
+        for script in ("run", "test"):
+            if os.path.exists(made):
+                os.remove(made)
+            code, out, err = run(tree, env, script, [])
+            lines = [c for c in calls(made) if c.startswith("cmake ") and " -B build " in c + " "]
+            if code == 0 or len(lines) != 1:
+                fail("scripts/%s: exit code %d, configured build/ %d times: %s\n%s\n%s"
+                     % (script, code, len(lines), calls(made), out, err))
+            configured[script] = lines[0]
+            print("scripts/%s: %s" % (script, lines[0]))
+    if configured["run"] != configured["test"]:
+        fail("build/ configured two ways:\n  scripts/run:  %s\n  scripts/test: %s"
+             % (configured["run"], configured["test"]))
+
+
+def main():
+    if sys.argv[1] == "refusals":
+        case_refusals(sys.argv[2])
+    else:
+        case_sharedbuild()
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
