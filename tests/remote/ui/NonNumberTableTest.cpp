@@ -4,6 +4,7 @@
 // other keywords compare keep their own refusal ("0" and their failure text), changing nothing.
 #include "RunOfKind.h"
 #include "remote/RemoteCommands.h"
+#include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -98,17 +99,28 @@ TEST_P(NonNumber, IsAnUnknownCommandAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(Keywords, NonNumber, ::testing::Combine(::testing::ValuesIn(kNumbers), ::testing::Bool()),
                          caseName);
 
-// The table above has a case for every SET keyword that reads a number, and for no other.
+// The table above has a case for every SET keyword that reads a number, and for no other; and
+// docs/remote.md names those keywords, in the SET table's order.
 TEST(NonNumberTable, CoversEveryKeywordThatReadsANumber)
 {
-    std::set<QString> reading;
+    QStringList reading;
     for (const remote::KeywordRow& r : remote::keywordRows())
         if (r.readsNumber)
-            reading.insert(r.keyword);
+            reading << r.keyword;
     std::set<QString> cases;
     for (const NumberCase& n : kNumbers)
         cases.insert(QString::fromLatin1(n.keyword));
-    EXPECT_EQ(cases, reading);
+    EXPECT_EQ(cases, std::set<QString>(reading.begin(), reading.end()));
+
+    ASSERT_GE(reading.size(), 2);
+    QStringList quoted;
+    for (const QString& k : reading)
+        quoted << '`' + k + '`';
+    const QString sentence = "The keywords that read a number are " + quoted.mid(0, quoted.size() - 1).join(", ") +
+                             " and " + quoted.last() + ", in every state (during a run too).";
+    const QString page =
+        QString::fromUtf8(testsupport::readAll(QStringLiteral(PIM_TESTS_DIR "/../docs/remote.md"))).simplified();
+    EXPECT_TRUE(page.contains(sentence)) << "docs/remote.md lacks: " << sentence.toStdString();
 }
 
 namespace {

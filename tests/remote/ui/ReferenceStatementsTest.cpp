@@ -168,7 +168,28 @@ public:
         co_await expectReply(client, "*IDN?", "Corvalen Co., Ltd., Portable DOV Irederev , S/N:12345678");
     }
 
-    // A run of the client: after its "1" the next line is answered in step.
+    // A SET RF ON sent 0.2 s after the first "1": the second "1" comes first, then the new
+    // sweep's own "1" once its carriers are on, and that sweep ends with its two "1"s.
+    script::Task singleSweepStartedInBetween()
+    {
+        qint64 firstAt = 0;
+        co_await singleSweepToItsEnd(firstAt);
+        if (HasFailure())
+            co_return;
+        co_await script::pause(200);
+        const QByteArray answer = co_await client.ask("SET RF ON");
+        EXPECT_EQ(answer, "1") << "the last sweep's second \"1\", read as the answer";
+        EXPECT_LE(clk::elapsedMs() - firstAt, 1500) << "the answer read is not the last sweep's second \"1\"";
+        QByteArray own;
+        qint64 at = 0;
+        co_await nextLine(own, at, 10000);
+        EXPECT_EQ(own, "1") << "the new sweep's own \"1\", one line late";
+        std::vector<QByteArray> end;
+        co_await takeLines(client, 2, end, 30000);
+        EXPECT_EQ(end, (std::vector<QByteArray>{"1", "1"})) << "the new sweep's end";
+        co_await nothingFor(3000);
+    }
+
     script::Task singleSweepStoppedEarly()
     {
         co_await sweepSetUp("SIN", "CON");
@@ -342,11 +363,55 @@ public:
         co_await nothingFor(2000);
     }
 
+    // The main field screen's run with RF ON Time at its first choice, one minute (as in a fresh
+    // program folder; the fixture has it at "Always").
+    script::Task fieldRunAtItsRfOnTime()
+    {
+        G.Rf_On_Time = 0;
+        co_await connectAndSend("SET SCR 0", "SET RF ON");
+        if (HasFailure())
+            co_return;
+        const qint64 onAt = clk::elapsedMs();
+        QByteArray line;
+        qint64 at = 0;
+        co_await nextLine(line, at, 120000);
+        EXPECT_EQ(line, "1") << "the run's unasked closing line";
+        EXPECT_GE(at - onAt, 55000);
+        EXPECT_TRUE(carriersOff());
+        co_await expectReply(client, "GET RF", "0");
+        co_await expectReply(client, "SET RF OFF", "1");
+        co_await nothingFor(3000);
+    }
+
+    // The link lost during the main field screen's run (the serial adapter pulled out).
+    script::Task fieldRunEndedByAFault()
+    {
+        co_await connectAndSend("SET SCR 0", "SET RF ON");
+        if (HasFailure())
+            co_return;
+        adapter().pull();
+        QByteArray line;
+        qint64 at = 0;
+        co_await nextLine(line, at, 60000);
+        EXPECT_EQ(line, "1") << "the run's unasked closing line";
+        const QByteArray cause = co_await client.ask("GET MSG");
+        EXPECT_TRUE(cause.startsWith("RS-232C communication error")) << "GET MSG: " << cause.constData();
+        adapter().putBack();
+        const bool off = co_await script::until{[this] { return carriersOff(); }, 10000};
+        EXPECT_TRUE(off) << "the owed off frames";
+        client.drop();
+        co_await expectReply(client, "GET RF", "0");
+        co_await expectReply(client, "SET RF OFF", "1");
+        co_await nothingFor(3000);
+    }
+
     script::Task notANumber()
     {
         co_await connect();
         co_await expectReply(client, "SET BW 5", "1");
+        co_await expectReply(client, "SET REF 0", "0");
         co_await expectReply(client, "SET BW X", "Unknown Command.");
+        co_await expectReply(client, "GET ERR", "Reference Value is Out of Range.");
         co_await expectReply(client, "SET BW 1X", "Unknown Command.");
         co_await expectReply(client, "GET BW", "5");
         co_await expectReply(client, "SET BW 1.5E0", "1");
@@ -355,6 +420,12 @@ public:
 };
 
 const Statement kStatements[] = {
+    {"FieldRunAtItsRfOnTime",
+     "The main field screen's RF run at its RF ON Time (the limit chosen on the settings screen): one \"1\".",
+     &ReferenceStatements::fieldRunAtItsRfOnTime},
+    {"RunEndedByAFault",
+     "An RF run that a fault ends (a lost reply, an alarm of the unit): one \"1\"; the cause waits in `GET MSG`.",
+     &ReferenceStatements::fieldRunEndedByAFault},
     {"ContinuousSweepEndsAtItsSweepTime",
      "A continuous sweep with a sweep time (`SET STIME` `15` to `180`) ends by itself once that time is up "
      "and its sweep cycle is done, about the sweep time after its `SET RF ON` answered: its \"1\" comes "
@@ -373,6 +444,10 @@ const Statement kStatements[] = {
     {"SingleSweepLineInBetween",
      "A line sent between the two is answered before the second \"1\"",
      &ReferenceStatements::singleSweepLineInBetween},
+    {"SingleSweepStartedInBetween",
+     "(A `SET RF ON` sent in between would read the second \"1\" as its answer, its own \"1\" coming as the "
+     "next line.)",
+     &ReferenceStatements::singleSweepStartedInBetween},
     {"SingleSweepStoppedEarly",
      "A single sweep that `SET RF OFF` stops answers it with its one closing \"1\" once its carriers are "
      "off: no second \"1\" follows.",
@@ -423,7 +498,8 @@ const Statement kStatements[] = {
      "`Corvalen Co., Ltd., Portable DOV Irederev , S/N:12345678`",
      &ReferenceStatements::identityWithNoModelCode},
     {"NotANumber",
-     "an argument that is not a number where a number is read get \"Unknown Command.\" and change nothing",
+     "an argument that is not a number where a number is read get \"Unknown Command.\" and change nothing "
+     "(`GET ERR` keeps the reason it had)",
      &ReferenceStatements::notANumber},
 };
 
