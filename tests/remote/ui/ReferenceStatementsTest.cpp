@@ -80,6 +80,23 @@ public:
         EXPECT_FALSE(came) << "a line came unasked: " << client.take().constData();
     }
 
+    // The client's run, on since `onAt`, ends by itself between `earliest` and `latest` ms later:
+    // one "1" unasked, the carriers off, and after it GET RF "0", SET RF OFF "1" at once, nothing
+    // more.
+    script::Task endsUnasked(qint64 onAt, qint64 earliest, qint64 latest)
+    {
+        QByteArray line;
+        qint64 at = 0;
+        co_await nextLine(line, at, latest + 10000);
+        EXPECT_EQ(line, "1") << "the run's unasked closing line";
+        EXPECT_TRUE(carriersOff());
+        EXPECT_GE(at - onAt, earliest) << "the run ended before its time";
+        EXPECT_LE(at - onAt, latest) << "the run ended long after its time";
+        co_await expectReply(client, "GET RF", "0");
+        co_await expectReply(client, "SET RF OFF", "1");
+        co_await nothingFor(3000);
+    }
+
     script::Task continuousSweepEndsAtItsTime()
     {
         co_await sweepSetUp("CON", "15");
@@ -87,17 +104,7 @@ public:
             co_return;
         const QByteArray on = co_await client.ask("SET RF ON");
         CO_ASSERT(on == "1", "SET RF ON: " << on.constData());
-        const qint64 onAt = clk::elapsedMs();
-        QByteArray line;
-        qint64 at = 0;
-        co_await nextLine(line, at, 60000);
-        EXPECT_EQ(line, "1") << "the sweep's unasked closing line";
-        EXPECT_TRUE(carriersOff());
-        EXPECT_GE(at - onAt, 10000) << "ended before its sweep time";
-        EXPECT_LE(at - onAt, 20000) << "ended long after its sweep time";
-        co_await expectReply(client, "GET RF", "0");
-        co_await expectReply(client, "SET RF OFF", "1");
-        co_await nothingFor(5000);
+        co_await endsUnasked(clk::elapsedMs(), 10000, 20000);
     }
 
     // A GET STATUS sent while the sweep runs: its reply, or the run's "1" first and then it.
@@ -371,16 +378,7 @@ public:
         co_await connectAndSend("SET SCR 0", "SET RF ON");
         if (HasFailure())
             co_return;
-        const qint64 onAt = clk::elapsedMs();
-        QByteArray line;
-        qint64 at = 0;
-        co_await nextLine(line, at, 120000);
-        EXPECT_EQ(line, "1") << "the run's unasked closing line";
-        EXPECT_GE(at - onAt, 55000);
-        EXPECT_TRUE(carriersOff());
-        co_await expectReply(client, "GET RF", "0");
-        co_await expectReply(client, "SET RF OFF", "1");
-        co_await nothingFor(3000);
+        co_await endsUnasked(clk::elapsedMs(), 55000, 65000);
     }
 
     // The link lost during the main field screen's run (the serial adapter pulled out).
