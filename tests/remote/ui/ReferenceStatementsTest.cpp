@@ -410,14 +410,34 @@ public:
         co_await expectReply(client, "SET REF 0", "0");
         co_await expectReply(client, "SET BW X", "Unknown Command.");
         co_await expectReply(client, "GET ERR", "Reference Value is Out of Range.");
-        co_await expectReply(client, "SET BW 1X", "Unknown Command.");
+        static const char* const kNotNumbers[] = {"SET BW 1X", "SET BW .", "SET BW 1E", "SET BW "};
+        for (std::size_t i = 0; i < std::size(kNotNumbers); ++i)
+            co_await expectReply(client, kNotNumbers[i], "Unknown Command.");
         co_await expectReply(client, "GET BW", "5");
+        // Every spelling of a number is read.
         co_await expectReply(client, "SET BW 1.5E0", "1");
         co_await expectReply(client, "GET BW", "2");
+        co_await expectReply(client, "SET BW &H3", "1");
+        co_await expectReply(client, "GET BW", "3");
+        co_await expectReply(client, "SET BW 4D0", "1");
+        co_await expectReply(client, "GET BW", "4");
+        co_await expectReply(client, "SET BW +5.", "1");
+        co_await expectReply(client, "GET BW", "5");
+        co_await expectReply(client, "SET REF -150", "1");
+        co_await expectReply(client, "SET F1 2.11E3", "1");
+        co_await expectReply(client, "GET F1", "2110");
+        co_await expectReply(client, "SET F1 2111.5", "1");
+        co_await expectReply(client, "GET F1", "2111.5");
     }
 };
 
 const Statement kStatements[] = {
+    {"WhatANumberIs",
+     "A number is the whole argument: digits, with an optional sign in front, at most one decimal point and an "
+     "optional exponent (`E` or `D`): `2110`, `-150`, `1935.5`, `2.11E3`; or `&H`/`&O` followed by "
+     "hexadecimal/octal digits. `X`, `1X`, `.`, `1E` and an empty argument (a line that ends in a blank) are "
+     "not numbers.",
+     &ReferenceStatements::notANumber},
     {"FieldRunAtItsRfOnTime",
      "The main field screen's RF run at its RF ON Time (the limit chosen on the settings screen): one \"1\".",
      &ReferenceStatements::fieldRunAtItsRfOnTime},
