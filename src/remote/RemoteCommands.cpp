@@ -67,10 +67,10 @@ std::optional<double> number(const QString& text)
     return v;
 }
 
-// The number of an argument where a number is read: a whole text of digits with an optional
-// sign, one decimal point and an exponent (or an &H/&O whole number). Anything else is not a
-// number, a number followed by other characters ("1x") and an empty argument too: nullopt, so
-// that a typo is refused rather than read as the number it starts with, or as 0.
+// The number of an argument where a number is read: the whole text digits, with an optional
+// sign, at most one decimal point and an optional exponent (or an &H/&O whole number). Anything
+// else is not a number, a number followed by other characters ("1x") and an empty argument too:
+// nullopt, so that a typo is refused rather than read as the number it starts with, or as 0.
 std::optional<double> numberArgument(const QString& text)
 {
     if (!vb::IsNumeric(text))
