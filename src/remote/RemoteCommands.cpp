@@ -32,6 +32,7 @@ struct Cmd {
     const QStringList& words;
     RemoteTarget& t;
     CommandIo& io;
+    double value = 0;  // the argument's number, for a row that reads one
 
     bool hasArg() const { return words.size() >= 3; }
     QString arg() const { return hasArg() ? vb::Trim(words[2]) : QString(); }
@@ -56,7 +57,7 @@ void programChange(F&& set)
     set();
 }
 
-// The argument's number; nullopt when it does not fit a Double.
+// The number a text reads as; nullopt when it does not fit a Double.
 std::optional<double> number(const QString& text)
 {
     bool overflow = false;
@@ -64,6 +65,17 @@ std::optional<double> number(const QString& text)
     if (overflow)
         return std::nullopt;
     return v;
+}
+
+// The number of an argument where a number is read: the whole text digits, with an optional
+// sign, at most one decimal point and an optional exponent (or an &H/&O whole number). Anything
+// else is not a number, a number followed by other characters ("1x") and an empty argument too:
+// nullopt, so that a typo is refused rather than read as the number it starts with, or as 0.
+std::optional<double> numberArgument(const QString& text)
+{
+    if (!vb::IsNumeric(text))
+        return std::nullopt;
+    return number(text);
 }
 
 // The order number of a list entry: the number after its first blank.
@@ -83,37 +95,33 @@ int indexOf(const QStringList& choices, const QString& word)
 
 void setFreq(const Cmd& c, int carrier, const char* failText)
 {
-    const auto v = number(c.arg());
-    if (!v)
-        return c.unknown();
+    const double v = c.value;
     const int other = carrier == 1 ? 2 : 1;
     const double otherValue = c.sweep() ? c.t.sweepFreq(other) : c.t.freq(other);
-    if (*v < G.Tx_Start[carrier] || *v > G.Tx_Stop[carrier] || *v == otherValue)
+    if (v < G.Tx_Start[carrier] || v > G.Tx_Stop[carrier] || v == otherValue)
         return c.fail(QString::fromLatin1(failText));
     if (c.sweep())
-        c.t.setSweepFreq(carrier, *v);
+        c.t.setSweepFreq(carrier, v);
     else
-        c.t.setFreq(carrier, *v);
+        c.t.setFreq(carrier, v);
     // The edit keeps to its own limits and the screen's frequency handling may refuse a value
     // and put the previous one back: "1" only when the edit holds the value now.
-    if ((c.sweep() ? c.t.sweepFreq(carrier) : c.t.freq(carrier)) != *v)
+    if ((c.sweep() ? c.t.sweepFreq(carrier) : c.t.freq(carrier)) != v)
         return c.fail(QString::fromLatin1(failText));
     c.ok();
 }
 
 void setLevel(const Cmd& c, int carrier, const char* failText)
 {
-    const auto v = number(c.arg());
-    if (!v)
-        return c.unknown();
-    if (*v < 15 || *v > 50 || *v < c.t.levelMin(carrier) || *v > c.t.levelMax(carrier))
+    const double v = c.value;
+    if (v < 15 || v > 50 || v < c.t.levelMin(carrier) || v > c.t.levelMax(carrier))
         return c.fail(QString::fromLatin1(failText));
     const std::array<float, 2> before = G.Tx_Level;
-    G.Tx_Level[0] = vb::CSng(*v);
-    G.Tx_Level[1] = vb::CSng(*v);
-    c.t.setLevel(carrier, *v);
+    G.Tx_Level[0] = vb::CSng(v);
+    G.Tx_Level[1] = vb::CSng(v);
+    c.t.setLevel(carrier, v);
     // A value the edit did not take leaves the wanted levels as they were.
-    if (c.t.level(carrier) != *v) {
+    if (c.t.level(carrier) != v) {
         G.Tx_Level = before;
         return c.fail(QString::fromLatin1(failText));
     }
@@ -148,8 +156,7 @@ int findOrder(const QStringList& items, int from, short n, bool* overflow)
 
 void setOrder(const Cmd& c)
 {
-    const auto v = number(c.arg());
-    const auto n = v ? vb::CInt(*v) : std::nullopt;
+    const auto n = vb::CInt(c.value);
     if (!n)
         return c.unknown();
     if (!c.sweep())
@@ -166,8 +173,7 @@ void setOrder(const Cmd& c)
 
 void setBandOrder(const Cmd& c, ImList list, const char* orderText, const char* emptyText)
 {
-    const auto v = number(c.arg());
-    const auto n = v ? vb::CInt(*v) : std::nullopt;
+    const auto n = vb::CInt(c.value);
     if (!n)
         return c.unknown();
     if (c.sweep())
@@ -190,12 +196,9 @@ void setBandOrder(const Cmd& c, ImList list, const char* orderText, const char* 
 
 void setRef(const Cmd& c)
 {
-    const auto v = number(c.arg());
-    if (!v)
-        return c.unknown();
-    if (*v < -200 || *v > -60)
+    if (c.value < -200 || c.value > -60)
         return c.fail(QStringLiteral("Reference Value is Out of Range."));
-    c.t.setReference(*v);
+    c.t.setReference(c.value);
     c.ok();
 }
 
@@ -220,12 +223,9 @@ void setAlc(const Cmd& c)
 
 void setBw(const Cmd& c)
 {
-    const auto v = number(c.arg());
-    if (!v)
-        return c.unknown();
-    if (*v < 0 || *v > 9)
+    if (c.value < 0 || c.value > 9)
         return c.fail(QStringLiteral("ALC Parameter Error"));
-    G.Band_Width = *vb::CInt(*v);
+    G.Band_Width = *vb::CInt(c.value);
     c.ok();
 }
 
@@ -389,13 +389,16 @@ void setSweepDir(const Cmd& c)
 // A keyword's row. A table is a plain array sized by its rows, and `wellFormed` below checks
 // every table when the program is built: a row without a keyword, short form text or action, or
 // a word two rows answer, does not compile. A SET row also says during which kinds of run it is
-// taken (`during`) and the reason it gives during the others (`busy`, in GET ERR).
+// taken (`during`), the reason it gives during the others (`busy`, in GET ERR), and whether its
+// argument is a number (`Arg::Number`: its action reads Cmd::value).
+enum class Arg { Word, Number };
 struct Row {
     const char* keyword;
     const char* shortForm;  // "" when none
     void (*run)(const Cmd&);
     unsigned during = 0;       // SET: the kinds of run (bits of run::Kind) the row is taken during
     const char* busy = nullptr;  // SET: the refusal during any other kind of run
+    Arg arg = Arg::Word;         // SET: how its argument is read
 };
 
 // ---- What may change during which run ----
@@ -427,21 +430,21 @@ constexpr unsigned kEveryRun = kMeasure | kSweep | kAging | kDistance | kVswr | 
 //   RF off: not during a distance or VSWR measurement (below).
 // - The rest is read at the next start or only shown: taken during every run.
 constexpr Row kSetRows[] = {
-    {"F1", "", [](const Cmd& c) { setFreq(c, 1, "F1 Value is Out of Range."); }, kNoRun, kBusyRf},
-    {"F2", "", [](const Cmd& c) { setFreq(c, 2, "F2 Value is Out of Range."); }, kNoRun, kBusyRf},
-    {"P1", "", [](const Cmd& c) { setLevel(c, 1, "P1 Value is Out of Range."); }, kNoRun, kBusyRf},
-    {"P2", "", [](const Cmd& c) { setLevel(c, 2, "P2 Value is Out of Range."); }, kNoRun, kBusyRf},
+    {"F1", "", [](const Cmd& c) { setFreq(c, 1, "F1 Value is Out of Range."); }, kNoRun, kBusyRf, Arg::Number},
+    {"F2", "", [](const Cmd& c) { setFreq(c, 2, "F2 Value is Out of Range."); }, kNoRun, kBusyRf, Arg::Number},
+    {"P1", "", [](const Cmd& c) { setLevel(c, 1, "P1 Value is Out of Range."); }, kNoRun, kBusyRf, Arg::Number},
+    {"P2", "", [](const Cmd& c) { setLevel(c, 2, "P2 Value is Out of Range."); }, kNoRun, kBusyRf, Arg::Number},
     {"BAND", "", setBand, kNoRun, kBusyRf},
-    {"ORDER", "ORD", setOrder, kNoRun, kBusyRf},
+    {"ORDER", "ORD", setOrder, kNoRun, kBusyRf, Arg::Number},
     {"LORDER", "LORD",
      [](const Cmd& c) { setBandOrder(c, ImList::Band1, "Lower IM Order is not Valid.", "Lower Frequency is out of Range."); },
-     kEveryRun},
+     kEveryRun, nullptr, Arg::Number},
     {"UORDER", "UORD",
      [](const Cmd& c) { setBandOrder(c, ImList::Band2, "Upper IM Order is not Valid.", "Upper Frequency is out of Range."); },
-     kEveryRun},
-    {"REF", "", setRef, kAging | kDistance | kVswr | kSelfTest, kBusyRf},
+     kEveryRun, nullptr, Arg::Number},
+    {"REF", "", setRef, kAging | kDistance | kVswr | kSelfTest, kBusyRf, Arg::Number},
     {"ALC", "", setAlc, kNoRun, kBusyRf},
-    {"BW", "", setBw, kEveryRun},
+    {"BW", "", setBw, kEveryRun, nullptr, Arg::Number},
     {"RF", "", setRf, kMeasure | kSweep | kAging, kBusyMeasuring},
     {"AGING", "AGI", setAging, kAging, kBusyMeasuring},
     {"CAPTURE", "CAP", setCapture, kEveryRun},
@@ -832,15 +835,22 @@ QString capturePathFor(const QString& argument, const QString& captureFolder)
 
 void Remote_Set(const QStringList& words, RemoteTarget& target, CommandIo& io)
 {
-    const Cmd c{words, target, io};
+    Cmd c{words, target, io};
     if (words.size() < 2)
         return c.unknown();
     const Row* r = find(kSetRows, vb::Trim(words[1]));
     if (!r)
         return c.unknown();
-    // Every row reads its argument.
+    // Every row reads its argument. One that is not a number where the row reads one is a
+    // malformed line as a missing one is, whatever the state: nothing changes.
     if (!c.hasArg())
         return c.unknown();
+    if (r->arg == Arg::Number) {
+        const std::optional<double> v = numberArgument(c.arg());
+        if (!v)
+            return c.unknown();
+        c.value = *v;
+    }
     // While the program leaves (a restart or a close decided) a setting would start a run or
     // reach the unit or the screens being torn down: only a switch-off still goes through.
     if (leaving::active() && !switchesOff(*r, c))
@@ -923,7 +933,7 @@ QList<KeywordRow> keywordRows()
         {run::Kind::Distance, "distance"}, {run::Kind::Vswr, "vswr"}, {run::Kind::SelfTest, "self-test"}};
     QList<KeywordRow> out;
     for (const Row& r : kSetRows) {
-        KeywordRow k{"SET", r.keyword, r.shortForm, {}, {}};
+        KeywordRow k{"SET", r.keyword, r.shortForm, {}, {}, r.arg == Arg::Number};
         for (const auto& [kind, name] : kinds)
             if (r.during & bit(kind))
                 k.takenDuring << name;
@@ -932,7 +942,7 @@ QList<KeywordRow> keywordRows()
         out << k;
     }
     for (const Row& r : kGetRows)
-        out << KeywordRow{"GET", r.keyword, r.shortForm, {}, {}};
+        out << KeywordRow{"GET", r.keyword, r.shortForm, {}, {}, false};
     return out;
 }
 

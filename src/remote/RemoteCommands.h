@@ -63,6 +63,7 @@ struct KeywordRow {
     QStringList takenDuring;  // SET: the kinds of run it is taken during ("measure", "sweep",
                               // "aging", "distance", "vswr", "self-test")
     QString busy;             // SET: its refusal during the other kinds ("" when taken during all)
+    bool readsNumber = false; // SET: its argument is a number ("Unknown Command." for any other)
 };
 // Every row of the SET table, then every row of the GET table, in their order.
 QList<KeywordRow> keywordRows();

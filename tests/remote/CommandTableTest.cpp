@@ -49,7 +49,11 @@ const Case kSet[] = {
     {"SET F1 2109.9", none, "0\r\n", "F1 Value is Out of Range.", ""},
     {"SET F1 2170", none, "1\r\n", "prev", "freq 1 2170"},
     {"SET F1 2140.5", none, "0\r\n", "F1 Value is Out of Range.", ""},
-    {"SET F1 ABC", none, "0\r\n", "F1 Value is Out of Range.", ""},
+    // A text that is not a number: "Unknown Command." in every state; any number spelling is read.
+    {"SET F1 ABC", none, "Unknown Command.\r\n", "prev", ""},
+    {"SET F1 2120X", none, "Unknown Command.\r\n", "prev", ""},
+    {"SET F1 ABC", rfOn, "Unknown Command.\r\n", "prev", ""},
+    {"SET F1 2.12E3", none, "1\r\n", "prev", "freq 1 2120"},
     {"SET F1 2110", sweep, "1\r\n", "prev", "swpfreq 1 2110"},
     {"SET F1 1990", sweep, "0\r\n", "F1 Value is Out of Range.", ""},
     {"SET F2 2150", none, "1\r\n", "prev", "freq 2 2150"},

@@ -1,0 +1,587 @@
+// What docs/remote.md says a client reads, beyond its tables, against the program: each case is a
+// sentence of the page (found there, blanks and line breaks aside) and the client's road that
+// shows it, a real client over a socket against the program in-process with the simulated unit on
+// the virtual clock. A sentence the program contradicts fails its case, and so does a sentence
+// the page no longer has.
+#include "RunOfKind.h"
+
+#include "common/TestSupport.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The page with every run of blanks and line breaks as one blank.
+QString page()
+{
+    static const QString text =
+        QString::fromUtf8(testsupport::readAll(QStringLiteral(PIM_TESTS_DIR "/../docs/remote.md")))
+            .simplified();
+    return text;
+}
+
+class ReferenceStatements;
+using Road = script::Task (ReferenceStatements::*)();
+
+struct Statement {
+    const char* name;
+    const char* sentence;  // as the page has it
+    Road road;
+};
+
+class ReferenceStatements : public RunOfKindFixture, public ::testing::WithParamInterface<Statement> {
+public:
+    ReferenceStatements() : RunOfKindFixture(31) {}
+
+    // ---- The roads ----
+
+    // The client's lines, each answered "1" (a plain call: a list's array may not live across a
+    // script's suspension).
+    template <class... Lines>
+    script::Task send(Lines... lines)
+    {
+        return commands(std::vector<QByteArray>{QByteArray(lines)...});
+    }
+
+    // The client connected, its lines each answered "1".
+    template <class... Lines>
+    script::Task connectAndSend(Lines... lines)
+    {
+        const std::vector<QByteArray> all{QByteArray(lines)...};
+        co_await connect();
+        if (!HasFailure())
+            co_await commands(all);
+    }
+
+    // A sweep of the analyzer screen set up: its kind and sweep time.
+    script::Task sweepSetUp(const char* kindWord, const char* time)
+    {
+        co_await connectAndSend("SET SCR 1", "SET MOD 2", QByteArray("SET SWP ") + kindWord, QByteArray("SET STM ") + time);
+    }
+
+    // The next line the client reads, within `ms` of program time ("" when none came); `atMs`
+    // the program time it came at.
+    script::Task nextLine(QByteArray& line, qint64& atMs, qint64 ms)
+    {
+        line.clear();
+        const bool came = co_await script::until{[this] { return client.hasLine(); }, ms};
+        atMs = clk::elapsedMs();
+        if (came)
+            line = client.take();
+    }
+
+    // No line comes within `ms` of program time.
+    script::Task nothingFor(qint64 ms)
+    {
+        const bool came = co_await script::until{[this] { return client.hasLine(); }, ms};
+        EXPECT_FALSE(came) << "a line came unasked: " << client.take().constData();
+    }
+
+    // The client's run, on since `onAt`, ends by itself between `earliest` and `latest` ms later:
+    // one "1" unasked, the carriers off, and after it GET RF "0", SET RF OFF "1" at once, nothing
+    // more.
+    script::Task endsUnasked(qint64 onAt, qint64 earliest, qint64 latest)
+    {
+        QByteArray line;
+        qint64 at = 0;
+        co_await nextLine(line, at, latest + 10000);
+        EXPECT_EQ(line, "1") << "the run's unasked closing line";
+        EXPECT_TRUE(carriersOff());
+        EXPECT_GE(at - onAt, earliest) << "the run ended before its time";
+        EXPECT_LE(at - onAt, latest) << "the run ended long after its time";
+        co_await expectReply(client, "GET RF", "0");
+        co_await expectReply(client, "SET RF OFF", "1");
+        co_await nothingFor(3000);
+    }
+
+    script::Task continuousSweepEndsAtItsTime()
+    {
+        co_await sweepSetUp("CON", "15");
+        if (HasFailure())
+            co_return;
+        const QByteArray on = co_await client.ask("SET RF ON");
+        CO_ASSERT(on == "1", "SET RF ON: " << on.constData());
+        co_await endsUnasked(clk::elapsedMs(), 10000, 20000);
+    }
+
+    // A GET STATUS sent while the sweep runs: its reply, or the run's "1" first and then it.
+    script::Task pollingSeesTheEnd()
+    {
+        co_await sweepSetUp("CON", "15");
+        if (HasFailure())
+            co_return;
+        co_await expectReply(client, "SET RF ON", "1");
+        bool ended = false;
+        for (int i = 0; i < 60 && !ended; ++i) {
+            const QByteArray reply = co_await client.ask("GET STATUS");
+            if (reply == "1") {
+                ended = true;
+                QByteArray status;
+                qint64 at = 0;
+                co_await nextLine(status, at, 10000);
+                EXPECT_TRUE(status.endsWith(",0")) << "GET STATUS after the run's end: " << status.constData();
+                break;
+            }
+            EXPECT_EQ(reply.count(','), 6) << reply.constData();
+            co_await script::pause(500);
+        }
+        EXPECT_TRUE(ended) << "no \"1\" in place of a GET STATUS reply";
+        co_await nothingFor(3000);
+    }
+
+    // A single sweep to the end of its cycle: the first unasked "1" and when it came.
+    script::Task singleSweepToItsEnd(qint64& firstAt)
+    {
+        co_await sweepSetUp("SIN", "CON");
+        if (HasFailure())
+            co_return;
+        co_await expectReply(client, "SET RF ON", "1");
+        QByteArray line;
+        co_await nextLine(line, firstAt, 120000);
+        CO_ASSERT(line == "1", "the sweep's first unasked line: " << line.constData());
+    }
+
+    script::Task singleSweepSecondOne()
+    {
+        qint64 firstAt = 0;
+        co_await singleSweepToItsEnd(firstAt);
+        if (HasFailure())
+            co_return;
+        QByteArray line;
+        qint64 at = 0;
+        co_await nextLine(line, at, 5000);
+        EXPECT_EQ(line, "1") << "the second \"1\"";
+        EXPECT_GT(at - firstAt, 0);
+        EXPECT_LE(at - firstAt, 1500) << "the second \"1\" after the first";
+        co_await expectReply(client, "GET RF", "0");
+        co_await expectReply(client, "SET RF OFF", "1");
+        co_await nothingFor(3000);
+    }
+
+    script::Task singleSweepLineInBetween()
+    {
+        qint64 firstAt = 0;
+        co_await singleSweepToItsEnd(firstAt);
+        if (HasFailure())
+            co_return;
+        co_await expectReply(client, "GET RF", "0");
+        QByteArray line;
+        qint64 at = 0;
+        co_await nextLine(line, at, 5000);
+        EXPECT_EQ(line, "1") << "the second \"1\" after the reply of the line sent in between";
+        co_await expectReply(client, "*IDN?", "Corvalen Co., Ltd., Portable DOV Irederev , S/N:12345678");
+    }
+
+    // A SET RF ON sent 0.2 s after the first "1": the second "1" comes first, then the new
+    // sweep's own "1" once its carriers are on, and that sweep ends with its two "1"s.
+    script::Task singleSweepStartedInBetween()
+    {
+        qint64 firstAt = 0;
+        co_await singleSweepToItsEnd(firstAt);
+        if (HasFailure())
+            co_return;
+        co_await script::pause(200);
+        const QByteArray answer = co_await client.ask("SET RF ON");
+        EXPECT_EQ(answer, "1") << "the last sweep's second \"1\", read as the answer";
+        EXPECT_LE(clk::elapsedMs() - firstAt, 1500) << "the answer read is not the last sweep's second \"1\"";
+        QByteArray own;
+        qint64 at = 0;
+        co_await nextLine(own, at, 10000);
+        EXPECT_EQ(own, "1") << "the new sweep's own \"1\", one line late";
+        std::vector<QByteArray> end;
+        co_await takeLines(client, 2, end, 30000);
+        EXPECT_EQ(end, (std::vector<QByteArray>{"1", "1"})) << "the new sweep's end";
+        co_await nothingFor(3000);
+    }
+
+    script::Task singleSweepStoppedEarly()
+    {
+        co_await sweepSetUp("SIN", "CON");
+        if (HasFailure())
+            co_return;
+        co_await expectReply(client, "SET RF ON", "1");
+        co_await script::pause(300);
+        CO_ASSERT(!client.hasLine(), "the sweep ended before its stop");
+        co_await expectReply(client, "SET RF OFF", "1", 120000);
+        co_await nothingFor(5000);
+        co_await expectReply(client, "GET RF", "0");
+    }
+
+    script::Task agingSeenFromThePort()
+    {
+        co_await connectAndSend("SET SCR 0", "SET ATIME 1", "SET AGING ON");
+        if (HasFailure())
+            co_return;
+        const qint64 onAt = clk::elapsedMs();
+        CO_ASSERT(carriersOn(RunKind::AgingField), "the aging run's carriers");
+        co_await expectReply(client, "GET RF", "0");
+        const QByteArray status = co_await client.ask("GET STATUS");
+        EXPECT_TRUE(status.endsWith(",0")) << status.constData();
+        co_await expectReply(client, "SET RF OFF", "1");
+        co_await script::pause(2000);
+        EXPECT_TRUE(carriersOn(RunKind::AgingField)) << "SET RF OFF ended the aging run";
+        // Its end by its time sends nothing.
+        const bool off = co_await script::until{[this] { return carriersOff(); }, 70000};
+        CO_ASSERT(off, "the aging run did not end at its time");
+        EXPECT_GE(clk::elapsedMs() - onAt, 55000);
+        EXPECT_FALSE(client.hasLine()) << "a line came at the aging run's end";
+        co_await nothingFor(5000);
+        co_await expectReply(client, "SET AGING OFF", "1");
+    }
+
+    script::Task agingClockCountsOn()
+    {
+        co_await connectAndSend("SET SCR 0", "SET ATIME 1", "SET AGING ON");
+        if (HasFailure())
+            co_return;
+        co_await script::pause(20000);
+        co_await expectReply(client, "SET AGING OFF", "1");
+        const bool off = co_await script::until{[this] { return carriersOff(); }, 10000};
+        CO_ASSERT(off, "SET AGING OFF did not end the run");
+        co_await expectReply(client, "SET AGING ON", "1");
+        const qint64 onAt = clk::elapsedMs();
+        const bool ended = co_await script::until{[this] { return carriersOff(); }, 70000};
+        CO_ASSERT(ended, "the second aging run did not end at its time");
+        const qint64 lasted = clk::elapsedMs() - onAt;
+        EXPECT_LT(lasted, 50000) << "the second run lasted the whole aging time";
+        EXPECT_GT(lasted, 30000);
+    }
+
+    script::Task sweepDirectionOnTheFieldScreen()
+    {
+        co_await connectAndSend("SET SDIR 2", "SET SCR 0");
+        if (HasFailure())
+            co_return;
+        co_await expectReply(client, "SET RF ON", "0");
+        co_await expectReply(client, "GET ERR", "RF On Failed.");
+        co_await expectReply(client, "GET MSG", "IM order out of range the frequency band.");
+        co_await expectReply(client, "*RST", "1");
+        co_await expectReply(client, "SET RF ON", "0");
+        co_await expectReply(client, "GET MSG", "IM order out of range the frequency band.");
+        co_await send("SET SCR 1", "SET MOD 2");
+        co_await expectReply(client, "GET BAND", "U");
+        co_await send("SET SDIR 1");
+        co_await expectReply(client, "GET BAND", "L");
+        co_await send("SET SCR 0", "SET RF ON", "SET RF OFF");
+    }
+
+    script::Task graphOnOneBand()
+    {
+        co_await connectAndSend("SET SCR 1", "SET MOD 0");
+        static const char* const kViews[] = {"SET GRAPH 0", "SET GRAPH 2", "SET GRAPH DUAL", "SET GRAPH UPP"};
+        for (std::size_t i = 0; i < std::size(kViews); ++i) {
+            const char* line = kViews[i];
+            co_await expectReply(client, line, "1");
+            co_await expectReply(client, "GET GRAPH", "1");
+        }
+    }
+
+    script::Task levelOfBothCarriers()
+    {
+        co_await connectAndSend("SET SCR 1", "SET MOD 0", "*RST", "SET P1 35");
+        if (HasFailure())
+            co_return;
+        co_await expectReply(client, "GET P1", "35");
+        co_await expectReply(client, "GET P2", "30");
+        co_await expectReply(client, "GET STATUS", "2110,2170,35,30,1,2,0");
+        // The levels the unit was given, with carrier 2's edit at 30, then with both edits at 35.
+        co_await expectReply(client, "SET RF ON", "1");
+        const double first1 = unit.state().levelDbm[1];
+        const double first2 = unit.state().levelDbm[2];
+        co_await expectReply(client, "SET RF OFF", "1");
+        co_await expectReply(client, "SET P2 35", "1");
+        co_await expectReply(client, "GET STATUS", "2110,2170,35,35,1,2,0");
+        co_await expectReply(client, "SET RF ON", "1");
+        EXPECT_EQ(first2, first1) << "carrier 2 came on at another level than carrier 1";
+        EXPECT_EQ(first2, unit.state().levelDbm[2]) << "carrier 2 with its edit at 30 and at 35";
+        EXPECT_EQ(first1, unit.state().levelDbm[1]);
+        co_await expectReply(client, "SET RF OFF", "1");
+    }
+
+    // A run of a few seconds on the analyzer screen (frequency mode) or the main field screen, ended.
+    script::Task extremesAfterARun(bool analyzer)
+    {
+        co_await connect();
+        if (HasFailure())
+            co_return;
+        if (analyzer)
+            co_await send("SET SCR 1", "SET MOD 0", "SET RF ON");
+        else
+            co_await send("SET SCR 0", "SET RF ON");
+        co_await script::pause(5000);
+        co_await expectReply(client, "SET RF OFF", "1");
+    }
+
+    script::Task minOnTheFieldScreen()
+    {
+        co_await extremesAfterARun(false);
+        if (HasFailure())
+            co_return;
+        const QRegularExpression form(R"(^-?\d{2,}\.\d$)");
+        static const char* const kLines[] = {"GET MIN", "GET MAX"};
+        for (std::size_t i = 0; i < std::size(kLines); ++i) {
+            const char* line = kLines[i];
+            const QByteArray reply = co_await client.ask(line);
+            EXPECT_TRUE(form.match(QString::fromLatin1(reply)).hasMatch()) << line << ": " << reply.constData();
+        }
+    }
+
+    script::Task upperExtremesOnOneBand()
+    {
+        co_await extremesAfterARun(true);
+        if (HasFailure())
+            co_return;
+        static const char* const kLines[] = {"GET MAX UPP", "GET MIN UPP"};
+        for (std::size_t i = 0; i < std::size(kLines); ++i) {
+            const char* line = kLines[i];
+            const qint64 sentAt = clk::elapsedMs();
+            const QByteArray reply = co_await client.ask(line);
+            EXPECT_EQ(reply, "") << line;
+            EXPECT_LT(clk::elapsedMs() - sentAt, 5000) << line << " sent no line";
+        }
+        // Band 1's, for comparison: "order, level" per order shown.
+        const QByteArray lower = co_await client.ask("GET MAX");
+        const QRegularExpression form(R"(^\d+, -?\d+\.\d(, \d+, -?\d+\.\d)*$)");
+        EXPECT_TRUE(form.match(QString::fromLatin1(lower)).hasMatch()) << "GET MAX: " << lower.constData();
+    }
+
+    script::Task sweepLogWithNoSweep()
+    {
+        co_await connectAndSend("SET SCR 1");
+        co_await expectReply(client, "GET SLOG", "End of Data");
+        co_await send("SET SCR 0");
+        co_await expectReply(client, "GET SLOG", "0");
+    }
+
+    script::Task identityWithNoModelCode()
+    {
+        co_await connect();
+        co_await expectReply(client, "*IDN?", "Corvalen Co., Ltd., Portable DOV Irederev , S/N:12345678");
+    }
+
+    script::Task agingOffWithNoAging()
+    {
+        co_await connect();
+        co_await expectReply(client, "SET AGING OFF", "1");
+        co_await expectReply(client, "GET RF", "0");
+        co_await nothingFor(2000);
+    }
+
+    // The main field screen's run with RF ON Time at its first choice, one minute (as in a fresh
+    // program folder; the fixture has it at "Always").
+    script::Task fieldRunAtItsRfOnTime()
+    {
+        G.Rf_On_Time = 0;
+        co_await connectAndSend("SET SCR 0", "SET RF ON");
+        if (HasFailure())
+            co_return;
+        co_await endsUnasked(clk::elapsedMs(), 55000, 65000);
+    }
+
+    // The link lost during the main field screen's run (the serial adapter pulled out).
+    script::Task fieldRunEndedByAFault()
+    {
+        co_await connectAndSend("SET SCR 0", "SET RF ON");
+        if (HasFailure())
+            co_return;
+        adapter().pull();
+        QByteArray line;
+        qint64 at = 0;
+        co_await nextLine(line, at, 60000);
+        EXPECT_EQ(line, "1") << "the run's unasked closing line";
+        const QByteArray cause = co_await client.ask("GET MSG");
+        EXPECT_TRUE(cause.startsWith("RS-232C communication error")) << "GET MSG: " << cause.constData();
+        adapter().putBack();
+        const bool off = co_await script::until{[this] { return carriersOff(); }, 10000};
+        EXPECT_TRUE(off) << "the owed off frames";
+        client.drop();
+        co_await expectReply(client, "GET RF", "0");
+        co_await expectReply(client, "SET RF OFF", "1");
+        co_await nothingFor(3000);
+    }
+
+    script::Task notANumber()
+    {
+        co_await connect();
+        co_await expectReply(client, "SET BW 5", "1");
+        co_await expectReply(client, "SET REF 0", "0");
+        co_await expectReply(client, "SET BW X", "Unknown Command.");
+        co_await expectReply(client, "GET ERR", "Reference Value is Out of Range.");
+        static const char* const kNotNumbers[] = {"SET BW 1X", "SET BW .", "SET BW 1E", "SET BW "};
+        for (std::size_t i = 0; i < std::size(kNotNumbers); ++i)
+            co_await expectReply(client, kNotNumbers[i], "Unknown Command.");
+        co_await expectReply(client, "GET BW", "5");
+        // Every spelling of a number is read.
+        co_await expectReply(client, "SET BW 1.5E0", "1");
+        co_await expectReply(client, "GET BW", "2");
+        co_await expectReply(client, "SET BW &H3", "1");
+        co_await expectReply(client, "GET BW", "3");
+        co_await expectReply(client, "SET BW 4D0", "1");
+        co_await expectReply(client, "GET BW", "4");
+        co_await expectReply(client, "SET BW +5.", "1");
+        co_await expectReply(client, "GET BW", "5");
+        co_await expectReply(client, "SET REF -150", "1");
+        co_await expectReply(client, "SET F1 2.11E3", "1");
+        co_await expectReply(client, "GET F1", "2110");
+        co_await expectReply(client, "SET F1 2111.5", "1");
+        co_await expectReply(client, "GET F1", "2111.5");
+    }
+};
+
+const Statement kStatements[] = {
+    {"WhatANumberIs",
+     "A number is the whole argument: digits, with an optional sign in front, at most one decimal point and an "
+     "optional exponent (`E` or `D`): `2110`, `-150`, `1935.5`, `2.11E3`; or `&H`/`&O` followed by "
+     "hexadecimal/octal digits. `X`, `1X`, `.`, `1E` and an empty argument (a line that ends in a blank) are "
+     "not numbers.",
+     &ReferenceStatements::notANumber},
+    {"FieldRunAtItsRfOnTime",
+     "The main field screen's RF run at its RF ON Time (the limit chosen on the settings screen): one \"1\".",
+     &ReferenceStatements::fieldRunAtItsRfOnTime},
+    {"RunEndedByAFault",
+     "An RF run that a fault ends (a lost reply, an alarm of the unit): one \"1\"; the cause waits in `GET MSG`.",
+     &ReferenceStatements::fieldRunEndedByAFault},
+    {"ContinuousSweepEndsAtItsSweepTime",
+     "A continuous sweep with a sweep time (`SET STIME` `15` to `180`) ends by itself once that time is up "
+     "and its sweep cycle is done, about the sweep time after its `SET RF ON` answered: its \"1\" comes "
+     "without a request.",
+     &ReferenceStatements::continuousSweepEndsAtItsTime},
+    {"AfterTheEndRfIsOff",
+     "After a run's unasked \"1\", `GET RF` answers \"0\", and `SET RF OFF` answers \"1\" at once.",
+     &ReferenceStatements::continuousSweepEndsAtItsTime},
+    {"PollingWithStatusSeesTheEnd",
+     "a \"1\" read where the reply of a `GET STATUS` was expected is the run's end, and the `GET STATUS` "
+     "reply follows it (its last number 0).",
+     &ReferenceStatements::pollingSeesTheEnd},
+    {"SingleSweepSecondOne",
+     "a second \"1\" follows within 1.5 s of the first (1.5 s after the cycle's last step)",
+     &ReferenceStatements::singleSweepSecondOne},
+    {"SingleSweepLineInBetween",
+     "A line sent between the two is answered before the second \"1\"",
+     &ReferenceStatements::singleSweepLineInBetween},
+    {"SingleSweepStartedInBetween",
+     "(A `SET RF ON` sent in between would read the second \"1\" as its answer, its own \"1\" coming as the "
+     "next line.)",
+     &ReferenceStatements::singleSweepStartedInBetween},
+    {"SingleSweepStoppedEarly",
+     "A single sweep that `SET RF OFF` stops answers it with its one closing \"1\" once its carriers are "
+     "off: no second \"1\" follows.",
+     &ReferenceStatements::singleSweepStoppedEarly},
+    {"AgingSeenFromThePort",
+     "During an aging run `GET RF` answers \"0\" and so does the last number of `GET STATUS`",
+     &ReferenceStatements::agingSeenFromThePort},
+    {"AgingRfOffGoesOn",
+     "`SET RF OFF` during an aging run answers \"1\" at once and the aging run goes on.",
+     &ReferenceStatements::agingSeenFromThePort},
+    {"AgingEndSendsNothing",
+     "An aging run that reaches its aging time (`SET ATIME` `1` to `7`) switches its carriers off and sends "
+     "the client nothing.",
+     &ReferenceStatements::agingSeenFromThePort},
+    {"AgingClockCountsOn",
+     "a run ended before its time leaves the clock where it stopped, and the next run counts on from there",
+     &ReferenceStatements::agingClockCountsOn},
+    {"AgingOffWithNoAging",
+     "`SET AGING OFF` answers \"1\" whether or not an aging run is on",
+     &ReferenceStatements::agingOffWithNoAging},
+    {"SweepDirectionOnTheFieldScreen",
+     "After `SET SDIR 2` the main field screen's `SET RF ON` answers \"0\" (\"RF On Failed.\") with "
+     "\"IM order out of range the frequency band.\" in `GET MSG`",
+     &ReferenceStatements::sweepDirectionOnTheFieldScreen},
+    {"SweepDirectionKeptAndRead",
+     "`*RST` does not change it. There is no `GET SDIR`: in sweep mode `GET BAND` reads the same button",
+     &ReferenceStatements::sweepDirectionOnTheFieldScreen},
+    {"GraphOnOneBand",
+     "On a unit with one receive band `SET GRAPH` answers \"1\" to every view and changes nothing: `GET GRAPH` "
+     "stays 1.",
+     &ReferenceStatements::graphOnOneBand},
+    {"LevelOfBothCarriers",
+     "after `SET P1 35` both carriers come on at 35 dBm while `GET P2` and the fourth number of `GET STATUS` "
+     "still give 30",
+     &ReferenceStatements::levelOfBothCarriers},
+    {"MinOnTheFieldScreen",
+     "main field screen one level in dBc with one decimal and at least two digits before the point "
+     "(`-160.1`, `-05.3`)",
+     &ReferenceStatements::minOnTheFieldScreen},
+    {"UpperExtremesOnOneBand",
+     "`UPP` on a unit with one receive band: an empty line",
+     &ReferenceStatements::upperExtremesOnOneBand},
+    {"SweepLogWithNoSweep",
+     "with no sweep run yet only \"End of Data\"",
+     &ReferenceStatements::sweepLogWithNoSweep},
+    {"IdentityWithNoModelCode",
+     "a unit whose version gives no model code has none there: "
+     "`Corvalen Co., Ltd., Portable DOV Irederev , S/N:12345678`",
+     &ReferenceStatements::identityWithNoModelCode},
+    {"NotANumber",
+     "an argument that is not a number where a number is read get \"Unknown Command.\" and change nothing "
+     "(`GET ERR` keeps the reason it had)",
+     &ReferenceStatements::notANumber},
+};
+
+void PrintTo(const Statement& s, std::ostream* os) { *os << s.name; }
+
+// The worked session's lines from `from` on: "> line", "< line" and "(what happens meanwhile)".
+QStringList workedSession(const QString& from)
+{
+    const QString text = QString::fromUtf8(testsupport::readAll(QStringLiteral(PIM_TESTS_DIR "/../docs/remote.md")));
+    const qsizetype heading = text.indexOf(QStringLiteral("## A worked session"));
+    const qsizetype open = text.indexOf(QStringLiteral("```\n"), heading);
+    const qsizetype close = text.indexOf(QStringLiteral("```\n"), open + 4);
+    if (heading < 0 || open < 0 || close < 0)
+        return {};
+    QStringList lines;
+    for (const QString& line : text.mid(open + 4, close - open - 4).split('\n', Qt::SkipEmptyParts))
+        lines << line.trimmed();
+    const qsizetype start = lines.indexOf(from);
+    return start < 0 ? QStringList() : lines.mid(start);
+}
+
+class WorkedSession : public RunOfKindFixture {
+protected:
+    WorkedSession() : RunOfKindFixture(32) {}
+
+    // Each "> line" sent, each "< line" read as the next line that comes (within two minutes of
+    // program time); after "(... nothing arrives)" the run's carriers go off with no line sent.
+    script::Task replay(QStringList lines)
+    {
+        co_await connect();
+        for (qsizetype i = 0; i < lines.size() && !HasFailure(); ++i) {
+            const QString line = lines[i];
+            if (line.startsWith("> ")) {
+                client.send(line.mid(2).toLatin1());
+            } else if (line.startsWith("< ")) {
+                const bool came = co_await script::until{[this] { return client.hasLine(); }, 120000};
+                CO_ASSERT(came, "no line came where the session shows " << line.toStdString());
+                const QByteArray got = client.take();
+                EXPECT_EQ(got, line.mid(2).toLatin1()) << "session line " << i;
+            } else if (line.endsWith("nothing arrives)")) {
+                const bool off = co_await script::until{[this] { return carriersOff(); }, 120000};
+                CO_ASSERT(off, "the carriers did not go off: " << line.toStdString());
+                const bool came = co_await script::until{[this] { return client.hasLine(); }, 3000};
+                EXPECT_FALSE(came) << "a line arrived: " << client.take().constData();
+            }
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(WorkedSession, TheProgramAnswersTheSweepsAndTheAgingRunAsShown)
+{
+    const QStringList lines = workedSession(QStringLiteral("> SET SCREEN 1"));
+    ASSERT_GT(lines.size(), 20) << "the worked session's sweep and aging part";
+    play(replay(lines), 600000);
+}
+
+TEST_P(ReferenceStatements, TheProgramAnswersAsThePageSays)
+{
+    const Statement& s = GetParam();
+    EXPECT_TRUE(page().contains(QString::fromUtf8(s.sentence).simplified())) << "not on the page: " << s.sentence;
+    play((this->*s.road)(), 300000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Page, ReferenceStatements, ::testing::ValuesIn(kStatements),
+                         [](const ::testing::TestParamInfo<Statement>& i) { return std::string(i.param.name); });
