@@ -8,9 +8,13 @@
 //   SET RF OFF is answered, its next lines are answered while the question still waits.
 // - A touched start refused with a message (the link reported a failure): a client that connects
 //   while the message waits is served.
+// - Every kind of run held by the question its own control asks when touched: what the client is
+//   told agrees with the unit, and NO leaves the run as it was.
 #include "RunOfKind.h"
 #include "core/link/RfCommands.h"
 #include "core/ui/frmmsg.h"
+#include "faultloc/ui/frmDist.h"
+#include "faultloc/ui/frmPFD_VSWR.h"
 #include "screens/ui/frmMain.h"
 
 #include <QLabel>
@@ -224,3 +228,79 @@ TEST_F(PersonWaiting, AClientIsServedWhileARefusedStartsMessageWaits)
     EXPECT_EQ(got[3], "0") << "GET RF while the message waited";
     EXPECT_TRUE(carriersOff());
 }
+
+namespace {
+
+// The control of a run's screen that the operator touches during the run (on a fault-location
+// screen its Capture: its Stop is taken from the operator also during remote control).
+QWidget* runControl(RunKind k)
+{
+    switch (k) {
+    case RunKind::AgingAnalyzer:
+        return forms::get<frmMain>()->CWBtAging;
+    case RunKind::AgingField:
+        return forms::get<frmMainTop>()->CWBtAging;
+    case RunKind::Distance:
+        return forms::get<frmDist>()->CWbtCapture;
+    case RunKind::Vswr:
+        return forms::get<frmPFD_VSWR>()->CWbtCapture;
+    default:
+        return forms::get<frmMain>()->CWbtngen;
+    }
+}
+
+class QuestionInARun : public PersonWaiting, public ::testing::WithParamInterface<RunKind> {};
+
+} // namespace
+
+// A client's run of each kind (a fault-location measurement started by a click); the operator
+// touches the run's own control and "Now Remote Control" / "Exit?" waits. Meanwhile GET RF agrees
+// with the unit (an RF run on: "1" with the amplifiers on; aging and the fault-location
+// measurements, which GET RF does not answer for: "0"), NO leaves the run as it was, and under the
+// question once more the run's end is answered only with both amplifiers off (an RF run by SET RF
+// OFF, an aging run by SET AGING OFF; a measurement at its own end) while the client's next lines
+// are answered with the question still open.
+TEST_P(QuestionInARun, WhatTheClientIsToldAgreesWithTheUnit)
+{
+    const RunKind k = GetParam();
+    auto test = [&]() -> script::Task {
+        co_await startRun(k);
+        if (::testing::Test::HasFailure())
+            co_return;
+        co_await touchAndWaitForTheQuestion(runControl(k));
+        if (::testing::Test::HasFailure())
+            co_return;
+        const QByteArray rf = co_await client.ask("GET RF");
+        EXPECT_EQ(rf, isRf(k) ? "1" : "0") << "GET RF under the question";
+        EXPECT_TRUE(carriersOn(k)) << "the question's touch changed the run";
+        co_await press(&frmmsg::cmb_no);
+        bool goesOn = false;
+        co_await watchRun(goesOn);
+        EXPECT_TRUE(goesOn) << "NO did not leave the run as it was";
+
+        co_await touchAndWaitForTheQuestion(runControl(k));
+        if (::testing::Test::HasFailure())
+            co_return;
+        if (isRf(k) || isAging(k)) {
+            const QByteArray end = co_await client.ask(isRf(k) ? "SET RF OFF" : "SET AGING OFF", 120000);
+            EXPECT_EQ(end, "1");
+            if (isRf(k)) {
+                EXPECT_TRUE(carriersOff()) << "SET RF OFF answered \"1\" with an amplifier on";
+            }
+        }
+        const bool off = co_await script::until{[this] { return carriersOff(); }, 120000};
+        EXPECT_TRUE(off) << "the run did not end";
+        client.drop();
+        const QByteArray idn = co_await client.ask("*IDN?", 10000);
+        EXPECT_TRUE(idn.startsWith("Corvalen Co., Ltd.")) << "*IDN? answered \"" << idn.constData() << "\" under the question";
+        co_await expectReply(client, "GET RF", "0");
+        EXPECT_TRUE(openDialog()) << "the question closed by itself";
+        co_await press(&frmmsg::cmb_no);
+        co_await script::pause(2000);
+        EXPECT_TRUE(carriersOff()) << "a run came on again after NO";
+    };
+    play(test(), 600000);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, QuestionInARun, ::testing::ValuesIn(kEveryKind),
+                         [](const auto& info) { return std::string(kindName(info.param)); });
