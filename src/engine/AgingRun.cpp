@@ -76,12 +76,21 @@ bool agingReplied(RunFace& face)
 
 // The aging start's road through the carriers-on frames: ALC off, bandwidth index 2, both
 // carriers at 35.0 dBm without the level offset; a reply that does not come ends the run, and
-// nothing more is sent once it has ended.
+// nothing more is sent once it has ended. A restart or a close decided before any further frame
+// ends it there (a signal's close is decided first: its stop releases the aging buttons).
 class AgingRoad : public CarrierRoad {
 public:
     explicit AgingRoad(RunFace& face) : m_face(face) {}
     StartEnd replied() override { return ended(!agingReplied(m_face)); }
-    StartEnd pathWaited() override { return ended(!m_face.agingSwitchOn()); }
+    StartEnd nextFrame() override
+    {
+        const bool goesOn = leaving::startGoesOn();
+        if (!m_face.agingSwitchOn())
+            return ended(true);
+        if (!goesOn)
+            endRun();
+        return ended(!goesOn);
+    }
     int alc() override { return 0; }
     int bandwidth() override { return kAgingBandwidth; }
     // Read once, as the first carrier's frames begin.

@@ -1,7 +1,8 @@
 #pragma once
 // The carriers-on frames both starts send, the RF switch's start and the aging run's: start
 // 0x07, ALC 0x0C, bandwidth 0x08, then per carrier its frequency 0x01 (unless the unit keeps
-// them in sweep mode), path 0x05, 0.2 s, HPA on 0x02 and level 0x03. What differs between the
+// them in sweep mode), path 0x05, 0.2 s, HPA on 0x02 and level 0x03; the road's nextFrame()
+// before each of them. What differs between the
 // starts (the values sent, the waits and checks between the frames, what the screens show on
 // the way) is the start's road.
 #include "engine/RunError.h"
@@ -26,8 +27,11 @@ public:
     // Before the start, ALC and bandwidth frames: the previous exchange's reply and the
     // start's checks.
     virtual StartEnd replied() = 0;
-    // After a carrier's path frame and its 0.2 s, before its HPA-on frame.
-    virtual StartEnd pathWaited() = 0;
+    // Before every further frame (the start, ALC and bandwidth frames after replied(), each
+    // carrier's frequency, path, HPA-on and level frames): a stop, a restart or a close decided
+    // since the last frame ends the start there (leaving::startGoesOn), so no carrier frame
+    // follows it and the off sequence comes at once.
+    virtual StartEnd nextFrame() = 0;
     // The ALC frame's data and the bandwidth index, each read as its frame is sent.
     virtual int alc() = 0;
     virtual int bandwidth() = 0;

@@ -49,8 +49,8 @@ bool levelsInRange(RunFace& face, double offset)
 // The RF start's road through the carriers-on frames: the ALC as the parameter editor's button
 // stands, the receiver bandwidth in use, each carrier at its level set plus the level offset; a
 // carrier without a level gets no path and HPA frames. A reply that does not come abandons the
-// start; a stop served in a wait ends it with nothing more sent; so does a restart or a close
-// decided before an HPA-on frame (abandoned). A word that does not fit is a run-time error.
+// start; a stop served in a wait ends it with nothing more sent; a restart or a close decided
+// before any further frame abandons it there. A word that does not fit is a run-time error.
 class RfRoad : public CarrierRoad {
 public:
     RfRoad(RunFace& face, double offset) : m_face(face), m_offset(offset) {}
@@ -58,16 +58,15 @@ public:
     {
         if (!Wait_Reply())
             return abandoned(m_face);
-        if (!m_face.rfSwitchOn())
-            return kEndedByTheStop;
         return std::nullopt;
     }
-    StartEnd pathWaited() override
+    StartEnd nextFrame() override
     {
+        // A signal's close is decided first: its stop switches the RF switch off.
+        const bool goesOn = leaving::startGoesOn();
         if (!m_face.rfSwitchOn())
             return kEndedByTheStop;
-        // A restart or a close decided during the wait: no amplifier goes on.
-        if (!leaving::mayStart())
+        if (!goesOn)
             return abandoned(m_face);
         return std::nullopt;
     }

@@ -3,11 +3,13 @@
 #include "core/link/RfCommands.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
+#include "core/state/RunOwner.h"
 #include "core/util/Delay.h"
 #include "core/util/MessageBox.h"
 #include "faultloc/DelayEstimation.h"
 #include "faultloc/DetectorAverage.h"
 #include "faultloc/DistanceBand.h"
+#include "faultloc/StartFrames.h"
 #include "platform/VbNum.h"
 
 #include <algorithm>
@@ -52,24 +54,21 @@ void DistanceMeasurement::measureIm(double imMhz)
     send(7, 0, rfcmd::MeasureBand1, 1);
 }
 
-void DistanceMeasurement::startSequence(float f1, float f2)
+bool DistanceMeasurement::startSequence(float f1, float f2)
 {
-    G.Tx_Data[6] = 0;
-    send(6, 0, rfcmd::Alc, 0);
-    G.Tx_Data[6] = 2;
-    send(6, 0, rfcmd::Bandwidth, 0);
+    using faultloc::startByte;
+    using faultloc::startWord;
+    if (!startByte(rfcmd::Alc, 0, 0) || !startByte(rfcmd::Bandwidth, 0, 2))
+        return false;
     const float start[3] = {0, f1, f2};
     for (int k = 1; k <= 2; ++k) {
-        seriallink::putWord(6, double(start[k]) * 10);
-        send(7, 0, rfcmd::Frequency, k);
-        G.Tx_Data[6] = 0;
-        send(6, 0, rfcmd::Path, k);
+        if (!startWord(rfcmd::Frequency, k, double(start[k]) * 10) || !startByte(rfcmd::Path, k, 0))
+            return false;
         m_face.waitMs(200);
-        G.Tx_Data[6] = 1;
-        send(6, 0, rfcmd::Hpa, k);
-        seriallink::putWord(6, double(G.Tx_Level[std::size_t(k - 1)]) * 10);
-        send(7, 0, rfcmd::Level, k);
+        if (!startByte(rfcmd::Hpa, k, 1) || !startWord(rfcmd::Level, k, double(G.Tx_Level[std::size_t(k - 1)]) * 10))
+            return false;
     }
+    return true;
 }
 
 void DistanceMeasurement::closingSequence(float f1, float f2, float im0)
@@ -186,13 +185,22 @@ void DistanceMeasurement::reset(const DistanceSetup& s, int runs)
 
 bool DistanceMeasurement::startCarriers(float f1, float f2, float im0)
 {
-    startSequence(f1, f2);
+    if (!startSequence(f1, f2)) {
+        m_end = End::Stopped;
+        return false;
+    }
+    m_end = End::LinkFailure;
     if (G.Comm_Fail == 1)
         return false;
+    // The carriers are on: the run's owner has it running from here on.
+    run::owner().carriersOn();
     m_face.waitMs(m_pointWaitMs);
     measureIm(im0);
     Send_Sound_Level(0, 0);
-    return G.Comm_Fail != 1;
+    if (G.Comm_Fail == 1)
+        return false;
+    m_end = End::Result;
+    return true;
 }
 
 DistanceMeasurement::Point DistanceMeasurement::sweepRun(int r, int n, float f1, float f2,
@@ -252,15 +260,17 @@ void DistanceMeasurement::ADC_meas(const DistanceSetup& s)
     showFrequencies(f1, f2);
     const float im0 = m_im;
 
-    bool linkFailed = !startCarriers(f1, f2, im0);
-    for (int r = 0; r < runs && !linkFailed; ++r) {
+    // A start that ended on the way says why (m_end).
+    bool ended = !startCarriers(f1, f2, im0);
+    for (int r = 0; r < runs && !ended; ++r) {
         const Point end = sweepRun(r, n, f1, f2, s.runCount);
         if (end == Point::Reverse) {
             endOnReverseAlarm(f1, f2, im0);
             return;
         }
         if (end == Point::LinkFailure) {
-            linkFailed = true;
+            m_end = End::LinkFailure;
+            ended = true;
             break;
         }
         if (m_face.stopRequested())
@@ -269,12 +279,12 @@ void DistanceMeasurement::ADC_meas(const DistanceSetup& s)
         ++m_completed;
     }
 
-    // A link failure ends the measurement like a Stop before any run completed: no result, and
-    // no export question, since nothing was measured to export.
-    if (linkFailed) {
+    // A link failure, or a restart or the close decided during the start, ends the measurement
+    // like a Stop before any run completed: no result, and no export question, since nothing was
+    // measured to export.
+    if (ended) {
         closingSequence(f1, f2, im0);
         m_completed = 0;
-        m_end = End::LinkFailure;
         return;
     }
     result(s);

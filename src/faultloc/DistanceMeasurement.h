@@ -66,13 +66,16 @@ private:
 
     // The state of a new measurement of `runs` runs.
     void reset(const DistanceSetup& s, int runs);
-    // Both carriers on and the IM level read at the start; false when the link failed.
+    // Both carriers on (the run's owner told) and the IM level read at the start; false when
+    // the link failed or the start ended for a restart or the close (m_end says which).
     bool startCarriers(float f1, float f2, float im0);
     // Run r's sweep of the points 0..n, its progress shown; how its last point ended.
     Point sweepRun(int r, int n, float f1, float f2, const QString& runCount);
     // A reverse alarm: Stop pressed, the closing sequence, then the alarm's message.
     void endOnReverseAlarm(float f1, float f2, float im0);
-    void startSequence(float f1, float f2);
+    // The carriers' frames; false when a restart or the close, decided before one of them, ended
+    // the start there (leaving::startGoesOn).
+    bool startSequence(float f1, float f2);
     void closingSequence(float f1, float f2, float im0);
     Point measurePoint(int point, int n, float f1, float f2);
     Point phaseReading(int n, float& u);

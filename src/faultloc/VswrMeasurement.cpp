@@ -3,10 +3,13 @@
 #include "core/link/RfCommands.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
+#include "core/state/Leaving.h"
+#include "core/state/RunOwner.h"
 #include "core/util/Delay.h"
 #include "core/util/MessageBox.h"
 #include "faultloc/DetectorAverage.h"
 #include "faultloc/DistanceMeasurement.h"
+#include "faultloc/StartFrames.h"
 #include "faultloc/VswrMarkers.h"
 #include "platform/VbNum.h"
 
@@ -43,16 +46,19 @@ void VswrMeasurement::sendByte(int command, int index, int value)
     send(6, 0, command, index);
 }
 
-void VswrMeasurement::startSequence(double start)
+bool VswrMeasurement::startSequence(double start)
 {
-    sendByte(rfcmd::Alc, 0, 0);
-    sendByte(rfcmd::Bandwidth, 0, 2);
-    sendWord(rfcmd::Frequency, 1, start * 10);
-    sendByte(rfcmd::Path, 1, 0);
+    using faultloc::startByte;
+    using faultloc::startWord;
+    if (!startByte(rfcmd::Alc, 0, 0) || !startByte(rfcmd::Bandwidth, 0, 2) ||
+        !startWord(rfcmd::Frequency, 1, start * 10) || !startByte(rfcmd::Path, 1, 0))
+        return false;
     m_face.waitMs(200);
-    sendByte(rfcmd::Hpa, 1, 1);
-    sendWord(rfcmd::Level, 1, double(m_level) * 10);
+    if (!startByte(rfcmd::Hpa, 1, 1) || !startWord(rfcmd::Level, 1, double(m_level) * 10) ||
+        !leaving::startGoesOn())
+        return false;
     Send_Sound_Level(0, 0);
+    return true;
 }
 
 void VswrMeasurement::offSteps()
@@ -150,11 +156,17 @@ VswrMeasurement::Attempt VswrMeasurement::attempt(const VswrSetup& s, int runs, 
 {
     m_face.clearPlots();
     m_completed = 0;
-    startSequence(s.start);
+    // A restart or the close ended the start on the way: no run, the stop sequence follows.
+    if (!startSequence(s.start)) {
+        m_end = End::Stopped;
+        return Attempt::Done;
+    }
     if (linkFailed()) {
         m_end = End::LinkFailure;
         return Attempt::Done;
     }
+    // The carrier is on: the run's owner has it running from here on.
+    run::owner().carriersOn();
     for (int r = 0; r < runs; ++r) {
         m_face.setProgress(0, "0%");
         m_face.setRunLabel(vb::Str(r + 1) + " of " + s.runCount);

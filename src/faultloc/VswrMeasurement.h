@@ -69,7 +69,9 @@ private:
 
     Attempt attempt(const VswrSetup& s, int runs, int n);
     Point measurePoint(const VswrSetup& s, int r, int k);
-    void startSequence(double start);
+    // The carrier's frames; false when a restart or the close, decided before one of them, ended
+    // the start there (leaving::startGoesOn).
+    bool startSequence(double start);
     void offSteps();
     void stopSequence(double start);
     bool askRetry(double start);

@@ -1,6 +1,7 @@
 #include "core/state/Leaving.h"
 
 #include "core/state/RunOwner.h"
+#include "core/util/SignalCloser.h"
 
 #include <optional>
 
@@ -33,6 +34,12 @@ bool active() { return g_why.has_value(); }
 bool closing() { return g_why == Why::Close; }
 
 bool mayStart() { return !active(); }
+
+bool startGoesOn()
+{
+    SignalCloser::servePending();
+    return mayStart();
+}
 
 QString reason()
 {

@@ -4,7 +4,8 @@
 // itself: a local press that would start a run is refused, a remote command that would start one
 // or send a unit command is refused (its reason in GET ERR), and a screen's activation sends
 // nothing. Every start of a run (RF on of both screens, a sweep's next cycle, aging, the distance
-// and VSWR measurements, the equipment manager's self-test) passes mayStart().
+// and VSWR measurements, the equipment manager's self-test) passes mayStart(), and the carriers'
+// starts (RF, aging, distance, VSWR) pass startGoesOn() before each further frame.
 #include <QString>
 
 #include <optional>
@@ -24,6 +25,12 @@ bool closing();
 
 // The one check every start of a run passes: false while the program leaves.
 bool mayStart();
+// The check a start makes before each further frame that switches its carriers on. A start sends
+// its frames one after another, most of them with no event pass between them where a signal's
+// close would be served: a close a signal asked for meanwhile is decided here first (it ends the
+// run with its off frames), so the start ends at its next frame rather than after its last.
+// Then as mayStart(): false once a restart or a close is under way.
+bool startGoesOn();
 // Why a start or a remote command is refused now ("" while not leaving).
 QString reason();
 

@@ -131,7 +131,9 @@ bool Owner::start(Kind what, Who who, const std::function<void()>& work)
         announce(State::Idle);
     ++m_depth;
     if (what == Kind::Distance || what == Kind::Vswr || what == Kind::SelfTest) {
-        begin(what, State::Running);
+        // A distance or VSWR measurement starts its carriers first (carriersOn() once they are
+        // on); the self-test has none.
+        begin(what, what == Kind::SelfTest ? State::Running : State::Starting);
         m_workRun = true;
         m_workStop = false;
         if (work)
@@ -322,8 +324,9 @@ void Owner::stop(Why why, const std::function<void()>& work)
 void Owner::carriersOn()
 {
     // A stop served while the carriers came on keeps the run stopping. An RF run's loop runs
-    // inside its start: it is running from here on. An aging run is running once its start has
-    // returned (settle): its start may send the carriers' frames once more after this.
+    // inside its start, a distance or VSWR measurement's steps inside the start that passed it:
+    // either is running from here on. An aging run is running once its start has returned
+    // (settle): its start may send the carriers' frames once more after this.
     if (m_state == State::Starting && m_kind != Kind::Aging)
         announce(State::Running);
 }

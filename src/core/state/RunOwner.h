@@ -82,7 +82,8 @@ public:
     // handler passes the switch's work, which runs here (a touch's stop the same).
     // SelfTest: the equipment manager's report exchange, passed as the work.
     // A run passed as work (Distance, Vswr, SelfTest) reads the owner's stop request between its
-    // steps (workStopAsked).
+    // steps (workStopAsked). A distance or VSWR measurement is starting until it tells the owner
+    // its carriers are on (carriersOn), the self-test running at once.
     // The run's loop runs inside this call: the state turns idle only once the outermost start or
     // stop has returned and nothing is on, so nothing starts inside a run's event passes.
     bool start(Kind what, Who who, const std::function<void()>& work = {});
@@ -181,9 +182,10 @@ public:
     bool rfOn() const;
     void setRfOn(bool on);
 
-    // The run's own steps, as its screens reach them: the carriers are on (an RF run is running;
-    // an aging run once its start has returned), the carriers are off again and the screens free
-    // (the carriers-off watchers are told; idle once every start and stop has returned).
+    // The run's own steps, as its screens reach them: the carriers are on (an RF run, a distance
+    // or VSWR measurement is running; an aging run once its start has returned), the carriers
+    // are off again and the screens free (the carriers-off watchers are told; idle once every
+    // start and stop has returned).
     void carriersOn();
     void carriersOff();
 

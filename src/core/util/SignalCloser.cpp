@@ -76,6 +76,12 @@ SignalCloser::~SignalCloser()
     g_closer = nullptr;
 }
 
+void SignalCloser::servePending()
+{
+    if (g_closer)
+        g_closer->readPipe();
+}
+
 void SignalCloser::readPipe()
 {
     unsigned char byte = 0;

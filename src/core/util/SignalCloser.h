@@ -14,6 +14,10 @@ public:
     // Installs the handlers for SIGTERM and SIGINT; `onSignal` runs in the event loop, once
     // per signal received. One closer per process: a second install replaces the action.
     static SignalCloser* install(std::function<void(int signal)> onSignal);
+    // Runs the action of every signal that came in since the event loop last looked, now: for a
+    // start that sends frame after frame with no event pass between them (leaving::startGoesOn),
+    // so that a close a signal asked for is decided before its next frame, not after its last.
+    static void servePending();
     ~SignalCloser() override;
 
 private:

@@ -68,14 +68,7 @@ struct Reply {
 TEST_P(AdapterPulledDuringFaultRun, OwedOffFramesReachTheUnitOnItsReturn)
 {
     const FaultRun& c = GetParam();
-    // The screen shown as the main field screen's button shows it (the distance button wants a
-    // chosen site, the VSWR button none: that one is clicked).
-    if (c.vswr)
-        click(forms::get<frmMainTop>()->CWButton2);
-    else
-        hook::call(hooks().showDistance);
-    settle(1);
-    CWButton* start = c.vswr ? forms::get<frmPFD_VSWR>()->CWBtstart : forms::get<frmDist>()->CWBtstart;
+    CWButton* start = showFaultScreen(c.vswr).first;
     ASSERT_TRUE(start->isVisible()) << "the measurement's screen did not show";
     // From the event loop, as a touch comes: the measurement runs inside the click.
     QTimer::singleShot(0, start, [start] { click(start); });

@@ -6,8 +6,13 @@
 // the test pulls out and puts back).
 #include "common/ProgramFixture.h"
 #include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "faultloc/ui/frmDist.h"
+#include "faultloc/ui/frmPFD_VSWR.h"
+#include "platform/ui/controls/CWButton.h"
 #include "remote/RemoteServer.h"
 #include "remote/ui/RemoteHooks.h"
+#include "screens/ui/frmMainTop.h"
 
 #include <QPushButton>
 #include <QTcpServer>
@@ -17,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 template <class SerialPort = SimPort>
 class RemoteProgramFixtureOn : public ProgramFixture<SerialPort> {
@@ -46,6 +52,21 @@ protected:
         testsupport::writeAll(this->box.file("Cable.dat"), "Flex141\t0.85\t0.0721\r\n");
         frmMDI::Start();
         this->settle(5);
+    }
+
+    // The distance screen or the VSWR line monitor shown as the main field screen's buttons show
+    // them (the distance button wants a chosen site, the VSWR button none: that one is clicked);
+    // the screen's Start and Stop.
+    std::pair<CWButton*, CWButton*> showFaultScreen(bool vswr)
+    {
+        if (vswr)
+            click(forms::get<frmMainTop>()->CWButton2);
+        else
+            hook::call(hooks().showDistance);
+        this->settle(1);
+        if (vswr)
+            return {forms::get<frmPFD_VSWR>()->CWBtstart, forms::get<frmPFD_VSWR>()->CWBtstop};
+        return {forms::get<frmDist>()->CWBtstart, forms::get<frmDist>()->CWBtstop};
     }
 
     // What has come (a client's lines, the program's replies) served, then a moment's rest: how a

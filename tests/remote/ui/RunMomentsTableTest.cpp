@@ -1,5 +1,6 @@
 // Every moment a run can be held in while it is not simply on, on the user's road: a run of each
-// kind started by the client, held in its start, in the stop its client asked or in the end it
+// kind started by the client (a distance or VSWR measurement by a click on its screen's Start,
+// with the client connected), held in its start, in the stop its client asked or in the end it
 // came to by itself (a fault, its time) by a slowed unit (each reply 200 ms late), meets a
 // request: a client's line, the client's loss, the adapter pulled out and
 // put back, a touch on the run's switch. Whatever the request, the client's lines are answered
@@ -10,6 +11,9 @@
 #include "RunOfKind.h"
 #include "core/state/RunOwner.h"
 #include "screens/ui/frmMain.h"
+
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +39,9 @@ const char* phaseName(Phase p)
 }
 
 // The kinds of run a client starts, with their set-up lines, start and stop lines, and the
-// switch a touch would use.
+// switch a touch would use. A fault-location measurement is started by a click on its screen's
+// Start (`start`, the screen shown by `show`) and held only in its start: the client has no line
+// that stops it, and it ends by itself without a stopping phase.
 struct Kind {
     const char* name;
     std::vector<QByteArray> setup;
@@ -43,12 +49,26 @@ struct Kind {
     QByteArray stopLine;
     bool aging;
     CWButton* (*touched)();
+    void (*show)() = nullptr;
+    CWButton* (*start)() = nullptr;
 };
 
 CWButton* analyzerRf() { return forms::get<frmMain>()->CWbtngen; }
 CWButton* analyzerAging() { return forms::get<frmMain>()->CWBtAging; }
 CWButton* fieldAging() { return forms::get<frmMainTop>()->CWBtAging; }
 CWButton* fieldRf() { return forms::get<frmMainTop>()->CWbtnRF; }
+// The distance screen as the main field screen's button shows it (that button wants a chosen
+// site first); the VSWR line monitor by that screen's button.
+void showDistance() { hook::call(hooks().showDistance); }
+void showVswr()
+{
+    CWButton* b = forms::get<frmMainTop>()->CWButton2;
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+}
+CWButton* distanceStart() { return forms::get<frmDist>()->CWBtstart; }
+CWButton* distanceStop() { return forms::get<frmDist>()->CWBtstop; }
+CWButton* vswrStart() { return forms::get<frmPFD_VSWR>()->CWBtstart; }
+CWButton* vswrStop() { return forms::get<frmPFD_VSWR>()->CWBtstop; }
 
 const Kind kKinds[] = {
     {"Time", {"SET SCR 1", "SET MOD 1"}, "SET RF ON", "SET RF OFF", false, analyzerRf},
@@ -60,6 +80,8 @@ const Kind kKinds[] = {
     {"Field", {"SET SCR 0"}, "SET RF ON", "SET RF OFF", false, fieldRf},
     {"AgingAnalyzer", {"SET ATIME 0", "SET SCR 1", "SET MOD 0"}, "SET AGING ON", "SET AGING OFF", true, analyzerAging},
     {"AgingField", {"SET ATIME 0", "SET SCR 0"}, "SET AGING ON", "SET AGING OFF", true, fieldAging},
+    {"Distance", {}, "", "", false, distanceStop, showDistance, distanceStart},
+    {"Vswr", {}, "", "", false, vswrStop, showVswr, vswrStart},
 };
 
 enum class Via { Line, ClientLost, AdapterPulled, Touch };
@@ -140,7 +162,10 @@ protected:
     {
         unit.setReplyDelayMs(kSlowReplyMs);
         const std::size_t from = frames();
-        client.send(k.startLine);
+        if (k.start)
+            clickLater(k.start());
+        else
+            client.send(k.startLine);
         held = co_await script::until{
             [this, from] { return run::owner().state() == run::State::Starting && frames() > from + 2; }, 30000};
     }
@@ -183,6 +208,13 @@ protected:
         const Kind& k = *m.kind;
         const Request& r = *m.request;
         std::vector<QByteArray> got;
+        // A fault-location screen is shown before the client connects: during remote control
+        // the operator's touch of the main field screen's button asks to leave it first.
+        if (k.show) {
+            QTimer::singleShot(0, forms::get<frmMainTop>(), k.show);
+            co_await script::pause(1000);
+            CO_ASSERT(k.start()->isVisible(), "the measurement's screen did not show");
+        }
         co_await connect();
         co_await commands(k.setup);
         if (HasFailure())
@@ -201,8 +233,8 @@ protected:
             co_return;
         CO_ASSERT(held, "the run was not held: " << phaseName(m.phase));
         // The run's own line: its start's reply, its stop's reply, or the closing "1" of an RF
-        // run that ended by itself (an aging run's end sends none).
-        const int ownLines = m.phase == Phase::Ending && k.aging ? 0 : 1;
+        // run that ended by itself (an aging run's end sends none, a click's start none).
+        const int ownLines = (m.phase == Phase::Ending && k.aging) || k.start ? 0 : 1;
 
         // The request, inside the moment.
         if (r.via == Via::Line) {
@@ -253,6 +285,9 @@ protected:
             co_await expectReply(client, "SET RF OFF", "1", 120000);
         if (run::owner().runOf(run::Kind::Aging))
             co_await expectReply(client, "SET AGING OFF", "1", 60000);
+        // A fault-location measurement still on: its Stop, as the operator ends it.
+        if (k.start && run::owner().runOn())
+            clickLater(k.touched());
         const bool off = co_await script::until{[this] { return carriersOff() && run::owner().state() == run::State::Idle; }, 60000};
         EXPECT_TRUE(off) << "a run or an amplifier left on";
         const int steps = loopFrames();
@@ -278,7 +313,8 @@ std::vector<Moment> moments()
     for (const Kind& k : kKinds)
         for (const Phase p : {Phase::Starting, Phase::Stopping, Phase::Ending})
             for (const Request& r : kRequests)
-                out.push_back({&k, p, &r});
+                if (!k.start || p == Phase::Starting)
+                    out.push_back({&k, p, &r});
     return out;
 }
 
