@@ -166,17 +166,21 @@ TEST_F(RunOwner, AnnouncesTheRunsStateAndHoldsLeaving)
     EXPECT_FALSE(on);
     EXPECT_EQ(seen, (QStringList{"leaving", "idle", "starting", "running", "leaving", "idle"}));
 
-    // A fault-location measurement runs inside its Start; its Stop is a request it takes.
+    // A fault-location measurement runs inside its Start, starting until it says its carriers
+    // are on; its Stop is a request it takes.
     seen.clear();
     bool stopRequested = false;
     run::owner().start(run::Kind::Distance, run::Who::FaultTouch, [&] {
+        EXPECT_EQ(run::owner().state(), State::Starting);
+        EXPECT_TRUE(run::owner().settling()) << "a client's line waits for the carriers";
+        run::owner().carriersOn();
         EXPECT_EQ(run::owner().state(), State::Running);
         run::owner().stop(run::Why::FaultTouch, [&] { stopRequested = true; });
         EXPECT_EQ(run::owner().state(), State::Stopping) << "the measurement still ends its pass";
     });
     EXPECT_TRUE(stopRequested);
     EXPECT_EQ(run::owner().runKind(), run::Kind::Distance);
-    EXPECT_EQ(seen, (QStringList{"running", "stopping", "idle"}));
+    EXPECT_EQ(seen, (QStringList{"starting", "running", "stopping", "idle"}));
 }
 
 // Every kind of run is the owner's: a restart and the close end whichever is on (an aging run
