@@ -14,9 +14,9 @@ namespace runswitch {
 // when the value changes, and during remote control it is not taken for a local touch.
 void programSet(CWButton& b, bool on);
 
-// A change of a run switch. During remote control a local touch is refused: the operator is
-// asked whether remote control ends, the switch shows its former state again (then `undo`) and
-// no run starts or stops. Otherwise the run's owner is asked: on, a start of `kind` for `who`;
+// A change of a run switch. During remote control a local touch is refused: the switch shows its
+// former state again at once (then `undo`), the operator is asked whether remote control ends,
+// and no run starts or stops. Otherwise the run's owner is asked: on, a start of `kind` for `who`;
 // off, a stop for `why`; the switch's work is `work(value)`, which the owner runs. A start the
 // owner refuses (another run on, starting or stopping) shows the former state again too.
 void changed(CWButton& b, bool value, run::Kind kind, run::Who who, run::Why why,
