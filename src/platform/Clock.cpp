@@ -230,6 +230,26 @@ void setReal()
 
 bool isVirtual() { return state().virtualMode; }
 
+After::~After() = default;
+
+void After::await_suspend(std::coroutine_handle<> h)
+{
+    if (m_ms <= 0) {
+        // The next pass of whichever loop runs: a queued call, dropped with its waker.
+        m_waker = std::make_unique<QObject>();
+        QMetaObject::invokeMethod(m_waker.get(), [h] { h.resume(); }, Qt::QueuedConnection);
+        return;
+    }
+    auto* t = new PTimer;
+    m_waker.reset(t);
+    t->onTimer = [t, h] {
+        // Once: the coroutine may end and destroy this timer while it runs on.
+        t->setEnabled(false);
+        h.resume();
+    };
+    t->setInterval(static_cast<int>(std::min<qint64>(m_ms, std::numeric_limits<int>::max())));
+}
+
 } // namespace clk
 
 PTimer::PTimer(QObject* parent) : QObject(parent)

@@ -4,7 +4,9 @@
 // advances it, and timers fire in due order, so long limits cost no test time.
 #include <QDateTime>
 #include <QObject>
+#include <coroutine>
 #include <functional>
+#include <memory>
 
 namespace clk {
 
@@ -30,6 +32,28 @@ void sleepNoEvents(qint64 ms);
 // Milliseconds since the program (or the virtual clock) started; never goes back, counts
 // across midnight.
 qint64 elapsedMs();
+
+// A coroutine's wait (`co_await clk::after(ms)`): it resumes from the event loop once ms
+// milliseconds have passed on the program clock (in virtual mode when the time reaches them, as
+// a timer fires), at the event loop's next pass for ms <= 0. Nothing runs on top of it while it
+// waits; destroyed with the suspended coroutine, it is never resumed.
+class After {
+public:
+    explicit After(qint64 ms) : m_ms(ms) {}
+    ~After();
+    After(const After&) = delete;
+    After& operator=(const After&) = delete;
+    After(After&&) = default;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h);
+    void await_resume() const noexcept {}
+
+private:
+    qint64 m_ms;
+    std::unique_ptr<QObject> m_waker;
+};
+inline After after(qint64 ms) { return After(ms); }
 
 // Virtual mode: time starts at `start` and moves only through waits and advance().
 void setVirtual(const QDateTime& start);

@@ -204,6 +204,31 @@ bool Wait_Reply(qint64 limitMs)
     return Wait_Reply(how);
 }
 
+coro::Task<bool> replied(ReplyWait how)
+{
+    constexpr qint64 kStepMs = 10;
+    const qint64 t0 = clk::elapsedMs();
+    for (bool first = true;; first = false) {
+        if (how.passFirst || !first) {
+            co_await clk::after(first ? 0 : kStepMs);
+            if (how.goOn && !how.goOn())
+                co_return false;
+        }
+        const bool late = clk::elapsedMs() - t0 > how.limitMs;
+        if (how.replyCounts && G.Reply_Ok == 1 && !(late && how.passFirst))
+            co_return true;
+        if (late)
+            co_return false;
+    }
+}
+
+coro::Task<bool> replied(qint64 limitMs)
+{
+    ReplyWait how;
+    how.limitMs = limitMs;
+    return replied(std::move(how));
+}
+
 bool Send_Hpa_Off_Pairs()
 {
     // A second signal during the close only ends the waits: every frame still goes out.

@@ -3,6 +3,7 @@
 // through Send_Command (SerialLink.h).
 #include "core/link/CommandCodes.h"
 #include "core/state/Hooks.h"
+#include "platform/Task.h"
 
 #include <QString>
 #include <array>
@@ -56,6 +57,10 @@ struct ReplyWait {
 bool Wait_Reply(const ReplyWait& how);
 // The link's plain wait: Wait_Reply(ReplyWait{limitMs}).
 bool Wait_Reply(qint64 limitMs = 1000);
+// The same waits for a run's sequence, awaited: the exchange's reply (or its limit) resumes the
+// sequence from the event loop; the event passes of Wait_Reply are the loop's own.
+coro::Task<bool> replied(ReplyWait how);
+coro::Task<bool> replied(qint64 limitMs = 1000);
 
 // The HPA-off pair for both carriers: per HPA off, 0.3 s, path off (every close of the program,
 // and the idle state of the field screen). Every frame is attempted even after one failed.

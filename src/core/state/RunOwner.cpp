@@ -192,6 +192,30 @@ bool Owner::start(Kind what, Who who, const std::function<void()>& work)
     return true;
 }
 
+bool Owner::startSequence(Kind what, Who, const Sequence& sequence)
+{
+    if (m_sequence || !mayStart(what))
+        return false;
+    if (m_state != State::Idle && idle())
+        announce(State::Idle);
+    begin(what, what == Kind::SelfTest ? State::Running : State::Starting);
+    m_workRun = true;
+    m_workStop = false;
+    m_sequence = std::make_unique<coro::Started>(sequence(), [this] { sequenceEnded(); });
+    m_sequence->start();
+    return true;
+}
+
+void Owner::sequenceEnded()
+{
+    // Called from the sequence's last step; the finished sequence goes with it.
+    m_sequence.reset();
+    m_workRun = false;
+    m_workStop = false;
+    settle();
+    runSettled();
+}
+
 void Owner::begin(Kind what, State s)
 {
     if (m_state == State::Leaving)
@@ -241,13 +265,19 @@ void Owner::endEveryKind()
 
 void Owner::askWorkStop()
 {
-    if (m_workRun)
-        m_workStop = true;
+    if (!m_workRun)
+        return;
+    m_workStop = true;
+    // An awaited sequence is stopping from the request on, until its end.
+    if (m_sequence && (m_state == State::Starting || m_state == State::Running))
+        announce(State::Stopping);
 }
 
 void Owner::stop(Why why, const std::function<void()>& work)
 {
-    if (m_state == State::Starting || m_state == State::Running)
+    // An awaited sequence's state is its own: it is stopping once the stop reaches it (its
+    // request, askWorkStop), not for a stop that does not concern it.
+    if (!m_sequence && (m_state == State::Starting || m_state == State::Running))
         announce(State::Stopping);
     ++m_depth;
     switch (why) {
@@ -361,6 +391,9 @@ bool Owner::goesOn() const
 void Owner::settle()
 {
     if (m_state == State::Leaving || m_state == State::Idle)
+        return;
+    // An awaited sequence changes the state at its own steps only.
+    if (m_sequence)
         return;
     // Every start and stop has returned: the run is on or off, nothing of it still unwinds.
     if (m_depth == 0) {

@@ -9,7 +9,10 @@
 // the work of a touch: the owner is widget-free logic. A run's loop still runs inside the call that started it: start() returns
 // when the run has ended (a sweep when its stop request ended it), and a stop asked meanwhile (a
 // clock, a remote line or a failing link served in an event pass of the loop) runs on top of it.
+#include "platform/Task.h"
+
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace run {
@@ -88,6 +91,18 @@ public:
     // stop has returned and nothing is on, so nothing starts inside a run's event passes.
     bool start(Kind what, Who who, const std::function<void()>& work = {});
 
+    // A run that is an awaited sequence (the equipment manager's self-test): the owner starts it
+    // and this call returns at the sequence's first wait; the sequence resumes from the event
+    // loop, so nothing waits on top of it. Taken only while the state is idle (and never while
+    // the program leaves); false when refused, and nothing runs. The state is the run's own: the
+    // self-test is running at once, a run with carriers starting until it tells the owner its
+    // carriers are on (carriersOn), stopping from a stop's request (workStopAsked, which the
+    // sequence reads between its steps) and idle when the sequence has ended.
+    using Sequence = std::function<coro::Task<>()>;
+    bool startSequence(Kind what, Who who, const Sequence& sequence);
+    // An awaited sequence is on (started and not ended).
+    bool sequenceOn() const { return m_sequence != nullptr; }
+
     // Ends the run. A touch ends it through the touched switch's work, the analyzer screen's own end and
     // the editor through the analyzer screen's switch, the field screen's clock through its own.
     // A restart, the close and a broken link end whatever run is on, of any kind: an RF run as
@@ -111,7 +126,10 @@ public:
     bool runOn() const;
     // A run is starting or stopping: what meets it waits until the run is on or off (a client's
     // line) or is refused (a start).
-    bool settling() const { return m_depth > 0 && (m_state == State::Starting || m_state == State::Stopping); }
+    bool settling() const
+    {
+        return (m_depth > 0 || sequenceOn()) && (m_state == State::Starting || m_state == State::Stopping);
+    }
     // A run that keeps the unit transmitting between its exchanges is on, which a broken link
     // ends: an RF run (measurement or sweep), an aging run once its carriers are on (its start
     // ends itself on a failed reply), a distance or VSWR measurement.
@@ -269,6 +287,9 @@ private:
     std::vector<std::function<void()>> m_settled;
     // Runs what waited for the run to be on or off, when it is.
     void runSettled();
+    // The awaited sequence that is on; its end clears it.
+    std::unique_ptr<coro::Started> m_sequence;
+    void sequenceEnded();
 };
 
 Owner& owner();

@@ -39,7 +39,34 @@ void waitPast(double limitMs, bool strictBeforeEvents)
     }
 }
 
+// waitPast, awaited: a pass of the event loop in place of Do_Events, the steps as awaited waits.
+coro::Task<> awaitPast(double limitMs, bool strictBeforeEvents)
+{
+    if (std::isnan(limitMs))
+        limitMs = 0;
+    const qint64 start = clk::elapsedMs();
+    while (true) {
+        qint64 elapsed = clk::elapsedMs() - start;
+        co_await clk::after(0);
+        if (!strictBeforeEvents)
+            elapsed = clk::elapsedMs() - start;
+        const bool done = strictBeforeEvents ? elapsed > limitMs : elapsed >= limitMs;
+        if (done)
+            break;
+        const double need =
+            std::min(limitMs - static_cast<double>(clk::elapsedMs() - start), double(kMaxStepMs));
+        const qint64 step = strictBeforeEvents ? static_cast<qint64>(std::floor(need)) + 1
+                                               : static_cast<qint64>(std::ceil(need));
+        if (step > 0)
+            co_await clk::after(step);
+    }
+}
+
 } // namespace
+
+coro::Task<> delaySec(float s) { return awaitPast(static_cast<double>(s) * 1000.0, true); }
+
+coro::Task<> delayMs(float ms) { return awaitPast(static_cast<double>(ms), false); }
 
 void Delay_Sec(float s) { waitPast(static_cast<double>(s) * 1000.0, true); }
 
