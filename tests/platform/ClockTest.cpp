@@ -1,5 +1,6 @@
 #include "common/TestSupport.h"
 #include "platform/Clock.h"
+#include "platform/Task.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -156,4 +157,49 @@ TEST(RealClockNow, TheLocalTimeFollowsAZoneChangeFromTheNextSecond)
         qputenv("TZ", oldTz);
     else
         qunsetenv("TZ");
+}
+
+// ---- awaited waits ----
+
+namespace {
+
+coro::Task<> stepsOf(QStringList& out, qint64 ms, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        co_await clk::after(ms);
+        out << QString("s%1").arg(clk::elapsedMs());
+    }
+}
+
+} // namespace
+
+TEST(AwaitedWait, ResumesFromTheLoopAtItsTimeAmongTheTimers)
+{
+    testsupport::Sandbox box;
+    QStringList order;
+    PTimer t;
+    t.onTimer = [&] { order << QString("t%1").arg(clk::elapsedMs()); };
+    t.setInterval(250);
+    bool ended = false;
+    coro::Started run(stepsOf(order, 100, 3), [&] { ended = true; });
+    run.start();
+    // The start returned at the first wait, with no time passed.
+    EXPECT_TRUE(order.isEmpty());
+    EXPECT_FALSE(ended);
+    clk::advance(400);
+    EXPECT_EQ(order, QStringList({"s100", "s200", "t250", "s300"}));
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(run.finished());
+}
+
+TEST(AwaitedWait, ANextPassWaitResumesAtTheNextEventPass)
+{
+    testsupport::Sandbox box;
+    QStringList order;
+    coro::Started run(stepsOf(order, 0, 2), [] {});
+    run.start();
+    EXPECT_TRUE(order.isEmpty());
+    clk::Do_Events();
+    EXPECT_EQ(order.size(), 2);  // the second pass's call was posted in the first and runs in it
+    EXPECT_TRUE(run.finished());
 }

@@ -88,24 +88,12 @@ std::array<std::optional<QString>, 25> decodeStatusReport(const std::array<uint8
 
 } // namespace rfcommands
 
-void Self_Test_Read()
+namespace {
+
+// The second report's elements on the equipment manager's self-test face.
+void showSelfTestReport()
 {
     Hooks& h = hooks();
-    const qint64 t0 = clk::elapsedMs();
-    // The report is asked for twice, each time once the link is free; the second reply is the
-    // one shown. Both waits share the one second from t0.
-    for (int ask = 0; ask < 2; ++ask) {
-        if (!Wait_Reply(kSelfTestWaitMs - (clk::elapsedMs() - t0))) {
-            if (h.selfTestTimedOut)
-                h.selfTestTimedOut();
-            return;
-        }
-        G.Tx_Data[6] = 0;
-        Send_Command(6, 1, rfcmd::StatusReport, 0);
-    }
-    if (G.Comm_Fail != 0)
-        return;
-
     const bool aging = run::owner().agingOn();
     const bool live = run::owner().rfOn() || aging;
     const bool secondLo = G.Dual_Rx == 1 && G.Dual_Tx == 0;
@@ -115,6 +103,46 @@ void Self_Test_Read()
         if (t && h.selfTestResult)
             h.selfTestResult(element, *t);
     }
+}
+
+void askStatusReport()
+{
+    G.Tx_Data[6] = 0;
+    Send_Command(6, 1, rfcmd::StatusReport, 0);
+}
+
+} // namespace
+
+void Self_Test_Read()
+{
+    const qint64 t0 = clk::elapsedMs();
+    // The report is asked for twice, each time once the link is free; the second reply is the
+    // one shown. Both waits share the one second from t0.
+    for (int ask = 0; ask < 2; ++ask) {
+        if (!Wait_Reply(kSelfTestWaitMs - (clk::elapsedMs() - t0))) {
+            hook::call(hooks().selfTestTimedOut);
+            return;
+        }
+        askStatusReport();
+    }
+    if (G.Comm_Fail != 0)
+        return;
+    showSelfTestReport();
+}
+
+coro::Task<> selfTest()
+{
+    const qint64 t0 = clk::elapsedMs();
+    for (int ask = 0; ask < 2; ++ask) {
+        if (!co_await replied(kSelfTestWaitMs - (clk::elapsedMs() - t0))) {
+            hook::call(hooks().selfTestTimedOut);
+            co_return;
+        }
+        askStatusReport();
+    }
+    if (G.Comm_Fail != 0)
+        co_return;
+    showSelfTestReport();
 }
 
 void Self_Test_Service()

@@ -6,9 +6,11 @@
 // announces the run's state.
 //
 // The work of a run stays with its screens, which install their switches (`Switches`) or pass
-// the work of a touch: the owner is widget-free logic. A run's loop still runs inside the call that started it: start() returns
-// when the run has ended (a sweep when its stop request ended it), and a stop asked meanwhile (a
-// clock, a remote line or a failing link served in an event pass of the loop) runs on top of it.
+// the work of a touch: the owner is widget-free logic. A run passed to start() runs inside the
+// call that started it: start() returns when the run has ended (a sweep when its stop request
+// ended it), and a stop asked meanwhile (a clock, a remote line or a failing link served in an
+// event pass of the loop) runs on top of it. A run passed to startSequence() is an awaited
+// sequence: the call returns at its first wait and the sequence resumes from the event loop.
 #include "platform/Task.h"
 
 #include <functional>

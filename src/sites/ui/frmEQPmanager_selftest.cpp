@@ -106,7 +106,7 @@ void frmEQPmanager::CWbtnselftest_ValueChanged(bool value)
     }
     // With no run on it is a run of its own, which the owner knows while its exchange waits; a
     // fault-location measurement keeps the link to itself (the request is not held).
-    run::owner().start(run::Kind::SelfTest, run::Who::Program, [] { Self_Test_Read(); });
+    run::owner().startSequence(run::Kind::SelfTest, run::Who::Program, [] { return selfTest(); });
 }
 
 void frmEQPmanager::CWSerial5_Error(const QString&) { Port_Open_Failed = 1; }
