@@ -20,6 +20,12 @@ struct ClockState {
     qint64 virtualMs = 0;  // virtual time since virtualStart
     QElapsedTimer real;
     std::vector<PTimer*> timers;
+    // Virtual mode: coroutines' waits for the next pass, resumed before any timer that is due.
+    struct Soon {
+        QPointer<QObject> waker;
+        std::function<void()> resume;
+    };
+    std::vector<Soon> soon;
     qint64 offsetSecond = std::numeric_limits<qint64>::min();  // the UTC second utcOffset is of
     int utcOffset = 0;                                          // local time's offset, s
     ClockState() { real.start(); }
@@ -46,6 +52,13 @@ void fireDueTimers()
     auto& s = state();
     const qint64 now = s.virtualMs;
     for (int guard = 0; guard < 100000; ++guard) {
+        if (!s.soon.empty()) {
+            const std::vector<ClockState::Soon> soon = std::exchange(s.soon, {});
+            for (const ClockState::Soon& w : soon)
+                if (w.waker)
+                    w.resume();
+            continue;
+        }
         PTimer* next = nullptr;
         for (PTimer* t : s.timers)
             if (t->due() && t->dueMs() <= now && (!next || t->dueMs() < next->dueMs()))
@@ -197,6 +210,22 @@ void waitForEvent(qint64 ms)
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+void waitForNext(qint64 ms)
+{
+    if (!isVirtual()) {
+        waitForEvent(ms);
+        return;
+    }
+    passes::Pass pass;
+    auto& s = state();
+    qint64 step = std::max<qint64>(ms, 0);
+    if (!s.soon.empty())
+        step = 0;
+    else if (const qint64 due = earliestDue(); due >= 0)
+        step = std::clamp<qint64>(due - s.virtualMs, 0, step);
+    advanceVirtual(step);
+}
+
 void sleepNoEvents(qint64 ms)
 {
     auto& s = state();
@@ -235,9 +264,13 @@ After::~After() = default;
 void After::await_suspend(std::coroutine_handle<> h)
 {
     if (m_ms <= 0) {
-        // The next pass of whichever loop runs: a queued call, dropped with its waker.
+        // The next pass of whichever loop runs, dropped with its waker: a queued call, or on the
+        // virtual clock the next pass's turn before its timers.
         m_waker = std::make_unique<QObject>();
-        QMetaObject::invokeMethod(m_waker.get(), [h] { h.resume(); }, Qt::QueuedConnection);
+        if (isVirtual())
+            state().soon.push_back({m_waker.get(), [h] { h.resume(); }});
+        else
+            QMetaObject::invokeMethod(m_waker.get(), [h] { h.resume(); }, Qt::QueuedConnection);
         return;
     }
     auto* t = new PTimer;

@@ -55,6 +55,11 @@ private:
 };
 inline After after(qint64 ms) { return After(ms); }
 
+// One event pass of a plain call that waits for something a coroutine or a timer will do: on
+// the real clock it sleeps until the next event (at most ms), on the virtual clock it moves the
+// time on to the next timer due within ms (or by ms when none is), firing it.
+void waitForNext(qint64 ms);
+
 // Virtual mode: time starts at `start` and moves only through waits and advance().
 void setVirtual(const QDateTime& start);
 void setReal();

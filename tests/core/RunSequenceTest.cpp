@@ -82,12 +82,12 @@ TEST_F(RunSequence, StateFollowsTheRunsOwnSteps)
     owner.stop(run::Why::FaultTouch);
     EXPECT_EQ(owner.state(), run::State::Stopping);
     EXPECT_TRUE(owner.settling());
-    clk::advance(100);
+    clk::advance(60);
     EXPECT_EQ(owner.state(), run::State::Stopping);
     clk::advance(100);
     EXPECT_EQ(owner.state(), run::State::Idle);
     EXPECT_FALSE(owner.runOn());
-    EXPECT_EQ(steps, (QStringList{"start 0", "on 201", "off 331"}));
+    EXPECT_EQ(steps, (QStringList{"start 0", "on 200", "off 330"}));
     EXPECT_EQ(seen, (std::vector<run::State>{run::State::Starting, run::State::Running, run::State::Stopping,
                                              run::State::Idle}));
 
@@ -101,10 +101,11 @@ TEST_F(RunSequence, AStopDuringTheStartKeepsItStoppingAndTheSelfTestRunsAtOnce)
     ASSERT_TRUE(owner.startSequence(run::Kind::Vswr, run::Who::FaultTouch, [this] { return measurement(); }));
     owner.stop(run::Why::Link);
     EXPECT_EQ(owner.state(), run::State::Stopping);
-    clk::advance(150);
+    clk::advance(210);
     // The carriers came on after the stop: the run stays stopping until its end.
+    EXPECT_EQ(steps, (QStringList{"start 0", "on 200"}));
     EXPECT_EQ(owner.state(), run::State::Stopping);
-    clk::advance(200);
+    clk::advance(100);
     EXPECT_EQ(owner.state(), run::State::Idle);
 
     int ended = 0;

@@ -134,7 +134,9 @@ coro::Task<> selfTest()
 {
     const qint64 t0 = clk::elapsedMs();
     for (int ask = 0; ask < 2; ++ask) {
-        if (!co_await replied(kSelfTestWaitMs - (clk::elapsedMs() - t0))) {
+        // A named task: an awaited temporary in a condition is destroyed twice by GCC 12.
+        coro::Task<bool> reply = replied(kSelfTestWaitMs - (clk::elapsedMs() - t0));
+        if (!co_await reply) {
             hook::call(hooks().selfTestTimedOut);
             co_return;
         }

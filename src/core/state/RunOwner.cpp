@@ -359,6 +359,10 @@ void Owner::carriersOn()
     // (settle): its start may send the carriers' frames once more after this.
     if (m_state == State::Starting && m_kind != Kind::Aging)
         announce(State::Running);
+    // An awaited sequence is on now: what waited for it runs (a nested start runs it once the
+    // outermost start has returned).
+    if (m_sequence)
+        runSettled();
 }
 
 void Owner::carriersOff()
