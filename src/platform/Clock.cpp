@@ -20,6 +20,7 @@ struct ClockState {
     qint64 virtualMs = 0;  // virtual time since virtualStart
     QElapsedTimer real;
     std::vector<PTimer*> timers;
+    int passesPosted = 0;  // awaited next-pass waits (After(0)) posted and not yet served
     qint64 offsetSecond = std::numeric_limits<qint64>::min();  // the UTC second utcOffset is of
     int utcOffset = 0;                                          // local time's offset, s
     ClockState() { real.start(); }
@@ -76,6 +77,12 @@ void advanceVirtual(qint64 ms)
     // A handler that waits may carry the time past the target: the wait is then over, as a
     // real wait is once its end has passed.
     while (s.virtualMs <= target) {
+        // What the timers' handlers posted runs at their time, before the time moves on: an
+        // awaited sequence's next event pass (clk::after(0)) comes as it would in a real loop,
+        // also one posted by a pass served here (a pass serves only what was posted before it).
+        processQtEvents();
+        for (int guard = 0; s.passesPosted > 0 && guard < 100000; ++guard)
+            processQtEvents();
         const qint64 due = earliestDue();
         if (due < 0 || due > target)
             break;
@@ -230,14 +237,27 @@ void setReal()
 
 bool isVirtual() { return state().virtualMode; }
 
-After::~After() = default;
+After::~After()
+{
+    if (m_passPosted)
+        --state().passesPosted;
+}
 
 void After::await_suspend(std::coroutine_handle<> h)
 {
     if (m_ms <= 0) {
         // The next pass of whichever loop runs: a queued call, dropped with its waker.
         m_waker = std::make_unique<QObject>();
-        QMetaObject::invokeMethod(m_waker.get(), [h] { h.resume(); }, Qt::QueuedConnection);
+        m_passPosted = true;
+        ++state().passesPosted;
+        QMetaObject::invokeMethod(
+            m_waker.get(),
+            [this, h] {
+                m_passPosted = false;
+                --state().passesPosted;
+                h.resume();
+            },
+            Qt::QueuedConnection);
         return;
     }
     auto* t = new PTimer;

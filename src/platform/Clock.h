@@ -52,6 +52,8 @@ public:
 private:
     qint64 m_ms;
     std::unique_ptr<QObject> m_waker;
+    // A next-pass wait posted and not yet served (counted for the virtual clock).
+    bool m_passPosted = false;
 };
 inline After after(qint64 ms) { return After(ms); }
 
