@@ -54,24 +54,24 @@ void DistanceMeasurement::measureIm(double imMhz)
     send(7, 0, rfcmd::MeasureBand1, 1);
 }
 
-bool DistanceMeasurement::startSequence(float f1, float f2)
+coro::Task<bool> DistanceMeasurement::startSequence(float f1, float f2)
 {
     using faultloc::startByte;
     using faultloc::startWord;
     if (!startByte(rfcmd::Alc, 0, 0) || !startByte(rfcmd::Bandwidth, 0, 2))
-        return false;
+        co_return false;
     const float start[3] = {0, f1, f2};
     for (int k = 1; k <= 2; ++k) {
         if (!startWord(rfcmd::Frequency, k, double(start[k]) * 10) || !startByte(rfcmd::Path, k, 0))
-            return false;
-        m_face.waitMs(200);
+            co_return false;
+        co_await m_face.pauseMs(200);
         if (!startByte(rfcmd::Hpa, k, 1) || !startWord(rfcmd::Level, k, double(G.Tx_Level[std::size_t(k - 1)]) * 10))
-            return false;
+            co_return false;
     }
-    return true;
+    co_return true;
 }
 
-void DistanceMeasurement::closingSequence(float f1, float f2, float im0)
+coro::Task<> DistanceMeasurement::closingSequence(float f1, float f2, float im0)
 {
     // A link message on the way waits until the last frame is out.
     messagebox::Hold hold;
@@ -91,11 +91,11 @@ void DistanceMeasurement::closingSequence(float f1, float f2, float im0)
         seriallink::putWord(6, 160);
         send(7, 0, rfcmd::Level, k);
         offWritten = seriallink::sendOff(rfcmd::Hpa, k) && offWritten;
-        m_face.waitMs(30);
+        co_await m_face.pauseMs(30);
         offWritten = seriallink::sendOff(rfcmd::Path, k) && offWritten;
     }
     seriallink::settleHpaOff(offWritten);
-    m_face.waitMs(m_pointWaitMs);
+    co_await m_face.pauseMs(m_pointWaitMs);
     measureIm(im0);
 }
 
@@ -125,10 +125,10 @@ DistanceMeasurement::Point DistanceMeasurement::phaseReading(int n, float& u)
     return Point::Ok;
 }
 
-DistanceMeasurement::Point DistanceMeasurement::measurePoint(int point, int n, float f1, float f2)
+coro::Task<DistanceMeasurement::Point> DistanceMeasurement::measurePoint(int point, int n, float f1, float f2)
 {
     if (m_face.stopRequested())
-        return Point::Stop;
+        co_return Point::Stop;
     float F1 = f1, F2 = f2;
     if (F2_Swept == 1)
         F2 = static_cast<float>(f2 - point * 0.1);
@@ -136,7 +136,7 @@ DistanceMeasurement::Point DistanceMeasurement::measurePoint(int point, int n, f
         F1 = static_cast<float>(f1 + point * 0.1);
     showFrequencies(F1, F2);
     if (m_face.stopRequested())
-        return Point::Stop;
+        co_return Point::Stop;
 
     const float carrier[3] = {0, F1, F2};
     for (int k = 1; k <= 2; ++k) {
@@ -146,14 +146,14 @@ DistanceMeasurement::Point DistanceMeasurement::measurePoint(int point, int n, f
         send(7, 0, rfcmd::Level, k);
     }
     if (G.Comm_Fail == 1)
-        return Point::LinkFailure;
-    m_face.waitMs(m_pointWaitMs);
+        co_return Point::LinkFailure;
+    co_await m_face.pauseMs(m_pointWaitMs);
     if (point == 0)
-        m_face.waitSec(2);
+        co_await m_face.pauseSec(2);
 
     measureIm(vb::Val(m_freqText[2]));
     if (G.Comm_Fail == 1)
-        return Point::LinkFailure;
+        co_return Point::LinkFailure;
     const int v = static_cast<int16_t>(static_cast<uint16_t>(word(12)));
     const float swept = G.Tx_Level[F2_Swept == 1 ? 1 : 0];
     const float dbm = static_cast<float>((v + 1) / 10.0);
@@ -167,9 +167,9 @@ DistanceMeasurement::Point DistanceMeasurement::measurePoint(int point, int n, f
     float u = 0;
     const Point read = phaseReading(n, u);
     if (read != Point::Ok)
-        return read;
+        co_return read;
     m_phase.push_back(u);
-    return Point::Ok;
+    co_return Point::Ok;
 }
 
 void DistanceMeasurement::reset(const DistanceSetup& s, int runs)
@@ -180,38 +180,42 @@ void DistanceMeasurement::reset(const DistanceSetup& s, int runs)
     m_completed = 0;
     m_pim.reset();
     m_end = End::Result;
+    m_exportOffered = false;
     m_pointWaitMs = static_cast<float>(vb::Val(s.pointWait));
 }
 
-bool DistanceMeasurement::startCarriers(float f1, float f2, float im0)
+coro::Task<bool> DistanceMeasurement::startCarriers(float f1, float f2, float im0)
 {
-    if (!startSequence(f1, f2)) {
+    // Each awaited step is a named task: no awaited temporary in a condition.
+    coro::Task<bool> frames = startSequence(f1, f2);
+    if (!co_await frames) {
         m_end = End::Stopped;
-        return false;
+        co_return false;
     }
     m_end = End::LinkFailure;
     if (G.Comm_Fail == 1)
-        return false;
+        co_return false;
     // The carriers are on: the run's owner has it running from here on.
     run::owner().carriersOn();
-    m_face.waitMs(m_pointWaitMs);
+    co_await m_face.pauseMs(m_pointWaitMs);
     measureIm(im0);
     Send_Sound_Level(0, 0);
     if (G.Comm_Fail == 1)
-        return false;
+        co_return false;
     m_end = End::Result;
-    return true;
+    co_return true;
 }
 
-DistanceMeasurement::Point DistanceMeasurement::sweepRun(int r, int n, float f1, float f2,
-                                                         const QString& runCount)
+coro::Task<DistanceMeasurement::Point> DistanceMeasurement::sweepRun(int r, int n, float f1, float f2,
+                                                                     QString runCount)
 {
     m_face.setProgress(0, "0%");
     m_face.setRunLabel(vb::Str(r + 1) + " of " + runCount);
     int remaining = n;
     Point end = Point::Ok;
     for (int point = 0; point <= n; ++point) {
-        end = measurePoint(point, n, f1, f2);
+        coro::Task<Point> step = measurePoint(point, n, f1, f2);
+        end = co_await step;
         if (end != Point::Ok)
             break;
         --remaining;
@@ -220,16 +224,17 @@ DistanceMeasurement::Point DistanceMeasurement::sweepRun(int r, int n, float f1,
     }
     if (end != Point::Reverse && end != Point::LinkFailure)
         m_face.setProgress(n - remaining, "100%");
-    return end;
+    co_return end;
 }
 
-void DistanceMeasurement::endOnReverseAlarm(float f1, float f2, float im0)
+coro::Task<> DistanceMeasurement::endOnReverseAlarm(float f1, float f2, float im0)
 {
     m_face.pressStop();
     m_face.setProgress(0, "0%");
-    closingSequence(f1, f2, im0);
+    co_await closingSequence(f1, f2, im0);
     m_end = End::ReverseAlarm;
-    // The carriers are off before the message waits for a person.
+    // The carriers are off before the message waits for a person; raised while the run stops,
+    // it is shown once the run has ended.
     m_face.message(m_alarmText, msgstyle::Error, m_alarmTitle);
 }
 
@@ -243,7 +248,7 @@ void DistanceMeasurement::result(const DistanceSetup& s)
     }
 }
 
-void DistanceMeasurement::ADC_meas(const DistanceSetup& s)
+coro::Task<> DistanceMeasurement::ADC_meas(DistanceSetup s)
 {
     // A link message raised on the way (a lost reply, a frame error) waits until the closing
     // sequence has switched the carriers off.
@@ -261,12 +266,14 @@ void DistanceMeasurement::ADC_meas(const DistanceSetup& s)
     const float im0 = m_im;
 
     // A start that ended on the way says why (m_end).
-    bool ended = !startCarriers(f1, f2, im0);
+    coro::Task<bool> starting = startCarriers(f1, f2, im0);
+    bool ended = !co_await starting;
     for (int r = 0; r < runs && !ended; ++r) {
-        const Point end = sweepRun(r, n, f1, f2, s.runCount);
+        coro::Task<Point> sweep = sweepRun(r, n, f1, f2, s.runCount);
+        const Point end = co_await sweep;
         if (end == Point::Reverse) {
-            endOnReverseAlarm(f1, f2, im0);
-            return;
+            co_await endOnReverseAlarm(f1, f2, im0);
+            co_return;
         }
         if (end == Point::LinkFailure) {
             m_end = End::LinkFailure;
@@ -283,13 +290,21 @@ void DistanceMeasurement::ADC_meas(const DistanceSetup& s)
     // like a Stop before any run completed: no result, and no export question, since nothing was
     // measured to export.
     if (ended) {
-        closingSequence(f1, f2, im0);
+        co_await closingSequence(f1, f2, im0);
         m_completed = 0;
-        return;
+        co_return;
     }
     result(s);
     m_end = m_completed < runs ? End::Stopped : End::Result;
-    closingSequence(f1, f2, im0);
+    co_await closingSequence(f1, f2, im0);
+    m_exportOffered = true;
+}
+
+void DistanceMeasurement::offerExport()
+{
+    if (!m_exportOffered)
+        return;
+    m_exportOffered = false;
     if (m_face.pdfOutput() &&
         m_face.message("Do you want to export this result?", msgstyle::YesNo, "Export Report") == Answer::Yes)
         m_face.exportReport();

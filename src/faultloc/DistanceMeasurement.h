@@ -6,6 +6,7 @@
 // and G.Rx_Buf, and its screen only through DistanceFace, so it runs without one.
 #include "core/state/Globals.h"
 #include "faultloc/FaultFace.h"
+#include "platform/Task.h"
 
 #include <QString>
 #include <optional>
@@ -40,8 +41,13 @@ class DistanceMeasurement {
 public:
     explicit DistanceMeasurement(DistanceFace& face) : m_face(face) {}
 
-    // The whole measurement, closing sequence and export question included.
-    void ADC_meas(const DistanceSetup& setup);
+    // The whole measurement with its closing sequence, awaited: it waits by suspending and
+    // resumes from the event loop.
+    coro::Task<> ADC_meas(DistanceSetup setup);
+    // After a measurement that went through its runs (stopped or not, no link failure or
+    // reverse alarm): with "PDF Output" ticked, the export question, and the export on Yes. It
+    // waits for a person, so it comes once the measurement's run has ended.
+    void offerExport();
 
     // How the last measurement ended.
     enum class End { Result, Stopped, ReverseAlarm, LinkFailure };
@@ -68,16 +74,16 @@ private:
     void reset(const DistanceSetup& s, int runs);
     // Both carriers on (the run's owner told) and the IM level read at the start; false when
     // the link failed or the start ended for a restart or the close (m_end says which).
-    bool startCarriers(float f1, float f2, float im0);
+    coro::Task<bool> startCarriers(float f1, float f2, float im0);
     // Run r's sweep of the points 0..n, its progress shown; how its last point ended.
-    Point sweepRun(int r, int n, float f1, float f2, const QString& runCount);
+    coro::Task<Point> sweepRun(int r, int n, float f1, float f2, QString runCount);
     // A reverse alarm: Stop pressed, the closing sequence, then the alarm's message.
-    void endOnReverseAlarm(float f1, float f2, float im0);
+    coro::Task<> endOnReverseAlarm(float f1, float f2, float im0);
     // The carriers' frames; false when a restart or the close, decided before one of them, ended
     // the start there (leaving::startGoesOn).
-    bool startSequence(float f1, float f2);
-    void closingSequence(float f1, float f2, float im0);
-    Point measurePoint(int point, int n, float f1, float f2);
+    coro::Task<bool> startSequence(float f1, float f2);
+    coro::Task<> closingSequence(float f1, float f2, float im0);
+    coro::Task<Point> measurePoint(int point, int n, float f1, float f2);
     Point phaseReading(int n, float& u);
     void showFrequencies(float f1, float f2);
     void measureIm(double imMhz);
@@ -92,6 +98,8 @@ private:
     QString m_freqText[3];
     float m_im = 0;  // IM3 of the texts shown
     float m_pointWaitMs = 10;
+    // The last measurement went through its runs: the export may be offered.
+    bool m_exportOffered = false;
     // The reverse alarm's message, shown once the closing sequence has switched the carriers off.
     QString m_alarmText, m_alarmTitle;
 };

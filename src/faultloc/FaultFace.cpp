@@ -8,6 +8,6 @@ Answer FaultFace::message(const QString& text, int style, const QString& title)
     return Message_Box(text, style, title);
 }
 
-void FaultFace::waitMs(float ms) { Delay_ms(ms); }
+coro::Task<> FaultFace::pauseMs(float ms) { return delayMs(ms); }
 
-void FaultFace::waitSec(float s) { Delay_Sec(s); }
+coro::Task<> FaultFace::pauseSec(float s) { return delaySec(s); }

@@ -1,8 +1,9 @@
 #pragma once
 // What the distance and VSWR measurements alike show on their screen and ask of it (the base of
 // DistanceFace and VswrFace): the progress, the run label, the result, the Stop request, and the
-// messages and waits, which a test's face may answer otherwise.
+// messages and awaited waits, which a test's face may answer otherwise.
 #include "core/state/Globals.h"
+#include "platform/Task.h"
 
 #include <QString>
 
@@ -20,8 +21,9 @@ public:
     virtual bool stopRequested() const = 0;
     // The Stop button set on and off again (its handler asks the run's owner to stop the run).
     virtual void pressStop() = 0;
-    // Message_Box, Delay_ms and Delay_Sec unless a face answers otherwise.
+    // Message_Box unless a face answers otherwise.
     virtual Answer message(const QString& text, int style, const QString& title);
-    virtual void waitMs(float ms);
-    virtual void waitSec(float s);
+    // The measurement's waits, awaited (delayMs and delaySec) unless a face answers otherwise.
+    virtual coro::Task<> pauseMs(float ms);
+    virtual coro::Task<> pauseSec(float s);
 };

@@ -46,22 +46,22 @@ void VswrMeasurement::sendByte(int command, int index, int value)
     send(6, 0, command, index);
 }
 
-bool VswrMeasurement::startSequence(double start)
+coro::Task<bool> VswrMeasurement::startSequence(double start)
 {
     using faultloc::startByte;
     using faultloc::startWord;
     if (!startByte(rfcmd::Alc, 0, 0) || !startByte(rfcmd::Bandwidth, 0, 2) ||
         !startWord(rfcmd::Frequency, 1, start * 10) || !startByte(rfcmd::Path, 1, 0))
-        return false;
-    m_face.waitMs(200);
+        co_return false;
+    co_await m_face.pauseMs(200);
     if (!startByte(rfcmd::Hpa, 1, 1) || !startWord(rfcmd::Level, 1, double(m_level) * 10) ||
         !leaving::startGoesOn())
-        return false;
+        co_return false;
     Send_Sound_Level(0, 0);
-    return true;
+    co_return true;
 }
 
-void VswrMeasurement::offSteps()
+coro::Task<> VswrMeasurement::offSteps()
 {
     // A link message on the way waits until the last frame is out.
     messagebox::Hold hold;
@@ -71,22 +71,22 @@ void VswrMeasurement::offSteps()
     for (int k = 1; k <= 2; ++k) {
         sendWord(rfcmd::Level, k, 160);
         offWritten = seriallink::sendOff(rfcmd::Hpa, k) && offWritten;
-        m_face.waitMs(30);
+        co_await m_face.pauseMs(30);
         offWritten = seriallink::sendOff(rfcmd::Path, k) && offWritten;
     }
     seriallink::settleHpaOff(offWritten);
 }
 
-void VswrMeasurement::stopSequence(double start)
+coro::Task<> VswrMeasurement::stopSequence(double start)
 {
     // After a link failure the stop sequence is tried once more, on a link started over (a
     // device that came back under its name gets it).
     seriallink::startOver();
     sendByte(rfcmd::Alc, 0, 0);
     Send_Sound_Level(0, 0);
-    offSteps();
+    co_await offSteps();
     sendWord(rfcmd::Frequency, 1, start * 10);
-    m_face.waitMs(20);
+    co_await m_face.pauseMs(20);
 }
 
 void VswrMeasurement::SetGraph(float v, float f, int r, int k)
@@ -106,42 +106,42 @@ void VswrMeasurement::SetGraph(float v, float f, int r, int k)
     m_face.drawTraces(Rl_Trace, Vswr_Trace);
 }
 
-VswrMeasurement::Point VswrMeasurement::measurePoint(const VswrSetup& s, int r, int k)
+coro::Task<VswrMeasurement::Point> VswrMeasurement::measurePoint(const VswrSetup& s, int r, int k)
 {
     if (m_face.stopRequested())
-        return Point::Stop;
+        co_return Point::Stop;
     const auto f = static_cast<float>(s.start + 0.1 * k);
     sendWord(rfcmd::Frequency, 1, double(f) * 10);
     sendWord(rfcmd::Level, 1, double(m_level) * 10);
     if (linkFailed())
-        return Point::LinkFailure;
-    m_face.waitMs(m_pointWaitMs);
+        co_return Point::LinkFailure;
+    co_await m_face.pauseMs(m_pointWaitMs);
     if (k == 0)
-        m_face.waitSec(2);
+        co_await m_face.pauseSec(2);
 
     G.Tx_Data[6] = 0;
     send(6, 1, rfcmd::Detector, 3);
     if (linkFailed())
-        return Point::LinkFailure;
+        co_return Point::LinkFailure;
     if (reversePower())
-        return Point::Reverse;
+        co_return Point::Reverse;
     const double phase = word(6) / 1000.0;
 
     const float v = faultloc::ADC_Avg(4);
     if (linkFailed())
-        return Point::LinkFailure;
+        co_return Point::LinkFailure;
     if (v == -1)
-        return Point::Reverse;
+        co_return Point::Reverse;
     SetGraph(v, f, r, k);
     Phase_Table[std::size_t(k + 1)][2] = phase;
-    return Point::Ok;
+    co_return Point::Ok;
 }
 
-bool VswrMeasurement::askRetry(double start)
+coro::Task<bool> VswrMeasurement::askRetry(double start)
 {
-    offSteps();
+    co_await offSteps();
     sendWord(rfcmd::Frequency, 1, start * 10);
-    m_face.waitMs(20);
+    co_await m_face.pauseMs(20);
     Send_Sound_Level(0, 0);
     // Only a person's Yes retries: with a remote client connected no dialog is shown and nobody
     // answers, which ends the measurement as No does.
@@ -149,21 +149,23 @@ bool VswrMeasurement::askRetry(double start)
     const Answer a = m_face.message("HPA Reverse Alarm Detected!\r\nDo you want to try with " +
                                         vb::CStr(m_level - kRetryStep) + "dB output power?",
                                     msgstyle::YesNo, "Reverse Alarm!");
-    return person && a == Answer::Yes;
+    co_return person && a == Answer::Yes;
 }
 
-VswrMeasurement::Attempt VswrMeasurement::attempt(const VswrSetup& s, int runs, int n)
+coro::Task<VswrMeasurement::Attempt> VswrMeasurement::attempt(const VswrSetup& s, int runs, int n)
 {
     m_face.clearPlots();
     m_completed = 0;
     // A restart or the close ended the start on the way: no run, the stop sequence follows.
-    if (!startSequence(s.start)) {
+    // Each awaited step is a named task: no awaited temporary in a condition.
+    coro::Task<bool> frames = startSequence(s.start);
+    if (!co_await frames) {
         m_end = End::Stopped;
-        return Attempt::Done;
+        co_return Attempt::Done;
     }
     if (linkFailed()) {
         m_end = End::LinkFailure;
-        return Attempt::Done;
+        co_return Attempt::Done;
     }
     // The carrier is on: the run's owner has it running from here on.
     run::owner().carriersOn();
@@ -172,7 +174,8 @@ VswrMeasurement::Attempt VswrMeasurement::attempt(const VswrSetup& s, int runs, 
         m_face.setRunLabel(vb::Str(r + 1) + " of " + s.runCount);
         Point end = Point::Ok;
         for (int k = 0; k <= n; ++k) {
-            end = measurePoint(s, r, k);
+            coro::Task<Point> step = measurePoint(s, r, k);
+            end = co_await step;
             if (end != Point::Ok)
                 break;
             // The sweep has one point more than the bar's steps: the last one stays at the end.
@@ -180,22 +183,23 @@ VswrMeasurement::Attempt VswrMeasurement::attempt(const VswrSetup& s, int runs, 
             m_face.setProgress(done, vb::Format(100.0 * done / n, "###") + "%");
         }
         if (end == Point::Reverse) {
-            if (askRetry(s.start)) {
+            coro::Task<bool> asking = askRetry(s.start);
+            if (co_await asking) {
                 m_level -= kRetryStep;
-                return Attempt::Retry;
+                co_return Attempt::Retry;
             }
             m_face.pressStop();
             m_face.setProgress(0, "0%");
-            stopSequence(s.start);
+            co_await stopSequence(s.start);
             m_end = End::ReverseAlarm;
-            return Attempt::AlarmEnded;
+            co_return Attempt::AlarmEnded;
         }
         // A failed exchange ends the sweep like a Stop before any run completed: no delay is
         // estimated from replies that were never given, and the traces keep what was measured.
         if (end == Point::LinkFailure) {
             m_completed = 0;
             m_end = End::LinkFailure;
-            return Attempt::Done;
+            co_return Attempt::Done;
         }
         m_face.setProgress(n, "100%");
         if (m_face.stopRequested())
@@ -204,7 +208,7 @@ VswrMeasurement::Attempt VswrMeasurement::attempt(const VswrSetup& s, int runs, 
         ++m_completed;
     }
     m_end = m_completed < runs ? End::Stopped : End::Result;
-    return Attempt::Done;
+    co_return Attempt::Done;
 }
 
 void VswrMeasurement::result(const VswrSetup& s)
@@ -219,7 +223,7 @@ void VswrMeasurement::result(const VswrSetup& s)
     }
 }
 
-void VswrMeasurement::ADC_meas(const VswrSetup& s)
+coro::Task<> VswrMeasurement::ADC_meas(VswrSetup s)
 {
     // A link message raised on the way (a lost reply, a frame error) waits until the stop
     // sequence has switched the carrier off.
@@ -238,17 +242,18 @@ void VswrMeasurement::ADC_meas(const VswrSetup& s)
     m_completed = 0;
     m_end = End::Result;
 
-    Attempt a;
-    do
-        a = attempt(s, runs, n);
-    while (a == Attempt::Retry);
+    Attempt a = Attempt::Retry;
+    while (a == Attempt::Retry) {
+        coro::Task<Attempt> trying = attempt(s, runs, n);
+        a = co_await trying;
+    }
     // A reverse alarm answered No has sent its own stop sequence.
     if (a == Attempt::AlarmEnded)
-        return;
+        co_return;
 
     m_face.placeReturnLossCursors(s.start + 5, s.stop - 5);
     result(s);
-    stopSequence(s.start);
+    co_await stopSequence(s.start);
 }
 
 namespace vswrmath {

@@ -8,6 +8,7 @@
 #include "core/state/Globals.h"
 #include "faultloc/DelayEstimation.h"
 #include "faultloc/FaultFace.h"
+#include "platform/Task.h"
 
 #include <QString>
 #include <vector>
@@ -40,8 +41,9 @@ class VswrMeasurement {
 public:
     explicit VswrMeasurement(VswrFace& face) : m_face(face) {}
 
-    // The whole measurement, the stop sequence included; returns when it ends.
-    void ADC_meas(const VswrSetup& setup);
+    // The whole measurement, the stop sequence included, awaited: it waits by suspending and
+    // resumes from the event loop.
+    coro::Task<> ADC_meas(VswrSetup setup);
     // Return loss and VSWR of point k of run r from the magnitude voltage v at f MHz into the
     // traces (the first point of the first run fills them), then both traces redrawn.
     void SetGraph(float v, float f, int r, int k);
@@ -67,14 +69,14 @@ private:
     // or after a reverse alarm answered No.
     enum class Attempt { Done, Retry, AlarmEnded };
 
-    Attempt attempt(const VswrSetup& s, int runs, int n);
-    Point measurePoint(const VswrSetup& s, int r, int k);
+    coro::Task<Attempt> attempt(const VswrSetup& s, int runs, int n);
+    coro::Task<Point> measurePoint(const VswrSetup& s, int r, int k);
     // The carrier's frames; false when a restart or the close, decided before one of them, ended
     // the start there (leaving::startGoesOn).
-    bool startSequence(double start);
-    void offSteps();
-    void stopSequence(double start);
-    bool askRetry(double start);
+    coro::Task<bool> startSequence(double start);
+    coro::Task<> offSteps();
+    coro::Task<> stopSequence(double start);
+    coro::Task<bool> askRetry(double start);
     void result(const VswrSetup& s);
     void send(int len, int mode, int command, int index);
     void sendWord(int command, int index, double value);

@@ -2,6 +2,7 @@
 // The distance-to-PIM measurement without its screen: the simulated unit behind the link, the
 // virtual clock, a face that records what the screen would show, and the settings the screen
 // takes from the band plan.
+#include "common/AwaitedRun.h"
 #include "core/LinkFixture.h"
 #include "core/band/BandPlan.h"
 #include "faultloc/DistanceBand.h"
@@ -47,11 +48,11 @@ struct RecordingFace : DistanceFace {
     }
     bool pdfOutput() const override { return pdf; }
     void exportReport() override { ++exports; }
-    void waitSec(float s) override
+    coro::Task<> pauseSec(float s) override
     {
         if (duringFirstPoint)
             duringFirstPoint();
-        DistanceFace::waitSec(s);
+        co_await DistanceFace::pauseSec(s);
     }
 };
 
@@ -105,6 +106,14 @@ protected:
         for (const auto& f : received())
             out.emplace_back(f[3], f[4]);
         return out;
+    }
+
+    // The measurement run to its end as the screen runs it, then what comes after its run (the
+    // export question).
+    void measure(const DistanceSetup& s)
+    {
+        ASSERT_TRUE(testsupport::runToEnd(meas.ADC_meas(s))) << "the measurement ended";
+        meas.offerExport();
     }
 
     RecordingFace face;

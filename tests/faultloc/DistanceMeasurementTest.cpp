@@ -80,7 +80,7 @@ TEST_F(DistanceMeasurementTest, FaultShownAtItsDistance)
         for (double metres : {3.0, 13.2, 50.0, 120.0})
             for (double vf : {0.66, 0.88, 0.95}) {
                 SCOPED_TRACE(testing::Message() << metres << " m, velocity factor " << vf);
-                meas.ADC_meas(faultAt(metres, vf));
+                measure(faultAt(metres, vf));
                 ASSERT_EQ(meas.lastEnd(), DistanceMeasurement::End::Result);
                 ASSERT_EQ(face.scale, p.steps);
                 const double tolerance = std::max(0.2, metres * 0.003);
@@ -97,7 +97,7 @@ TEST_F(DistanceMeasurementTest, FramesOfOneMeasurementInOrderWithTheirWaits)
     s.f2Stop = 2169.9f;               // one step: two points
     face.pdf = true;
     box.responder.queue(Answer::No);
-    meas.ADC_meas(s);
+    measure(s);
 
     std::vector<Frame> expected = {byte(0x0C, 0, 0),      byte(0x08, 0, 2),      word(0x01, 1, 21100),
                                    byte(0x05, 1, 0),      byte(0x02, 1, 1),      word(0x03, 1, 430),
@@ -149,7 +149,7 @@ TEST_F(DistanceMeasurementTest, StopInTheFirstRunLeavesNoResultAndTheUnitOff)
     face.delay = face.dist = "-";
     face.duringFirstPoint = [this] { face.stop = 1; };
     box.responder.queue(Answer::Yes);
-    meas.ADC_meas(s);
+    measure(s);
     EXPECT_EQ(meas.lastEnd(), DistanceMeasurement::End::Stopped);
     EXPECT_EQ(meas.completedRuns(), 0);
     EXPECT_EQ(face.delay, "-");
@@ -187,7 +187,7 @@ TEST_F(DistanceMeasurementTest, ReverseAlarmEndsWithTheClosingFramesAndNoQuestio
         face.delay = face.dist = "-";
         const DistanceSetup s = faultAt(50, 0.88);
         unit.setReverseAtDetectorReply(7);
-        meas.ADC_meas(s);
+        measure(s);
         unit.setReverseAtDetectorReply(0);
 
         EXPECT_EQ(meas.lastEnd(), DistanceMeasurement::End::ReverseAlarm) << c.band;
@@ -236,7 +236,7 @@ TEST_F(DistanceMeasurementTest, LinkFailureEndsLikeAStopWithoutAResultOrQuestion
         face.delay = face.dist = "-";
         const DistanceSetup s = faultAt(50, 0.88);
         unit.injectFault(c.fault);
-        meas.ADC_meas(s);
+        measure(s);
 
         EXPECT_EQ(meas.lastEnd(), DistanceMeasurement::End::LinkFailure) << c.what;
         EXPECT_EQ(face.delay, "-") << c.what;
@@ -261,7 +261,7 @@ TEST_F(DistanceMeasurementTest, FivePhaseReadingsAveraged)
     // Harmonic mean of the middle three: 3 / (1/0.9 + 1/1.0 + 1/1.1); an exact 0 among the
     // middle three gives 0.
     unit.queueDetectorReadings({1200, 800, 1000, 1100, 900, 0, 1100, 0, 900, 1000});
-    meas.ADC_meas(s);
+    measure(s);
     ASSERT_EQ(meas.phaseList().size(), 2);
     EXPECT_NEAR(meas.phaseList()[0], 3.0 / (1 / 0.9 + 1 / 1.0 + 1 / 1.1), 1e-6);
     EXPECT_EQ(meas.phaseList()[1], 0.0);
@@ -273,7 +273,7 @@ TEST_F(DistanceMeasurementTest, EqualStartAndStopMeasureTwoPoints)
     const DistanceSetup s = setupOfPlan();
     EXPECT_EQ(s.f1Stop, s.f1Start);
     EXPECT_EQ(s.f2Stop, s.f2Start);
-    meas.ADC_meas(s);
+    measure(s);
     EXPECT_EQ(face.scale, 1);
     EXPECT_EQ(meas.phaseList().size(), 2);
 }

@@ -2,6 +2,7 @@
 // The VSWR line monitor's measurement without its screen: the simulated unit behind the link,
 // the virtual clock, a face that records what the screen would show, and the sweep the screen
 // takes from the band plan (WCDMA: 2110 to 2170 MHz, 602 points).
+#include "common/AwaitedRun.h"
 #include "core/LinkFixture.h"
 #include "core/band/BandPlan.h"
 #include "faultloc/VswrMeasurement.h"
@@ -70,11 +71,11 @@ struct RecordingVswrFace : VswrFace {
             stop = 1;
         return VswrFace::message(text, style, title);
     }
-    void waitSec(float s) override
+    coro::Task<> pauseSec(float s) override
     {
         if (duringFirstPoint)
             duringFirstPoint();
-        VswrFace::waitSec(s);
+        co_await VswrFace::pauseSec(s);
     }
 };
 
@@ -138,6 +139,9 @@ protected:
         EXPECT_NEAR(s.freqMhz[1], start, 1e-9);
         EXPECT_FALSE(s.alcOn);
     }
+
+    // The measurement run to its end as the screen runs it.
+    void measure(const VswrSetup& s) { ASSERT_TRUE(testsupport::runToEnd(meas.ADC_meas(s))) << "the measurement ended"; }
 
     RecordingVswrFace face;
     VswrMeasurement meas{face};

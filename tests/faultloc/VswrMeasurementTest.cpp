@@ -47,7 +47,7 @@ TEST_F(VswrMeasurementTest, ReflectionShownAtItsDistanceOverA60MhzSweep)
         for (double vf : {0.66, 0.88, 0.95}) {
             SCOPED_TRACE(testing::Message() << metres << " m, velocity factor " << vf);
             unit.clearLog();
-            meas.ADC_meas(faultAt(metres, vf));
+            measure(faultAt(metres, vf));
             ASSERT_EQ(meas.lastEnd(), VswrMeasurement::End::Result);
             // 602 points, the last one 0.1 MHz above the stop frequency.
             ASSERT_EQ(meas.Point_Count, 601);
@@ -99,7 +99,7 @@ TEST_F(VswrMeasurementTest, ReflectionAtOneFrequencyIsWhereTheFirstMarkerGoes)
     line.reflections = {{2135.2, -12.4}, {2150.0, -15.0}};
     unit.setLine(line);
     const VswrSetup s = setupOfPlan();
-    meas.ADC_meas(s);
+    measure(s);
     ASSERT_EQ(meas.Rl_Trace.size(), 603u);
     EXPECT_FLOAT_EQ(meas.Rl_Trace[at(s.start, 2135.2)], -12.4f);
     EXPECT_FLOAT_EQ(meas.Rl_Trace[at(s.start, 2150.0)], -15.0f);
@@ -132,7 +132,7 @@ TEST_F(VswrMeasurementTest, TableCorrectionMovesEachPointBelowTheTableStartIsLef
     line.reflections = {{2135.2, -12.4}};
     unit.setLine(line);
     const VswrSetup s = setupOfPlan();
-    meas.ADC_meas(s);
+    measure(s);
     // The unit's readings carry its correction; taken off again, each point shows the line's
     // own return loss, the first point (below the table) and the last (above it) included.
     EXPECT_FLOAT_EQ(meas.Rl_Trace[0], -20.0f);
@@ -162,7 +162,7 @@ TEST_F(VswrMeasurementTest, EachPointSetsTheCarrierReadsPhaseOnceAndMagnitudeFiv
     VswrSetup s = setupOfPlan();
     s.stop = s.start;  // n = 1: two points
     G.Tx_Data.fill(0);
-    meas.ADC_meas(s);
+    measure(s);
 
     std::vector<Frame> expected = {byte(0x0C, 0, 0), byte(0x08, 0, 2), word(0x01, 1, 21100),
                                    byte(0x05, 1, 0), byte(0x02, 1, 1), word(0x03, 1, 430),
@@ -207,7 +207,7 @@ TEST_F(VswrMeasurementTest, ReverseAlarmRetriesThreeDecibelsLowerUntilNo)
     box.responder.queue(Answer::Yes);
     box.responder.queue(Answer::Yes);
     box.responder.queue(Answer::No);
-    meas.ADC_meas(s);
+    measure(s);
 
     EXPECT_EQ(meas.lastEnd(), VswrMeasurement::End::ReverseAlarm);
     ASSERT_EQ(box.responder.seen.size(), 3u);
@@ -244,7 +244,7 @@ TEST_F(VswrMeasurementTest, ReverseAlarmWithARemoteClientEndsAsNo)
     G.Remote_Mode = 1;
     face.questionLimit = 1;
     unit.setReverseAtDetectorReply(3);  // a magnitude reading of point 0
-    meas.ADC_meas(setupOfPlan());
+    measure(setupOfPlan());
     EXPECT_TRUE(box.responder.seen.isEmpty());
     EXPECT_EQ(face.questions, 1);
     EXPECT_EQ(G.Remote_Msg, "HPA Reverse Alarm Detected!\r\nDo you want to try with 40dB output power?");
@@ -259,7 +259,7 @@ TEST_F(VswrMeasurementTest, ReverseAlarmWithARemoteClientEndsAsNo)
 TEST_F(VswrMeasurementTest, StopInTheFirstRunLeavesNoDelay)
 {
     face.duringFirstPoint = [this] { face.stop = 1; };
-    meas.ADC_meas(faultAt(50, 0.88));
+    measure(faultAt(50, 0.88));
     EXPECT_EQ(meas.lastEnd(), VswrMeasurement::End::Stopped);
     EXPECT_EQ(meas.completedRuns(), 0);
     EXPECT_EQ(face.delay, "-");
@@ -296,7 +296,7 @@ TEST_F(VswrMeasurementTest, LinkFailureDuringTheSweepEndsLikeAStop)
         usePlan(0, "WCDMA");
         const VswrSetup s = setupOfPlan();
         unit.injectFault(c.fault);
-        meas.ADC_meas(s);
+        measure(s);
 
         EXPECT_EQ(meas.lastEnd(), VswrMeasurement::End::LinkFailure) << c.what;
         EXPECT_EQ(face.delay, "-") << c.what;
@@ -325,7 +325,7 @@ TEST_F(VswrMeasurementTest, FeetOnlyForUnitOne)
     } cases[] = {{0, "50.0"}, {1, "164.0"}, {2, "50.0"}};
     for (const auto& c : cases) {
         G.Dtp_Unit = c.unit;
-        meas.ADC_meas(faultAt(50, 0.88));
+        measure(faultAt(50, 0.88));
         EXPECT_EQ(face.dist, c.distance) << c.unit;
     }
 }

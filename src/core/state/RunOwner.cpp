@@ -209,6 +209,13 @@ bool Owner::startSequence(Kind what, Who, const Sequence& sequence)
 void Owner::sequenceEnded()
 {
     // Called from the sequence's last step; the finished sequence goes with it.
+    endSequence();
+}
+
+void Owner::endSequence()
+{
+    if (!m_sequence)
+        return;
     m_sequence.reset();
     m_workRun = false;
     m_workStop = false;

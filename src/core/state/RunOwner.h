@@ -104,6 +104,9 @@ public:
     bool startSequence(Kind what, Who who, const Sequence& sequence);
     // An awaited sequence is on (started and not ended).
     bool sequenceOn() const { return m_sequence != nullptr; }
+    // Ends the awaited sequence that is on without resuming it, for what it acts on is going: its
+    // suspended steps and their waits are destroyed, and the run ends as at the sequence's end.
+    void endSequence();
 
     // Ends the run. A touch ends it through the touched switch's work, the analyzer screen's own end and
     // the editor through the analyzer screen's switch, the field screen's clock through its own.

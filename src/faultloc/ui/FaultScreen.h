@@ -11,6 +11,7 @@
 #include "faultloc/DistanceMeasurement.h"
 #include "faultloc/FaultReports.h"
 #include "faultloc/ui/CablePanel.h"
+#include "platform/Task.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbLabel.h"
@@ -20,6 +21,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QMetaObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -92,29 +94,43 @@ void loadRunCounts(Screen* s)
     s->lb_count->setCaption("1 of 1");
 }
 
-// Start's run, through the run's owner (`kind` Distance or Vswr): the reports' folder made, the
-// main field screen's RSSI poll off, the face locked, the read-outs "-", the measurement
-// (`measure`), then Stop's request cleared and the face free. Nothing while the program leaves
-// (a restart or a close under way).
+// The sequence of Start's run: the reports' folder made, the main field screen's RSSI poll off,
+// the face locked, the read-outs "-", the measurement (`measure`) awaited, then the face free and
+// `afterRun` posted to the event loop, where it runs once the run has ended (what waits for a
+// person comes after the run). Everything it needs is a parameter, so it lives in the sequence.
 template <class Screen>
-void runMeasurement(Screen* s, run::Kind kind, const QString& folder, const std::function<void()>& measure)
+coro::Task<> measureOn(QPointer<Screen> screen, QString folder, std::function<coro::Task<>()> measure,
+                       std::function<void()> afterRun)
+{
+    screen->sequenceOn = true;
+    Make_Path(folder);
+    forms::get<frmMainTop>()->Timer_rssi->setEnabled(false);
+    screen->setMeasuring(true);
+    screen->lbl_delay->setCaption("-");
+    screen->lbl_dist->setCaption("-");
+    co_await measure();
+    // A screen that went meanwhile ended the sequence with it; nothing of it is touched.
+    if (!screen)
+        co_return;
+    screen->sequenceOn = false;
+    screen->setMeasuring(false);
+    // Dropped with the screen, should it go before the call is served.
+    if (afterRun)
+        QMetaObject::invokeMethod(screen.data(), std::move(afterRun), Qt::QueuedConnection);
+}
+
+// Start's run, through the run's owner (`kind` Distance or Vswr), as an awaited sequence
+// (measureOn): the press returns at the sequence's first wait, and the run goes on from the
+// event loop. Nothing while the program leaves (a restart or a close under way).
+template <class Screen>
+void runMeasurement(Screen* s, run::Kind kind, const QString& folder, const std::function<coro::Task<>()>& measure,
+                    const std::function<void()>& afterRun = {})
 {
     if (!leaving::mayStart())
         return;
-    QPointer<Screen> screen(s);
-    run::owner().start(
-        kind, run::Who::FaultTouch,
-        [&] {
-            Make_Path(folder);
-            forms::get<frmMainTop>()->Timer_rssi->setEnabled(false);
-            s->setMeasuring(true);
-            s->lbl_delay->setCaption("-");
-            s->lbl_dist->setCaption("-");
-            measure();
-            if (!screen)
-                return;
-            s->setMeasuring(false);
-        });
+    const QPointer<Screen> screen(s);
+    run::owner().startSequence(kind, run::Who::FaultTouch,
+                               [screen, folder, measure, afterRun] { return measureOn(screen, folder, measure, afterRun); });
 }
 
 // The distance read-out from the delay and the cable's velocity, and its unit label, in the

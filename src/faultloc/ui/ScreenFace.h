@@ -15,6 +15,16 @@ namespace faultscreen {
 template <class Screen, class Face>
 class ScreenFace : public Face {
 public:
+    // The screen's measurement is an awaited sequence that is on. A screen that goes meanwhile
+    // (unloaded by a restart or the close) ends the sequence without resuming it: its steps would
+    // act on this face.
+    bool sequenceOn = false;
+    ~ScreenFace() override
+    {
+        if (sequenceOn)
+            run::owner().endSequence();
+    }
+
     void setProgressScale(int n) override { screen().CWSlide1->SetMinMax(0, n); }
     void setProgress(int value, const QString& percent) override
     {

@@ -13,7 +13,9 @@ void frmDist::CWBtstart_ValueChanged(bool value)
 {
     if (!value || faultscreen::refuseWithoutCable(*cable))
         return;
-    faultscreen::runMeasurement(this, run::Kind::Distance, "C:\\Distance\\", [this] { measurement.ADC_meas(setup()); });
+    faultscreen::runMeasurement(
+        this, run::Kind::Distance, "C:\\Distance\\", [this] { return measurement.ADC_meas(setup()); },
+        [this] { measurement.offerExport(); });
 }
 
 void frmDist::setMeasuring(bool on)

@@ -18,7 +18,7 @@ void frmPFD_VSWR::CWBtstart_ValueChanged(bool value)
     CWGraph0->ClearData();
     CWBtmkr0(0).setValue(false);
     CWBtmkr0(1).setValue(false);
-    faultscreen::runMeasurement(this, run::Kind::Vswr, "C:\\Distance\\VSWR\\", [this] { measurement.ADC_meas(setup()); });
+    faultscreen::runMeasurement(this, run::Kind::Vswr, "C:\\Distance\\VSWR\\", [this] { return measurement.ADC_meas(setup()); });
 }
 
 void frmPFD_VSWR::setMeasuring(bool on)

@@ -6,6 +6,7 @@
 // main window lost the activation and got it back (a dialog closed): the roads that show the
 // analyzer screen first leave it shown under the field screen, the screen such an activation
 // brought to the front before.
+#include "common/AwaitedRun.h"
 #include "common/LayoutCheck.h"
 #include "common/MenuClick.h"
 #include "common/ProgramFixture.h"
@@ -113,6 +114,9 @@ public:
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
         settle(1);
     }
+
+    // A press of a measurement's Start returns once its run is under way: its run to its end.
+    void untilRunEnds() { ASSERT_TRUE(testsupport::untilRunEnds()) << "the run ended"; }
 
     // A menu of the menu bar opened and one of its items clicked.
     void choose(QMenu* menu, QAction* item)
@@ -299,6 +303,7 @@ std::vector<Road> roads()
                t.sandbox().responder.queue(t.sandbox().documentsDir() + "/dist.pdf");
                t.press(screen<frmDist>()->Chk_pdf);
                t.press(screen<frmDist>()->CWBtstart);
+               t.untilRunEnds();
                EXPECT_TRUE(t.sandbox().responder.messageTexts().contains("PDF File Save Complete!"))
                    << t.sandbox().responder.messageTexts().join(" | ").toStdString();
            },
@@ -310,6 +315,7 @@ std::vector<Road> roads()
           {"Start, then PDF Output, the save and OK",
            [](ScreenInFront& t) {
                t.press(screen<frmPFD_VSWR>()->CWBtstart);
+               t.untilRunEnds();
                t.sandbox().responder.queue(t.sandbox().documentsDir() + "/vswr.pdf");
                t.press(screen<frmPFD_VSWR>()->CWbtPDF);
                EXPECT_TRUE(t.sandbox().responder.messageTexts().contains("PDF File Save Complete!"))

@@ -5,6 +5,7 @@
 // The hooks the fault-location screens call on other screens are recorded.
 #include "SimPort.h"
 #include "app/FormWiring.h"
+#include "common/AwaitedRun.h"
 #include "common/ProgramFixture.h"
 #include "common/TestSupport.h"
 #include "core/link/SerialLink.h"
@@ -75,6 +76,10 @@ protected:
         b->setValue(true);
         b->setValue(false);
     }
+
+    // A press of Start returns once its run is under way: its run to its end, and what comes
+    // after it (the export question).
+    static void untilRunEnds() { ASSERT_TRUE(testsupport::untilRunEnds()) << "the run ended"; }
 
     QString cableFile() const { return box.file("Cable.dat"); }
     QStringList messages() const { return box.responder.messageTexts(); }

@@ -27,6 +27,7 @@ TEST_F(DistLayoutTest, ScreenFitsTheFrameAfterAMeasurement)
     placeFault(50, 0.88);
     d->cable->Cmb_cable->setListIndex(1);
     press(d->CWBtstart);
+    untilRunEnds();
     EXPECT_EQ(d->lbl_dist->Caption(), "50.0");
 
     // The screen fills the document area; its content lies inside it.

@@ -1,6 +1,7 @@
 // The distance-to-PIM screen in the program: activation, a measurement through Start with the
 // unit toggle, the band button, Capture, Back and the hand-over to the cable editor.
 #include "DistFixture.h"
+#include "common/OffAtDialog.h"
 #include "faultloc/ui/CablePanel.h"
 #include "platform/ui/controls/CWSlide.h"
 #include "platform/ui/controls/VbCheckBox.h"
@@ -60,6 +61,7 @@ TEST_F(DistScreenTest, StartMeasuresLockedAndTheUnitToggles)
                       d->Txt_freq(2).isEnabled(), d->lbl_delay->Caption() == "-"};
     };
     press(d->CWBtstart);
+    untilRunEnds();
     probe.setInterval(0);
     ASSERT_TRUE(during);
     EXPECT_EQ(*during, std::vector<bool>({false, true, false, false, false, false, false, false, true, true}));
@@ -115,6 +117,7 @@ TEST_F(DistScreenTest, StopAndExportQuestion)
     };
     box.responder.queue(Answer::No);
     press(d->CWBtstart);
+    untilRunEnds();
     EXPECT_EQ(d->lbl_delay->Caption(), "-");
     EXPECT_EQ(d->lbl_dist->Caption(), "-");
     EXPECT_EQ(messages(), QStringList({"Do you want to export this result?"}));
@@ -123,6 +126,42 @@ TEST_F(DistScreenTest, StopAndExportQuestion)
     EXPECT_FALSE(run::owner().workStopAsked());
     const RfUnitSim::State s = unit.state();
     EXPECT_FALSE(s.hpaOn[1] || s.hpaOn[2] || s.pathOn[1] || s.pathOn[2]);
+}
+
+// Start's click returns while the measurement goes on: the run is under way (starting, then
+// running with both carriers on) and the program's event loop serves everything else meanwhile;
+// Stop's click ends it with the closing frames, both carriers off, and the screen free again.
+TEST_F(DistScreenTest, StartReturnsWhileTheRunGoesOnAndStopEndsIt)
+{
+    frmDist* d = openDist();
+    QTest::mouseClick(d->CWBtstart, Qt::LeftButton);
+    const run::State afterClick = run::owner().state();
+    EXPECT_TRUE(afterClick == run::State::Starting || afterClick == run::State::Running)
+        << "the run is under way when the click returns, state " << int(afterClick);
+    EXPECT_FALSE(d->CWBtstart->isEnabled());
+    EXPECT_TRUE(d->CWBtstop->isEnabled());
+    EXPECT_EQ(d->lbl_delay->Caption(), "-");
+
+    ASSERT_TRUE(testsupport::advanceUntil(
+        [this] {
+            const RfUnitSim::State s = unit.state();
+            return run::owner().state() == run::State::Running && s.hpaOn[1] && s.hpaOn[2];
+        },
+        60 * 1000))
+        << "the carriers came on";
+    const std::size_t before = unit.log().size();
+    QTest::mouseClick(d->CWBtstop, Qt::LeftButton);
+    EXPECT_EQ(run::owner().state(), run::State::Stopping);
+    untilRunEnds();
+
+    EXPECT_EQ(testsupport::hpaOffFrames(unit, before), testsupport::kBothHpasOff);
+    const RfUnitSim::State s = unit.state();
+    EXPECT_FALSE(s.hpaOn[1] || s.hpaOn[2] || s.pathOn[1] || s.pathOn[2]);
+    EXPECT_EQ(d->lbl_delay->Caption(), "-");
+    EXPECT_FALSE(run::owner().workStopAsked());
+    EXPECT_TRUE(d->CWBtstart->isEnabled());
+    EXPECT_FALSE(d->CWBtstop->isEnabled());
+    EXPECT_TRUE(messages().isEmpty());  // "PDF Output" not ticked
 }
 
 TEST_F(DistScreenTest, BandButtonOnAPlanWithTwoTransmitBands)

@@ -41,6 +41,7 @@ TEST_F(FaultLocRfOffTest, ReverseAlarmSwitchesTheCarriersOffBeforeItsMessage)
         testsupport::recordOffAtDialog(box.responder, unit, seen);
         box.responder.queue(Answer::No);  // the VSWR monitor asks whether to try again: No
         QTest::mouseClick(start, Qt::LeftButton);
+        untilRunEnds();
         box.responder.during = nullptr;
         ASSERT_FALSE(seen.empty()) << "the alarm was shown";
         EXPECT_TRUE(seen[0].text.startsWith(c.message)) << seen[0].text.toStdString();
@@ -81,6 +82,7 @@ TEST_F(FaultLocRfOffTest, BrokenLinkSwitchesTheCarriersOffBeforeItsMessage)
         std::vector<testsupport::OffAtDialog> seen;
         testsupport::recordOffAtDialog(box.responder, unit, seen);
         QTest::mouseClick(start, Qt::LeftButton);
+        untilRunEnds();
         box.responder.during = nullptr;
         ASSERT_FALSE(seen.empty()) << "the link failure was shown";
         EXPECT_EQ(seen[0].text, c.message);

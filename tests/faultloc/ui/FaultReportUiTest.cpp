@@ -53,6 +53,7 @@ protected:
         placeLine();
         v->cable->Cmb_cable->setListIndex(1);
         press(v->CWBtstart);
+        untilRunEnds();
         box.responder.seen.clear();
         return v;
     }
@@ -211,6 +212,7 @@ TEST_F(FaultReportUiTest, DistanceReportAfterAMeasurement)
         field->lblimdbc(0).setCaption("-103.6");
         field->lblimdbm(0).setCaption("-60.6");
         press(d->CWBtstart);
+        untilRunEnds();
         ASSERT_EQ(d->lbl_dist->Caption(), "50.0");
         EXPECT_EQ(messages().value(0), "Do you want to export this result?");
         EXPECT_EQ(messages().value(1), c.saved ? "PDF File Save Complete!" : "PDF File Save Fail!!");
@@ -244,6 +246,7 @@ TEST_F(FaultReportUiTest, DistanceReportWithARemoteClientIsExported)
     G.Remote_Mode = 1;
     answerSave(target());
     press(d->CWBtstart);
+    untilRunEnds();
     G.Remote_Mode = 0;
     // The question is taken as Yes without a dialog; the report is saved.
     EXPECT_TRUE(messages().isEmpty());
@@ -265,6 +268,7 @@ TEST_F(FaultReportUiTest, DistanceReportCarriesTheScreensOwnPimReading)
     box.responder.queue(Answer::Yes);  // export this result
     answerSave(target());
     QTest::mouseClick(d->CWBtstart, Qt::LeftButton);
+    untilRunEnds();
     ASSERT_EQ(messages().value(1), "PDF File Save Complete!");
 
     const QString shown = d->lblPIM->Caption();

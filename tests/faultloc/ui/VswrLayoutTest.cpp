@@ -42,6 +42,7 @@ protected:
         unit.setLine(line);
         v->cable->Cmb_cable->setListIndex(1);
         press(v->CWBtstart);
+        untilRunEnds();
         return v;
     }
 };

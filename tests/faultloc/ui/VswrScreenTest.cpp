@@ -46,6 +46,7 @@ protected:
         unit.setLine(line);
         v->cable->Cmb_cable->setListIndex(1);
         press(v->CWBtstart);
+        untilRunEnds();
         return v;
     }
     static CWCursor& cursor(frmPFD_VSWR* v, int n) { return v->CWGraph0->Cursors(n); }

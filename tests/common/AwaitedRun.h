@@ -1,0 +1,44 @@
+#pragma once
+// Runs an awaited sequence (coro::Task) to its end on the virtual clock, as the event loop would:
+// started from a plain call, then program time moved on, its timers firing in due order, until
+// the sequence has ended. A generous limit of program time is only the last guard.
+#include "core/state/RunOwner.h"
+#include "platform/Clock.h"
+#include "platform/Task.h"
+
+#include <QtGlobal>
+#include <functional>
+#include <utility>
+
+namespace testsupport {
+
+// Program time moves on a second at a time until `done` holds or `limitMs` have passed; whether
+// it holds.
+inline bool advanceUntil(const std::function<bool()>& done, qint64 limitMs = 24LL * 3600 * 1000)
+{
+    for (qint64 passed = 0; !done() && passed < limitMs; passed += 1000)
+        clk::advance(1000);
+    return done();
+}
+
+// The task started and run to its end; false when it had not ended within the limit.
+inline bool runToEnd(coro::Task<> task, qint64 limitMs = 24LL * 3600 * 1000)
+{
+    bool ended = false;
+    coro::Started started(std::move(task), [&ended] { ended = true; });
+    started.start();
+    return advanceUntil([&ended] { return ended; }, limitMs);
+}
+
+// A press of a measurement's Start returns once its run is under way: program time moves on
+// until the run has ended (the owner idle, no sequence on), then one event pass serves what was
+// posted at its end (the export question); whether it ended.
+inline bool untilRunEnds(qint64 limitMs = 24LL * 3600 * 1000)
+{
+    const bool ended = advanceUntil(
+        [] { return !run::owner().sequenceOn() && run::owner().state() == run::State::Idle; }, limitMs);
+    clk::Do_Events();
+    return ended;
+}
+
+} // namespace testsupport
