@@ -23,6 +23,9 @@ public:
     virtual void pressStop() = 0;
     // Message_Box unless a face answers otherwise.
     virtual Answer message(const QString& text, int style, const QString& title);
+    // A question of the running measurement, awaited (messagebox::asked) unless a face answers
+    // otherwise. Its texts are taken by value: a task runs after its call's temporaries are gone.
+    virtual coro::Task<Answer> ask(QString text, int style, QString title);
     // The measurement's waits, awaited (delayMs and delaySec) unless a face answers otherwise.
     virtual coro::Task<> pauseMs(float ms);
     virtual coro::Task<> pauseSec(float s);

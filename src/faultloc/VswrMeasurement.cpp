@@ -146,9 +146,10 @@ coro::Task<bool> VswrMeasurement::askRetry(double start)
     // Only a person's Yes retries: with a remote client connected no dialog is shown and nobody
     // answers, which ends the measurement as No does.
     const bool person = messagebox::answeredHere();
-    const Answer a = m_face.message("HPA Reverse Alarm Detected!\r\nDo you want to try with " +
-                                        vb::CStr(m_level - kRetryStep) + "dB output power?",
-                                    msgstyle::YesNo, "Reverse Alarm!");
+    coro::Task<Answer> question = m_face.ask("HPA Reverse Alarm Detected!\r\nDo you want to try with " +
+                                                  vb::CStr(m_level - kRetryStep) + "dB output power?",
+                                              msgstyle::YesNo, "Reverse Alarm!");
+    const Answer a = co_await question;
     co_return person && a == Answer::Yes;
 }
 

@@ -65,11 +65,12 @@ struct RecordingVswrFace : VswrFace {
         stop = 1;
     }
     // Past the limit a question presses Stop, so a measurement that asks again and again ends.
-    Answer message(const QString& text, int style, const QString& title) override
+    coro::Task<Answer> ask(QString text, int style, QString title) override
     {
         if (++questions > questionLimit && questionLimit > 0)
             stop = 1;
-        return VswrFace::message(text, style, title);
+        coro::Task<Answer> question = VswrFace::ask(text, style, title);
+        co_return co_await question;
     }
     coro::Task<> pauseSec(float s) override
     {

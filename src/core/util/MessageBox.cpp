@@ -7,7 +7,9 @@
 #include "platform/Dialogs.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
+#include <memory>
 #include <cstdio>
 #include <deque>
 #include <utility>
@@ -173,6 +175,46 @@ void askOpen(const QString& text, int style, const QString& title, std::function
     G.Local_Msg = 1;
     openQuestion() = std::move(act);
     hooks().openMessageDialog(text, style, title);
+}
+
+namespace {
+
+// The answer an awaited question waits for; the waker goes with the suspended sequence.
+struct AnswerWait {
+    struct Shared {
+        Answer answer = Answer::None;
+        bool given = false;
+        QPointer<QObject> waker;
+        std::coroutine_handle<> resume;
+    };
+    std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+    std::unique_ptr<QObject> waker;
+
+    bool await_ready() const noexcept { return shared->given; }
+    void await_suspend(std::coroutine_handle<> h)
+    {
+        waker = std::make_unique<QObject>();
+        shared->waker = waker.get();
+        shared->resume = h;
+    }
+    Answer await_resume() const noexcept { return shared->answer; }
+};
+
+} // namespace
+
+coro::Task<Answer> asked(QString text, int style, QString title)
+{
+    if (!answeredHere())
+        co_return Message_Box(text, style, title);
+    AnswerWait wait;
+    askOpen(text, style, title, [shared = wait.shared](Answer a) {
+        shared->answer = a;
+        shared->given = true;
+        // Resumed from the event loop, not inside the press of the dialog's button.
+        if (QObject* w = shared->waker)
+            QMetaObject::invokeMethod(w, [h = shared->resume] { h.resume(); }, Qt::QueuedConnection);
+    });
+    co_return co_await wait;
 }
 
 bool answeredHere() { return G.Remote_Mode != 1 || G.Local_Msg == 1; }

@@ -5,6 +5,7 @@
 // title and text go to standard error as one line and the answer is None.
 #include "core/state/Globals.h"
 #include "core/util/MessageStyle.h"
+#include "platform/Task.h"
 
 #include <QString>
 
@@ -30,6 +31,12 @@ void ask(const QString& text, int style, const QString& title, const std::functi
 // dialog gate, an unattended close, another dialog open) `act` runs at once with Message_Box's
 // answer.
 void askOpen(const QString& text, int style, const QString& title, std::function<void(Answer)> act);
+// A question asked by a run's sequence, awaited: the sequence suspends while the dialog is open
+// and resumes from the event loop with the answer, so no run waits under the dialog. Where no
+// person answers here (a remote client in control) it answers at once as Message_Box does;
+// without a dialog that can stay open, with Message_Box's answer. A sequence destroyed meanwhile
+// is not resumed.
+coro::Task<Answer> asked(QString text, int style, QString title);
 // The message dialog reports the button pressed (None for its close box) as it closes.
 void answered(Answer a);
 // True when a message now is shown here for a person to answer: no remote client in control, or

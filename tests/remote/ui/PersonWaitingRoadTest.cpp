@@ -15,6 +15,8 @@
 #include "core/ui/frmmsg.h"
 #include "faultloc/ui/frmDist.h"
 #include "faultloc/ui/frmPFD_VSWR.h"
+#include "platform/EventPasses.h"
+#include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmMain.h"
 
 #include <QLabel>
@@ -304,3 +306,54 @@ TEST_P(QuestionInARun, WhatTheClientIsToldAgreesWithTheUnit)
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, QuestionInARun, ::testing::ValuesIn(kEveryKind),
                          [](const auto& info) { return std::string(kindName(info.param)); });
+
+// The VSWR line monitor meets a reverse alarm and asks whether to try again 3 dB lower. The
+// question waits for the operator with the run suspended, not on top of it: no handler waits in
+// an event pass under the dialog, the program's clock goes on, a client that connects meanwhile
+// is served, and the operator's YES (a real click) retries at 40 dBm. Before: the question held
+// the measurement in its own wait, and the program's clock with it.
+TEST_F(PersonWaiting, TheVswrRetryQuestionWaitsWithTheRunSuspended)
+{
+    auto test = [&]() -> script::Task {
+        clickLater(forms::get<frmMainTop>()->CWButton2);
+        co_await script::pause(1000);
+        frmPFD_VSWR* vswr = forms::get<frmPFD_VSWR>();
+        CO_ASSERT(vswr->CWBtstart->isVisible(), "the VSWR screen did not show");
+        dialogs::clearResponder();
+        QTimer::singleShot(60000, &guard, [] {
+            if (!openDialog())
+                return;
+            ADD_FAILURE() << "the question held the program in its wait (answered NO after a minute)";
+            openDialog()->cmb_no->click();
+        });
+        unit.setReverse(true);
+        clickLater(vswr->CWBtstart);
+        const bool asked = co_await script::until{[] { return openDialog() != nullptr; }, 60000};
+        CO_ASSERT(asked, "no question after the reverse alarm");
+        CO_ASSERT(dialogText().startsWith("HPA Reverse Alarm Detected!"), dialogText().toStdString());
+        EXPECT_EQ(passes::handlersWaiting(), 0) << "a handler waits under the question";
+        EXPECT_TRUE(run::owner().runOf(run::Kind::Vswr));
+        EXPECT_TRUE(carriersOff()) << "an amplifier is on while the question waits";
+
+        // The program goes on under the question: a client is greeted and served.
+        co_await connect();
+        if (::testing::Test::HasFailure())
+            co_return;
+        const QByteArray idn = co_await client.ask("*IDN?", 10000);
+        EXPECT_FALSE(idn.isEmpty()) << "*IDN? unanswered under the question";
+        client.close();
+        co_await script::pause(500);
+
+        // YES: the carriers come on again 3 dB lower.
+        unit.setReverse(false);
+        co_await press(&frmmsg::cmb_yes);
+        const bool again = co_await script::until{[this] { return hpaOn(1); }, 30000};
+        EXPECT_TRUE(again) << "YES did not start the measurement again";
+        EXPECT_DOUBLE_EQ(unit.state().levelDbm[1], 40.0);
+        clickLater(vswr->CWBtstop);
+        const bool ended = co_await script::until{[] { return !run::owner().runOn(); }, 120000};
+        EXPECT_TRUE(ended) << "Stop did not end the measurement";
+        EXPECT_TRUE(carriersOff());
+    };
+    play(test(), 600000);
+}
