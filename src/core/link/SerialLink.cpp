@@ -244,7 +244,8 @@ struct Course {
     SerialPortBase* port = nullptr;
     qint64 waitFrom = 0;   // the start of the wait for the first reply byte
     ExchangeFlags flags;   // its own flags while it is held (see HeldWait)
-    bool done = false;     // another caller finished it while it was held
+    bool finishing = false;  // another caller is finishing it (finishHeldExchange)
+    bool done = false;       // another caller finished it while it was held
 };
 
 // Where an exchange stands: a frame to send (again), a first reply byte to wait for, the end
@@ -502,6 +503,7 @@ void finishHeldExchange()
     if (!x)
         return;
     ExchangeScope scope;
+    x->finishing = true;
     const ExchangeFlags caller = ExchangeFlags::take();
     x->flags.put();
     driveExchange(*x, Step::Wait);
@@ -737,15 +739,15 @@ coro::Task<> exchange(int len, int mode, int command, int index)
         qint64 poll = firstBytePoll(*x);
         if (poll > 0) {
             HeldWait held(x);
-            while (!x->done && (poll = firstBytePoll(*x)) > 0)
-                co_await clk::after(std::min<qint64>(poll, kReplyPollMs));
-            if (x->done) {
-                // A plain exchange finished this one first: its result is the sequence's.
-                x->flags.put();
-                co_return;
-            }
-            // Resumed with the link still its own: the exchange goes on with its own flags.
+            // While another caller finishes this exchange (its message may run events), the
+            // port is that caller's: the sequence only waits for the end.
+            while (!x->done && (x->finishing || (poll = firstBytePoll(*x)) > 0))
+                co_await clk::after(x->finishing ? kReplyPollMs : std::min<qint64>(poll, kReplyPollMs));
+            // Finished by a plain exchange, its result is the sequence's; resumed with the link
+            // still its own, it goes on with its own flags.
             x->flags.put();
+            if (x->done)
+                co_return;
         }
         step = afterWait(*x, poll == 0);
     }
