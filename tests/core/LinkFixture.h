@@ -33,6 +33,20 @@ protected:
         resetProgramState();
     }
 
+    // A fresh exchange within one test: shared state, faults, logs and the line cleared.
+    void freshCase()
+    {
+        G = {};
+        G.Flush_Rx = 1;
+        unit.clearFaults();
+        unit.clearLog();
+        port.close();
+        port.open();
+        port.clearWrites();
+        box.responder.seen.clear();
+        seriallink::frameLog().clear();
+    }
+
     // Frames the unit received, as bytes.
     std::vector<std::vector<uint8_t>> received() const
     {

@@ -21,22 +21,7 @@ void sendAlcOn()
 
 } // namespace
 
-class SerialLink : public LinkFixture {
-protected:
-    // A fresh exchange within one test: shared state, faults, logs and the line cleared.
-    void freshCase()
-    {
-        G = {};
-        G.Flush_Rx = 1;
-        unit.clearFaults();
-        unit.clearLog();
-        port.close();
-        port.open();
-        port.clearWrites();
-        box.responder.seen.clear();
-        seriallink::frameLog().clear();
-    }
-};
+using SerialLink = LinkFixture;
 
 TEST_F(SerialLink, HealthyExchangeWritesTheFrameAndKeepsTheReply)
 {

@@ -105,10 +105,14 @@ void showSelfTestReport()
     }
 }
 
+// The status request: one data byte 0, reply asked (mode 1).
+constexpr int kStatusLen = 6;
+constexpr int kStatusMode = 1;
+
 void askStatusReport()
 {
     G.Tx_Data[6] = 0;
-    Send_Command(6, 1, rfcmd::StatusReport, 0);
+    Send_Command(kStatusLen, kStatusMode, rfcmd::StatusReport, 0);
 }
 
 } // namespace
@@ -140,7 +144,8 @@ coro::Task<> selfTest()
             hook::call(hooks().selfTestTimedOut);
             co_return;
         }
-        askStatusReport();
+        G.Tx_Data[6] = 0;
+        co_await seriallink::exchange(kStatusLen, kStatusMode, rfcmd::StatusReport, 0);
     }
     if (G.Comm_Fail != 0)
         co_return;

@@ -14,7 +14,7 @@
 // Requests the status report twice and shows the second on the equipment manager's self-test
 // face (frmEQPmanager.lblrequest). Waits, processing events, for a completed exchange first.
 void Self_Test_Read();
-// The self-test run of its own (no run on): the same exchange, its waits awaited.
+// The self-test run of its own (no run on): the same exchanges, awaited (seriallink::exchange).
 coro::Task<> selfTest();
 // The measurement loop's part of a self test asked for while RF is on: each measurement and
 // sweep step calls it; with the equipment manager loaded (Eqp_Form_Open) and a self test waiting

@@ -10,6 +10,7 @@
 #include "core/util/MessageBox.h"
 #include "platform/CWSerial.h"
 #include "platform/Clock.h"
+#include "platform/Task.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -28,6 +29,8 @@ struct LinkMessage {
     QString command;
 };
 
+struct Course;
+
 struct LinkState {
     SerialPortBase* port = nullptr;
     std::unique_ptr<CWSerial> ownPort;
@@ -45,6 +48,7 @@ struct LinkState {
     bool hpaOffOwed = false;     // HPA-off frames that did not reach the unit (settleHpaOff)
     QPointer<PTimer> owedRetry;  // the tries to open the port again while they are owed
     bool portNamed = false;      // openInstrumentPort has set the port the configuration names
+    std::shared_ptr<Course> held;  // the awaited exchange whose reply wait holds the link
 };
 
 LinkState& state()
@@ -204,21 +208,74 @@ bool frameError(const QString& reason)
     return false;
 }
 
-// First reply byte within kReplyWaitMs (and before the close's deadline), without processing
-// events. A port that closed on the way (its device went away) ends the wait at once.
-bool waitFirstByte(SerialPortBase& p)
+// The flags of one exchange: those its caller sets before it (the optional and probe marks),
+// those it keeps on the way (retries, the command) and its result (the reply, Reply_Ok, the
+// optional command's and the probe's verdicts).
+struct ExchangeFlags {
+    std::array<uint8_t, 256> rx{};
+    short replyOk = 0, retryReq = 0, retryCount = 0, optional = 0, unsupported = 0, probe = 0,
+          rejected = 0;
+    QString cmdHex;
+
+    static ExchangeFlags take()
+    {
+        return {G.Rx_Buf,      G.Reply_Ok,        G.Retry_Req, G.Retry_Count, G.Cmd_Optional,
+                G.Cmd_Unsupported, G.Cmd_Probe, G.Cmd_Rejected, G.Cmd_Hex};
+    }
+    void put() const
+    {
+        G.Rx_Buf = rx;
+        G.Reply_Ok = replyOk;
+        G.Retry_Req = retryReq;
+        G.Retry_Count = retryCount;
+        G.Cmd_Optional = optional;
+        G.Cmd_Unsupported = unsupported;
+        G.Cmd_Probe = probe;
+        G.Cmd_Rejected = rejected;
+        G.Cmd_Hex = cmdHex;
+    }
+};
+
+// One exchange's course: its frame, the port it went to and the wait for its reply under way.
+struct Course {
+    std::array<uint8_t, FrameCodec::kMaxFrame> frame{};
+    int frameSize = 0;
+    int command = 0;
+    SerialPortBase* port = nullptr;
+    qint64 waitFrom = 0;   // the start of the wait for the first reply byte
+    ExchangeFlags flags;   // its own flags while it is held (see HeldWait)
+    bool finishing = false;  // another caller is finishing it (finishHeldExchange)
+    bool done = false;       // another caller finished it while it was held
+};
+
+// Where an exchange stands: a frame to send (again), a first reply byte to wait for, the end
+// to report (reply or time-out), or over with nothing more to do (past the close's deadline).
+enum class Step { Send, Wait, Finish, Over };
+
+// How the wait for the first reply byte stands: 0 a byte waits, -1 the wait is over without one
+// (kReplyWaitMs passed, or the close's deadline: no reply wait reaches past it; or the port
+// closed as its device went away), else the milliseconds to wait before looking again.
+qint64 firstBytePoll(const Course& x)
 {
-    const qint64 t0 = clk::elapsedMs();
+    SerialPortBase& p = *x.port;
+    if (p.bytesAvailable() >= 1)
+        return 0;
     qint64 limit = seriallink::kReplyWaitMs;
     if (state().replyDeadline >= 0)
-        limit = std::min(limit, state().replyDeadline - t0);
-    while (p.bytesAvailable() < 1) {
-        const qint64 passed = clk::elapsedMs() - t0;
-        if (passed > limit || !p.isOpen())
-            return false;
-        p.waitForData(static_cast<int>(std::clamp<qint64>(limit - passed + 1, 1, 50)));
-    }
-    return true;
+        limit = std::min(limit, state().replyDeadline - x.waitFrom);
+    const qint64 passed = clk::elapsedMs() - x.waitFrom;
+    if (passed > limit || !p.isOpen())
+        return -1;
+    return std::clamp<qint64>(limit - passed + 1, 1, 50);
+}
+
+// The first reply byte, waited for without processing events.
+bool waitFirstByte(const Course& x)
+{
+    qint64 poll = firstBytePoll(x);
+    for (; poll > 0; poll = firstBytePoll(x))
+        x.port->waitForData(static_cast<int>(poll));
+    return poll == 0;
 }
 
 // The link messages of a run that a broken link ended. RF is off first: a dialog may wait long
@@ -248,8 +305,11 @@ void reportRunEnd(std::vector<LinkMessage> messages)
 class KeptExchange {
 public:
     KeptExchange()
-        : m_g{G.Rx_Buf, G.Tx_Data, G.Reply_Ok, G.Comm_Fail, G.Retry_Req, G.Retry_Count, G.Flush_Rx,
-              G.Cmd_Hex, G.Cmd_Optional, G.Cmd_Unsupported, G.Cmd_Probe, G.Cmd_Rejected, G.Link_Image},
+        : m_flags(ExchangeFlags::take()),
+          m_tx(G.Tx_Data),
+          m_commFail(G.Comm_Fail),
+          m_flushRx(G.Flush_Rx),
+          m_image(G.Link_Image),
           m_lastWritten(state().lastWritten),
           m_messageDepth(std::exchange(state().messageDepth, 0))
     {
@@ -257,33 +317,22 @@ public:
     ~KeptExchange()
     {
         const short image = G.Link_Image;
-        G.Rx_Buf = m_g.rx;
-        G.Tx_Data = m_g.tx;
-        G.Reply_Ok = m_g.replyOk;
-        G.Comm_Fail = m_g.commFail;
-        G.Retry_Req = m_g.retryReq;
-        G.Retry_Count = m_g.retryCount;
-        G.Flush_Rx = m_g.flushRx;
-        G.Cmd_Hex = m_g.cmdHex;
-        G.Cmd_Optional = m_g.optional;
-        G.Cmd_Unsupported = m_g.unsupported;
-        G.Cmd_Probe = m_g.probe;
-        G.Cmd_Rejected = m_g.rejected;
+        m_flags.put();
+        G.Tx_Data = m_tx;
+        G.Comm_Fail = m_commFail;
+        G.Flush_Rx = m_flushRx;
         state().lastWritten = m_lastWritten;
         state().messageDepth = m_messageDepth;
-        if (image != m_g.image)
-            seriallink::setLinkImage(m_g.image);
+        if (image != m_image)
+            seriallink::setLinkImage(m_image);
     }
     KeptExchange(const KeptExchange&) = delete;
     KeptExchange& operator=(const KeptExchange&) = delete;
 
 private:
-    struct {
-        std::array<uint8_t, 256> rx, tx;
-        short replyOk, commFail, retryReq, retryCount, flushRx;
-        QString cmdHex;
-        short optional, unsupported, probe, rejected, image;
-    } m_g;
+    ExchangeFlags m_flags;
+    std::array<uint8_t, 256> m_tx;
+    short m_commFail, m_flushRx, m_image;
     bool m_lastWritten;
     int m_messageDepth;
 };
@@ -330,6 +379,138 @@ void timeoutPath()
     // The off frames of the run may have come through: the link still counts as failed.
     seriallink::setLinkImage(1);
     G.Comm_Fail = 1;
+}
+
+// Starts an exchange: nothing goes out while the link has failed or a link message is open
+// (its dialog runs events, and an exchange started from there would overwrite the reply and
+// retry count of the one that raised it). Builds the frame.
+bool beginExchange(Course& x, int len, int mode, int command, int index)
+{
+    state().lastWritten = false;
+    if (G.Comm_Fail == 1 || seriallink::linkMessageOpen())
+        return false;
+    G.Comm_Fail = 0;
+    startIndicator(seriallink::Timer3());
+    G.Retry_Count = 0;
+    x.command = command;
+    if (len >= FrameCodec::kMinLen && len <= FrameCodec::kMaxLen)
+        x.frameSize = FrameCodec::build(x.frame.data(), static_cast<uint8_t>(mode),
+                                        static_cast<uint8_t>(command), static_cast<uint8_t>(index),
+                                        G.Tx_Data.data() + 6, static_cast<std::size_t>(len - 5));
+    return true;
+}
+
+// Writes the exchange's frame (again) and starts the wait for its reply.
+Step sendFrame(Course& x)
+{
+    G.Retry_Req = 0;
+    SerialPortBase& p = seriallink::port();
+    x.port = &p;
+    if (G.Flush_Rx == 1)
+        p.discardInput();
+    const bool written =
+        x.frameSize > 0 && p.isOpen() && p.writeFrame(x.frame.data(), static_cast<std::size_t>(x.frameSize));
+    state().lastWritten = written;
+    state().log.record(FrameLog::Dir::Tx, x.frame.data(), static_cast<std::size_t>(x.frameSize),
+                       written ? QString() : QStringLiteral("not written"));
+    G.Cmd_Hex = Hex_Str(x.command & 0xFF, 2);
+    G.Reply_Ok = 0;
+    // Past the close's deadline the frame is only written: nobody waits for its reply.
+    if (written && seriallink::replyDeadlinePassed()) {
+        stopIndicator(seriallink::Timer3());
+        return Step::Over;
+    }
+    if (!written)
+        return Step::Finish;
+    x.waitFrom = clk::elapsedMs();
+    return Step::Wait;
+}
+
+// Reads the reply once its first byte came: a frame error asks for the frame again.
+Step afterWait(Course& x, bool byteCame)
+{
+    if (!byteCame)
+        return Step::Finish;
+    if (!Read_Reply()) {
+        G.Reply_Ok = 0;
+        return Step::Finish;
+    }
+    if (G.Retry_Req != 1 || seriallink::replyDeadlinePassed())
+        return Step::Finish;
+    if (G.Retry_Count >= 5) {
+        x.port->discardInput();
+        return Step::Finish;
+    }
+    return Step::Send;
+}
+
+// The exchange's end: the link image of a reply, or the time-out path.
+void finishExchange()
+{
+    if (G.Reply_Ok != 0) {
+        // A frame error reported above has set Comm_Fail: the link is not working. Reported
+        // during a run, it ends the run as a time-out does (the resends have not mended it).
+        seriallink::setLinkImage(G.Comm_Fail == 1 ? 1 : 2);
+        if (G.Comm_Fail == 1 && run::owner().rfOn() && !state().runErrors.empty()) {
+            auto messages = std::move(state().runErrors);
+            state().runErrors.clear();
+            reportRunEnd(std::move(messages));
+            seriallink::setLinkImage(1);
+            G.Comm_Fail = 1;
+        }
+        return;
+    }
+    timeoutPath();
+}
+
+// Runs an exchange from its step to its end, its reply waits blocking.
+void driveExchange(Course& x, Step step)
+{
+    while (step == Step::Send || step == Step::Wait)
+        step = step == Step::Send ? sendFrame(x) : afterWait(x, waitFirstByte(x));
+    if (step == Step::Finish)
+        finishExchange();
+}
+
+// An awaited exchange holds the link while its reply wait is suspended, with its own flags; a
+// sequence destroyed there lets the link go.
+class HeldWait {
+public:
+    explicit HeldWait(const std::shared_ptr<Course>& x) : m_x(x)
+    {
+        x->flags = ExchangeFlags::take();
+        state().held = x;
+    }
+    ~HeldWait()
+    {
+        if (state().held == m_x)
+            state().held.reset();
+    }
+    HeldWait(const HeldWait&) = delete;
+    HeldWait& operator=(const HeldWait&) = delete;
+
+private:
+    std::shared_ptr<Course> m_x;
+};
+
+// Another frame is to go out while an awaited exchange waits for its reply: that exchange is
+// finished first, its wait blocking on the same limit, so frames never cross a pending reply.
+// Its result is kept for its sequence; the caller's optional and probe marks stay the caller's.
+void finishHeldExchange()
+{
+    const std::shared_ptr<Course> x = std::move(state().held);
+    state().held.reset();
+    if (!x)
+        return;
+    ExchangeScope scope;
+    x->finishing = true;
+    const ExchangeFlags caller = ExchangeFlags::take();
+    x->flags.put();
+    driveExchange(*x, Step::Wait);
+    x->flags = ExchangeFlags::take();
+    x->done = true;
+    G.Cmd_Optional = caller.optional;
+    G.Cmd_Probe = caller.probe;
 }
 
 } // namespace
@@ -402,6 +583,7 @@ void resetState()
     if (s.owedRetry)
         s.owedRetry->setInterval(0);
     s.portNamed = false;
+    s.held.reset();
 }
 
 bool openInstrumentPort()
@@ -530,69 +712,50 @@ void Serial_Connetion()
 
 void Send_Command(int len, int mode, int command, int index)
 {
-    // A link message of an exchange is open: its dialog runs events, and an exchange started
-    // from there would overwrite the reply and retry count of the one that raised it.
-    state().lastWritten = false;
-    if (G.Comm_Fail == 1 || seriallink::linkMessageOpen())
+    finishHeldExchange();
+    Course x;
+    if (!beginExchange(x, len, mode, command, index))
         return;
     ExchangeScope scope;
-    G.Comm_Fail = 0;
-    startIndicator(seriallink::Timer3());
-    G.Retry_Count = 0;
-
-    std::array<uint8_t, FrameCodec::kMaxFrame> frame{};
-    int frameSize = 0;
-    if (len >= FrameCodec::kMinLen && len <= FrameCodec::kMaxLen)
-        frameSize = FrameCodec::build(frame.data(), static_cast<uint8_t>(mode),
-                                      static_cast<uint8_t>(command), static_cast<uint8_t>(index),
-                                      G.Tx_Data.data() + 6, static_cast<std::size_t>(len - 5));
-
-    while (true) {
-        G.Retry_Req = 0;
-        SerialPortBase& p = seriallink::port();
-        if (G.Flush_Rx == 1)
-            p.discardInput();
-        const bool written = frameSize > 0 && p.isOpen() &&
-                             p.writeFrame(frame.data(), static_cast<std::size_t>(frameSize));
-        state().lastWritten = written;
-        state().log.record(FrameLog::Dir::Tx, frame.data(), static_cast<std::size_t>(frameSize),
-                           written ? QString() : QStringLiteral("not written"));
-        G.Cmd_Hex = Hex_Str(command & 0xFF, 2);
-        G.Reply_Ok = 0;
-        // Past the close's deadline the frame is only written: nobody waits for its reply.
-        if (written && seriallink::replyDeadlinePassed()) {
-            stopIndicator(seriallink::Timer3());
-            return;
-        }
-        if (!written || !waitFirstByte(p))
-            break;
-        if (!Read_Reply()) {
-            G.Reply_Ok = 0;
-            break;
-        }
-        if (G.Retry_Req != 1 || seriallink::replyDeadlinePassed())
-            break;
-        if (G.Retry_Count >= 5) {
-            p.discardInput();
-            break;
-        }
-    }
-
-    if (G.Reply_Ok != 0) {
-        // A frame error reported above has set Comm_Fail: the link is not working. Reported
-        // during a run, it ends the run as a time-out does (the resends have not mended it).
-        seriallink::setLinkImage(G.Comm_Fail == 1 ? 1 : 2);
-        if (G.Comm_Fail == 1 && run::owner().rfOn() && !state().runErrors.empty()) {
-            auto messages = std::move(state().runErrors);
-            state().runErrors.clear();
-            reportRunEnd(std::move(messages));
-            seriallink::setLinkImage(1);
-            G.Comm_Fail = 1;
-        }
-        return;
-    }
-    timeoutPath();
+    driveExchange(x, Step::Send);
 }
+
+namespace seriallink {
+
+coro::Task<> exchange(int len, int mode, int command, int index)
+{
+    finishHeldExchange();
+    const auto x = std::make_shared<Course>();
+    if (!beginExchange(*x, len, mode, command, index))
+        co_return;
+    // Bytes that come in while the wait is suspended are this exchange's reply.
+    ExchangeScope scope;
+    Step step = Step::Send;
+    while (step == Step::Send || step == Step::Wait) {
+        if (step == Step::Send) {
+            step = sendFrame(*x);
+            continue;
+        }
+        qint64 poll = firstBytePoll(*x);
+        if (poll > 0) {
+            HeldWait held(x);
+            // While another caller finishes this exchange (its message may run events), the
+            // port is that caller's: the sequence only waits for the end.
+            while (!x->done && (x->finishing || (poll = firstBytePoll(*x)) > 0))
+                co_await clk::after(x->finishing ? kReplyPollMs : std::min<qint64>(poll, kReplyPollMs));
+            // Finished by a plain exchange, its result is the sequence's; resumed with the link
+            // still its own, it goes on with its own flags.
+            x->flags.put();
+            if (x->done)
+                co_return;
+        }
+        step = afterWait(*x, poll == 0);
+    }
+    if (step == Step::Finish)
+        finishExchange();
+}
+
+} // namespace seriallink
 
 bool Read_Reply()
 {

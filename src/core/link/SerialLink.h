@@ -6,6 +6,7 @@
 // Callers fill G.Tx_Data (position 6 = first data byte), call Send_Command, then test
 // G.Reply_Ok or G.Comm_Fail and read the reply from G.Rx_Buf (position 1 = header).
 #include "core/link/FrameLog.h"
+#include "platform/Task.h"
 
 #include <functional>
 #include <memory>
@@ -43,6 +44,16 @@ namespace seriallink {
 constexpr int kReplyWaitMs = 2500;  // wait for the first reply byte
 constexpr int kByteWaitMs = 100;    // wait for each further byte of a reply
 constexpr int kIndicatorMs = 20;    // activity-indicator tick
+constexpr int kReplyPollMs = 10;    // an awaited exchange looks for its reply this often
+
+// Send_Command for a run's sequence: the same frame, resends, log, state and time-out path,
+// but the wait for the reply's first byte suspends the sequence (it resumes from the event loop
+// once a byte waits, the port closed, or the limit passed). While it waits the link is held by
+// it: a Send_Command called meanwhile first finishes this exchange, its wait blocking on the
+// same limit, and the sequence resumes with that result (Rx_Buf, Reply_Ok, Cmd_Hex, the retry
+// count and the optional/probe verdicts are its own again; Comm_Fail and the link image are the
+// link's as the later exchange left them). A sequence destroyed while it waits lets the link go.
+coro::Task<> exchange(int len, int mode, int command, int index);
 
 // The port the link uses (frmMDI.CWSerial1). Without one set, a CWSerial of the link's own.
 void setPort(SerialPortBase* port);

@@ -3,6 +3,7 @@
 // the in-memory instrument port, with fake probe ports; the main field and analyzer screens it
 // reaches (unit, sound indicator, RSSI timer) are loaded first, with the RSSI poll stopped.
 #include "FakePorts.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/FrameFixture.h"
 #include "platform/Clock.h"
 #include "platform/ui/controls/VbComboBox.h"
@@ -41,6 +42,14 @@ protected:
         forms::get<frmMain>()->Show();
         clk::advance(10);
         return show(page);
+    }
+
+    // Lets a self-test run of its own (no run on) end: its replies come on the program clock.
+    static void selfTestEnds()
+    {
+        const qint64 t0 = clk::elapsedMs();
+        while (run::owner().runOf(run::Kind::SelfTest) && clk::elapsedMs() - t0 < 10000)
+            clk::advance(10);
     }
 
     // Selects an entry of a list as the operator does (its Change handler runs).

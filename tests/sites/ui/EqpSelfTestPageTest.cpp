@@ -5,6 +5,8 @@
 #include "platform/ui/controls/VbComboBox.h"
 #include "screens/ui/frmMain.h"
 
+#include <QTest>
+
 namespace {
 
 QStringList entries(const VbComboBox* list)
@@ -213,6 +215,7 @@ TEST_F(EqpFixture, SelfTestShowsTheReportBytes)
         eqp->lblrequest(c.label).setCaption("NONE");
         eqp->CWbtnselftest->setValue(true);
         eqp->CWbtnselftest->setValue(false);
+        selfTestEnds();
         if (c.rfOn == 1)
             Self_Test_Service();  // the next measurement step
         EXPECT_EQ(framesOf(0x0B).size(), 2u);
@@ -229,6 +232,7 @@ TEST_F(EqpFixture, SecondLocalOscillatorReplacesTheReverseItems)
     unit.setStatusByte(24, 0);
     unit.setStatusByte(25, 1);
     eqp->CWbtnselftest->setValue(true);
+    selfTestEnds();
     EXPECT_EQ(eqp->lblrequest(10).Caption(), "UNLOCK");
     EXPECT_EQ(eqp->lblrequest(15).Caption(), "PASS");
     EXPECT_EQ(eqp->lblrequest(16).Caption(), "PASS");
@@ -237,6 +241,7 @@ TEST_F(EqpFixture, SecondLocalOscillatorReplacesTheReverseItems)
     eqp->CWbtnselftest->setValue(false);
     G.Dual_Tx = 1;
     eqp->CWbtnselftest->setValue(true);
+    selfTestEnds();
     EXPECT_EQ(eqp->lblrequest(15).Caption(), "PASS");
     EXPECT_EQ(eqp->lblrequest(16).Caption(), "FAIL");
 }
@@ -276,7 +281,36 @@ TEST_F(EqpFixture, AFailedLinkLeavesTheResultsAsTheyWere)
     frmEQPmanager* eqp = show(1);
     unit.injectFault({SimFault::Kind::Silence, -1, 0x0B});
     eqp->CWbtnselftest->setValue(true);
+    selfTestEnds();
     EXPECT_EQ(G.Self_Test_Busy, 0);
     for (int k : {0, 4, 12, 17})
         EXPECT_EQ(eqp->lblrequest(k).Caption(), "NONE") << k;
+}
+
+TEST_F(EqpFixture, SelfTestClickedWithSlowRepliesLeavesTheProgramFreeAndShowsTheReportOnTheirCome)
+{
+    frmEQPmanager* eqp = show(1);
+    unit.setStatusByte(34, 0x01);  // fan 1 fails
+    unit.setReplyDelayMs(400);
+    unit.clearLog();
+    int ticks = 0;
+    PTimer other;
+    other.setInterval(100);
+    other.onTimer = [&] { ++ticks; };
+    const qint64 t0 = clk::elapsedMs();
+    QTest::mouseClick(eqp->CWbtnselftest, Qt::LeftButton, {}, eqp->CWbtnselftest->rect().center());
+    EXPECT_EQ(clk::elapsedMs(), t0) << "the click waited for the unit";
+    EXPECT_TRUE(run::owner().runOf(run::Kind::SelfTest)) << "the self-test run is not on";
+    EXPECT_EQ(eqp->lblrequest(17).Caption(), "NONE");
+
+    selfTestEnds();
+    other.setInterval(0);
+    EXPECT_EQ(run::owner().state(), run::State::Idle);
+    EXPECT_EQ(framesOf(0x0B).size(), 2u);
+    EXPECT_EQ(eqp->lblrequest(17).Caption(), "FAIL");
+    EXPECT_EQ(eqp->lblrequest(20).Caption(), "PASS");
+    // Both replies 400 ms late, one after the other; the program's timers ran meanwhile.
+    EXPECT_GE(clk::elapsedMs() - t0, 800);
+    EXPECT_GE(ticks, 7);
+    EXPECT_TRUE(box.responder.seen.isEmpty());
 }
