@@ -298,8 +298,11 @@ TEST_F(EqpFixture, SelfTestClickedWithSlowRepliesLeavesTheProgramFreeAndShowsThe
     other.setInterval(100);
     other.onTimer = [&] { ++ticks; };
     const qint64 t0 = clk::elapsedMs();
-    QTest::mouseClick(eqp->CWbtnselftest, Qt::LeftButton, {}, eqp->CWbtnselftest->rect().center());
-    EXPECT_EQ(clk::elapsedMs(), t0) << "the click waited for the unit";
+    // The button's own press action (its accessible press, a touch): the main window's other
+    // screens may lie over the page in the fixture's window, which a click by position would hit.
+    eqp->CWbtnselftest->tap();
+    clk::Do_Events();
+    EXPECT_EQ(clk::elapsedMs(), t0) << "the press waited for the unit";
     EXPECT_TRUE(run::owner().runOf(run::Kind::SelfTest)) << "the self-test run is not on";
     EXPECT_EQ(eqp->lblrequest(17).Caption(), "NONE");
 
