@@ -81,11 +81,10 @@ public:
     // the program the active screen's (the analyzer screen's while it is active, else the main
     // field screen's, which hands the switch to the analyzer screen's: a start of the same kind
     // asked inside a start belongs to it). Aging: the touched
-    // screen's aging switch, the analyzer screen's for the client. Distance and Vswr: the
-    // fault-location screen's Start passes its measurement (FaultTouch), which runs here.
+    // screen's aging switch, the analyzer screen's for the client. Distance, Vswr and SelfTest
+    // passed as work run here (the screens start them as awaited sequences, startSequence).
     // A touch (Who::AnalyzerTouch, and FieldTouch for aging) has changed its switch already: its
     // handler passes the switch's work, which runs here (a touch's stop the same).
-    // SelfTest: the equipment manager's report exchange, passed as the work.
     // A run passed as work (Distance, Vswr, SelfTest) reads the owner's stop request between its
     // steps (workStopAsked). A distance or VSWR measurement is starting until it tells the owner
     // its carriers are on (carriersOn), the self-test running at once.
