@@ -18,6 +18,9 @@ namespace {
 
 using run::State;
 
+// A fault-location measurement that ends at once.
+coro::Task<> noWait() { co_return; }
+
 enum class At { Idle, Starting, Running, Stopping, Leaving };
 enum class Request { StartSweep, StartAging, StartDistance, StopRemote, WhenSettled };
 
@@ -131,7 +134,7 @@ protected:
             did = o.start(run::Kind::Aging, run::Who::Remote);
             break;
         case Request::StartDistance:
-            did = o.start(run::Kind::Distance, run::Who::FaultTouch, [] {});
+            did = o.startSequence(run::Kind::Distance, run::Who::FaultTouch, [] { return noWait(); });
             break;
         case Request::StopRemote: {
             const bool before = rf;

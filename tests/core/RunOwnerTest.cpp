@@ -7,15 +7,29 @@
 #include "core/state/ProgramState.h"
 #include "core/state/Leaving.h"
 #include "core/state/RunOwner.h"
+#include "common/TestSupport.h"
+#include "platform/Clock.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
 
+// A stand-in fault-location measurement: its carriers on after 50 ms, then steps of 10 ms until
+// a stop reaches it.
+coro::Task<> carriersOnUntilStopped()
+{
+    co_await clk::after(50);
+    run::owner().carriersOn();
+    while (!run::owner().workStopAsked())
+        co_await clk::after(10);
+}
+
 struct RunOwner : ::testing::Test {
     void SetUp() override { resetProgramState(); }
     void TearDown() override { resetProgramState(); }
+
+    testsupport::Sandbox box;
 
     // The two buttons; each handler records itself, the analyzer screen's with the program's
     // change it found.
@@ -166,18 +180,19 @@ TEST_F(RunOwner, AnnouncesTheRunsStateAndHoldsLeaving)
     EXPECT_FALSE(on);
     EXPECT_EQ(seen, (QStringList{"leaving", "idle", "starting", "running", "leaving", "idle"}));
 
-    // A fault-location measurement runs inside its Start, starting until it says its carriers
-    // are on; its Stop is a request it takes.
+    // A fault-location measurement is an awaited sequence, starting until it says its carriers
+    // are on; its Stop is a request it takes at its next step.
     seen.clear();
     bool stopRequested = false;
-    run::owner().start(run::Kind::Distance, run::Who::FaultTouch, [&] {
-        EXPECT_EQ(run::owner().state(), State::Starting);
-        EXPECT_TRUE(run::owner().settling()) << "a client's line waits for the carriers";
-        run::owner().carriersOn();
-        EXPECT_EQ(run::owner().state(), State::Running);
-        run::owner().stop(run::Why::FaultTouch, [&] { stopRequested = true; });
-        EXPECT_EQ(run::owner().state(), State::Stopping) << "the measurement still ends its pass";
-    });
+    ASSERT_TRUE(run::owner().startSequence(run::Kind::Distance, run::Who::FaultTouch,
+                                           [] { return carriersOnUntilStopped(); }));
+    EXPECT_EQ(run::owner().state(), State::Starting);
+    EXPECT_TRUE(run::owner().settling()) << "a client's line waits for the carriers";
+    clk::advance(100);
+    EXPECT_EQ(run::owner().state(), State::Running);
+    run::owner().stop(run::Why::FaultTouch, [&] { stopRequested = true; });
+    EXPECT_EQ(run::owner().state(), State::Stopping) << "the measurement still ends its pass";
+    clk::advance(100);
     EXPECT_TRUE(stopRequested);
     EXPECT_EQ(run::owner().runKind(), run::Kind::Distance);
     EXPECT_EQ(seen, (QStringList{"starting", "running", "stopping", "idle"}));
@@ -218,22 +233,30 @@ TEST_F(RunOwner, KnowsEveryKindOfRunAndEndsItAtARestartOrTheClose)
         log.clear();
         run::owner().start(run::Kind::Aging, run::Who::Remote);
         EXPECT_TRUE(run::owner().runOn());
-        run::owner().start(run::Kind::Distance, run::Who::FaultTouch, [&] { log << "distance"; });
+        run::owner().startSequence(run::Kind::Distance, run::Who::FaultTouch, [&] {
+            log << "distance";
+            return carriersOnUntilStopped();
+        });
         run::owner().stop(why);
         EXPECT_EQ(log, (QStringList{"aging on", "aging off"})) << "no distance run over the aging run";
         EXPECT_FALSE(run::owner().runOn());
 
         log.clear();
-        run::owner().start(run::Kind::Vswr, run::Who::FaultTouch, [&] {
+        run::owner().startSequence(run::Kind::Vswr, run::Who::FaultTouch, [&] {
             log << "vswr";
-            run::owner().start(run::Kind::Measure, run::Who::Remote);
-            run::owner().start(run::Kind::SelfTest, run::Who::Program, [&] { log << "self-test"; });
-            EXPECT_TRUE(run::owner().runOn());
-            EXPECT_FALSE(run::owner().workStopAsked());
-            run::owner().stop(why);
-            if (run::owner().workStopAsked())
-                log << "stop asked";
+            return carriersOnUntilStopped();
         });
+        run::owner().start(run::Kind::Measure, run::Who::Remote);
+        run::owner().startSequence(run::Kind::SelfTest, run::Who::Program, [&] {
+            log << "self-test";
+            return carriersOnUntilStopped();
+        });
+        EXPECT_TRUE(run::owner().runOn());
+        EXPECT_FALSE(run::owner().workStopAsked());
+        run::owner().stop(why);
+        if (run::owner().workStopAsked())
+            log << "stop asked";
+        clk::advance(100);
         EXPECT_EQ(log, (QStringList{"vswr", "stop asked"})) << "nothing else starts during the measurement";
         EXPECT_FALSE(run::owner().workStopAsked()) << "the request ends with its run";
         EXPECT_FALSE(run::owner().runOn());

@@ -121,6 +121,10 @@ bool Owner::mayStart(Kind what) const
 
 bool Owner::start(Kind what, Who who, const std::function<void()>& work)
 {
+    // The distance and VSWR measurements and the self-test are awaited sequences
+    // (startSequence): none runs inside this call.
+    if (what == Kind::Distance || what == Kind::Vswr || what == Kind::SelfTest)
+        return false;
     // A start of the kind under way, asked inside its start, belongs to it: the switch it set
     // hands over to another (the field screen's RF state to the analyzer screen's switch, the
     // analyzer screen's aging button to the field screen's).
@@ -130,21 +134,6 @@ bool Owner::start(Kind what, Who who, const std::function<void()>& work)
     if (!sameStart && m_state != State::Idle && idle())
         announce(State::Idle);
     ++m_depth;
-    if (what == Kind::Distance || what == Kind::Vswr || what == Kind::SelfTest) {
-        // A distance or VSWR measurement starts its carriers first (carriersOn() once they are
-        // on); the self-test has none.
-        begin(what, what == Kind::SelfTest ? State::Running : State::Starting);
-        m_workRun = true;
-        m_workStop = false;
-        if (work)
-            work();
-        m_workRun = false;
-        m_workStop = false;
-        --m_depth;
-        settle();
-        runSettled();
-        return true;
-    }
     // A touch has changed its switch already: its work runs. The field screen's RF press sets
     // its hidden RF state, whose work hands over to the analyzer screen's switch.
     const bool aging = what == Kind::Aging;

@@ -82,12 +82,9 @@ public:
     // field screen's, which hands the switch to the analyzer screen's: a start of the same kind
     // asked inside a start belongs to it). Aging: the touched
     // screen's aging switch, the analyzer screen's for the client. Distance, Vswr and SelfTest
-    // passed as work run here (the screens start them as awaited sequences, startSequence).
+    // are awaited sequences (startSequence): start() refuses them.
     // A touch (Who::AnalyzerTouch, and FieldTouch for aging) has changed its switch already: its
     // handler passes the switch's work, which runs here (a touch's stop the same).
-    // A run passed as work (Distance, Vswr, SelfTest) reads the owner's stop request between its
-    // steps (workStopAsked). A distance or VSWR measurement is starting until it tells the owner
-    // its carriers are on (carriersOn), the self-test running at once.
     // The run's loop runs inside this call: the state turns idle only once the outermost start or
     // stop has returned and nothing is on, so nothing starts inside a run's event passes.
     bool start(Kind what, Who who, const std::function<void()>& work = {});
@@ -147,7 +144,7 @@ public:
     Kind runKind() const { return m_kind; }
     // A run of this kind is on.
     bool runOf(Kind k) const { return runOn() && m_kind == k; }
-    // The stop asked of a run passed as work (a fault-location measurement, the self-test): its
+    // The stop asked of an awaited sequence (a fault-location measurement, the self-test): its
     // screen's Stop, a restart, the close, a broken link, the reverse alarm. The run reads it
     // between its steps and sends its closing frames; the next start clears it.
     bool workStopAsked() const { return m_workStop; }
@@ -248,7 +245,7 @@ private:
     void begin(Kind what, State s);
     // The gate of a start that is not the hand-over of the start under way.
     bool mayStart(Kind what) const;
-    // Something is on, whatever the state says: a switch, the carriers, a run passed as work.
+    // Something is on, whatever the state says: a switch, the carriers, an awaited sequence.
     bool anyOn() const;
     // No run is on, starting or stopping.
     bool idle() const;
@@ -268,12 +265,12 @@ private:
     Switches m_sw;
     void endEveryKind();
     void askWorkStop();
-    // A run passed as work (fault-location measurements, the self-test) is running.
+    // An awaited sequence (fault-location measurements, the self-test) is running.
     bool m_workRun = false;
     bool m_sweepRunning = false;
     bool m_sweepEndNow = false;
     std::function<void()> m_endMessage;
-    bool m_workStop = false;  // a stop was asked of the run passed as work
+    bool m_workStop = false;  // a stop was asked of the awaited sequence
     bool m_rfStop = false;    // a stop was asked of the RF run
     // Starts and stops under way (nested in each other's event passes): idle only at none.
     int m_depth = 0;
