@@ -5,11 +5,12 @@
 #include "core/state/Globals.h"
 #include "core/state/Leaving.h"
 #include "core/state/RunOwner.h"
-#include "core/util/Delay.h"
 #include "core/util/MessageBox.h"
 #include "engine/CarriersOn.h"
+#include "platform/Clock.h"
 #include "platform/VbNum.h"
 
+#include <cmath>
 #include <optional>
 
 namespace engine {
@@ -20,30 +21,42 @@ namespace {
 constexpr int kAgingLevel = 350;
 constexpr int kAgingBandwidth = 2;
 
-void endRun() { run::owner().stop(run::Why::AgingEnd); }
+bool stopAsked() { return run::owner().workStopAsked(); }
 
-// The run's switch set (the nested start runs from it), its timers started, and the checks a
-// start passes; false when no run goes on.
-bool startAllowed(RunFace& face)
+// One of the sequence's awaited waits: the sequence is off the call stack while it lasts.
+template <class T>
+coro::Task<T> waiting(coro::Task<T> wait)
 {
-    face.setAgingSwitch(true);
-    // The nested start through the main field screen's button failed and stopped the run.
-    if (!face.agingSwitchOn())
-        return false;
-    // Started once: the nested start has them running already, and the clock keeps its beat.
-    face.agingTimers(true);
+    run::owner().sequenceWaits(true);
+    T value = co_await wait;
+    run::owner().sequenceWaits(false);
+    co_return value;
+}
 
-    // A restart or a close under way: no run starts (the release ends what the nested start
-    // began, with its off frames).
-    if (!leaving::mayStart()) {
-        endRun();
+// A pause of the start, as long as Delay_Sec's (strictly past its length), awaited; a stop
+// request ends it at once, so the off frames do not wait for its end. False when it ended so.
+coro::Task<bool> startPause(float seconds)
+{
+    const qint64 ms = static_cast<qint64>(std::floor(static_cast<double>(seconds) * 1000.0)) + 1;
+    co_await run::owner().stopRequest().orAfter(ms);
+    co_return !stopAsked();
+}
+
+// The checks a start's pass makes; false when no run goes on. A refusal's message is raised
+// while the run starts: it waits until the run is off (messagebox), so it comes after the off
+// frames and holds no client's line.
+bool passAllowed(RunFace& face)
+{
+    if (stopAsked())
         return false;
-    }
+    // Started once: the first pass has them running already, and the clock keeps its beat.
+    face.agingTimers(true);
+    // A restart or a close under way: no run starts.
+    if (!leaving::mayStart())
+        return false;
     // A link with no reply to its last exchange, or one that reported a failure and would send
-    // nothing: no start on it. The nested start may have switched the carriers on: the run ends
-    // (its stop sends the off frames) before the message waits for a person.
+    // nothing: no start on it.
     if (const std::optional<StartRefusal> r = Link_Start_Refusal()) {
-        endRun();
         Message_Box(r->text, r->style, r->title);
         return false;
     }
@@ -61,35 +74,38 @@ void showStarting(RunFace& face)
 }
 
 // No reply to the start, the ALC or the previous exchange, or a reported frame error (the link
-// would send nothing more): the run ends. Waits, pauses and messages process events: the aging
-// timer or the remote command may end the run meanwhile, and then nothing more is sent.
-bool agingReplied(RunFace& face)
+// would send nothing more), or a stop asked meanwhile: the run ends.
+coro::Task<bool> agingReplied()
 {
-    if (!face.agingSwitchOn())
-        return false;
-    if (Wait_Reply() && G.Comm_Fail != 1 && face.agingSwitchOn())
-        return true;
-    if (face.agingSwitchOn())
-        endRun();
-    return false;
+    if (stopAsked())
+        co_return false;
+    coro::Task<bool> reply = waiting(replied());
+    const bool ok = co_await reply;
+    co_return ok && G.Comm_Fail != 1 && !stopAsked();
 }
 
 // The aging start's road through the carriers-on frames: ALC off, bandwidth index 2, both
 // carriers at 35.0 dBm without the level offset; a reply that does not come ends the run, and
-// nothing more is sent once it has ended. A restart or a close decided before any further frame
-// ends it there (a signal's close is decided first: its stop releases the aging buttons).
+// nothing more is sent once a stop was asked. A restart or a close decided before any further
+// frame ends it there (a signal's close is decided first: it asks the run to stop).
 class AgingRoad : public CarrierRoad {
 public:
     explicit AgingRoad(RunFace& face) : m_face(face) {}
-    StartEnd replied() override { return ended(!agingReplied(m_face)); }
+    coro::Task<StartEnd> replied() override
+    {
+        coro::Task<bool> reply = agingReplied();
+        const bool ok = co_await reply;
+        co_return ended(!ok);
+    }
+    coro::Task<> pause(float seconds) override
+    {
+        coro::Task<bool> paused = waiting(startPause(seconds));
+        co_await paused;
+    }
     StartEnd nextFrame() override
     {
         const bool goesOn = leaving::startGoesOn();
-        if (!m_face.agingSwitchOn())
-            return ended(true);
-        if (!goesOn)
-            endRun();
-        return ended(!goesOn);
+        return ended(!goesOn || stopAsked());
     }
     int alc() override { return 0; }
     int bandwidth() override { return kAgingBandwidth; }
@@ -116,6 +132,28 @@ private:
     std::optional<bool> m_sweep;
 };
 
+// One pass of the start: its checks, the carriers' frames, their reply and 1.3 s; then the aging
+// buttons usable (the run can be stopped). False when the run ends instead.
+coro::Task<bool> startPass(RunFace& face)
+{
+    if (!passAllowed(face))
+        co_return false;
+    showStarting(face);
+    AgingRoad road(face);
+    coro::Task<StartEnd> frames = sendCarriersOn(face, road);
+    if (const StartEnd e = co_await frames)
+        co_return false;
+    // The carriers' frames failed on the way: some may be on, the rest were never sent.
+    coro::Task<bool> reply = agingReplied();
+    if (!co_await reply)
+        co_return false;
+    coro::Task<bool> settled = waiting(startPause(1.3f));
+    if (!co_await settled || !face.present())
+        co_return false;
+    face.agingButtonsEnabled(true);
+    co_return true;
+}
+
 void showStopped(RunFace& face)
 {
     face.showPower(false);
@@ -128,47 +166,46 @@ void showStopped(RunFace& face)
         face.rssiPoll(true);
 }
 
+// One pass of the stop. A link that fails on the way skips the frames still to come but the
+// HPA-off ones (Send_Rf_Off_Frames); the screens come back in every case. False when the screens
+// went meanwhile.
+bool stopPass(RunFace& face)
+{
+    face.navigationEnabled(true);
+    if (!face.present())
+        return false;
+    face.agingTimers(false);
+    face.runButtonsEnabled(false);
+    Send_Rf_Off_Frames();
+    if (!face.present())
+        return false;
+    showStopped(face);
+    run::owner().carriersOff();
+    return true;
+}
+
 } // namespace
 
-void agingStart(RunFace& face)
+coro::Task<> agingRun(RunFace& face, bool twice)
 {
     face.navigationEnabled(false);
     face.runButtonsEnabled(false);
-    if (!startAllowed(face))
-        return;
-    showStarting(face);
-
-    // A link message raised by the start (a lost reply, a frame error) waits until a failed
-    // start's stop has switched the carriers off.
-    messagebox::Hold hold;
-    AgingRoad road(face);
-    if (sendCarriersOn(face, road))
-        return;
-    // The carriers' frames failed on the way: some may be on, the rest were never sent.
-    if (!agingReplied(face))
-        return;
-    Delay_Sec(1.3f);
-    if (!face.agingSwitchOn())
-        return;
-    // The run can be stopped now.
-    face.agingButtonsEnabled(true);
-    run::owner().carriersOn();
-}
-
-void agingStop(RunFace& face)
-{
-    face.navigationEnabled(true);
-    face.setAgingSwitch(false);
-    if (!face.present())
-        return;
-    face.agingTimers(false);
-    face.runButtonsEnabled(false);
-
-    Send_Rf_Off_Frames();
-    if (!face.present())
-        return;
-    showStopped(face);
-    run::owner().carriersOff();
+    const int passes = twice ? 2 : 1;
+    bool on = true;
+    for (int pass = 0; on && pass < passes; ++pass) {
+        coro::Task<bool> started = startPass(face);
+        on = co_await started;
+    }
+    if (on) {
+        run::owner().carriersOn();
+        // The run: nothing is measured; the clock and the blink are the screens' timers.
+        run::owner().sequenceWaits(true);
+        co_await run::owner().stopRequest();
+        run::owner().sequenceWaits(false);
+    }
+    for (int pass = 0; pass < passes; ++pass)
+        if (!stopPass(face))
+            co_return;
 }
 
 } // namespace engine

@@ -1,24 +1,23 @@
 #pragma once
-// The aging run's start and stop sequences: both carriers on at 35.0 dBm with ALC off and
-// receiver bandwidth index 2, while both measurement screens are locked; nothing is measured.
-// The aging buttons start and stop it through the run's owner (frmMain::Aging_RF_Switch).
+// The aging run: both carriers on at 35.0 dBm with ALC off and receiver bandwidth index 2, while
+// both measurement screens are locked; nothing is measured. It is one awaited sequence the run's
+// owner drives (run::Owner::startSequence): its start, the run until a stop is asked of it (its
+// buttons, its time limit, the client, a restart, the close, a broken link, an RF start's
+// hand-over), then its stop. The aging buttons only ask the owner and show what it announces.
 //
-// Setting the main field screen's aging button (as the program's own change) runs its handler,
-// which calls Aging_RF_Switch again: a run started or stopped from the analyzer's button, the
-// remote command or the aging timer runs its sequence once more, nested, and sends its commands
-// twice.
+// A run started through the analyzer screen's button or by the client goes through both screens'
+// buttons: its start sends the carriers-on frames twice, and its stop the off frames twice. One
+// started on the main field screen sends each once.
 //
-// Every way a run ends goes through the stop sequence, and the stop sequence always gives the
-// screens back, whatever happens to its frames.
+// Every way a run ends goes through the stop, and the stop always gives the screens back,
+// whatever happens to its frames.
 #include "engine/RunFace.h"
+#include "platform/Task.h"
 
 namespace engine {
 
-// The start; every failure ends the run through the aging buttons (the stop sequence).
-void agingStart(RunFace& face);
-// The stop. A link that fails on the way skips the frames still to come but the HPA-off ones
-// (Send_Rf_Off_Frames); the screens come back in every case. An RF start over the run ends it
-// here first (the run owner's hand-over), with the same frames, before the RF start sends its own.
-void agingStop(RunFace& face);
+// The whole run against `face`, which lives as long as the sequence. `twice`: the start's and
+// the stop's frames are sent twice.
+coro::Task<> agingRun(RunFace& face, bool twice);
 
 } // namespace engine

@@ -3,67 +3,75 @@
 #include "core/link/RfCommands.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
-#include "core/util/Delay.h"
 
 namespace engine {
 
 namespace {
 
 // The previous exchange's reply, then whatever ended the start since.
-StartEnd replied(CarrierRoad& road)
+coro::Task<StartEnd> replied(CarrierRoad& road)
 {
-    if (StartEnd e = road.replied())
-        return e;
-    return road.nextFrame();
+    coro::Task<StartEnd> reply = road.replied();
+    if (StartEnd e = co_await reply)
+        co_return e;
+    co_return road.nextFrame();
 }
 
-StartEnd carrierFrames(RunFace& face, CarrierRoad& road, int k)
+coro::Task<StartEnd> carrierFrames(RunFace& face, CarrierRoad& road, int k)
 {
     const CarrierLevel level = road.level(k);
     if (!road.keepsFrequencies()) {
         if (const Trap e = road.putWord(face.carrierFrequency(k) * 10.0))
-            return Checked<bool>{false, e};
+            co_return Checked<bool>{false, e};
         if (StartEnd e = road.nextFrame())
-            return e;
+            co_return e;
         Send_Command(7, 0, rfcmd::Frequency, k);
     }
     if (level.hpaOn) {
         if (StartEnd e = road.nextFrame())
-            return e;
+            co_return e;
         Send_Byte_Command(rfcmd::Path, k, 0);
-        Delay_Sec(0.2f);
+        coro::Task<> paused = road.pause(0.2f);
+        co_await paused;
         if (StartEnd e = road.nextFrame())
-            return e;
+            co_return e;
         Send_Byte_Command(rfcmd::Hpa, k, 1);
     }
     if (const Trap e = road.putWord(level.word))
-        return Checked<bool>{false, e};
+        co_return Checked<bool>{false, e};
     if (StartEnd e = road.nextFrame())
-        return e;
+        co_return e;
     Send_Command(7, 0, rfcmd::Level, k);
     road.levelSent();
-    return std::nullopt;
+    co_return std::nullopt;
 }
 
 } // namespace
 
-StartEnd sendCarriersOn(RunFace& face, CarrierRoad& road)
+// Each step's task is named before it is awaited: awaited as a temporary in a condition, GCC 12
+// destroys its frame twice.
+coro::Task<StartEnd> sendCarriersOn(RunFace& face, CarrierRoad& road)
 {
-    if (StartEnd e = replied(road))
-        return e;
+    coro::Task<StartEnd> first = replied(road);
+    if (StartEnd e = co_await first)
+        co_return e;
     Send_Byte_Command(rfcmd::Start, 0, 0);
     road.startSent();
-    if (StartEnd e = replied(road))
-        return e;
+    coro::Task<StartEnd> second = replied(road);
+    if (StartEnd e = co_await second)
+        co_return e;
     Send_Byte_Command(rfcmd::Alc, 0, road.alc());
     road.alcSent();
-    if (StartEnd e = replied(road))
-        return e;
+    coro::Task<StartEnd> third = replied(road);
+    if (StartEnd e = co_await third)
+        co_return e;
     Send_Byte_Command(rfcmd::Bandwidth, 0, road.bandwidth());
-    for (int k = 1; k <= 2; ++k)
-        if (StartEnd e = carrierFrames(face, road, k))
-            return e;
-    return std::nullopt;
+    for (int k = 1; k <= 2; ++k) {
+        coro::Task<StartEnd> frames = carrierFrames(face, road, k);
+        if (StartEnd e = co_await frames)
+            co_return e;
+    }
+    co_return std::nullopt;
 }
 
 } // namespace engine

@@ -4,9 +4,11 @@
 // them in sweep mode), path 0x05, 0.2 s, HPA on 0x02 and level 0x03; the road's nextFrame()
 // before each of them. What differs between the
 // starts (the values sent, the waits and checks between the frames, what the screens show on
-// the way) is the start's road.
+// the way) is the start's road. The frames are a task: a road whose waits are awaited (the aging
+// run's) suspends it there; the RF switch's road waits in its own calls and runs it through.
 #include "engine/RunError.h"
 #include "engine/RunFace.h"
+#include "platform/Task.h"
 
 #include <optional>
 
@@ -26,7 +28,9 @@ public:
     virtual ~CarrierRoad() = default;
     // Before the start, ALC and bandwidth frames: the previous exchange's reply and the
     // start's checks.
-    virtual StartEnd replied() = 0;
+    virtual coro::Task<StartEnd> replied() = 0;
+    // The 0.2 s between a carrier's path and HPA-on frames.
+    virtual coro::Task<> pause(float seconds) = 0;
     // Before every further frame (the start, ALC and bandwidth frames after replied(), each
     // carrier's frequency, path, HPA-on and level frames): a stop, a restart or a close decided
     // since the last frame ends the start there (leaving::startGoesOn), so no carrier frame
@@ -49,6 +53,6 @@ public:
 
 // The frames, each carrier's frequency read from the face as its frames begin; nullopt when
 // all are out.
-StartEnd sendCarriersOn(RunFace& face, CarrierRoad& road);
+coro::Task<StartEnd> sendCarriersOn(RunFace& face, CarrierRoad& road);
 
 } // namespace engine

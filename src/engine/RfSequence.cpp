@@ -50,15 +50,22 @@ bool levelsInRange(RunFace& face, double offset)
 // stands, the receiver bandwidth in use, each carrier at its level set plus the level offset; a
 // carrier without a level gets no path and HPA frames. A reply that does not come abandons the
 // start; a stop served in a wait ends it with nothing more sent; a restart or a close decided
-// before any further frame abandons it there. A word that does not fit is a run-time error.
+// before any further frame abandons it there. A word that does not fit is a run-time error. Its
+// waits are its own calls' event passes (the start runs inside the switch's call): the frames'
+// task never suspends.
 class RfRoad : public CarrierRoad {
 public:
     RfRoad(RunFace& face, double offset) : m_face(face), m_offset(offset) {}
-    StartEnd replied() override
+    coro::Task<StartEnd> replied() override
     {
         if (!Wait_Reply())
-            return abandoned(m_face);
-        return std::nullopt;
+            co_return abandoned(m_face);
+        co_return std::nullopt;
+    }
+    coro::Task<> pause(float seconds) override
+    {
+        Delay_Sec(seconds);
+        co_return;
     }
     StartEnd nextFrame() override
     {
@@ -95,7 +102,7 @@ Checked<bool> rfOnSequence(RunFace& face)
     if (!levelsInRange(face, offset))
         return {false, std::nullopt};
     RfRoad road(face, offset);
-    if (const StartEnd e = sendCarriersOn(face, road))
+    if (const StartEnd e = coro::waitFor(sendCarriersOn(face, road)))
         return *e;
     Delay_Sec(1.3f);
     if (!face.analyzerPresent())

@@ -25,8 +25,6 @@ public:
     virtual bool sweepMode() const = 0;
     // The parameter editor's carrier frequency k (CWeditfreq(k), 1 or 2), MHz.
     virtual double carrierFrequency(int k) const = 0;
-    // The main field screen's aging button is on (and both screens there).
-    virtual bool agingSwitchOn() const = 0;
     // The analyzer's RF switch (CWbtngen) is on (and the analyzer screen there).
     virtual bool rfSwitchOn() const = 0;
     // The parameter editor's level offset (CWeditoffset(1)), dB.
@@ -37,9 +35,6 @@ public:
     virtual bool rampPlanned() const = 0;
 
     // ---- What a sequence shows ----
-    // The main field screen's aging button set as the program's own change: its handler runs
-    // at once (the aging run's nested start or stop).
-    virtual void setAgingSwitch(bool on) = 0;
     // The aging run's timers: on, the "RF ON" blink of both screens and the aging clock, each
     // started unless running; off, all three stopped and "RF ON" hidden.
     virtual void agingTimers(bool on) = 0;

@@ -259,18 +259,65 @@ void setReal()
 
 bool isVirtual() { return state().virtualMode; }
 
+void atNextPass(QObject* waker, std::function<void()> f)
+{
+    if (isVirtual())
+        state().soon.push_back({waker, std::move(f)});
+    else
+        QMetaObject::invokeMethod(waker, std::move(f), Qt::QueuedConnection);
+}
+
 After::~After() = default;
+
+Wake::~Wake() = default;
+
+void Wake::set()
+{
+    if (m_set)
+        return;
+    m_set = true;
+    if (!m_waiting)
+        return;
+    m_waker = std::make_unique<QObject>();
+    atNextPass(m_waker.get(), [this] {
+        const std::coroutine_handle<> h = std::exchange(m_waiting, {});
+        if (h)
+            h.resume();
+    });
+}
+
+Wake::OrAfter::~OrAfter() = default;
+
+void Wake::OrAfter::await_suspend(std::coroutine_handle<> h)
+{
+    m_wake->m_waiting = h;
+    auto* t = new PTimer;
+    m_timer.reset(t);
+    Wake* wake = m_wake;
+    t->onTimer = [t, wake] {
+        // Once: the coroutine may end and destroy this timer while it runs on. The wake's own
+        // resumption, should it be pending, finds nothing waiting.
+        t->setEnabled(false);
+        const std::coroutine_handle<> waiting = std::exchange(wake->m_waiting, {});
+        if (waiting)
+            waiting.resume();
+    };
+    t->setInterval(static_cast<int>(std::clamp<qint64>(m_ms, 1, std::numeric_limits<int>::max())));
+}
+
+void Wake::reset()
+{
+    m_set = false;
+    m_waiting = {};
+    m_waker.reset();
+}
 
 void After::await_suspend(std::coroutine_handle<> h)
 {
     if (m_ms <= 0) {
-        // The next pass of whichever loop runs, dropped with its waker: a queued call, or on the
-        // virtual clock the next pass's turn before its timers.
+        // The next pass of whichever loop runs, dropped with its waker.
         m_waker = std::make_unique<QObject>();
-        if (isVirtual())
-            state().soon.push_back({m_waker.get(), [h] { h.resume(); }});
-        else
-            QMetaObject::invokeMethod(m_waker.get(), [h] { h.resume(); }, Qt::QueuedConnection);
+        atNextPass(m_waker.get(), [h] { h.resume(); });
         return;
     }
     auto* t = new PTimer;

@@ -55,6 +55,57 @@ private:
 };
 inline After after(qint64 ms) { return After(ms); }
 
+// A wait that another part of the program ends (`co_await wake`): set() resumes the sequence
+// waiting on it at the event loop's next pass, never inside the call that set it. Set before the
+// wait, the wait does not suspend. One sequence waits at a time; destroying or resetting the wake
+// drops a resumption still to come.
+class Wake {
+public:
+    Wake() = default;
+    ~Wake();
+    Wake(const Wake&) = delete;
+    Wake& operator=(const Wake&) = delete;
+
+    struct Waiter {
+        Wake* wake;
+        bool await_ready() const noexcept { return wake->m_set; }
+        void await_suspend(std::coroutine_handle<> h) const noexcept { wake->m_waiting = h; }
+        void await_resume() const noexcept {}
+    };
+    Waiter operator co_await() noexcept { return Waiter{this}; }
+    // The wait for the wake or for ms on the program clock, whichever comes first
+    // (`co_await wake.orAfter(ms)`).
+    class OrAfter {
+    public:
+        OrAfter(Wake* wake, qint64 ms) : m_wake(wake), m_ms(ms) {}
+        ~OrAfter();
+        OrAfter(OrAfter&&) = default;
+        bool await_ready() const noexcept { return m_wake->m_set; }
+        void await_suspend(std::coroutine_handle<> h);
+        void await_resume() const noexcept {}
+
+    private:
+        Wake* m_wake;
+        qint64 m_ms;
+        std::unique_ptr<QObject> m_timer;
+    };
+    OrAfter orAfter(qint64 ms) { return OrAfter(this, ms); }
+
+    void set();
+    bool isSet() const { return m_set; }
+    // Not set, nothing waiting, no resumption pending.
+    void reset();
+
+private:
+    bool m_set = false;
+    std::coroutine_handle<> m_waiting;
+    std::unique_ptr<QObject> m_waker;
+};
+
+// The next pass of whichever loop runs calls `f`, unless `waker` is gone by then: a queued call,
+// or on the virtual clock the next pass's turn before its timers.
+void atNextPass(QObject* waker, std::function<void()> f);
+
 // One event pass of a plain call that waits for something a coroutine or a timer will do: on
 // the real clock it sleeps until the next event (at most ms), on the virtual clock it moves the
 // time on to the next timer due within ms (or by ms when none is), firing it.

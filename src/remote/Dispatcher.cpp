@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <QPointer>
 #include <QTimer>
 
 namespace remote {
@@ -28,10 +29,11 @@ struct Dispatcher::Session {
     bool closed = false;
     bool running = false;       // a command runs and its reply is not written yet
     bool waitCapture = false;   // the reply is a capture transfer still to come
+    bool waitSettled = false;   // the reply comes once the run is on or off
     Run* waitRun = nullptr;     // SET RF OFF: the reply is this run's closing "1"
     bool scheduled = false;
     std::unique_ptr<Transfer> transfer;  // rows still being sent
-    bool blocked() const { return closed || running || waitCapture || waitRun || transfer; }
+    bool blocked() const { return closed || running || waitCapture || waitSettled || waitRun || transfer; }
 };
 
 // The SET RF ON command while its run lasts (one at a time: a run starts only with none on).
@@ -88,6 +90,25 @@ public:
                 s->waitCapture = false;
                 d->schedule(s);
             }
+        });
+    }
+    void replyOnceSettled(const std::function<QString()>& text) override
+    {
+        if (!run::owner().settling()) {
+            reply(text());
+            return;
+        }
+        m_s->waitSettled = true;
+        std::weak_ptr<Session> w = m_s;
+        Dispatcher* d = &m_d;
+        const QPointer<QObject> alive = m_d.m_ctx.get();
+        run::owner().whenSettled([alive, d, w, text] {
+            const std::shared_ptr<Session> s = w.lock();
+            if (!alive || !s)
+                return;
+            s->waitSettled = false;
+            d->write(*s, textfile::toCp1252(text()) + "\r\n");
+            d->schedule(s);
         });
     }
     void replyRows(const RowSnapshot& rows, const QString& closing) override

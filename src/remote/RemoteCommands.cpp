@@ -265,12 +265,18 @@ void setAging(const Cmd& c)
     if (on < 0)
         return c.fail(QString::fromLatin1(kAgingParameterError));
     programChange([&] { c.t.setAging(on == 1); });
-    // ON answers "1" only once the run has switched the carriers on; a start that failed (no
+    // The run's start and stop go on from the event loop: the answer comes once the run is on or
+    // off. ON answers "1" only once the run has switched the carriers on; a start that failed (no
     // reply, a link that reported a failure, a band mismatch) has ended the run again, its
-    // cause waiting in GET MSG.
-    if (on == 1 && !c.t.agingSwitchOn())
-        return c.fail(QString::fromLatin1(kAgingOnFailed));
-    c.ok();
+    // cause waiting in GET MSG. OFF answers once the off frames are out.
+    const RemoteTarget& target = c.t;
+    c.io.replyOnceSettled([&target, on] {
+        if (on == 1 && !target.agingSwitchOn()) {
+            G.Remote_Err = QString::fromLatin1(kAgingOnFailed);
+            return QStringLiteral("0");
+        }
+        return QStringLiteral("1");
+    });
 }
 
 void setCapture(const Cmd& c)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace remote {
 
 // How a command answers and waits. The session that runs the command implements it.
@@ -31,6 +33,9 @@ public:
     virtual bool awaitRunEnd() = 0;
     // The reply is the capture transfer; the next command waits for it.
     virtual void awaitCapture() = 0;
+    // The reply once the run that starts or stops is on or off (run::Owner::whenSettled): the
+    // text is made then, and the next command waits for it. Here at once.
+    virtual void replyOnceSettled(const std::function<QString()>& text) { reply(text()); }
     // A reply line per row, in order, then `closing`. Here all at once; a client's session
     // sends them in pieces from the event loop, and its next command waits for the last line.
     virtual void replyRows(const RowSnapshot& rows, const QString& closing);

@@ -1,6 +1,7 @@
 // The shared command senders and the status report, against the simulated RF unit.
 #include "LinkFixture.h"
 
+#include "common/StandInAging.h"
 #include "core/state/RunOwner.h"
 #include "platform/Clock.h"
 
@@ -183,9 +184,7 @@ TEST_F(RfCommands, SelfTestReadShowsTheSecondReport)
     G.Tx_Data[6] = 0x01;
     G.Tx_Data[7] = 0xAE;  // 43.0 dBm
     Send_Command(7, 0, 0x03, 1);
-    run::Switches s;
-    s.agingAnalyzer.on = [] { return true; };
-    run::owner().setSwitches(std::move(s));
+    testsupport::startAging();
     Self_Test_Read();
     EXPECT_NEAR(labels[0].toDouble(), 43.0, 0.11);
     EXPECT_EQ(labels[2], "ON");

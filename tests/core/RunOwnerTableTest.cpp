@@ -8,6 +8,7 @@
 #include "core/state/Leaving.h"
 #include "core/state/ProgramState.h"
 #include "core/state/RunOwner.h"
+#include "common/StandInAging.h"
 
 #include <gtest/gtest.h>
 
@@ -109,8 +110,6 @@ protected:
             hold(At::Stopping);
             run::owner().carriersOff();
         };
-        s.agingAnalyzer.on = [this] { return aging; };
-        s.agingAnalyzer.set = [this](bool on) { aging = on; };
         run::owner().setSwitches(std::move(s));
     }
     void TearDown() override { resetProgramState(); }
@@ -131,7 +130,7 @@ protected:
             did = o.start(run::Kind::Sweep, run::Who::Remote);
             break;
         case Request::StartAging:
-            did = o.start(run::Kind::Aging, run::Who::Remote);
+            did = testsupport::startAging();
             break;
         case Request::StartDistance:
             did = o.startSequence(run::Kind::Distance, run::Who::FaultTouch, [] { return noWait(); });
@@ -151,7 +150,6 @@ protected:
     }
 
     bool rf = false;
-    bool aging = false;
     bool asked = false;
     bool did = false;
     int settledRuns = 0;
@@ -189,7 +187,7 @@ TEST_P(RunOwnerTable, AnswersTheRequestAsTheStateDecides)
     o.stop(run::Why::Close);
     o.stop(run::Why::AgingEnd);
     EXPECT_FALSE(rf);
-    EXPECT_FALSE(aging);
+    EXPECT_FALSE(o.sequenceOn());
     EXPECT_EQ(o.state(), State::Idle);
     EXPECT_FALSE(o.settling());
     if (c.request == Request::WhenSettled) {

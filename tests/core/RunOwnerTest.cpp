@@ -7,6 +7,7 @@
 #include "core/state/ProgramState.h"
 #include "core/state/Leaving.h"
 #include "core/state/RunOwner.h"
+#include "common/StandInAging.h"
 #include "common/TestSupport.h"
 #include "platform/Clock.h"
 
@@ -206,8 +207,6 @@ TEST_F(RunOwner, KnowsEveryKindOfRunAndEndsItAtARestartOrTheClose)
 {
     QStringList log;
     bool rf = false;
-    bool agingA = false;
-    bool agingF = false;
     run::Switches s;
     s.analyzer.on = [&] { return rf; };
     s.analyzer.set = [&](bool v) {
@@ -216,22 +215,13 @@ TEST_F(RunOwner, KnowsEveryKindOfRunAndEndsItAtARestartOrTheClose)
         rf = v;
         log << (v ? "rf on" : "rf off");
     };
-    s.agingAnalyzer.on = [&] { return agingA; };
-    s.agingAnalyzer.set = [&](bool v) {
-        if (v == agingA)
-            return;
-        agingA = v;
-        log << (v ? "aging on" : "aging off");
-    };
-    s.agingField.on = [&] { return agingF; };
-    s.agingField.set = [&](bool v) { agingF = v; };
     run::owner().setSwitches(s);
     G.Analyzer_On = 1;
 
     for (const run::Why why : {run::Why::Restart, run::Why::Close}) {
         SCOPED_TRACE(why == run::Why::Restart ? "restart" : "close");
         log.clear();
-        run::owner().start(run::Kind::Aging, run::Who::Remote);
+        EXPECT_TRUE(testsupport::startAging(&log));
         EXPECT_TRUE(run::owner().runOn());
         run::owner().startSequence(run::Kind::Distance, run::Who::FaultTouch, [&] {
             log << "distance";
@@ -264,12 +254,12 @@ TEST_F(RunOwner, KnowsEveryKindOfRunAndEndsItAtARestartOrTheClose)
 
     // The hand-over: the aging run's stop, then the RF start.
     log.clear();
-    run::owner().start(run::Kind::Aging, run::Who::Remote);
+    testsupport::startAging(&log);
     run::owner().start(run::Kind::Measure, run::Who::Remote);
     EXPECT_EQ(log, (QStringList{"aging on", "aging off", "rf on"}));
     // An aging run is refused while RF is on.
-    run::owner().start(run::Kind::Aging, run::Who::Remote);
-    EXPECT_FALSE(agingA);
+    EXPECT_FALSE(testsupport::startAging(&log));
+    EXPECT_FALSE(run::owner().agingOn());
     run::owner().stop(run::Why::Restart);
     EXPECT_FALSE(rf);
 }

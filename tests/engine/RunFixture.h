@@ -72,13 +72,11 @@ public:
     bool analyzerPresent() const override { return true; }
     bool sweepMode() const override { return sweep; }
     double carrierFrequency(int k) const override { return carriers[static_cast<std::size_t>(k)]; }
-    bool agingSwitchOn() const override { return false; }
     bool rfSwitchOn() const override { return run::owner().analyzerRfOn(); }
     double levelOffset() const override { return offset; }
     bool alcButton() const override { return alc; }
     bool rampPlanned() const override { return false; }
 
-    void setAgingSwitch(bool on) override { rec.note("setAgingSwitch", on); }
     void agingTimers(bool on) override { rec.note("agingTimers", on); }
     void navigationEnabled(bool on) override { rec.note("navigationEnabled", on); }
     void runButtonsEnabled(bool on) override { rec.note("runButtonsEnabled", on); }

@@ -15,7 +15,9 @@ Owner& owner()
 
 namespace {
 bool g_programChange = false;
-}
+// A plain call's event pass while it waits for an awaited sequence's end, at most, ms.
+constexpr qint64 kFinishPassMs = 10;
+} // namespace
 
 ProgramChange::ProgramChange() { g_programChange = true; }
 ProgramChange::~ProgramChange() { g_programChange = false; }
@@ -66,8 +68,8 @@ void Owner::showOnceOff(std::function<void()> show)
     show();
 }
 bool Owner::rfSwitchOn() const { return analyzerOn() || isOn(m_sw.field); }
-bool Owner::agingOn() const { return isOn(m_sw.agingAnalyzer) || isOn(m_sw.agingField); }
-bool Owner::anyOn() const { return rfOn() || rfSwitchOn() || agingOn() || m_workRun; }
+bool Owner::agingOn() const { return m_sequence && m_kind == Kind::Aging && !m_workStop; }
+bool Owner::anyOn() const { return rfOn() || rfSwitchOn() || m_workRun; }
 bool Owner::runOn() const
 {
     return anyOn() || (m_depth > 0 && (m_state == State::Starting || m_state == State::Running || m_state == State::Stopping));
@@ -121,13 +123,12 @@ bool Owner::mayStart(Kind what) const
 
 bool Owner::start(Kind what, Who who, const std::function<void()>& work)
 {
-    // The distance and VSWR measurements and the self-test are awaited sequences
+    // The aging run, the distance and VSWR measurements and the self-test are awaited sequences
     // (startSequence): none runs inside this call.
-    if (what == Kind::Distance || what == Kind::Vswr || what == Kind::SelfTest)
+    if (what != Kind::Measure && what != Kind::Sweep)
         return false;
     // A start of the kind under way, asked inside its start, belongs to it: the switch it set
-    // hands over to another (the field screen's RF state to the analyzer screen's switch, the
-    // analyzer screen's aging button to the field screen's).
+    // hands over to another (the field screen's RF state to the analyzer screen's switch).
     const bool sameStart = m_state == State::Starting && m_depth > 0 && what == m_kind;
     if (!sameStart && !mayStart(what))
         return false;
@@ -136,24 +137,18 @@ bool Owner::start(Kind what, Who who, const std::function<void()>& work)
     ++m_depth;
     // A touch has changed its switch already: its work runs. The field screen's RF press sets
     // its hidden RF state, whose work hands over to the analyzer screen's switch.
-    const bool aging = what == Kind::Aging;
     const Switch* sw = nullptr;
-    bool touched = false;
-    if (who == Who::AnalyzerTouch) {
-        sw = aging ? &m_sw.agingAnalyzer : &m_sw.analyzer;
-        touched = true;
-    } else if (who == Who::FieldTouch) {
-        sw = aging ? &m_sw.agingField : &m_sw.field;
-        touched = aging;
-    } else if (aging) {
-        sw = &m_sw.agingAnalyzer;
-    } else {
+    const bool touched = who == Who::AnalyzerTouch;
+    if (touched)
+        sw = &m_sw.analyzer;
+    else if (who == Who::FieldTouch)
+        sw = &m_sw.field;
+    else
         sw = analyzerActive() ? &m_sw.analyzer : &m_sw.field;
-    }
     // The RF start's hand-over: an aging run that is on ends first, with its stop sequence,
     // before any frame of the RF start goes out.
-    if (!aging && agingOn())
-        stop(Why::AgingEnd);
+    if (agingOn())
+        finishAging();
     if (m_state == State::Leaving) {
         --m_depth;
         settle();
@@ -163,8 +158,7 @@ bool Owner::start(Kind what, Who who, const std::function<void()>& work)
     begin(what, State::Starting);
     if (touched) {
         // The analyzer's RF switch set on: its run starts with no stop asked.
-        if (!aging && who == Who::AnalyzerTouch)
-            m_rfStop = false;
+        m_rfStop = false;
         if (work)
             work();
     } else if (!isOn(*sw)) {
@@ -187,10 +181,13 @@ bool Owner::startSequence(Kind what, Who, const Sequence& sequence)
         return false;
     if (m_state != State::Idle && idle())
         announce(State::Idle);
-    begin(what, what == Kind::SelfTest ? State::Running : State::Starting);
     m_workRun = true;
     m_workStop = false;
+    m_stopWake->reset();
+    m_sequenceWaits = false;
+    // On before the state is announced: its watchers see the run that starts.
     m_sequence = std::make_unique<coro::Started>(sequence(), [this] { sequenceEnded(); });
+    begin(what, what == Kind::SelfTest ? State::Running : State::Starting);
     m_sequence->start();
     return true;
 }
@@ -206,6 +203,8 @@ void Owner::endSequence()
     if (!m_sequence)
         return;
     m_sequence.reset();
+    m_stopWake->reset();
+    m_sequenceWaits = false;
     m_workRun = false;
     m_workStop = false;
     settle();
@@ -247,16 +246,29 @@ void Owner::endFromOutside()
 }
 
 // A restart or the close: every kind of run ends. The RF run first (its screens' switches),
-// then an aging run with its stop sequence, then a measurement passed as work is asked to stop
-// (it sends its own closing frames as its loop sees the request).
+// then an aging run with its stop sequence, then an awaited measurement is asked to stop (it
+// sends its own closing frames as it sees the request).
 void Owner::endEveryKind()
 {
     endFromOutside();
-    if (agingOn()) {
-        switchOff(m_sw.agingAnalyzer);
-        switchOff(m_sw.agingField);
-    }
+    if (agingOn())
+        finishAging();
     askWorkStop();
+}
+
+void Owner::finishAging()
+{
+    askWorkStop();
+    // A sequence under this call (a step of its own serves the events that brought the stop)
+    // sends its off frames as it goes on, once this call has returned.
+    while (m_sequence && m_kind == Kind::Aging && m_sequenceWaits)
+        clk::waitForNext(kFinishPassMs);
+}
+
+void Owner::askWorkStopButAging()
+{
+    if (m_kind != Kind::Aging)
+        askWorkStop();
 }
 
 void Owner::askWorkStop()
@@ -264,6 +276,7 @@ void Owner::askWorkStop()
     if (!m_workRun)
         return;
     m_workStop = true;
+    m_stopWake->set();
     // An awaited sequence is stopping from the request on, until its end.
     if (m_sequence && (m_state == State::Starting || m_state == State::Running))
         announce(State::Stopping);
@@ -285,11 +298,13 @@ void Owner::stop(Why why, const std::function<void()>& work)
         break;
     case Why::AgingAnalyzerTouch:
     case Why::AgingFieldTouch:
-        if (work)
-            work();
+    case Why::AgingEnd:
+        // The aging run's sequence sends its off frames as it takes the request.
+        if (m_kind == Kind::Aging)
+            askWorkStop();
         break;
     case Why::FaultTouch:
-        askWorkStop();
+        askWorkStopButAging();
         if (work)
             work();
         break;
@@ -310,11 +325,6 @@ void Owner::stop(Why why, const std::function<void()>& work)
     case Why::FieldClock:
         switchOff(m_sw.field);
         break;
-    case Why::AgingEnd:
-        // A run started from the main field screen: its button is the pressed one.
-        switchOff(m_sw.agingAnalyzer);
-        switchOff(m_sw.agingField);
-        break;
     case Why::Error:
     case Why::SweepEnd:
         // The active screen's switch: the main field screen's hands over to the analyzer
@@ -329,13 +339,15 @@ void Owner::stop(Why why, const std::function<void()>& work)
         break;
     case Why::Link:
         // A broken link ends every kind of run that transmits: the unit must not go on
-        // transmitting on a link that cannot reach it.
-        endEveryKind();
+        // transmitting on a link that cannot reach it. The failed exchange is a step of the
+        // run's own, perhaps of the awaited sequence under this call: the request is all.
+        endFromOutside();
+        askWorkStop();
         break;
     case Why::Alarm:
         // The reverse alarm ends a fault-location measurement too.
         endFromOutside();
-        askWorkStop();
+        askWorkStopButAging();
         break;
     case Why::Restart:
     case Why::Close:
@@ -350,10 +362,9 @@ void Owner::stop(Why why, const std::function<void()>& work)
 void Owner::carriersOn()
 {
     // A stop served while the carriers came on keeps the run stopping. An RF run's loop runs
-    // inside its start, a distance or VSWR measurement's steps inside the start that passed it:
-    // either is running from here on. An aging run is running once its start has returned
-    // (settle): its start may send the carriers' frames once more after this.
-    if (m_state == State::Starting && m_kind != Kind::Aging)
+    // inside its start, an awaited sequence's steps go on from the event loop: either is
+    // running from here on.
+    if (m_state == State::Starting)
         announce(State::Running);
     // An awaited sequence is on now: what waited for it runs (a nested start runs it once the
     // outermost start has returned).

@@ -11,6 +11,7 @@
 // ended it), and a stop asked meanwhile (a clock, a remote line or a failing link served in an
 // event pass of the loop) runs on top of it. A run passed to startSequence() is an awaited
 // sequence: the call returns at its first wait and the sequence resumes from the event loop.
+#include "platform/Clock.h"
 #include "platform/Task.h"
 
 #include <functional>
@@ -54,9 +55,8 @@ enum class Why {
 // being decided (set by the program's leaving; a run's own steps do not change it).
 enum class State { Idle, Starting, Running, Stopping, Leaving };
 
-// What the measurement screens install: their run switches (the analyzer screen's RF switch
-// frmMain.CWbtngen, the main field screen's hidden RF state frmMainTop.CWbtngen, the aging buttons
-// frmMain.CWBtAging and frmMainTop.CWBtAging). `set` puts the switch to the value and, when that
+// What the measurement screens install: their RF switches (the analyzer screen's RF switch
+// frmMain.CWbtngen, the main field screen's hidden RF state frmMainTop.CWbtngen). `set` puts the switch to the value and, when that
 // changes it (and only then), runs the switch's handler at once, nested in the caller; `on` reads
 // the switch (false while its screen is not loaded).
 struct Switch {
@@ -66,8 +66,6 @@ struct Switch {
 struct Switches {
     Switch analyzer;
     Switch field;
-    Switch agingAnalyzer;
-    Switch agingField;
 };
 
 class Owner {
@@ -80,16 +78,16 @@ public:
     // Measure and Sweep: RF on through the switch of the touched screen, or for the client and
     // the program the active screen's (the analyzer screen's while it is active, else the main
     // field screen's, which hands the switch to the analyzer screen's: a start of the same kind
-    // asked inside a start belongs to it). Aging: the touched
-    // screen's aging switch, the analyzer screen's for the client. Distance, Vswr and SelfTest
-    // are awaited sequences (startSequence): start() refuses them.
-    // A touch (Who::AnalyzerTouch, and FieldTouch for aging) has changed its switch already: its
-    // handler passes the switch's work, which runs here (a touch's stop the same).
+    // asked inside a start belongs to it). Aging, Distance, Vswr and SelfTest are awaited
+    // sequences (startSequence): start() refuses them.
+    // A touch (Who::AnalyzerTouch) has changed its switch already: its handler passes the
+    // switch's work, which runs here (a touch's stop the same).
     // The run's loop runs inside this call: the state turns idle only once the outermost start or
     // stop has returned and nothing is on, so nothing starts inside a run's event passes.
     bool start(Kind what, Who who, const std::function<void()>& work = {});
 
-    // A run that is an awaited sequence (the equipment manager's self-test): the owner starts it
+    // A run that is an awaited sequence (the aging run, the fault-location measurements, the
+    // equipment manager's self-test): the owner starts it
     // and this call returns at the sequence's first wait; the sequence resumes from the event
     // loop, so nothing waits on top of it. Taken only while the state is idle (and never while
     // the program leaves); false when refused, and nothing runs. The state is the run's own: the
@@ -103,20 +101,29 @@ public:
     // Ends the awaited sequence that is on without resuming it, for what it acts on is going: its
     // suspended steps and their waits are destroyed, and the run ends as at the sequence's end.
     void endSequence();
+    // The stop asked of the awaited sequence: its next step reads it (workStopAsked), and a
+    // sequence that waits for nothing else awaits this (`co_await owner.stopRequest()`), which
+    // resumes it at the event loop's next pass after the request.
+    clk::Wake& stopRequest() { return *m_stopWake; }
+    // The awaited sequence waits at one of its awaited waits (off the call stack), or runs one of
+    // its steps (on the call stack, perhaps under this very call). Only a waiting sequence can be
+    // run to its end from a plain call (finishSequence).
+    void sequenceWaits(bool on) { m_sequenceWaits = on; }
 
     // Ends the run. A touch ends it through the touched switch's work, the analyzer screen's own end and
     // the editor through the analyzer screen's switch, the field screen's clock through its own.
     // A restart, the close and a broken link end whatever run is on, of any kind: an RF run as
-    // below, an aging run with its stop sequence, a fault-location measurement through its stop
-    // request.
+    // below, an awaited run through its stop request (an aging run's off frames are awaited here
+    // at a restart and the close, finishAging).
     // Every other reason ends it from outside its screen: while a run is on (Rf_On 1) the active
     // screen's switch goes off as the operator's RF off does (the main field screen's hands over
     // to the analyzer screen's, whose work runs the off sequence); with no run on, a switch can
     // still be on (a start still preparing, or the field screen's after the analyzer screen's
     // alone stopped the run): each one that is on goes off, the field screen's first. AgingEnd
-    // releases both aging switches (the analyzer screen's first). Returns when the switches'
-    // work has returned: in frequency and time mode the carriers are off then; a sweep only takes
-    // the stop request and switches them off at the end of its cycle.
+    // and the aging buttons' touches ask the aging run to stop; it sends its off frames as it
+    // takes the request. Returns when the switches' work has returned: in frequency and time
+    // mode the carriers are off then; a sweep only takes the stop request and switches them off
+    // at the end of its cycle.
     void stop(Why why, const std::function<void()>& work = {});
 
     State state() const { return m_state; }
@@ -133,7 +140,7 @@ public:
     }
     // A run that keeps the unit transmitting between its exchanges is on, which a broken link
     // ends: an RF run (measurement or sweep), an aging run once its carriers are on (its start
-    // ends itself on a failed reply), a distance or VSWR measurement.
+    // is its own run's), a distance or VSWR measurement.
     bool transmitting() const;
     // Ends the RF run (frequency, time or sweep) that is on or starting, or an RF switch left on:
     // the client's connection and its loss. Other kinds go on.
@@ -150,8 +157,9 @@ public:
     bool workStopAsked() const { return m_workStop; }
     // A stop was asked of the run that is on and it has not ended yet.
     bool stopAsked() const { return m_state == State::Stopping; }
-    // The RF switch of either measurement screen is on; an aging switch is on.
+    // The RF switch of either measurement screen is on.
     bool rfSwitchOn() const;
+    // An aging run is on and no stop was asked of it: what both aging buttons show.
     bool agingOn() const;
     // The stop the RF run's start and its measurement loops (frequency and time mode, sweep) read
     // between their steps and in their waits: a stop was asked of the analyzer's RF run. Every
@@ -159,10 +167,9 @@ public:
     // (Why::AnalyzerTouch), which sets it; the RF run's start clears it.
     bool rfStopAsked() const { return m_rfStop; }
     // Each screen's switch, as its screen and the faces ask it: the analyzer screen's RF switch
-    // (the RF run it holds goes on), the main field screen's RF state, its aging button.
+    // (the RF run it holds goes on), the main field screen's RF state.
     bool analyzerRfOn() const { return isOn(m_sw.analyzer); }
     bool fieldRfOn() const { return isOn(m_sw.field); }
-    bool fieldAgingOn() const { return isOn(m_sw.agingField); }
     // The sweep's own stop request: an RF off asked while a sweep runs is held until the end of
     // its cycle (askSweepStop), which the sweep loop reads; the loop's end clears it (the shared
     // Sweep_Stop_Req, which only the owner writes and answers).
@@ -201,8 +208,8 @@ public:
     bool rfOn() const;
     void setRfOn(bool on);
 
-    // The run's own steps, as its screens reach them: the carriers are on (an RF run, a distance
-    // or VSWR measurement is running; an aging run once its start has returned), the carriers
+    // The run's own steps, as its screens reach them: the carriers are on (an RF run, an aging
+    // run, a distance or VSWR measurement is running), the carriers
     // are off again and the screens free (the carriers-off watchers are told; idle once every
     // start and stop has returned).
     void carriersOn();
@@ -264,7 +271,14 @@ private:
     Kind m_kind = Kind::Measure;
     Switches m_sw;
     void endEveryKind();
+    // The stop request of the awaited sequence that is on (of any kind, or of every kind but
+    // the aging run: a fault-location screen's Stop and the reverse alarm do not end it).
     void askWorkStop();
+    void askWorkStopButAging();
+    // The aging run's stop request, then its off frames awaited here when its sequence waits
+    // (an RF start's hand-over, a restart, the close): they are out when this returns, as the
+    // stop's own call sent them before.
+    void finishAging();
     // An awaited sequence (fault-location measurements, the self-test) is running.
     bool m_workRun = false;
     bool m_sweepRunning = false;
@@ -290,6 +304,8 @@ private:
     void runSettled();
     // The awaited sequence that is on; its end clears it.
     std::unique_ptr<coro::Started> m_sequence;
+    std::unique_ptr<clk::Wake> m_stopWake = std::make_unique<clk::Wake>();
+    bool m_sequenceWaits = false;
     void sequenceEnded();
 };
 

@@ -84,7 +84,7 @@ void FormTarget::setSingleSweep(bool on) { runswitch::programSet(*analyzer()->CW
 void FormTarget::setAging(bool on)
 {
     if (on)
-        run::owner().start(run::Kind::Aging, run::Who::Remote);
+        analyzer()->startAging(run::Who::Remote);
     else
         run::owner().stop(run::Why::AgingEnd);
 }

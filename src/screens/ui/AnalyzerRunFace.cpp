@@ -8,7 +8,6 @@
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/VbComboBox.h"
-#include "screens/ui/RunSwitch.h"
 #include "screens/ui/frmMain.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
@@ -36,14 +35,6 @@ bool AnalyzerRunFace::present() const { return m && f; }
 bool AnalyzerRunFace::sweepMode() const { return m && m->sweepMode(); }
 
 double AnalyzerRunFace::carrierFrequency(int k) const { return forms::frmParameter_()->CWeditfreq(k).Value(); }
-
-bool AnalyzerRunFace::agingSwitchOn() const { return present() && run::owner().fieldAgingOn(); }
-
-void AnalyzerRunFace::setAgingSwitch(bool on)
-{
-    if (f)
-        runswitch::programSet(*f->CWBtAging, on);
-}
 
 void AnalyzerRunFace::agingTimers(bool on)
 {

@@ -3,7 +3,7 @@
 // (engine::RunFace): the analyzer screen, the main field screen, the parameter editor's carrier
 // settings and the main window's menus. A sequence's caller makes one for the sequence's call.
 // It follows the analyzer screen, so a screen unloaded during a wait is not touched, and the
-// main field screen the sequence began with (present(), its aging button).
+// main field screen the sequence began with (present()).
 #include "engine/RunFace.h"
 
 #include <QPointer>
@@ -25,9 +25,7 @@ public:
 
     bool sweepMode() const override;
     double carrierFrequency(int k) const override;
-    bool agingSwitchOn() const override;
 
-    void setAgingSwitch(bool on) override;
     void agingTimers(bool on) override;
     void navigationEnabled(bool on) override;
     void runButtonsEnabled(bool on) override;

@@ -11,6 +11,17 @@ void programSet(CWButton& b, bool on)
     b.setValue(on);
 }
 
+void touched(CWButton& b, bool value, const std::function<bool()>& start, run::Why why)
+{
+    auto showFormer = [&] { b.showValue(!value); };
+    if (Local_Touch_Refused(showFormer))
+        return;
+    if (!value)
+        run::owner().stop(why);
+    else if (!start())
+        showFormer();
+}
+
 void changed(CWButton& b, bool value, run::Kind kind, run::Who who, run::Why why,
              const std::function<void(bool)>& work, const std::function<void()>& undo)
 {

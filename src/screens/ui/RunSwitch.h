@@ -22,4 +22,10 @@ void programSet(CWButton& b, bool on);
 void changed(CWButton& b, bool value, run::Kind kind, run::Who who, run::Why why,
              const std::function<void(bool)>& work, const std::function<void()>& undo = {});
 
+// A touch of the switch of an awaited run (the aging buttons): refused during remote control as
+// above; on, `start` asks the owner for the run (false: refused, the former state shown again);
+// off, a stop for `why`, which the run takes at its next step. The switch then shows what the
+// owner announces.
+void touched(CWButton& b, bool value, const std::function<bool()>& start, run::Why why);
+
 } // namespace runswitch

@@ -90,11 +90,16 @@ void installRunSwitches()
     s.analyzer.on = [] { return forms::loaded<frmMain>() && forms::get<frmMain>()->CWbtngen->Value(); };
     s.field.set = [](bool on) { forms::get<frmMainTop>()->CWbtngen->setValue(on); };
     s.field.on = [] { return forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWbtngen->Value(); };
-    s.agingAnalyzer.set = [](bool on) { forms::get<frmMain>()->CWBtAging->setValue(on); };
-    s.agingAnalyzer.on = [] { return forms::loaded<frmMain>() && forms::get<frmMain>()->CWBtAging->Value(); };
-    s.agingField.set = [](bool on) { forms::get<frmMainTop>()->CWBtAging->setValue(on); };
-    s.agingField.on = [] { return forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWBtAging->Value(); };
     run::owner().setSwitches(std::move(s));
+    // Both aging buttons show the aging run as the owner announces it: on from its start until a
+    // stop is asked of it.
+    run::owner().watch([](run::State) {
+        const bool on = run::owner().agingOn();
+        if (forms::loaded<frmMain>())
+            forms::get<frmMain>()->CWBtAging->showValue(on);
+        if (forms::loaded<frmMainTop>())
+            forms::get<frmMainTop>()->CWBtAging->showValue(on);
+    });
 }
 
 // What the link and the main window report: frames going out and in, the connection check,

@@ -135,8 +135,9 @@ public:
     PTimer* Timer_Aging = nullptr;  // 1 s: aging clock and aging-time limit
     engine::AgingClock agingClock;  // Aging_Clock_Sec, Aging_Clock_Min
     void CWBtAging_ValueChanged(bool value);
-    // true runs the start sequence, false the stop sequence.
-    void Aging_RF_Switch(bool on);
+    // An aging run asked of the run's owner as `who` asks (the analyzer screen's button, the main
+    // field screen's, the client); false when the owner refused it.
+    bool startAging(run::Who who);
     void Timer_Aging_Timer();
     void Aging_time_reset();
     // Builds the aging timer and wires the aging button (from the constructor).

@@ -165,9 +165,9 @@ void frmMainTop::CWButton2_ValueChanged(bool value)
     hook::call(hooks().showVswrMonitor);
 }
 
-// The switch's work is the analyzer screen's aging sequence.
+// The run is the analyzer screen's aging run, started from here.
 void frmMainTop::CWBtAging_ValueChanged(bool value)
 {
-    runswitch::changed(*CWBtAging, value, run::Kind::Aging, run::Who::FieldTouch, run::Why::AgingFieldTouch,
-                       [](bool on) { forms::get<frmMain>()->Aging_RF_Switch(on); });
+    runswitch::touched(*CWBtAging, value, [] { return forms::get<frmMain>()->startAging(run::Who::FieldTouch); },
+                       run::Why::AgingFieldTouch);
 }

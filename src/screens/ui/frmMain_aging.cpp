@@ -1,7 +1,7 @@
-// The aging run's buttons, timer and clock on the analyzer screen. Its start and stop sequences
-// are engine::agingStart and engine::agingStop (engine/AgingRun.h), run against both measurement
-// screens through AnalyzerRunFace; the main field screen's button's work calls Aging_RF_Switch as
-// this screen's does.
+// The aging run's buttons, timer and clock on the analyzer screen. The run is the awaited
+// sequence engine::agingRun (engine/AgingRun.h), which the run's owner drives against both
+// measurement screens through AnalyzerRunFace; both screens' buttons ask the owner and show what
+// it announces (ScreenHooks).
 #include "screens/ui/frmMain.h"
 
 #include "core/state/Globals.h"
@@ -12,6 +12,17 @@
 #include "screens/ui/RunSwitch.h"
 
 #include <QPointer>
+
+namespace {
+
+// The run's sequence with its face, which lives as long as it does.
+coro::Task<> agingSequence(QPointer<frmMain> screen, bool twice)
+{
+    AnalyzerRunFace face(*screen);
+    co_await engine::agingRun(face, twice);
+}
+
+} // namespace
 
 void frmMain::buildAging()
 {
@@ -24,17 +35,17 @@ void frmMain::buildAging()
 
 void frmMain::CWBtAging_ValueChanged(bool value)
 {
-    runswitch::changed(*CWBtAging, value, run::Kind::Aging, run::Who::AnalyzerTouch, run::Why::AgingAnalyzerTouch,
-                       [this](bool on) { Aging_RF_Switch(on); });
+    runswitch::touched(*CWBtAging, value, [this] { return startAging(run::Who::AnalyzerTouch); },
+                       run::Why::AgingAnalyzerTouch);
 }
 
-void frmMain::Aging_RF_Switch(bool on)
+bool frmMain::startAging(run::Who who)
 {
-    AnalyzerRunFace face(*this);
-    if (on)
-        engine::agingStart(face);
-    else
-        engine::agingStop(face);
+    // A run started through this screen's button or by the client goes through both screens'
+    // buttons: its frames go out twice.
+    const bool twice = who != run::Who::FieldTouch;
+    const QPointer<frmMain> self(this);
+    return run::owner().startSequence(run::Kind::Aging, who, [self, twice] { return agingSequence(self, twice); });
 }
 
 void frmMain::Timer_Aging_Timer()

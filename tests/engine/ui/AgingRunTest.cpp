@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <QTest>
 
 #include <algorithm>
 
@@ -105,12 +106,27 @@ protected:
         EXPECT_EQ(analyzer->lblindpower->Caption(), "POWER OFF");
     }
 
-    // Presses and returns the program time of the press.
+    // Presses and returns the program time of the press. The run's start goes on from the event
+    // loop: program time moves on until the run is on or has ended.
     qint64 press(CWButton* b)
     {
         const qint64 t = clk::elapsedMs();
         b->setValue(true);
+        untilSettled();
         return t;
+    }
+    // Releases the button; program time moves on until the run's stop is over.
+    void release(CWButton* b)
+    {
+        b->setValue(false);
+        untilSettled();
+    }
+    // Program time moves on from timer to timer while the run starts or stops: it stands at the
+    // moment the run came on or went off.
+    static void untilSettled()
+    {
+        for (int guard = 0; guard < 100000 && run::owner().settling(); ++guard)
+            clk::waitForNext(1000);
     }
 };
 
@@ -152,7 +168,7 @@ TEST_F(AgingRunTest, StartAndStopFramesWithTheirPauses)
         EXPECT_TRUE(box.responder.seen.isEmpty());
 
         const std::size_t from = unit.log().size();
-        field->CWBtAging->setValue(false);
+        release(field->CWBtAging);
         const auto off = frames(from);
         expectFrames(off, kStopFrames);
         EXPECT_EQ(off[4].ms - off[3].ms, kExchangeMs + 30);
@@ -165,8 +181,8 @@ TEST_F(AgingRunTest, StartAndStopFramesWithTheirPauses)
     }
 }
 
-// From the analyzer screen's button the main field screen's button follows, and its handler
-// runs the same sequence nested: every frame goes out twice.
+// A run started from the analyzer screen's button goes through both screens' buttons: every
+// frame goes out twice, and both buttons show the run.
 TEST_F(AgingRunTest, AnalyzerButtonRunsEachSequenceTwice)
 {
     press(analyzer->CWBtAging);
@@ -179,7 +195,7 @@ TEST_F(AgingRunTest, AnalyzerButtonRunsEachSequenceTwice)
     EXPECT_TRUE(analyzer->CWBtAging->isEnabled());
 
     const std::size_t from = unit.log().size();
-    analyzer->CWBtAging->setValue(false);
+    release(analyzer->CWBtAging);
     std::vector<Expect> stopTwice = kStopFrames;
     stopTwice.insert(stopTwice.end(), kStopFrames.begin(), kStopFrames.end());
     expectFrames(frames(from), stopTwice);
@@ -244,7 +260,7 @@ TEST_F(AgingRunTest, ClockCountsOnAcrossRuns)
     press(field->CWBtAging);
     while (analyzer->agingClock.Aging_Clock_Min < 4)
         clk::advance(1000);
-    field->CWBtAging->setValue(false);
+    release(field->CWBtAging);
     EXPECT_EQ(analyzer->agingClock.Aging_Clock_Min, 4);
     EXPECT_EQ(analyzer->agingClock.Aging_Clock_Sec, 0);
     clk::advance(60000);
@@ -318,8 +334,8 @@ TEST_F(AgingRunTest, FailuresEndUnlockedWithTheStopFrames)
                 EXPECT_EQ(box.responder.seen[0].text, c.message);
                 EXPECT_EQ(box.responder.seen.size(), 1) << "one message for one failure";
             }
-            // From the analyzer screen's button the stop runs nested too: its frames twice.
-            // The first stop's HPA-off frames are answered: the nested one has a link that works.
+            // From the analyzer screen's button the stop's frames go out twice too. The first
+            // stop's HPA-off frames are answered: the second has a link that works.
             std::vector<Expect> stop = c.linkAnswered ? kStopFrames : kHpaOffFrames;
             if (fromAnalyzer)
                 stop.insert(stop.end(), kStopFrames.begin(), kStopFrames.end());
@@ -376,7 +392,7 @@ TEST_F(AgingRunTest, FailedStopStillUnlocks)
 }
 
 // RF switched on during a run: the aging buttons are released and the run ends with its stop
-// sequence (twice: the main field screen's button runs it nested) before the RF sequence's first
+// sequence (twice: the run went through both screens' buttons) before the RF sequence's first
 // frame; the RF sequence follows with its own frames.
 TEST_F(AgingRunTest, RfOnTakesOverTheRun)
 {
@@ -422,10 +438,10 @@ TEST_F(AgingRunTest, RemoteControlProgramChange)
     // The remote command holds the program's change and sets the button: no question, the run
     // starts and stops.
     run::ProgramChange change1;  // the remote command's change
-    analyzer->CWBtAging->setValue(true);
+    press(analyzer->CWBtAging);
     EXPECT_TRUE(field->CWBtAging->Value());
     EXPECT_EQ(framesOf(0x07).size(), 2u);
-    EXPECT_FALSE(run::programChangeHeld()) << "taken by the field screen's handler";
+    EXPECT_FALSE(run::programChangeHeld()) << "taken by the button's handler";
 
     // The limit during remote control makes its own change.
     G.Aging_Time = 4;
@@ -434,13 +450,13 @@ TEST_F(AgingRunTest, RemoteControlProgramChange)
     clk::advance(2500);
     EXPECT_TRUE(box.responder.seen.isEmpty());
     expectUnlocked();
-    EXPECT_EQ(framesOf(0x71).size(), 2u) << "the stop ran (twice, nested)";
+    EXPECT_EQ(framesOf(0x71).size(), 2u) << "the stop ran (twice)";
     EXPECT_FALSE(run::programChangeHeld());
 
     // A failed start during remote control asks nothing locally either.
     run::ProgramChange change2;  // the remote command's change
     G.Unit_Band = "PCS";
-    analyzer->CWBtAging->setValue(true);
+    press(analyzer->CWBtAging);
     EXPECT_TRUE(box.responder.seen.isEmpty());
     EXPECT_EQ(G.Remote_Msg_Flag, 1) << "the message is held for the client";
     expectUnlocked();
@@ -474,4 +490,45 @@ TEST_F(AgingRunTest, StopDuringTheStartEndsTheStart)
                 << "carrier 2's HPA is never switched on";
         expectUnlocked();
     }
+}
+
+// The run is a sequence the owner drives: a press on AGING returns while the start goes on, the
+// owner's state is the run's own (starting until its carriers are on, running, stopping from the
+// stop's press until its last off frame, idle), and both aging buttons show what the owner
+// announces. Before, the press returned only once the start's last frame and pause were over,
+// with the run running.
+TEST_F(AgingRunTest, PressReturnsWhileTheRunGoesOnAndTheButtonsShowTheOwnersState)
+{
+    analyzer->Aging_Layout(true);
+    std::vector<run::State> seen;
+    run::owner().watch([&seen](run::State s) { seen.push_back(s); });
+    auto hpaOn = [this] {
+        const RfUnitSim::State s = unit.state();
+        return s.hpaOn[1] || s.hpaOn[2];
+    };
+
+    QTest::mouseClick(analyzer->CWBtAging, Qt::LeftButton);
+    EXPECT_EQ(run::owner().state(), run::State::Starting) << "the press waited for the start";
+    EXPECT_FALSE(hpaOn()) << "an amplifier came on inside the press";
+    EXPECT_TRUE(analyzer->CWBtAging->Value());
+    EXPECT_TRUE(field->CWBtAging->Value());
+
+    untilSettled();
+    EXPECT_EQ(run::owner().state(), run::State::Running);
+    EXPECT_EQ(framesOf(0x07).size(), 2u) << "the analyzer screen's run sends its start twice";
+    const RfUnitSim::State on = unit.state();
+    EXPECT_TRUE(on.hpaOn[1] && on.hpaOn[2]);
+
+    const std::size_t from = unit.log().size();
+    QTest::mouseClick(analyzer->CWBtAging, Qt::LeftButton);
+    EXPECT_EQ(run::owner().state(), run::State::Stopping);
+    EXPECT_FALSE(analyzer->CWBtAging->Value());
+    EXPECT_FALSE(field->CWBtAging->Value());
+    untilSettled();
+    EXPECT_EQ(run::owner().state(), run::State::Idle);
+    EXPECT_FALSE(hpaOn());
+    EXPECT_EQ(frames(from).size(), 2 * kStopFrames.size());
+    expectUnlocked();
+    EXPECT_EQ(seen, (std::vector<run::State>{run::State::Starting, run::State::Running, run::State::Stopping,
+                                             run::State::Idle}));
 }

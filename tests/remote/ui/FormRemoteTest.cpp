@@ -108,6 +108,16 @@ protected:
             QCoreApplication::processEvents();
         return out;
     }
+    // A line whose reply comes once the run it starts or stops is on or off: program time moves
+    // on until it has come (a minute at most).
+    QByteArray sendThroughRun(const QByteArray& line)
+    {
+        out.clear();
+        dispatcher.receive(line + "\r\n");
+        for (int i = 0; i < 600 && !out.endsWith("\r\n"); ++i)
+            clk::advance(100);
+        return out;
+    }
 
     testsupport::Sandbox box;
     RfUnitSim unit{3};
@@ -430,12 +440,12 @@ TEST_F(FormRemoteTest, AgingStartsAndStopsFromEitherScreensButton)
     frmMainTop* field = forms::get<frmMainTop>();
     box.responder.seen.clear();
 
-    EXPECT_EQ(send("SET AGING ON"), "1\r\n");
+    EXPECT_EQ(sendThroughRun("SET AGING ON"), "1\r\n");
     for (int i = 0; i < 5; ++i)
         clk::advance(1000);
     EXPECT_TRUE(analyzer->CWBtAging->Value());
     EXPECT_TRUE(run::owner().agingOn());
-    EXPECT_EQ(send("SET AGING OFF"), "1\r\n");
+    EXPECT_EQ(sendThroughRun("SET AGING OFF"), "1\r\n");
     clk::advance(3000);
     EXPECT_FALSE(analyzer->CWBtAging->Value());
     EXPECT_FALSE(field->CWBtAging->Value());
@@ -447,7 +457,7 @@ TEST_F(FormRemoteTest, AgingStartsAndStopsFromEitherScreensButton)
     for (int i = 0; i < 5; ++i)
         clk::advance(1000);
     ASSERT_TRUE(run::owner().agingOn());
-    EXPECT_EQ(send("SET AGING OFF"), "1\r\n");
+    EXPECT_EQ(sendThroughRun("SET AGING OFF"), "1\r\n");
     clk::advance(3000);
     EXPECT_FALSE(field->CWBtAging->Value());
     EXPECT_FALSE(run::owner().agingOn());
