@@ -10,31 +10,52 @@ namespace {
 // Longest single step between two checks of the elapsed time.
 constexpr qint64 kMaxStepMs = 1000;
 
-// Waits with events until the elapsed milliseconds pass the limit. Delay_Sec reads the elapsed
-// time before a pass's events and ends when it was past the limit (strictly); Delay_ms reads it
-// after the events and ends when it has reached the limit.
+// The elapsed milliseconds passing a limit, one pass at a time. Delay_Sec reads the elapsed time
+// before a pass's events and ends when it was past the limit (strictly); Delay_ms reads it after
+// the events and ends when it has reached the limit.
+class PastLimit {
+public:
+    PastLimit(double limitMs, bool strictBeforeEvents)
+        : m_limitMs(std::isnan(limitMs) ? 0 : limitMs), m_strict(strictBeforeEvents), m_start(clk::elapsedMs())
+    {
+    }
+    // Before a pass's events.
+    void beforeEvents() { m_elapsed = clk::elapsedMs() - m_start; }
+    // After them: whether the wait is over.
+    bool overAfterEvents()
+    {
+        if (!m_strict)
+            m_elapsed = clk::elapsedMs() - m_start;
+        return m_strict ? m_elapsed > m_limitMs : m_elapsed >= m_limitMs;
+    }
+    // The smallest whole step from now that reaches the limit; events run throughout the step.
+    // The time this pass's events took counts as waited: a long handler (the first paint of a
+    // screen) does not lengthen the wait. When they carried the time to the limit already, the
+    // next pass reads it and ends (a step of 0).
+    qint64 step() const
+    {
+        const double need =
+            std::min(m_limitMs - static_cast<double>(clk::elapsedMs() - m_start), double(kMaxStepMs));
+        return m_strict ? static_cast<qint64>(std::floor(need)) + 1 : static_cast<qint64>(std::ceil(need));
+    }
+
+private:
+    double m_limitMs;
+    bool m_strict;
+    qint64 m_start;
+    qint64 m_elapsed = 0;
+};
+
+// Waits with events until the elapsed milliseconds pass the limit.
 void waitPast(double limitMs, bool strictBeforeEvents)
 {
-    if (std::isnan(limitMs))
-        limitMs = 0;
-    const qint64 start = clk::elapsedMs();
+    PastLimit wait(limitMs, strictBeforeEvents);
     while (true) {
-        qint64 elapsed = clk::elapsedMs() - start;
+        wait.beforeEvents();
         clk::Do_Events();
-        if (!strictBeforeEvents)
-            elapsed = clk::elapsedMs() - start;
-        const bool done = strictBeforeEvents ? elapsed > limitMs : elapsed >= limitMs;
-        if (done)
+        if (wait.overAfterEvents())
             break;
-        // The smallest whole step from now that reaches the limit; events run throughout the
-        // step. The time this pass's events took counts as waited: a long handler (the first
-        // paint of a screen) does not lengthen the wait. When they carried the time to the
-        // limit already, the next pass reads it and ends.
-        const double need =
-            std::min(limitMs - static_cast<double>(clk::elapsedMs() - start), double(kMaxStepMs));
-        const qint64 step = strictBeforeEvents ? static_cast<qint64>(std::floor(need)) + 1
-                                               : static_cast<qint64>(std::ceil(need));
-        if (step > 0)
+        if (const qint64 step = wait.step(); step > 0)
             clk::waitWithEvents(step);
     }
 }
@@ -42,22 +63,13 @@ void waitPast(double limitMs, bool strictBeforeEvents)
 // waitPast, awaited: a pass of the event loop in place of Do_Events, the steps as awaited waits.
 coro::Task<> awaitPast(double limitMs, bool strictBeforeEvents)
 {
-    if (std::isnan(limitMs))
-        limitMs = 0;
-    const qint64 start = clk::elapsedMs();
+    PastLimit wait(limitMs, strictBeforeEvents);
     while (true) {
-        qint64 elapsed = clk::elapsedMs() - start;
+        wait.beforeEvents();
         co_await clk::after(0);
-        if (!strictBeforeEvents)
-            elapsed = clk::elapsedMs() - start;
-        const bool done = strictBeforeEvents ? elapsed > limitMs : elapsed >= limitMs;
-        if (done)
+        if (wait.overAfterEvents())
             break;
-        const double need =
-            std::min(limitMs - static_cast<double>(clk::elapsedMs() - start), double(kMaxStepMs));
-        const qint64 step = strictBeforeEvents ? static_cast<qint64>(std::floor(need)) + 1
-                                               : static_cast<qint64>(std::ceil(need));
-        if (step > 0)
+        if (const qint64 step = wait.step(); step > 0)
             co_await clk::after(step);
     }
 }

@@ -39,21 +39,25 @@ protected:
     script::Task touchAndWaitForTheQuestion(QWidget* w)
     {
         dialogs::clearResponder();
-        // A question that holds the program in its own wait holds the program's clock too, and
-        // this script with it: after a minute of real time the guard answers it NO, so that the
-        // test fails instead of hanging.
-        QTimer::singleShot(60000, &guard, [] {
-            if (!openDialog())
-                return;
-            ADD_FAILURE() << "the question held the program in its wait (answered NO after a minute)";
-            openDialog()->cmb_no->click();
-        });
+        guardTheQuestion();
         clickLater(w);
         const bool asked = co_await script::until{[] { return openDialog() != nullptr; }, 10000};
         CO_ASSERT(asked, "no question after the touch");
         CO_ASSERT(dialogText() == "Now Remote Control\r\nExit?", "the question: " << dialogText().toStdString());
     }
 
+    // A question that holds the program in its own wait holds the program's clock too, and the
+    // script with it: after a minute of real time the guard answers it NO, so that the test fails
+    // instead of hanging.
+    void guardTheQuestion()
+    {
+        QTimer::singleShot(60000, &guard, [] {
+            if (!openDialog())
+                return;
+            ADD_FAILURE() << "the question held the program in its wait (answered NO after a minute)";
+            openDialog()->cmb_no->click();
+        });
+    }
     QObject guard;
 
     // The operator presses the open dialog's button `b` (NO, OK), and the dialog closes.
@@ -320,12 +324,7 @@ TEST_F(PersonWaiting, TheVswrRetryQuestionWaitsWithTheRunSuspended)
         frmPFD_VSWR* vswr = forms::get<frmPFD_VSWR>();
         CO_ASSERT(vswr->CWBtstart->isVisible(), "the VSWR screen did not show");
         dialogs::clearResponder();
-        QTimer::singleShot(60000, &guard, [] {
-            if (!openDialog())
-                return;
-            ADD_FAILURE() << "the question held the program in its wait (answered NO after a minute)";
-            openDialog()->cmb_no->click();
-        });
+        guardTheQuestion();
         unit.setReverse(true);
         clickLater(vswr->CWBtstart);
         const bool asked = co_await script::until{[] { return openDialog() != nullptr; }, 60000};
