@@ -33,6 +33,18 @@ coro::Task<T> waiting(coro::Task<T> wait)
     co_return value;
 }
 
+// The stop's off frames, awaited. Their steps between the waits serve no event (an exchange
+// waits for its reply without events, a message raised there waits until the run is off): the
+// sequence counts as off the call stack throughout, so a close or a restart meanwhile awaits
+// their end.
+coro::Task<> offFramesWaiting()
+{
+    run::owner().sequenceWaits(true);
+    coro::Task<> frames = rfOffFrames();
+    co_await frames;
+    run::owner().sequenceWaits(false);
+}
+
 // A pause of the start, as long as Delay_Sec's (strictly past its length), awaited; a stop
 // request ends it at once, so the off frames do not wait for its end. False when it ended so.
 coro::Task<bool> startPause(float seconds)
@@ -167,21 +179,22 @@ void showStopped(RunFace& face)
 }
 
 // One pass of the stop. A link that fails on the way skips the frames still to come but the
-// HPA-off ones (Send_Rf_Off_Frames); the screens come back in every case. False when the screens
-// went meanwhile.
-bool stopPass(RunFace& face)
+// HPA-off ones (rfOffFrames); the screens come back in every case. False when the screens went
+// meanwhile.
+coro::Task<bool> stopPass(RunFace& face)
 {
     face.navigationEnabled(true);
     if (!face.present())
-        return false;
+        co_return false;
     face.agingTimers(false);
     face.runButtonsEnabled(false);
-    Send_Rf_Off_Frames();
+    coro::Task<> frames = offFramesWaiting();
+    co_await frames;
     if (!face.present())
-        return false;
+        co_return false;
     showStopped(face);
     run::owner().carriersOff();
-    return true;
+    co_return true;
 }
 
 } // namespace
@@ -203,9 +216,11 @@ coro::Task<> agingRun(RunFace& face, bool twice)
         co_await run::owner().stopRequest();
         run::owner().sequenceWaits(false);
     }
-    for (int pass = 0; pass < passes; ++pass)
-        if (!stopPass(face))
+    for (int pass = 0; pass < passes; ++pass) {
+        coro::Task<bool> stopped = stopPass(face);
+        if (!co_await stopped)
             co_return;
+    }
 }
 
 } // namespace engine

@@ -276,7 +276,29 @@ bool Send_Hpa_Off_Pairs()
     return written;
 }
 
-void Send_Rf_Off_Frames()
+namespace {
+
+// The off frames' waits: awaited in an awaited sequence's stop, else in event passes of the
+// caller's own (the frames' task then never suspends).
+coro::Task<bool> offReplied(bool awaited)
+{
+    if (!awaited)
+        co_return Wait_Reply();
+    coro::Task<bool> reply = replied();
+    co_return co_await reply;
+}
+
+coro::Task<> offPause(bool awaited, float seconds)
+{
+    if (!awaited) {
+        Delay_Sec(seconds);
+        co_return;
+    }
+    coro::Task<> pause = delaySec(seconds);
+    co_await pause;
+}
+
+coro::Task<> offFrames(bool awaited)
 {
     messagebox::Hold hold;
     bool failed = false;
@@ -288,12 +310,15 @@ void Send_Rf_Off_Frames()
     // After a reported frame error the link would refuse every frame: the off frames are tried,
     // also on a device that went away and came back under its name.
     seriallink::startOver();
-    failed = !Wait_Reply();
+    coro::Task<bool> first = offReplied(awaited);
+    failed = !co_await first;
     bool offWritten = true;
     if (stepsGoOn())
         Send_Byte_Command(rfcmd::Alc, 0, 0);
-    if (stepsGoOn())
-        failed = !Wait_Reply();
+    if (stepsGoOn()) {
+        coro::Task<bool> reply = offReplied(awaited);
+        failed = !co_await reply;
+    }
     if (stepsGoOn())
         Send_Sound_Level(0, 0);
     for (int k = 1; k <= 2; ++k) {
@@ -306,8 +331,10 @@ void Send_Rf_Off_Frames()
         seriallink::closeHurried();
         offWritten = seriallink::sendOff(rfcmd::Hpa, k) && offWritten;
         failed = failed || G.Comm_Fail == 1;
-        if (!seriallink::closeHurried())
-            Delay_Sec(0.03f);
+        if (!seriallink::closeHurried()) {
+            coro::Task<> pause = offPause(awaited, 0.03f);
+            co_await pause;
+        }
         offWritten = seriallink::sendOff(rfcmd::Path, k) && offWritten;
         failed = failed || G.Comm_Fail == 1;
     }
@@ -321,3 +348,9 @@ void Send_Rf_Off_Frames()
     }
     seriallink::showRunErrors();
 }
+
+} // namespace
+
+void Send_Rf_Off_Frames() { coro::waitFor(offFrames(false)); }
+
+coro::Task<> rfOffFrames() { return offFrames(true); }

@@ -76,8 +76,11 @@ bool Send_Hpa_Off_Pairs();
 // path-off frame is attempted whatever happened before it, on a link started over first
 // (seriallink::startOver: a device that came back gets them); frames that could not be written
 // are owed (seriallink::settleHpaOff). A link that failed on the way is left cleared (Comm_Fail 0, indicators stopped). Messages raised on the way, and those of a
-// broken link that ended a sweep, are shown once the last frame is out.
+// broken link that ended a sweep, are shown once the last frame is out. Its waits are event
+// passes of the caller's own; rfOffFrames() is the same for an awaited sequence, its waits
+// awaited.
 void Send_Rf_Off_Frames();
+coro::Task<> rfOffFrames();
 
 namespace rfcommands {
 

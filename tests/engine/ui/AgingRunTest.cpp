@@ -6,6 +6,7 @@
 #include "core/state/RunOwner.h"
 
 #include "core/util/MessageBox.h"
+#include "platform/EventPasses.h"
 
 #include <QAction>
 #include <QEvent>
@@ -524,6 +525,11 @@ TEST_F(AgingRunTest, PressReturnsWhileTheRunGoesOnAndTheButtonsShowTheOwnersStat
     EXPECT_EQ(run::owner().state(), run::State::Stopping);
     EXPECT_FALSE(analyzer->CWBtAging->Value());
     EXPECT_FALSE(field->CWBtAging->Value());
+    // The off frames' waits are the run's own awaited steps: an event pass sees the run stopping
+    // between them, with no handler waiting under it.
+    clk::Do_Events();
+    EXPECT_EQ(run::owner().state(), run::State::Stopping);
+    EXPECT_EQ(passes::handlersWaiting(), 0);
     untilSettled();
     EXPECT_EQ(run::owner().state(), run::State::Idle);
     EXPECT_FALSE(hpaOn());
