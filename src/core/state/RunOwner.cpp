@@ -149,7 +149,8 @@ bool Owner::start(Kind what, Who who, const std::function<void()>& work)
     // before any frame of the RF start goes out.
     if (agingOn())
         finishAging();
-    if (m_state == State::Leaving) {
+    // An aging run whose step is under this call could not end here: no RF start over it.
+    if (m_state == State::Leaving || m_sequence) {
         --m_depth;
         settle();
         runSettled();

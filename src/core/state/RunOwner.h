@@ -40,7 +40,7 @@ enum class Why {
     RunEnd,      // the run ends itself on the analyzer screen: a result, its loop, the sweep time
     Editor,      // the parameter editor refused carrier frequencies while RF is on
     FieldClock,  // the main field screen's RF-on time is reached
-    AgingEnd,    // the aging run's own limit, the client's AGING OFF, a failed aging start
+    AgingEnd,    // the aging run's own limit, the client's AGING OFF
     Error,       // a run-time error, a start abandoned
     SweepEnd,    // a single sweep's last cycle is done
     Remote,      // remote control: the client's RF OFF or *RST, its loss, the end-remote button
