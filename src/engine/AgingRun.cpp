@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 namespace engine {
 
@@ -28,22 +29,18 @@ template <class T>
 coro::Task<T> waiting(coro::Task<T> wait)
 {
     run::owner().sequenceWaits(true);
-    T value = co_await wait;
-    run::owner().sequenceWaits(false);
-    co_return value;
+    if constexpr (std::is_void_v<T>) {
+        co_await wait;
+        run::owner().sequenceWaits(false);
+    } else {
+        T value = co_await wait;
+        run::owner().sequenceWaits(false);
+        co_return value;
+    }
 }
 
-// The stop's off frames, awaited. Their steps between the waits serve no event (an exchange
-// waits for its reply without events, a message raised there waits until the run is off): the
-// sequence counts as off the call stack throughout, so a close or a restart meanwhile awaits
-// their end.
-coro::Task<> offFramesWaiting()
-{
-    run::owner().sequenceWaits(true);
-    coro::Task<> frames = rfOffFrames();
-    co_await frames;
-    run::owner().sequenceWaits(false);
-}
+// The run itself: nothing is measured; the clock and the blink are the screens' timers.
+coro::Task<> untilStopAsked() { co_await run::owner().stopRequest(); }
 
 // A pause of the start, as long as Delay_Sec's (strictly past its length), awaited; a stop
 // request ends it at once, so the off frames do not wait for its end. False when it ended so.
@@ -188,7 +185,10 @@ coro::Task<bool> stopPass(RunFace& face)
         co_return false;
     face.agingTimers(false);
     face.runButtonsEnabled(false);
-    coro::Task<> frames = offFramesWaiting();
+    // The off frames' steps between their waits serve no event (an exchange waits for its reply
+    // without events, a message raised there waits until the run is off): the sequence counts as
+    // off the call stack throughout, so a close or a restart meanwhile awaits their end.
+    coro::Task<> frames = waiting(rfOffFrames());
     co_await frames;
     if (!face.present())
         co_return false;
@@ -211,10 +211,8 @@ coro::Task<> agingRun(RunFace& face, bool twice)
     }
     if (on) {
         run::owner().carriersOn();
-        // The run: nothing is measured; the clock and the blink are the screens' timers.
-        run::owner().sequenceWaits(true);
-        co_await run::owner().stopRequest();
-        run::owner().sequenceWaits(false);
+        coro::Task<> running = waiting(untilStopAsked());
+        co_await running;
     }
     for (int pass = 0; pass < passes; ++pass) {
         coro::Task<bool> stopped = stopPass(face);

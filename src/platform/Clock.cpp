@@ -259,6 +259,26 @@ void setReal()
 
 bool isVirtual() { return state().virtualMode; }
 
+namespace {
+
+// A timer of the program clock that calls `f` once, `ms` from now (1 ms at least); `f` may
+// destroy it.
+std::unique_ptr<QObject> onceAfter(qint64 ms, std::function<void()> f)
+{
+    auto* t = new PTimer;
+    std::unique_ptr<QObject> timer(t);
+    t->onTimer = [t, f = std::move(f)] {
+        t->setEnabled(false);
+        // A copy: the call may destroy this timer and its handler with it.
+        const std::function<void()> call = f;
+        call();
+    };
+    t->setInterval(static_cast<int>(std::clamp<qint64>(ms, 1, std::numeric_limits<int>::max())));
+    return timer;
+}
+
+} // namespace
+
 void atNextPass(QObject* waker, std::function<void()> f)
 {
     if (isVirtual())
@@ -291,18 +311,13 @@ Wake::OrAfter::~OrAfter() = default;
 void Wake::OrAfter::await_suspend(std::coroutine_handle<> h)
 {
     m_wake->m_waiting = h;
-    auto* t = new PTimer;
-    m_timer.reset(t);
     Wake* wake = m_wake;
-    t->onTimer = [t, wake] {
-        // Once: the coroutine may end and destroy this timer while it runs on. The wake's own
-        // resumption, should it be pending, finds nothing waiting.
-        t->setEnabled(false);
+    // The wake's own resumption, should it be pending, finds nothing waiting then.
+    m_timer = onceAfter(m_ms, [wake] {
         const std::coroutine_handle<> waiting = std::exchange(wake->m_waiting, {});
         if (waiting)
             waiting.resume();
-    };
-    t->setInterval(static_cast<int>(std::clamp<qint64>(m_ms, 1, std::numeric_limits<int>::max())));
+    });
 }
 
 void Wake::reset()
@@ -320,14 +335,8 @@ void After::await_suspend(std::coroutine_handle<> h)
         atNextPass(m_waker.get(), [h] { h.resume(); });
         return;
     }
-    auto* t = new PTimer;
-    m_waker.reset(t);
-    t->onTimer = [t, h] {
-        // Once: the coroutine may end and destroy this timer while it runs on.
-        t->setEnabled(false);
-        h.resume();
-    };
-    t->setInterval(static_cast<int>(std::min<qint64>(m_ms, std::numeric_limits<int>::max())));
+    // The coroutine may end and destroy the timer while it runs on.
+    m_waker = onceAfter(m_ms, [h] { h.resume(); });
 }
 
 } // namespace clk
