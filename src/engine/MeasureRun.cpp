@@ -9,6 +9,7 @@
 #include "engine/MeasureReply.h"
 #include "engine/RunClock.h"
 #include "engine/RunLoop.h"
+#include "engine/RunWait.h"
 #include "platform/Clock.h"
 #include "platform/VbNum.h"
 
@@ -100,9 +101,9 @@ bool sendBandCommand(const MeasureCommand& cmd, int n)
     return G.Comm_Fail == 1 || seriallink::linkMessageOpen();
 }
 
-// Waits (events processed) for the reply to the measure command; false when RF goes off, the
-// screen closes or no reply comes in time. Nothing sent waits as for a missing reply.
-bool waitBandReply(const MeasureFace& face, bool nothingSent)
+// Waits (awaited) for the reply to the measure command; false when RF goes off, the screen
+// closes or no reply comes in time. Nothing sent waits as for a missing reply.
+coro::Task<bool> waitBandReply(const MeasureFace& face, bool nothingSent)
 {
     ReplyWait how;
     how.limitMs = kStepReplyMs;
@@ -110,7 +111,7 @@ bool waitBandReply(const MeasureFace& face, bool nothingSent)
     how.sleepToEvent = true;
     how.replyCounts = !nothingSent;
     how.goOn = [&face] { return face.present() && !stopAsked(); };
-    return Wait_Reply(how);
+    return stepWait(replied(std::move(how)));
 }
 
 // The reverse-power timer follows the reply's flag; true when the alarm has tripped (the trip is
@@ -202,7 +203,7 @@ Trap showBandResults(MeasureFace& face, int band)
 }
 
 // One band of the step; its value is false when the step ends here (band 2 is skipped then).
-Checked<bool> measureBand(MeasureFace& face, int band)
+coro::Task<Checked<bool>> measureBand(MeasureFace& face, int band)
 {
     using Result = Checked<bool>;
     const Result end{false, std::nullopt};
@@ -211,76 +212,81 @@ Checked<bool> measureBand(MeasureFace& face, int band)
     int n = 0;
     MeasureCommand cmd;
     if (const Result made = makeBandCommand(band, first, n, cmd); !made.ok() || !made.value)
-        return made;
+        co_return made;
     const bool nothingSent = sendBandCommand(cmd, n);
-    if (!waitBandReply(face, nothingSent))
-        return end;
+    coro::Task<bool> reply = waitBandReply(face, nothingSent);
+    if (!co_await reply)
+        co_return end;
 
     // A reply to another command, or one too short for its IM levels, gives no value.
-    const std::optional<MeasureReply> reply = decodeMeasureReply(G.Rx_Buf, cmd.command, n);
-    if (!reply)
-        return end;
-    if (reverseHasTripped(face, reply->reverse))
-        return end;
-    if (!storeBandCarriers(face, band, *reply))
-        return end;
-    storeBandImLevels(face, band, first, n, *reply);
-    if (reply->alcError) {
+    const std::optional<MeasureReply> decoded = decodeMeasureReply(G.Rx_Buf, cmd.command, n);
+    if (!decoded)
+        co_return end;
+    if (reverseHasTripped(face, decoded->reverse))
+        co_return end;
+    if (!storeBandCarriers(face, band, *decoded))
+        co_return end;
+    storeBandImLevels(face, band, first, n, *decoded);
+    if (decoded->alcError) {
         alcFaultEnd(face);
-        return end;
+        co_return end;
     }
     if (!face.present())
-        return end;
+        co_return end;
 
     updateBandGraphs(face, band);
     if (!face.present() || stopAsked())
-        return end;
+        co_return end;
     if (const Trap e = showBandResults(face, band))
-        return {false, e};
-    return {true, std::nullopt};
+        co_return Result{false, e};
+    co_return Result{true, std::nullopt};
 }
 
 // What a pass of the loop does after its step: the readings published, the HPA check when due,
 // the level and ALC re-sends, the self-test, the main field screen's pause. False when the
 // screen went meanwhile.
-bool afterStep(MeasureFace& face, qint64& hpaChecked)
+coro::Task<bool> afterStep(MeasureFace& face, qint64& hpaChecked)
 {
     face.publishReadings();
-    if (!hpaCheckDue(face, hpaChecked))
-        return false;
+    coro::Task<bool> checked = hpaCheckDue(face, hpaChecked);
+    if (!co_await checked)
+        co_return false;
     if (G.Level_Dirty == 1)
         Send_Carrier_Levels();
     if (G.Alc_Dirty == 1)
         Send_Alc();
     Self_Test_Service();
-    if (G.Analyzer_On == 0)
-        Delay_ms(kFieldPauseMs);
-    return face.present();
+    if (G.Analyzer_On == 0) {
+        coro::Task<> paused = stepWait(delayMs(kFieldPauseMs));
+        co_await paused;
+    }
+    co_return face.present();
 }
 
 } // namespace
 
-Trap measureStep(MeasureFace& face)
+coro::Task<Trap> measureStep(MeasureFace& face)
 {
     for (int band = 1; band <= 2; ++band) {
         if (band == 1 && G.Screen_Mode == 2)
             continue;
         if (band == 2 && (G.Dual_Rx != 1 || G.Screen_Mode == 1))
             continue;
-        const Checked<bool> next = measureBand(face, band);
+        coro::Task<Checked<bool>> measured = measureBand(face, band);
+        const Checked<bool> next = co_await measured;
         if (!next.ok())
-            return next.error;
+            co_return next.error;
         if (!next.value)
-            return std::nullopt;
+            co_return std::nullopt;
     }
-    return std::nullopt;
+    co_return std::nullopt;
 }
 
-Trap measurePhase(MeasureFace& face)
+coro::Task<Trap> measurePhase(MeasureFace& face)
 {
     const RunReadingsScope readings;
     if (const Trap e = takeSingleOrder(face))
-        return e;
+        co_return e;
     loopStart(face);
     G.Meas_Stamp = clk::Timer();
     // The HPA interval on the program's steady clock: it counts across midnight as it is.
@@ -291,13 +297,15 @@ Trap measurePhase(MeasureFace& face)
     while (true) {
         sendReference(face, false);
         if (stopAsked())
-            return std::nullopt;
-        if (const Trap e = measureStep(face))
-            return e;
+            co_return std::nullopt;
+        coro::Task<Trap> step = measureStep(face);
+        if (const Trap e = co_await step)
+            co_return e;
         if (!face.present())
-            return std::nullopt;
-        if (!afterStep(face, hpaChecked))
-            return std::nullopt;
+            co_return std::nullopt;
+        coro::Task<bool> after = afterStep(face, hpaChecked);
+        if (!co_await after)
+            co_return std::nullopt;
     }
 }
 

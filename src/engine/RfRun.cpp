@@ -10,21 +10,22 @@ namespace engine {
 
 namespace {
 
-// The sweep run inside the switch's call; its loop ends at its stop request (a cycle's end, a
+// The sweep run; its loop ends at its stop request (a cycle's end, a
 // failed link or a fault). Its value is true when the switch's work goes on with its next pass.
-Checked<bool> sweepRun(RfRunFace& face)
+coro::Task<Checked<bool>> sweepRun(RfRunFace& face)
 {
     run::Owner& owner = run::owner();
     owner.setSweepRunning(true);
-    const Trap e = sweepLoop(face.sweepFace());
+    coro::Task<Trap> loop = sweepLoop(face.sweepFace());
+    const Trap e = co_await loop;
     owner.setSweepRunning(false);
     if (!face.present())
-        return {false, std::nullopt};
+        co_return Checked<bool>{false, std::nullopt};
     if (e)
-        return {false, e};
+        co_return Checked<bool>{false, e};
     owner.clearSweepStop();
     G.Sweep_Done = 0;
-    return {true, std::nullopt};
+    co_return Checked<bool>{true, std::nullopt};
 }
 
 // The end of the switch's call with the carriers off or a run done: the main field screen's RF
@@ -38,52 +39,56 @@ void endOfCall(RfRunFace& face)
 
 } // namespace
 
-Trap rfRun(RfRunFace& face, bool on)
+coro::Task<Trap> rfRun(RfRunFace& face, bool on)
 {
     const run::Owner& owner = run::owner();
     while (true) {
         if (on) {
             if (!face.prepareStart())
-                return std::nullopt;
+                co_return std::nullopt;
         } else {
             face.prepareStop();
         }
         face.lockScreens(on);
         G.Direction_Text = "Reverse";
         if (!face.present())
-            return std::nullopt;
+            co_return std::nullopt;
         if (!on) {
-            rfOffSequence(face.sequenceFace());
-            return std::nullopt;
+            coro::Task<> off = rfOffSequence(face.sequenceFace());
+            co_await off;
+            co_return std::nullopt;
         }
-        const Checked<bool> started = rfOnSequence(face.sequenceFace());
+        coro::Task<Checked<bool>> carriers = rfOnSequence(face.sequenceFace());
+        const Checked<bool> started = co_await carriers;
         if (!started.ok())
-            return started.error;
+            co_return started.error;
         if (!started.value || !face.present())
-            return std::nullopt;
-        // Switched off while the carriers settled: the nested call has switched them off again;
+            co_return std::nullopt;
+        // Switched off while the carriers settled: the stop above has switched them off again;
         // no run starts (its reference level, alarm sound and remote reply would follow the stop).
         if (owner.rfStopAsked()) {
             endOfCall(face);
-            return std::nullopt;
+            co_return std::nullopt;
         }
         // The run's kind, fixed at its start: the mode button cannot change it meanwhile.
         if (owner.runKind() == run::Kind::Sweep) {
-            const Checked<bool> next = sweepRun(face);
+            coro::Task<Checked<bool>> sweep = sweepRun(face);
+            const Checked<bool> next = co_await sweep;
             if (!next.ok())
-                return next.error;
+                co_return next.error;
             if (!next.value)
-                return std::nullopt;
+                co_return std::nullopt;
             // The sweep ended at its stop request: the next pass switches the carriers off.
             on = !owner.rfStopAsked();
             continue;
         }
-        if (const Trap e = measurePhase(face.measureFace()))
-            return e;
+        coro::Task<Trap> measure = measurePhase(face.measureFace());
+        if (const Trap e = co_await measure)
+            co_return e;
         if (!face.present())
-            return std::nullopt;
+            co_return std::nullopt;
         endOfCall(face);
-        return std::nullopt;
+        co_return std::nullopt;
     }
 }
 

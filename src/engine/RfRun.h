@@ -1,7 +1,7 @@
 #pragma once
 // The RF switch's work once its guards let it through: a start prepares the screens and runs the
 // start checks, locks the screens, switches the carriers on (rfOnSequence) and runs the
-// measurement run inside this call (measurePhase, or sweepLoop in sweep mode); a stop prepares,
+// measurement run (measurePhase, or sweepLoop in sweep mode), every wait awaited (RunWait); a stop prepares,
 // releases the screens and switches the carriers off (rfOffSequence). A sweep comes back here at
 // the end of its loop: the switch is off by then (its stop request), and the pass that follows
 // switches the carriers off.
@@ -12,6 +12,7 @@
 #include "engine/RunError.h"
 #include "engine/RunFace.h"
 #include "engine/SweepFace.h"
+#include "platform/Task.h"
 
 namespace engine {
 
@@ -38,6 +39,6 @@ public:
 
 // The work of the switch set on (a start) or off (a stop); its value is the run-time error that
 // ended it, if any (the caller's error handler switches RF off and shows it).
-Trap rfRun(RfRunFace& face, bool on);
+coro::Task<Trap> rfRun(RfRunFace& face, bool on);
 
 } // namespace engine

@@ -4,9 +4,9 @@
 #include "core/state/Globals.h"
 #include "core/state/Leaving.h"
 #include "core/state/RunOwner.h"
-#include "core/util/Delay.h"
 #include "core/util/MessageBox.h"
 #include "engine/CarriersOn.h"
+#include "engine/RunWait.h"
 
 #include <functional>
 #include <optional>
@@ -51,21 +51,21 @@ bool levelsInRange(RunFace& face, double offset)
 // carrier without a level gets no path and HPA frames. A reply that does not come abandons the
 // start; a stop served in a wait ends it with nothing more sent; a restart or a close decided
 // before any further frame abandons it there. A word that does not fit is a run-time error. Its
-// waits are its own calls' event passes (the start runs inside the switch's call): the frames'
-// task never suspends.
+// waits are the run's awaited step waits.
 class RfRoad : public CarrierRoad {
 public:
     RfRoad(RunFace& face, double offset) : m_face(face), m_offset(offset) {}
     coro::Task<StartEnd> replied() override
     {
-        if (!Wait_Reply())
+        coro::Task<bool> reply = stepWait(::replied());
+        if (!co_await reply)
             co_return abandoned(m_face);
         co_return std::nullopt;
     }
     coro::Task<> pause(float seconds) override
     {
-        Delay_Sec(seconds);
-        co_return;
+        coro::Task<> paused = stepPause(seconds);
+        co_await paused;
     }
     StartEnd nextFrame() override
     {
@@ -95,32 +95,34 @@ private:
 
 } // namespace
 
-Checked<bool> rfOnSequence(RunFace& face)
+coro::Task<Checked<bool>> rfOnSequence(RunFace& face)
 {
     face.fieldRfButtonEnabled(false);
     const double offset = face.levelOffset();
     if (!levelsInRange(face, offset))
-        return {false, std::nullopt};
+        co_return Result{false, std::nullopt};
     RfRoad road(face, offset);
-    if (const StartEnd e = coro::waitFor(sendCarriersOn(face, road)))
-        return *e;
-    Delay_Sec(1.3f);
+    coro::Task<StartEnd> frames = sendCarriersOn(face, road);
+    if (const StartEnd e = co_await frames)
+        co_return *e;
+    coro::Task<> settled = stepPause(1.3f);
+    co_await settled;
     if (!face.analyzerPresent())
-        return {false, std::nullopt};
+        co_return Result{false, std::nullopt};
     // A stop served while the carriers settled has switched them off: nothing of a running run
     // follows (the REC button stays unusable, the owner stays idle).
     if (!face.rfSwitchOn())
-        return kEndedByTheStop;
+        co_return kEndedByTheStop;
     if (!leaving::mayStart())
-        return abandoned(face);
+        co_return abandoned(face);
     if (run::owner().runKind() != run::Kind::Sweep)
         face.rfSwitchEnabled(true);
     face.recButtonEnabled(true);
     run::owner().carriersOn();
-    return {true, std::nullopt};
+    co_return Result{true, std::nullopt};
 }
 
-void rfOffSequence(RunFace& face)
+coro::Task<> rfOffSequence(RunFace& face)
 {
     // A message the run held until its carriers are off (a sweep's fault, a log that ended).
     const std::function<void()> held = run::owner().takeEndMessage();
@@ -131,9 +133,10 @@ void rfOffSequence(RunFace& face)
     G.Time_Pos = 0;
     face.modeButtonsReleased();
 
-    Send_Rf_Off_Frames();
+    coro::Task<> frames = stepWait(rfOffFrames());
+    co_await frames;
     if (!face.analyzerPresent())
-        return;
+        co_return;
 
     face.fieldRfButtonEnabled(true);
     face.reverseAlarmOff();

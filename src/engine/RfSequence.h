@@ -5,19 +5,20 @@
 // through RunFace.
 #include "engine/RunError.h"
 #include "engine/RunFace.h"
+#include "platform/Task.h"
 
 namespace engine {
 
 // On-1 to On-13: the carriers on. Its value is false when the start was abandoned. A stop served
 // in one of its waits (a remote client's RF off or loss, a broken link, the reverse alarm) has
-// run the off sequence inside that wait: the start ends there with nothing more sent, so no
+// run the off sequence above it: the start ends there with nothing more sent, so no
 // carrier comes on after the off frames, and the RF switch ends the call as for a stop while the
 // carriers settle (value true, the switch off).
-Checked<bool> rfOnSequence(RunFace& face);
+coro::Task<Checked<bool>> rfOnSequence(RunFace& face);
 
 // Off-1 to Off-15: the carriers off. A link that fails on the way skips the frames still to
-// come but the HPA-off ones (Send_Rf_Off_Frames); the buttons, the reverse alarm, the RSSI poll
+// come but the HPA-off ones (rfOffFrames); the buttons, the reverse alarm, the RSSI poll
 // and the end step follow in every case.
-void rfOffSequence(RunFace& face);
+coro::Task<> rfOffSequence(RunFace& face);
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "core/util/MessageBox.h"
 #include "engine/MeasureReply.h"
 #include "engine/RunClock.h"
+#include "engine/RunWait.h"
 #include "platform/Clock.h"
 
 #include <optional>
@@ -46,28 +47,30 @@ bool sendReference(LoopFace& face, bool always)
     return true;
 }
 
-bool hpaCheckDue(LoopFace& face, qint64& checkedAt)
+coro::Task<bool> hpaCheckDue(LoopFace& face, qint64& checkedAt)
 {
     if (clk::elapsedMs() - checkedAt <= kHpaCheckMs)
-        return true;
-    hpaTempCheck(face);
+        co_return true;
+    coro::Task<> check = hpaTempCheck(face);
+    co_await check;
     if (!face.present())
-        return false;
+        co_return false;
     checkedAt = clk::elapsedMs();
-    return true;
+    co_return true;
 }
 
-void hpaTempCheck(LoopFace& face)
+coro::Task<> hpaTempCheck(LoopFace& face)
 {
-    if (!Wait_Reply(kStepReplyMs) || !face.present())
-        return;
+    coro::Task<bool> reply = stepWait(replied(kStepReplyMs));
+    if (!co_await reply || !face.present())
+        co_return;
     G.Tx_Data[6] = 0;
     Send_Command(6, 1, rfcmd::StatusReport, 0);
     if (G.Comm_Fail != 0)
-        return;
+        co_return;
     const std::optional<HpaTemperatures> t = decodeHpaTemperatures(G.Rx_Buf);
     if (!t || G.Reply_Ok != 1)
-        return;
+        co_return;
     face.showHpaTemperatures(hpaTemperatureText(*t));
     if (hpaOverTemperature(*t))
         faultEnd(face, kHpaAlarmText, msgstyle::OkOnly, kHpaAlarmTitle);

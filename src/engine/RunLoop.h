@@ -4,6 +4,7 @@
 // every 30 s, and the end of a run whose reply reports the ALC unavailable. A loop ends when the
 // run's owner says a stop was asked (run::Owner::rfStopAsked), never by reading a button.
 #include "engine/LoopFace.h"
+#include "platform/Task.h"
 
 #include <QtGlobal>
 
@@ -24,10 +25,10 @@ bool sendReference(LoopFace& face, bool always);
 
 // The HPA temperature check of a loop, once more than 30 s passed since `checkedAt` (then
 // restarted); false when the screen was unloaded meanwhile.
-bool hpaCheckDue(LoopFace& face, qint64& checkedAt);
+coro::Task<bool> hpaCheckDue(LoopFace& face, qint64& checkedAt);
 // The status report's HPA temperatures on the main window's panel; over temperature ends the
 // run (RF off) and says so.
-void hpaTempCheck(LoopFace& face);
+coro::Task<> hpaTempCheck(LoopFace& face);
 
 // A reply that reports the ALC unavailable ends the run (RF off), then says so.
 void alcFaultEnd(LoopFace& face);

@@ -9,6 +9,7 @@
 #include "engine/MeasureReply.h"
 #include "engine/RunClock.h"
 #include "engine/RunLoop.h"
+#include "engine/RunWait.h"
 #include "engine/SweepPairs.h"
 #include "engine/SweepStore.h"
 #include "platform/Clock.h"
@@ -79,21 +80,22 @@ bool sweepStart(SweepFace& face)
     return face.present();
 }
 
-// Waits (events processed) while the sweep is held; true when the run ends here: the screen
-// closed, or a stop was asked while held (the hold button goes back up: a held sweep is not
-// resumed to finish its cycle).
-bool heldToEnd(SweepFace& face)
+// Waits (awaited) while the sweep is held; true when the run ends here: the screen closed, or a
+// stop was asked while held (the hold button goes back up: a held sweep is not resumed to finish
+// its cycle).
+coro::Task<bool> heldToEnd(SweepFace& face)
 {
     while (run::owner().sweepHeld() && !run::owner().sweepStopAsked()) {
-        clk::waitWithEvents(kPollMs);
+        coro::Task<> poll = stepAfter(kPollMs);
+        co_await poll;
         if (!face.present())
-            return true;
+            co_return true;
     }
     if (!run::owner().sweepHeld())
-        return false;
+        co_return false;
     run::owner().setSweepHeld(false);
     face.holdButtonUp();
-    return true;
+    co_return true;
 }
 
 // ---- The step's leg change and carriers ----
@@ -194,11 +196,11 @@ Trap storePair(const SweepShot& shot, bool rising)
     return pairs->store(rising, shot.imFreq, G.Sweep_F1, G.Sweep_F2);
 }
 
-// Waits (events processed) for the reply; false when none is to be read: the screen closed, RF
+// Waits (awaited) for the reply; false when none is to be read: the screen closed, RF
 // went off with the sweep ending, no reply came in time, or a reply is to be skipped once. A
 // stop asked of the run does not end the wait in sweep mode until the cycle is done (or a fault
 // of the run's own ends it at once).
-bool waitReply(SweepFace& face)
+coro::Task<bool> waitReply(SweepFace& face)
 {
     ReplyWait how;
     how.limitMs = kStepReplyMs;
@@ -209,13 +211,14 @@ bool waitReply(SweepFace& face)
                 (run::owner().runKind() == run::Kind::Sweep && !(run::owner().sweepStopAsked() &&
                                        (G.Sweep_Done == 1 || run::owner().sweepEndNow()))));
     };
-    if (!Wait_Reply(how))
-        return false;
+    coro::Task<bool> reply = stepWait(replied(std::move(how)));
+    if (!co_await reply)
+        co_return false;
     if (G.Sweep_Skip_Read != 0) {
         G.Sweep_Skip_Read = 0;
-        return false;
+        co_return false;
     }
-    return true;
+    co_return true;
 }
 
 // The reply decoded: carrier levels shown as sent, the product's level in dBc into Meas_Val 12.
@@ -306,7 +309,7 @@ void advanceCarriers(SweepFace& face, bool rising)
 
 } // namespace
 
-Trap sweepLoop(SweepFace& face)
+coro::Task<Trap> sweepLoop(SweepFace& face)
 {
     const RunReadingsScope readings;
     // The time of the last step, on the clock the loop compares it with.
@@ -314,7 +317,7 @@ Trap sweepLoop(SweepFace& face)
     G.Meas_Stamp = stepStamp;
     qint64 hpaChecked = clk::elapsedMs();
     if (!sweepStart(face))
-        return std::nullopt;
+        co_return std::nullopt;
 
     auto stopNow = [] {
         const run::Owner& o = run::owner();
@@ -323,59 +326,67 @@ Trap sweepLoop(SweepFace& face)
     while (true) {
         sendReference(face, false);
         if (stopNow())
-            return std::nullopt;
+            co_return std::nullopt;
         const double intervalSec = face.stepIntervalMs() / 1000.0;
         const double since = elapsedSince(stepStamp, clk::Timer());
         if (since >= intervalSec) {
-            if (const Trap e = sweepStep(face))
-                return e;
+            coro::Task<Trap> step = sweepStep(face);
+            if (const Trap e = co_await step)
+                co_return e;
             if (!face.present())
-                return std::nullopt;
+                co_return std::nullopt;
             face.publishReadings();
             stepStamp = clk::Timer();
             G.Meas_Stamp = stepStamp;
-            clk::Do_Events();
+            coro::Task<> pass = stepPass();
+            co_await pass;
         } else {
             const qint64 left = static_cast<qint64>((intervalSec - since) * 1000.0);
-            clk::waitWithEvents(std::clamp<qint64>(left, 1, kPollMs));
+            coro::Task<> wait = stepAfter(std::clamp<qint64>(left, 1, kPollMs));
+            co_await wait;
         }
-        if (!face.present() || !hpaCheckDue(face, hpaChecked))
-            return std::nullopt;
+        if (!face.present())
+            co_return std::nullopt;
+        coro::Task<bool> checked = hpaCheckDue(face, hpaChecked);
+        if (!co_await checked)
+            co_return std::nullopt;
         Self_Test_Service();
-        if (heldToEnd(face))
-            return std::nullopt;
+        coro::Task<bool> held = heldToEnd(face);
+        if (co_await held)
+            co_return std::nullopt;
     }
 }
 
-Trap sweepStep(SweepFace& face)
+coro::Task<Trap> sweepStep(SweepFace& face)
 {
     freqNext(face);
     if (!face.present())
-        return std::nullopt;
+        co_return std::nullopt;
     if (const Trap e = sendCarriers(face))
-        return e;
+        co_return e;
     if (!showCarriers(face))
-        return std::nullopt;
+        co_return std::nullopt;
 
     SweepShot shot;
     // Each of these ends the step with its error, or with none where no product is measured.
     if (const Checked<bool> chosen = chooseProduct(face, shot); !chosen.ok() || !chosen.value)
-        return chosen.error;
+        co_return chosen.error;
     if (const Checked<bool> sent = sendProduct(shot); !sent.ok() || !sent.value)
-        return sent.error;
+        co_return sent.error;
     const bool rising = G.Sweep_Dir == 2;
     if (const Trap e = storePair(shot, rising))
-        return e;
-    if (!waitReply(face) || !readLevel(face, shot))
-        return std::nullopt;
+        co_return e;
+    coro::Task<bool> reply = waitReply(face);
+    if (!co_await reply || !readLevel(face, shot))
+        co_return std::nullopt;
 
     const float level = G.Meas_Val[12];
     if (!plotPoint(face, shot, level))
-        return std::nullopt;
+        co_return std::nullopt;
     trackExtremes(face, rising, shot.imFreq, level);
     logPoint(face, shot, level);
     advanceCarriers(face, rising);
-    return std::nullopt;
+    co_return std::nullopt;
 }
 
 void sweepPointAdd(SweepFace& face, short leg, int imFreq, float level)

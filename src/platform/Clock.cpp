@@ -43,29 +43,35 @@ void processQtEvents()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// Virtual mode: fires every timer due at or before the current virtual time, earliest first. A
-// handler that waits moves the time on; a timer that comes due during that wait fires in a later
-// pass, not in this one (otherwise a handler waiting longer than its own interval would run
-// without end).
+// Virtual mode: fires every timer due at or before the current virtual time, earliest first,
+// after the waits for the next pass. A handler that waits moves the time on; a timer that comes
+// due during that wait fires in a later pass, not in this one (otherwise a handler waiting longer
+// than its own interval would run without end). A sequence that steps from pass to pass (each
+// step queues a wait for the next) does not keep the pass to itself: between its steps the window
+// events are served and the timers due by then fire.
 void fireDueTimers()
 {
     auto& s = state();
-    const qint64 now = s.virtualMs;
+    qint64 now = s.virtualMs;
     for (int guard = 0; guard < 100000; ++guard) {
         if (!s.soon.empty()) {
             const std::vector<ClockState::Soon> soon = std::exchange(s.soon, {});
             for (const ClockState::Soon& w : soon)
                 if (w.waker)
                     w.resume();
-            continue;
+            if (s.soon.empty())
+                continue;
+            processQtEvents();
+            now = s.virtualMs;
         }
         PTimer* next = nullptr;
         for (PTimer* t : s.timers)
             if (t->due() && t->dueMs() <= now && (!next || t->dueMs() < next->dueMs()))
                 next = t;
-        if (!next)
+        if (next)
+            next->fire();
+        else if (s.soon.empty())
             return;
-        next->fire();
     }
 }
 

@@ -271,7 +271,8 @@ protected:
             return;
         }
         Work face(*this);
-        if (const engine::Trap e = engine::rfRun(face, rfSwitch)) {
+        const run::StepsHeld held;
+        if (const engine::Trap e = coro::waitFor(engine::rfRun(face, rfSwitch))) {
             errors.push_back(*e);
             run::owner().stop(run::Why::Error);
         }

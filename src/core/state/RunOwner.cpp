@@ -24,6 +24,14 @@ ProgramChange::~ProgramChange() { g_programChange = false; }
 bool programChangeHeld() { return g_programChange; }
 bool takeProgramChange() { return std::exchange(g_programChange, false); }
 
+namespace {
+int g_heldLevel = 0;
+} // namespace
+
+StepsHeld::StepsHeld() { ++g_heldLevel; }
+StepsHeld::~StepsHeld() { --g_heldLevel; }
+int heldLevel() { return g_heldLevel; }
+
 bool Owner::isOn(const Switch& s) { return s.on && s.on(); }
 
 // The switch's own setter runs its work only when the value changes.

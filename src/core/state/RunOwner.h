@@ -322,6 +322,21 @@ public:
     ProgramChange(const ProgramChange&) = delete;
     ProgramChange& operator=(const ProgramChange&) = delete;
 };
+// A call that runs on top of an RF run's awaited steps and must not be interleaved with them:
+// the RF switch's work (a stop served while the run waits, or the run itself over an earlier
+// one), a close, a restart. For as long as it lasts, a step of a run beneath it that was waiting
+// holds on at the end of its wait, so nothing of that run goes on between this call's frames;
+// each scope is one level above the ones under way.
+class StepsHeld {
+public:
+    StepsHeld();
+    ~StepsHeld();
+    StepsHeld(const StepsHeld&) = delete;
+    StepsHeld& operator=(const StepsHeld&) = delete;
+};
+// How many StepsHeld scopes are under way: a step whose wait began at a lower level holds on.
+int heldLevel();
+
 // True while a program's change is held and no handler has taken it.
 bool programChangeHeld();
 // Takes the program's change held now: true when there was one.

@@ -182,6 +182,8 @@ void frmMDI::Restart_Program()
     // behind its loop and the new start-up's band query finds the amplifiers off.
     leaving::begin(leaving::Why::Restart);
     if (run::owner().runOn()) {
+        // The run's steps beneath hold on until the amplifiers are off.
+        const run::StepsHeld held;
         run::owner().stop(run::Why::Restart);
         // Whatever the run's own stop managed (a measurement still ending its pass, a self-test
         // waiting for its report), both amplifiers are switched off before the new start-up, as
@@ -245,6 +247,8 @@ void frmMDI::switchRfOff(bool askFirst)
         return;
     }
     seriallink::setReplyDeadline(clk::elapsedMs() + kCloseDeadlineMs);
+    // An RF run's steps beneath hold on: nothing of it comes between the close's frames.
+    const run::StepsHeld held;
     // The program ends: a run that is on ends first, of whatever kind, as its own stop ends it.
     if (run::owner().runOn())
         run::owner().stop(run::Why::Close);

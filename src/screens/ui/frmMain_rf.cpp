@@ -1,8 +1,8 @@
 // The RF button of the analyzer screen, the RF switch of the whole program: its guards, the
 // preparation and checks of a start and of a stop, the abandon of a start and the error handler
 // (the screen lock is in frmMain_lock.cpp). The switch's work itself is engine::rfRun
-// (engine/RfRun.h): the carrier sequences and the measurement run inside the call that switched
-// RF on, run against the screens through AnalyzerRfRunFace.
+// (engine/RfRun.h): the carrier sequences and the measurement run, awaited inside the call that
+// switched RF on, run against the screens through AnalyzerRfRunFace.
 #include "screens/ui/frmMain.h"
 
 #include "core/link/RfCommands.h"
@@ -60,7 +60,9 @@ void frmMain::Rf_Work(bool value)
         return;
     QPointer<frmMain> self(this);
     AnalyzerRfRunFace face(*this);
-    const engine::Trap error = engine::rfRun(face, value);
+    // The run goes on inside this call: its steps hold on while a call above it runs.
+    const run::StepsHeld held;
+    const engine::Trap error = coro::waitFor(engine::rfRun(face, value));
     if (error && self)
         Error_Handler(*error);
 }

@@ -207,7 +207,7 @@ TEST_F(MeasureLoopTest, NoHpaCheckWithoutACompletedExchange)
     G.Reply_Ok = 0;
     const qint64 t0 = clk::elapsedMs();
     AnalyzerLoopFace<engine::LoopFace> face(*analyzer);
-    engine::hpaTempCheck(face);
+    coro::waitFor(engine::hpaTempCheck(face));
     EXPECT_GE(clk::elapsedMs() - t0, 1000);
     EXPECT_TRUE(framesOf(0x0B).empty());
 }

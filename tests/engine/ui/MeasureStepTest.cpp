@@ -14,7 +14,7 @@ protected:
     engine::Trap measureStep()
     {
         AnalyzerMeasureFace face(*analyzer);
-        return engine::measureStep(face);
+        return coro::waitFor(engine::measureStep(face));
     }
 
     // One step with the RF button on (a run in progress), the unit answering every measure

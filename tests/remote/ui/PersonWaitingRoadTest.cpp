@@ -2,8 +2,8 @@
 // user's road: the program in-process against the simulated unit on the virtual clock, a real
 // client over a socket, real clicks on the screens and on the dialog's own buttons.
 // - The analyzer screen's RF switch touched during a client's run asks "Now Remote Control" /
-//   "Exit?": while it waits the switch shows the run on and GET RF answers "1"; NO leaves the run
-//   as it is; the client's SET RF OFF meanwhile answers "1" only with both amplifiers off.
+//   "Exit?": while it waits the run goes on measuring, the switch shows it on and GET RF answers
+//   "1"; NO leaves the run as it is; the client's SET RF OFF meanwhile answers "1" only with both amplifiers off.
 // - The main field screen's RF touched during a client's run asks the same: once the client's
 //   SET RF OFF is answered, its next lines are answered while the question still waits.
 // - A touched start refused with a message (the link reported a failure): a client that connects
@@ -74,7 +74,8 @@ protected:
 
 // A client's frequency run and continuous sweep on the analyzer screen; the operator touches its
 // RF switch. Before: the switch showed off while the question waited, GET RF answered "0" and the
-// client's SET RF OFF "1" with both amplifiers on, and after NO the run went on transmitting.
+// client's SET RF OFF "1" with both amplifiers on, and after NO the run went on transmitting; and
+// the run stood still under the question until someone answered it.
 TEST_F(PersonWaiting, TheTouchedAnalyzerSwitchShowsTheClientsRunOnWhileTheQuestionWaits)
 {
     for (const RunKind k : {RunKind::Frequency, RunKind::ContinuousSweep}) {
@@ -90,6 +91,11 @@ TEST_F(PersonWaiting, TheTouchedAnalyzerSwitchShowsTheClientsRunOnWhileTheQuesti
                 co_return;
             EXPECT_TRUE(analyzer->CWbtngen->Value()) << "the switch shows the run off while it transmits";
             co_await expectReply(client, "GET RF", "1");
+            // The run is on and measures while the question waits: it does not wait under it.
+            bool measures = false;
+            co_await watchRun(measures);
+            EXPECT_TRUE(measures) << "the run stood still while the question waited";
+            EXPECT_TRUE(openDialog()) << "the question closed by itself";
             co_await press(&frmmsg::cmb_no);
             bool goesOn = false;
             co_await watchRun(goesOn);
