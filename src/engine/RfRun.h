@@ -1,10 +1,10 @@
 #pragma once
-// The RF switch's work once its guards let it through: a start prepares the screens and runs the
-// start checks, locks the screens, switches the carriers on (rfOnSequence) and runs the
-// measurement run (measurePhase, or sweepLoop in sweep mode), every wait awaited (RunWait); a stop prepares,
-// releases the screens and switches the carriers off (rfOffSequence). A sweep comes back here at
-// the end of its loop: the switch is off by then (its stop request), and the pass that follows
-// switches the carriers off.
+// The RF switch's work once its guards let it through, one task with every wait awaited
+// (RunWait): a start prepares the screens and runs the start checks, locks the screens, switches
+// the carriers on (rfOnSequence) and runs the measurement run (measurePhase, or sweepLoop in
+// sweep mode); a stop prepares, releases the screens and switches the carriers off
+// (rfOffSequence). A sweep comes back here at the end of its loop: the switch is off by then (its
+// stop request), and the pass that follows switches the carriers off.
 //
 // The analyzer screen implements the face (screens/ui/AnalyzerRfRunFace); a stop asked during the
 // start or the run is the run owner's answer (run::Owner::rfStopAsked), not a button read here.

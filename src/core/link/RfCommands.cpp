@@ -278,27 +278,7 @@ bool Send_Hpa_Off_Pairs()
 
 namespace {
 
-// The off frames' waits: awaited in an awaited sequence's stop, else in event passes of the
-// caller's own (the frames' task then never suspends).
-coro::Task<bool> offReplied(bool awaited)
-{
-    if (!awaited)
-        co_return Wait_Reply();
-    coro::Task<bool> reply = replied();
-    co_return co_await reply;
-}
-
-coro::Task<> offPause(bool awaited, float seconds)
-{
-    if (!awaited) {
-        Delay_Sec(seconds);
-        co_return;
-    }
-    coro::Task<> pause = delaySec(seconds);
-    co_await pause;
-}
-
-coro::Task<> offFrames(bool awaited)
+coro::Task<> offFrames()
 {
     messagebox::Hold hold;
     bool failed = false;
@@ -310,13 +290,13 @@ coro::Task<> offFrames(bool awaited)
     // After a reported frame error the link would refuse every frame: the off frames are tried,
     // also on a device that went away and came back under its name.
     seriallink::startOver();
-    coro::Task<bool> first = offReplied(awaited);
+    coro::Task<bool> first = replied();
     failed = !co_await first;
     bool offWritten = true;
     if (stepsGoOn())
         Send_Byte_Command(rfcmd::Alc, 0, 0);
     if (stepsGoOn()) {
-        coro::Task<bool> reply = offReplied(awaited);
+        coro::Task<bool> reply = replied();
         failed = !co_await reply;
     }
     if (stepsGoOn())
@@ -332,7 +312,7 @@ coro::Task<> offFrames(bool awaited)
         offWritten = seriallink::sendOff(rfcmd::Hpa, k) && offWritten;
         failed = failed || G.Comm_Fail == 1;
         if (!seriallink::closeHurried()) {
-            coro::Task<> pause = offPause(awaited, 0.03f);
+            coro::Task<> pause = delaySec(0.03f);
             co_await pause;
         }
         offWritten = seriallink::sendOff(rfcmd::Path, k) && offWritten;
@@ -351,6 +331,4 @@ coro::Task<> offFrames(bool awaited)
 
 } // namespace
 
-void Send_Rf_Off_Frames() { coro::waitFor(offFrames(false)); }
-
-coro::Task<> rfOffFrames() { return offFrames(true); }
+coro::Task<> rfOffFrames() { return offFrames(); }

@@ -70,16 +70,14 @@ coro::Task<bool> replied(qint64 limitMs = 1000);
 // owes them (seriallink::settleHpaOff).
 bool Send_Hpa_Off_Pairs();
 
-// The carriers off, for the RF switch and the aging run's stop: ALC off, alarm sound off, and
-// per carrier its level back to 16.0 dBm, HPA off, 30 ms, path off. A failed exchange, or the
-// close's deadline, skips the ALC, sound and level frames still to come; every HPA-off and
-// path-off frame is attempted whatever happened before it, on a link started over first
+// The carriers off, for the RF run's and the aging run's stop: ALC off, alarm sound off, and per
+// carrier its level back to 16.0 dBm, HPA off, 30 ms, path off. A failed exchange, or the close's
+// deadline, skips the ALC, sound and level frames still to come; every HPA-off and path-off
+// frame is attempted whatever happened before it, on a link started over first
 // (seriallink::startOver: a device that came back gets them); frames that could not be written
-// are owed (seriallink::settleHpaOff). A link that failed on the way is left cleared (Comm_Fail 0, indicators stopped). Messages raised on the way, and those of a
-// broken link that ended a sweep, are shown once the last frame is out. Its waits are event
-// passes of the caller's own; rfOffFrames() is the same for an awaited sequence, its waits
-// awaited.
-void Send_Rf_Off_Frames();
+// are owed (seriallink::settleHpaOff). A link that failed on the way is left cleared (Comm_Fail
+// 0, indicators stopped). Messages raised on the way, and those of a broken link that ended a
+// sweep, are shown once the last frame is out. Its waits are awaited.
 coro::Task<> rfOffFrames();
 
 namespace rfcommands {

@@ -280,7 +280,7 @@ bool waitFirstByte(const Course& x)
 
 // The link messages of a run that a broken link ended. RF is off first: a dialog may wait long
 // for a person. A sweep switches its carriers off only once its loop has ended: the messages
-// then wait for its off frames (Send_Rf_Off_Frames shows them).
+// then wait for its off frames (rfOffFrames shows them).
 void reportRunEnd(std::vector<LinkMessage> messages)
 {
     // A broken link ends the run that is on, as the operator's RF off does: an RF or aging run

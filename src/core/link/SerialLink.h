@@ -94,7 +94,7 @@ bool hpaOffOwed();
 constexpr int kOwedRetryMs = 1000;  // the interval of the tries to open the port again
 
 // The frames of every HPA-off sequence (Send_Hpa_Off_Pairs, Send_Owed_Hpa_Off_Pairs,
-// Send_Rf_Off_Frames). One HPA-off (command rfcmd::Hpa, data 0) or path-off (rfcmd::Path, data
+// rfOffFrames). One HPA-off (command rfcmd::Hpa, data 0) or path-off (rfcmd::Path, data
 // 1) frame for carrier k: tried even when the link reported a failure before it (Comm_Fail goes
 // to 0 first). False when it could not be written.
 bool sendOff(int command, int k);
