@@ -255,7 +255,8 @@ coro::Task<bool> afterStep(MeasureFace& face, qint64& hpaChecked)
         Send_Carrier_Levels();
     if (G.Alc_Dirty == 1)
         Send_Alc();
-    Self_Test_Service();
+    coro::Task<> selfTest = stepWait(selfTestService());
+    co_await selfTest;
     if (G.Analyzer_On == 0) {
         coro::Task<> paused = stepWait(delayMs(kFieldPauseMs));
         co_await paused;

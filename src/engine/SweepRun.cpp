@@ -350,7 +350,8 @@ coro::Task<Trap> sweepLoop(SweepFace& face)
         coro::Task<bool> checked = hpaCheckDue(face, hpaChecked);
         if (!co_await checked)
             co_return std::nullopt;
-        Self_Test_Service();
+        coro::Task<> selfTest = stepWait(selfTestService());
+        co_await selfTest;
         coro::Task<bool> held = heldToEnd(face);
         if (co_await held)
             co_return std::nullopt;

@@ -152,11 +152,12 @@ coro::Task<> selfTest()
     showSelfTestReport();
 }
 
-void Self_Test_Service()
+coro::Task<> selfTestService()
 {
     if (G.Eqp_Form_Open != 1 || G.Self_Test_Busy != 1)
-        return;
-    Self_Test_Read();
+        co_return;
+    coro::Task<> read = selfTest();
+    co_await read;
     G.Self_Test_Busy = 0;
 }
 

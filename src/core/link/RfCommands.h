@@ -16,10 +16,10 @@
 void Self_Test_Read();
 // The self-test run of its own (no run on): the same exchanges, awaited (seriallink::exchange).
 coro::Task<> selfTest();
-// The measurement loop's part of a self test asked for while RF is on: each measurement and
-// sweep step calls it; with the equipment manager loaded (Eqp_Form_Open) and a self test waiting
-// (Self_Test_Busy) it runs Self_Test_Read and clears the request.
-void Self_Test_Service();
+// The measurement loop's part of a self test asked for while RF is on, awaited: each measurement
+// and sweep step runs it; with the equipment manager loaded (Eqp_Form_Open) and a self test
+// waiting (Self_Test_Busy) it reads the report as selfTest() does and clears the request.
+coro::Task<> selfTestService();
 // A one-byte command: the data byte at Tx_Data 6, no reply asked.
 void Send_Byte_Command(int command, int index, int data);
 // Sends the PIM reference level (0x70): reference r in dB relative to the carriers.

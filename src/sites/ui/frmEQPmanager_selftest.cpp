@@ -93,7 +93,7 @@ void frmEQPmanager::CWbtnselftest_ValueChanged(bool value)
     if (owner.settling())
         return;
     // A measurement run (frequency, time or sweep) holds the request for its next step, whose
-    // loop serves it (Self_Test_Service).
+    // loop serves it (selfTestService).
     if (owner.runOf(run::Kind::Measure) || owner.runOf(run::Kind::Sweep)) {
         G.Self_Test_Busy = 1;
         return;

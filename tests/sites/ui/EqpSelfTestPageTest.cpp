@@ -217,7 +217,7 @@ TEST_F(EqpFixture, SelfTestShowsTheReportBytes)
         eqp->CWbtnselftest->setValue(false);
         selfTestEnds();
         if (c.rfOn == 1)
-            Self_Test_Service();  // the next measurement step
+            coro::waitFor(selfTestService());  // the next measurement step
         EXPECT_EQ(framesOf(0x0B).size(), 2u);
         EXPECT_EQ(G.Self_Test_Busy, 0);
         EXPECT_EQ(eqp->lblrequest(c.label).Caption(), c.text);
@@ -254,10 +254,10 @@ TEST_F(EqpFixture, WithRfOnTheSelfTestWaitsForTheMeasurementStep)
     eqp->CWbtnselftest->setValue(true);
     EXPECT_EQ(G.Self_Test_Busy, 1);
     EXPECT_TRUE(framesOf(0x0B).empty());
-    Self_Test_Service();
+    coro::waitFor(selfTestService());
     EXPECT_EQ(framesOf(0x0B).size(), 2u);
     EXPECT_EQ(G.Self_Test_Busy, 0);
-    Self_Test_Service();  // one request, one self test
+    coro::waitFor(selfTestService());  // one request, one self test
     EXPECT_EQ(framesOf(0x0B).size(), 2u);
 
     // CLOSE before the step drops the request.
@@ -265,13 +265,13 @@ TEST_F(EqpFixture, WithRfOnTheSelfTestWaitsForTheMeasurementStep)
     eqp->CWbtnselftest->setValue(false);
     eqp->CWbtnselftest->setValue(true);
     eqp->CWbtnclose->setValue(true);
-    Self_Test_Service();
+    coro::waitFor(selfTestService());
     EXPECT_TRUE(framesOf(0x0B).empty());
 
     // The manager unloaded: the step leaves a request alone.
     G.Self_Test_Busy = 1;
     forms::unload<frmEQPmanager>();
-    Self_Test_Service();
+    coro::waitFor(selfTestService());
     EXPECT_TRUE(framesOf(0x0B).empty());
     EXPECT_EQ(G.Self_Test_Busy, 1);
 }
