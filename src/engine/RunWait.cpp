@@ -3,6 +3,7 @@
 #include "core/state/RunOwner.h"
 #include "core/util/Delay.h"
 #include "platform/Clock.h"
+#include "platform/EventPasses.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ constexpr qint64 kHeldPollMs = 10;
 
 coro::Task<> untilOnTop(int mine)
 {
-    while (run::heldLevel() > mine)
+    while (!run::mayStep(mine))
         co_await clk::after(kHeldPollMs);
 }
 
@@ -34,6 +35,13 @@ coro::Task<bool> stepWait(coro::Task<bool> wait)
     coro::Task<> held = untilOnTop(mine);
     co_await held;
     co_return value;
+}
+
+Trap runInThisCall(coro::Task<Trap> work)
+{
+    // coro::waitFor's passes are one deeper than this call.
+    run::setRunPasses(run::heldLevel(), passes::depth() + 1);
+    return coro::waitFor(std::move(work));
 }
 
 coro::Task<> stepPause(float seconds) { return stepWait(delaySec(seconds)); }

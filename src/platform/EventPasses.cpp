@@ -73,6 +73,7 @@ Handler::Handler() { ++g_depth; }
 Handler::~Handler() { --g_depth; }
 
 int handlersWaiting() { return g_waiting; }
+int depth() { return g_depth; }
 
 void postOutermost(QObject* context, std::function<void()> fn)
 {

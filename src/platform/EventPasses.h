@@ -35,6 +35,8 @@ public:
 
 // Handlers now waiting in an event pass.
 int handlersWaiting();
+// Event passes now running, one inside the other.
+int depth();
 
 // Runs `fn` from an event pass that no waiting handler is under: it is posted to the event loop,
 // and a pass made by a waiting handler that meets it keeps it until the last such wait is over,

@@ -10,6 +10,7 @@
 #include "core/state/RunOwner.h"
 #include "engine/ImFreq.h"
 #include "engine/RfRun.h"
+#include "engine/RunWait.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -272,7 +273,7 @@ protected:
         }
         Work face(*this);
         const run::StepsHeld held;
-        if (const engine::Trap e = coro::waitFor(engine::rfRun(face, rfSwitch))) {
+        if (const engine::Trap e = engine::runInThisCall(engine::rfRun(face, rfSwitch))) {
             errors.push_back(*e);
             run::owner().stop(run::Why::Error);
         }

@@ -1,6 +1,7 @@
 #include "core/state/RunOwner.h"
 
 #include "core/state/Globals.h"
+#include "platform/EventPasses.h"
 
 #include <algorithm>
 #include <utility>
@@ -26,11 +27,37 @@ bool takeProgramChange() { return std::exchange(g_programChange, false); }
 
 namespace {
 int g_heldLevel = 0;
+// Per level, the depth of the passes its RF switch's call runs its steps in (0: none).
+std::vector<int> g_runPasses;
 } // namespace
 
-StepsHeld::StepsHeld() { ++g_heldLevel; }
-StepsHeld::~StepsHeld() { --g_heldLevel; }
+StepsHeld::StepsHeld()
+{
+    ++g_heldLevel;
+    g_runPasses.push_back(0);
+}
+StepsHeld::~StepsHeld()
+{
+    --g_heldLevel;
+    g_runPasses.pop_back();
+}
 int heldLevel() { return g_heldLevel; }
+
+void setRunPasses(int level, int passDepth)
+{
+    if (level >= 1 && level <= static_cast<int>(g_runPasses.size()))
+        g_runPasses[static_cast<std::size_t>(level - 1)] = passDepth;
+}
+
+bool mayStep(int level)
+{
+    if (g_heldLevel > level)
+        return false;
+    if (level < 1 || level > static_cast<int>(g_runPasses.size()))
+        return true;
+    const int own = g_runPasses[static_cast<std::size_t>(level - 1)];
+    return own == 0 || passes::depth() <= own;
+}
 
 bool Owner::isOn(const Switch& s) { return s.on && s.on(); }
 

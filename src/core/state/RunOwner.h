@@ -336,6 +336,11 @@ public:
 };
 // How many StepsHeld scopes are under way: a step whose wait began at a lower level holds on.
 int heldLevel();
+// The RF switch's call runs its run's steps in event passes of its own, `passDepth` deep: a step
+// of the run at `level` goes on only in those passes, not in a pass that something served there
+// runs on top of them (a handler's graph redraw, a message's wait).
+void setRunPasses(int level, int passDepth);
+bool mayStep(int level);
 
 // True while a program's change is held and no handler has taken it.
 bool programChangeHeld();

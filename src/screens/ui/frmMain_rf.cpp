@@ -14,6 +14,7 @@
 #include "core/util/MessageBox.h"
 #include "engine/LogRows.h"
 #include "engine/RfRun.h"
+#include "engine/RunWait.h"
 #include "engine/RunError.h"
 #include "platform/VbNum.h"
 #include "platform/ui/controls/CWButton.h"
@@ -56,13 +57,14 @@ void frmMain::CWbtngen_ValueChanged(bool value)
 
 void frmMain::Rf_Work(bool value)
 {
+    // The work runs inside this call, above a run it may stop: that run's steps hold on until it
+    // has returned (its guards' HPA-off pairs included).
+    const run::StepsHeld held;
     if (!Rf_Guards(value))
         return;
     QPointer<frmMain> self(this);
     AnalyzerRfRunFace face(*this);
-    // The run goes on inside this call: its steps hold on while a call above it runs.
-    const run::StepsHeld held;
-    const engine::Trap error = coro::waitFor(engine::rfRun(face, value));
+    const engine::Trap error = engine::runInThisCall(engine::rfRun(face, value));
     if (error && self)
         Error_Handler(*error);
 }

@@ -8,7 +8,6 @@
 //   SET RF OFF is answered, its next lines are answered while the question still waits.
 // - A touched start refused with a message (the link reported a failure): a client that connects
 //   while the message waits is served.
-// - A message raised over a run (REC on a nearly full disk) leaves the run measuring while it waits.
 // - Every kind of run held by the question its own control asks when touched: what the client is
 //   told agrees with the unit, and NO leaves the run as it was.
 #include "RunOfKind.h"
@@ -163,58 +162,6 @@ TEST_F(PersonWaiting, AFieldRunsClientIsServedWhileTheQuestionWaits)
         co_await press(&frmmsg::cmb_no);
         co_await expectReply(client, "GET RF", "0");
         EXPECT_TRUE(carriersOff());
-    };
-    play(test(), 600000);
-}
-
-// A run on the main field screen, started by the operator's RF press; the operator presses REC on
-// a disk that is nearly full, and "Low disk space!" waits for its OK. The run goes on measuring
-// while it waits, on the program's clock. Before: the run's loop stood still under the message,
-// its amplifiers on, until somebody answered it.
-TEST_F(PersonWaiting, ARunGoesOnMeasuringWhileAMessageRaisedOverItWaits)
-{
-    frmMainTop* field = forms::get<frmMainTop>();
-    // A carrier and its site chosen, as the carrier and site screens leave them: the screen's RF
-    // and REC buttons need them.
-    G.Car_List = {{"car", "Carrier", " 2112.0", " 43", " 2122.0", " 43", " 2102.0", "True", "C1", "0", ""}};
-    G.Car_Index = 1;
-    G.Car_Site_List = {{"site", "Seoul Tower", "Feed 12", "Alpha", "Kim", "C1_S1", "", "", "", "", ""}};
-    G.Site_Index = 1;
-    field->Form_Activate();
-    settle(5);
-    field->diskQuery = [] {
-        G.Disk_Total_KB = 1000;
-        G.Disk_Free_KB = 100;
-    };
-    bool shown = false;
-    int stepsWhileShown = -1;
-    bool onWhileShown = false;
-    box.responder.during = [&](const dialogs::Request& r) {
-        if (shown || !r.text.startsWith("Low disk space!"))
-            return;
-        shown = true;
-        const int before = stepFrames();
-        clk::advance(3000);
-        stepsWhileShown = stepFrames() - before;
-        onWhileShown = carriersOn(RunKind::Frequency);
-    };
-    auto test = [&]() -> script::Task {
-        clickLater(field->CWbtnRF);
-        const int steps = stepFrames();
-        const bool measuring = co_await script::until{
-            [this, steps] { return carriersOn(RunKind::Frequency) && stepFrames() >= steps + 3; }, 30000};
-        CO_ASSERT(measuring, "the pressed run did not measure: "
-                                 << (box.responder.seen.isEmpty() ? QString() : box.responder.seen.back().text).toStdString());
-        clickLater(&field->CWbtnselect(7));  // REC
-        // The message is answered once three seconds have passed under it.
-        co_await script::until{[&stepsWhileShown] { return stepsWhileShown >= 0; }, 30000};
-        CO_ASSERT(shown, "no message after REC on a nearly full disk");
-        // At 300 ms a step on this screen, three seconds hold about ten steps.
-        EXPECT_GE(stepsWhileShown, 5) << "the run stood still while the message waited";
-        EXPECT_TRUE(onWhileShown);
-        clickLater(field->CWbtnRF);
-        const bool off = co_await script::until{[this] { return carriersOff(); }, 30000};
-        EXPECT_TRUE(off) << "RF did not go off";
     };
     play(test(), 600000);
 }
