@@ -3,12 +3,12 @@
 // loops' replies and pauses, its off frames), awaited: the run suspends and resumes from the
 // event loop.
 //
-// The RF switch's work still runs the run inside the call that switched it (coro::waitFor), and
-// a stop served in an event pass of that call runs the switch's off work on top of it. A run's
-// step resumes only at its own level and in that call's own passes: while a switch's work, a
-// close or a restart started on top of it is under way (run::StepsHeld), or a pass runs on top of
-// the call's (a handler's redraw, a message's wait), its waits hold on at their end, so nothing
-// of the run goes on in the middle of what runs above it (run::mayStep).
+// The RF run's task is the owner's (run::Owner::runRf): its steps go on from the event loop and
+// under a message or a question waiting for a person, never inside a handler's own pass in the
+// middle of its work (a graph's redraw: passes::runsMayStep). A stop's off work still runs inside
+// the stop's call (runInThisCall). While a switch's work, a close or a restart is under way
+// (run::StepsHeld), a step of a run beneath it whose wait ended holds on until it has returned,
+// so nothing of that run goes on between its frames (run::mayStep).
 #include "engine/RunError.h"
 #include "platform/Task.h"
 
@@ -19,9 +19,9 @@ namespace engine {
 coro::Task<> stepWait(coro::Task<> wait);
 coro::Task<bool> stepWait(coro::Task<bool> wait);
 
-// Runs the RF switch's work (rfRun) to its end inside the calling switch's call, in event passes
-// of its own: the run's steps go on only in those passes (run::setRunPasses), at the level of
-// the caller's run::StepsHeld.
+// Runs the RF switch's off work (rfRun set off) to its end inside the calling stop's call, in
+// event passes of its own: its steps go on only in those passes (run::setRunPasses), at the
+// level of the caller's run::StepsHeld.
 Trap runInThisCall(coro::Task<Trap> work);
 
 // The step waits themselves: a pause as long as Delay_Sec's, one event pass, ms on the clock.

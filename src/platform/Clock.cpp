@@ -198,13 +198,11 @@ void waitWithEvents(qint64 ms)
     waitReal(ms);
 }
 
-void waitForEvent(qint64 ms)
+namespace {
+
+// The real clock's wait for the next event, at most ms.
+void realWaitForEvent(qint64 ms)
 {
-    passes::Pass pass;
-    if (isVirtual()) {
-        advanceVirtual(ms);
-        return;
-    }
     if (!QCoreApplication::instance()) {
         QThread::msleep(static_cast<unsigned long>(std::max<qint64>(ms, 0)));
         return;
@@ -216,13 +214,25 @@ void waitForEvent(qint64 ms)
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-void waitForNext(qint64 ms)
+} // namespace
+
+void waitForEvent(qint64 ms)
 {
-    if (!isVirtual()) {
-        waitForEvent(ms);
+    passes::Pass pass;
+    if (isVirtual()) {
+        advanceVirtual(ms);
         return;
     }
-    passes::Pass pass;
+    realWaitForEvent(ms);
+}
+
+void waitForNext(qint64 ms, passes::Wait wait)
+{
+    passes::Pass pass(wait);
+    if (!isVirtual()) {
+        realWaitForEvent(ms);
+        return;
+    }
     auto& s = state();
     qint64 step = std::max<qint64>(ms, 0);
     if (!s.soon.empty())

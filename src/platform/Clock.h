@@ -2,6 +2,8 @@
 // One clock for the whole program: seconds since midnight, date and time, waits and timers.
 // Tests switch it to a virtual mode in which time moves only when something waits or the test
 // advances it, and timers fire in due order, so long limits cost no test time.
+#include "platform/EventPasses.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <coroutine>
@@ -108,8 +110,9 @@ void atNextPass(QObject* waker, std::function<void()> f);
 
 // One event pass of a plain call that waits for something a coroutine or a timer will do: on
 // the real clock it sleeps until the next event (at most ms), on the virtual clock it moves the
-// time on to the next timer due within ms (or by ms when none is), firing it.
-void waitForNext(qint64 ms);
+// time on to the next timer due within ms (or by ms when none is), firing it. `wait` says what
+// the call waits for (passes::Pass): a person's wait lets awaited runs go on in it.
+void waitForNext(qint64 ms, passes::Wait wait = passes::Wait::Handler);
 
 // Virtual mode: time starts at `start` and moves only through waits and advance().
 void setVirtual(const QDateTime& start);

@@ -9,6 +9,11 @@ namespace {
 
 int g_depth = 0;    // passes running plus Handler scopes open: a pass made inside one waits
 int g_waiting = 0;  // of those passes, the handlers' waits
+std::vector<bool>& holdStack()  // per handler's wait, innermost last: whether it holds runs
+{
+    static std::vector<bool> v;
+    return v;
+}
 
 struct Kept {
     QPointer<QObject> context;
@@ -54,17 +59,23 @@ void release()
 
 namespace passes {
 
-Pass::Pass() : m_handlerWait(g_depth > 0 || eventLoopRuns())
+Pass::Pass(Wait wait)
+    : m_handlerWait(g_depth > 0 || eventLoopRuns()), m_holdsRuns(m_handlerWait && wait == Wait::Handler)
 {
     ++g_depth;
-    if (m_handlerWait)
+    if (m_handlerWait) {
         ++g_waiting;
+        holdStack().push_back(m_holdsRuns);
+    }
 }
 
 Pass::~Pass()
 {
     --g_depth;
-    if (m_handlerWait && --g_waiting == 0)
+    if (!m_handlerWait)
+        return;
+    holdStack().pop_back();
+    if (--g_waiting == 0)
         release();
 }
 
@@ -74,6 +85,8 @@ Handler::~Handler() { --g_depth; }
 
 int handlersWaiting() { return g_waiting; }
 int depth() { return g_depth; }
+
+bool runsMayStep() { return holdStack().empty() || !holdStack().back(); }
 
 void postOutermost(QObject* context, std::function<void()> fn)
 {

@@ -1,5 +1,6 @@
 #include "remote/Dispatcher.h"
 
+#include "core/state/Globals.h"
 #include "core/state/RunOwner.h"
 #include "platform/TextFile.h"
 #include "remote/RemoteCommands.h"
@@ -39,8 +40,10 @@ struct Dispatcher::Session {
 // The SET RF ON command while its run lasts (one at a time: a run starts only with none on).
 struct Dispatcher::Run {
     std::weak_ptr<Session> owner;
+    bool awaited = false;      // the command's setter returned: its reply comes from the run
     bool firstSent = false;    // Finish_RF_On answered
     bool closingSent = false;  // Finish_RF_Off answered
+    QString failed;            // GET MSG's text when the run ends before its first "1"
 };
 
 // The command's side of one line: replies to its own client, waits through the dispatcher.
@@ -51,27 +54,29 @@ public:
     void reply(const QString& text) override { write(*m_s, textfile::toCp1252(text) + "\r\n"); }
     void rfRunStarting() override
     {
-        m_run.owner = m_s;
-        m_d.m_run = &m_run;
+        m_run = std::make_shared<Run>();
+        m_run->owner = m_s;
+        m_d.m_run = m_run;
         m_d.m_rfOwner = m_s;
-        m_inRun = true;
     }
-    RunOutcome rfRunEnded() override
+    void awaitRunStart(const QString& failed) override
     {
-        if (m_inRun) {
-            if (m_d.m_run == &m_run)
-                m_d.m_run = nullptr;
-            m_inRun = false;
+        m_run->failed = failed;
+        m_run->awaited = true;
+        // Its first "1" (which lets the next command start) or its "0" comes from the run.
+        if (m_run->firstSent || (m_d.m_run == m_run && (m_d.m_target.runOn() || run::owner().settling()))) {
+            m_released = true;
+            return;
         }
-        if (m_s->waitRun == &m_run)
-            m_s->waitRun = nullptr;
-        if (!m_run.firstSent)
-            return RunOutcome::Failed;
-        return m_run.closingSent ? RunOutcome::Answered : RunOutcome::Ended;
+        // The run is over already: refused, or ended inside the setter's call.
+        if (m_d.m_run == m_run)
+            m_d.m_run = nullptr;
+        G.Remote_Err = failed;
+        reply(QStringLiteral("0"));
     }
     bool awaitRunEnd() override
     {
-        Run* r = m_d.m_run;
+        Run* r = m_d.m_run.get();
         if (!r || r->owner.lock() != m_s)
             return false;
         // Its closing "1" went out as the carriers went off: that was the answer, and nothing
@@ -119,14 +124,14 @@ public:
         m_s->transfer = std::move(x);
         m_d.queuePiece(m_s);
     }
-    // Finish_RF_On already let the next command start.
-    bool released() const { return m_run.firstSent; }
+    // The run's first "1" or its failure lets the next command start.
+    bool released() const { return m_released; }
 
 private:
     Dispatcher& m_d;
     std::shared_ptr<Session> m_s;
-    Run m_run;
-    bool m_inRun = false;
+    std::shared_ptr<Run> m_run;
+    bool m_released = false;
 };
 
 Dispatcher::Dispatcher(RemoteTarget& target) : m_target(target), m_ctx(std::make_unique<QObject>()) {}
@@ -287,7 +292,7 @@ void Dispatcher::dispatch(const std::shared_ptr<Session>& s)
 
 void Dispatcher::Finish_RF_On()
 {
-    Run* r = m_run;
+    Run* r = m_run.get();
     if (!r || r->firstSent)
         return;
     r->firstSent = true;
@@ -304,7 +309,7 @@ void Dispatcher::Finish_RF_Off()
     // The run's carriers are off: the run a SET RF ON started is over, whatever its loop still
     // unwinds. If it answered its start it gets its closing "1" now, which is also the answer of
     // a SET RF OFF waiting for it; nothing of the client waits behind a run that has ended.
-    if (Run* r = m_run; r && r->firstSent && !r->closingSent) {
+    if (Run* r = m_run.get(); r && r->firstSent && !r->closingSent) {
         r->closingSent = true;
         auto s = r->owner.lock();
         if (s && !s->closed) {
@@ -319,6 +324,27 @@ void Dispatcher::Finish_RF_Off()
         write(*m_cur, "1\r\n");
         schedule(m_cur);
     }
+}
+
+void Dispatcher::rfRunOver()
+{
+    // A run whose setter has not returned yet is still the command's (its start announces the
+    // state it leaves): the command's own call decides.
+    if (!m_run || !m_run->awaited)
+        return;
+    const std::shared_ptr<Run> r = std::exchange(m_run, nullptr);
+    const std::shared_ptr<Session> s = r->owner.lock();
+    if (!s || s->closed)
+        return;
+    if (s->waitRun == r.get())
+        s->waitRun = nullptr;
+    if (r->firstSent)
+        return;
+    // The run ended before its measurement started: RF did not come on.
+    G.Remote_Err = r->failed;
+    write(*s, "0\r\n");
+    s->running = false;
+    schedule(s);
 }
 
 void Dispatcher::ownerChanged()

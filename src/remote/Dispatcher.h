@@ -65,6 +65,9 @@ public:
     // question for the operator), and answers a SET RF OFF that waits for it; no command waits
     // behind a run that has ended.
     void Finish_RF_Off();
+    // The run's owner is idle again: the SET RF ON whose run ended before its first "1" gets
+    // its "0" (its text in GET MSG); the run is over for the dispatcher.
+    void rfRunOver();
     // The run's owner changed its state: a line that waited for a run starting or stopping to
     // settle is served now.
     void ownerChanged();
@@ -92,7 +95,7 @@ private:
     RemoteTarget& m_target;
     std::shared_ptr<Session> m_cur;
     std::weak_ptr<Session> m_rfOwner;  // client of the last SET RF ON
-    Run* m_run = nullptr;              // the SET RF ON whose run is on
+    std::shared_ptr<Run> m_run;        // the SET RF ON whose run is on
     std::unique_ptr<QObject> m_ctx;    // queued calls die with the dispatcher
     int m_captureLimitMs = 10000;
 };

@@ -240,14 +240,7 @@ void setRf(const Cmd& c)
     if (on == 1) {
         c.io.rfRunStarting();
         programChange([&] { c.t.setRfButton(true); });
-        switch (c.io.rfRunEnded()) {
-        case CommandIo::RunOutcome::Failed:
-            return c.fail(QString::fromLatin1(kRfOnFailed));
-        case CommandIo::RunOutcome::Ended:
-            return c.ok();
-        case CommandIo::RunOutcome::Answered:
-            return;
-        }
+        c.io.awaitRunStart(QString::fromLatin1(kRfOnFailed));
         return;
     }
     programChange([&] { c.t.setRfButton(false); });

@@ -21,13 +21,11 @@ public:
     virtual void reply(const QString& text) = 0;
     // SET RF ON is about to switch RF on: this client gets the run's deferred "1"s.
     virtual void rfRunStarting() = 0;
-    // How a run of SET RF ON came out, once the RF button's setter returned.
-    enum class RunOutcome {
-        Failed,    // the run ended before its first "1" (Finish_RF_On): RF did not come on
-        Ended,     // the run ended after its first "1"; its closing "1" is still owed
-        Answered,  // the closing "1" went out as the carriers went off (Finish_RF_Off)
-    };
-    virtual RunOutcome rfRunEnded() = 0;
+    // The RF button's setter returned: the run goes on from the event loop. The reply is the
+    // run's first "1" once its measurement has started (Finish_RF_On), or "0" with `failed` in
+    // GET MSG when the run ends before it (at once when it has ended already); the next command
+    // waits for it.
+    virtual void awaitRunStart(const QString& failed) = 0;
     // SET RF OFF switched RF off: true when a SET RF ON of this client is running, whose closing
     // "1" is the answer; the next command waits for it.
     virtual bool awaitRunEnd() = 0;

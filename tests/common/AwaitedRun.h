@@ -41,4 +41,15 @@ inline bool untilRunEnds(qint64 limitMs = 24LL * 3600 * 1000)
     return ended;
 }
 
+// A press of an RF switch returns once its run is under way (its task's first wait): the event
+// loop's passes go on, program time moving to each next timer, until the run's task has ended
+// and the owner has settled, or `limitMs` of program time have passed; whether it ended.
+inline bool untilRfRunEnds(qint64 limitMs = 24LL * 3600 * 1000)
+{
+    const qint64 from = clk::elapsedMs();
+    while ((run::owner().rfTaskOn() || run::owner().settling()) && clk::elapsedMs() - from < limitMs)
+        clk::waitForNext(10);
+    return !run::owner().rfTaskOn() && !run::owner().settling();
+}
+
 } // namespace testsupport

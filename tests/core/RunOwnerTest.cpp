@@ -26,6 +26,17 @@ coro::Task<> carriersOnUntilStopped()
         co_await clk::after(10);
 }
 
+// A stand-in RF run's task: its carriers on after 50 ms, then steps of 10 ms while its switch is
+// on; `ended` once it has ended by itself.
+coro::Task<> rfTaskWhileOn(const bool* rf, bool* ended)
+{
+    co_await clk::after(50);
+    run::owner().carriersOn();
+    while (*rf)
+        co_await clk::after(10);
+    *ended = true;
+}
+
 struct RunOwner : ::testing::Test {
     void SetUp() override { resetProgramState(); }
     void TearDown() override { resetProgramState(); }
@@ -262,4 +273,73 @@ TEST_F(RunOwner, KnowsEveryKindOfRunAndEndsItAtARestartOrTheClose)
     EXPECT_FALSE(run::owner().agingOn());
     run::owner().stop(run::Why::Restart);
     EXPECT_FALSE(rf);
+}
+
+// The RF switch's work hands its run's task to the owner: the start returns at the task's first
+// wait; the state is starting until the carriers are on and stopping from the stop until the task
+// has ended, and what waits for it is served then; the error handler's turn comes once the task
+// is gone; the screen's unload ends a task without resuming it.
+TEST_F(RunOwner, TheRfRunsTaskIsTheOwnersFromItsStartToItsEnd)
+{
+    using run::State;
+    run::Owner& o = run::owner();
+    QStringList seen;
+    o.watch([&](State s) { seen << (s == State::Idle ? "idle" : s == State::Starting ? "starting"
+                                    : s == State::Running ? "running" : s == State::Stopping ? "stopping" : "leaving"); });
+    bool rf = false;
+    bool ended = false;
+    bool after = false;
+    bool goneAtAfter = false;
+    run::Switches s;
+    s.analyzer.on = [&] { return rf; };
+    s.analyzer.set = [&](bool v) {
+        if (v == rf)
+            return;
+        rf = v;
+        if (v)
+            o.runRf(rfTaskWhileOn(&rf, &ended), [&] {
+                after = true;
+                goneAtAfter = !o.rfTaskOn();
+            });
+    };
+    o.setSwitches(std::move(s));
+    o.setAnalyzerActive(true);
+
+    ASSERT_TRUE(o.start(run::Kind::Measure, run::Who::Remote));
+    EXPECT_TRUE(o.rfTaskOn()) << "the start returned at the task's first wait";
+    EXPECT_EQ(o.state(), State::Starting);
+    EXPECT_TRUE(o.settling());
+    int served = 0;
+    o.whenSettled([&] { ++served; });
+    EXPECT_EQ(served, 0) << "a line waits for the carriers";
+    EXPECT_FALSE(o.start(run::Kind::Measure, run::Who::Remote)) << "no start inside a start";
+    clk::advance(100);
+    EXPECT_EQ(o.state(), State::Running);
+    EXPECT_EQ(served, 1);
+
+    o.stop(run::Why::Remote);
+    EXPECT_FALSE(rf);
+    EXPECT_TRUE(o.rfTaskOn());
+    EXPECT_EQ(o.state(), State::Stopping) << "the task ends at its next step";
+    o.whenSettled([&] { ++served; });
+    EXPECT_EQ(served, 1);
+    clk::advance(100);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(after);
+    EXPECT_TRUE(goneAtAfter);
+    EXPECT_EQ(o.state(), State::Idle);
+    EXPECT_EQ(served, 2);
+    EXPECT_EQ(seen, (QStringList{"starting", "running", "stopping", "idle"}));
+
+    // The screen's unload: the task goes, never resumed, its end's handler not called.
+    ended = after = false;
+    ASSERT_TRUE(o.start(run::Kind::Measure, run::Who::Remote));
+    clk::advance(100);
+    o.endRfTask();
+    EXPECT_FALSE(o.rfTaskOn());
+    clk::advance(100);
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(after);
+    o.stop(run::Why::Remote);
+    EXPECT_EQ(o.state(), State::Idle);
 }

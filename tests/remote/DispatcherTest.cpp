@@ -19,6 +19,10 @@ protected:
         out.clear();
         d = std::make_unique<remote::Dispatcher>(t);
         t.finishRfOn = [this] { d->Finish_RF_On(); };
+        t.runEnded = [this] {
+            d->Finish_RF_Off();
+            d->rfRunOver();
+        };
         d->open([this](const QByteArray& b) { out += b; });
     }
     void TearDown() override

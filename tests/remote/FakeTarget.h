@@ -1,7 +1,8 @@
 #pragma once
 // A remote target with no screens: plain fields for what the commands read, a call log for what
-// they set. Its RF run loops on events until RF is switched off (or a limit), announcing the
-// completed RF-on sequence through `finishRfOn` after its first turn, as the engine does.
+// they set. Its RF run goes on from the event loop until RF is switched off (or a limit),
+// announcing the completed RF-on sequence through `finishRfOn` after its first turn, as the
+// engine does, and its end through `runEnded`.
 #include "core/state/Globals.h"
 #include "core/state/RunOwner.h"
 #include "platform/VbNum.h"
@@ -9,8 +10,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
+#include <QTimer>
 #include <functional>
+#include <memory>
 
 namespace remotetest {
 
@@ -42,6 +44,7 @@ public:
     bool finishOnStart = true;   // call finishRfOn once the run is on
     std::function<void()> finishRfOn;
     std::function<void()> duringRun;  // called on every turn of the run
+    std::function<void()> runEnded;   // the run is over (the run owner idle again)
     std::function<void()> onCapture;  // the capture timer started
     std::function<void()> duringRfOff;  // inside the RF-off sequence
     bool aging = false;
@@ -70,24 +73,16 @@ public:
         if (rf == on)
             return;
         rf = on;
-        if (on && !loopingRun && finishOnStart && finishRfOn)
-            finishRfOn();
-        if (!on || !loopingRun)
+        if (!on)
             return;
-        bool finished = false;
-        QElapsedTimer t;
-        t.start();
-        while (rf && t.elapsed() < runLimitMs) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (!finished && finishOnStart && finishRfOn) {
-                finished = true;
-                finishRfOn();
-            }
-            if (duringRun)
-                duringRun();
-            QThread::msleep(1);
-        }
-        rf = false;
+        // The run goes on from the event loop, as the program's does: a turn per event pass.
+        // Without loopingRun it ends after its first turn (its carriers on, then off).
+        m_turns.start();
+        m_finished = false;
+        m_run = std::make_unique<QTimer>();
+        m_run->setInterval(0);
+        QObject::connect(m_run.get(), &QTimer::timeout, [this] { turn(); });
+        m_run->start();
     }
     void switchRfOff() override
     {
@@ -101,6 +96,23 @@ public:
         const std::optional<run::Kind> k = runOn();
         if (rf && k && (*k == run::Kind::Measure || *k == run::Kind::Sweep))
             switchRfOff();
+    }
+    // One turn of the RF run: its first "1" after the first, `duringRun` on each; the run ends
+    // when RF goes off, after its limit, or after its first turn unless loopingRun.
+    void turn()
+    {
+        if (!m_finished && finishOnStart && finishRfOn) {
+            m_finished = true;
+            finishRfOn();
+        }
+        if (duringRun && loopingRun)
+            duringRun();
+        if (rf && loopingRun && m_turns.elapsed() < runLimitMs)
+            return;
+        rf = false;
+        m_run.release()->deleteLater();
+        if (runEnded)
+            runEnded();
     }
     bool agingSwitchOn() const override { return aging; }
     int mode() const override { return modeIndex; }
@@ -201,6 +213,11 @@ public:
             onCapture();
     }
     void remoteDisplay(bool on) override { calls << QString("display %1").arg(on); }
+
+private:
+    std::unique_ptr<QTimer> m_run;
+    QElapsedTimer m_turns;
+    bool m_finished = false;
 };
 
 } // namespace remotetest

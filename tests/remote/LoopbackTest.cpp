@@ -53,6 +53,10 @@ protected:
         G.Remote_Mode = 0;
         server = std::make_unique<remote::RemoteServer>(t);
         t.finishRfOn = [this] { server->dispatcher().Finish_RF_On(); };
+        t.runEnded = [this] {
+            server->dispatcher().Finish_RF_Off();
+            server->dispatcher().rfRunOver();
+        };
         server->setPort(freePort());
         ASSERT_TRUE(server->listen());
     }

@@ -17,7 +17,13 @@ public:
     int captureWaits = 0;
     void reply(const QString& text) override { out += text.toLatin1() + "\r\n"; }
     void rfRunStarting() override { out += "<run>"; }
-    RunOutcome rfRunEnded() override { return runFinishes ? RunOutcome::Ended : RunOutcome::Failed; }
+    void awaitRunStart(const QString& failed) override
+    {
+        if (runFinishes)
+            return reply("1");
+        G.Remote_Err = failed;
+        reply("0");
+    }
     bool awaitRunEnd() override { return runActive; }
     void awaitCapture() override { ++captureWaits; }
 };

@@ -123,6 +123,10 @@ TEST_F(RemoteFuzz, RandomCutInputNeverStopsTheStream)
     remote::Dispatcher dispatcher(t);
     d = &dispatcher;
     t.finishRfOn = [&] { dispatcher.Finish_RF_On(); };
+    t.runEnded = [&] {
+        dispatcher.Finish_RF_Off();
+        dispatcher.rfRunOver();
+    };
     QByteArray out;
     dispatcher.open([&](const QByteArray& b) { out += b; });
     const int cases = 100000;
@@ -153,6 +157,10 @@ TEST_F(RemoteFuzz, OverARealSocketWithDropsMidLine)
     remote::RemoteServer server(t);
     d = &server.dispatcher();
     t.finishRfOn = [&] { server.dispatcher().Finish_RF_On(); };
+    t.runEnded = [&] {
+        server.dispatcher().Finish_RF_Off();
+        server.dispatcher().rfRunOver();
+    };
     {
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);

@@ -53,7 +53,12 @@ bool mayStep(int level)
 {
     if (g_heldLevel > level)
         return false;
-    if (level < 1 || level > static_cast<int>(g_runPasses.size()))
+    // The RF run's own task, off any call's stack: its steps go on from the event loop and under
+    // a message or a question waiting for a person, never inside a handler's own pass in the
+    // middle of its work (a graph's redraw).
+    if (level < 1)
+        return passes::runsMayStep();
+    if (level > static_cast<int>(g_runPasses.size()))
         return true;
     const int own = g_runPasses[static_cast<std::size_t>(level - 1)];
     return own == 0 || passes::depth() <= own;
@@ -107,14 +112,14 @@ bool Owner::agingOn() const { return m_sequence && m_kind == Kind::Aging && !m_w
 bool Owner::anyOn() const { return rfOn() || rfSwitchOn() || m_workRun; }
 bool Owner::runOn() const
 {
-    return anyOn() || (m_depth > 0 && (m_state == State::Starting || m_state == State::Running || m_state == State::Stopping));
+    return anyOn() || (underWay() && (m_state == State::Starting || m_state == State::Running || m_state == State::Stopping));
 }
 
 // Idle, or every start and stop has returned and nothing is on: a run ended behind the owner's
 // back (its switches unloaded or set by hand) leaves nothing to wait for.
 bool Owner::idle() const
 {
-    return m_state == State::Idle || (m_state != State::Leaving && m_depth == 0 && !anyOn());
+    return m_state == State::Idle || (m_state != State::Leaving && !underWay() && !anyOn());
 }
 
 bool Owner::transmitting() const
@@ -243,6 +248,34 @@ void Owner::endSequence()
     m_sequenceWaits = false;
     m_workRun = false;
     m_workStop = false;
+    settle();
+    runSettled();
+}
+
+void Owner::runRf(coro::Task<> task, std::function<void()> after)
+{
+    m_rfAfter = std::move(after);
+    m_rfTask = std::make_unique<coro::Started>(std::move(task), [this] { rfTaskEnded(); });
+    m_rfTask->start();
+}
+
+void Owner::rfTaskEnded()
+{
+    // Called from the task's last step; the finished task goes with it.
+    std::function<void()> after = std::exchange(m_rfAfter, nullptr);
+    m_rfTask.reset();
+    if (after)
+        after();
+    settle();
+    runSettled();
+}
+
+void Owner::endRfTask()
+{
+    if (!m_rfTask)
+        return;
+    m_rfAfter = nullptr;
+    m_rfTask.reset();
     settle();
     runSettled();
 }
@@ -397,15 +430,17 @@ void Owner::stop(Why why, const std::function<void()>& work)
 
 void Owner::carriersOn()
 {
-    // A stop served while the carriers came on keeps the run stopping. An RF run's loop runs
-    // inside its start, an awaited sequence's steps go on from the event loop: either is
-    // running from here on.
+    // A stop served while the carriers came on keeps the run stopping. The run's steps go on
+    // from the event loop: it is running from here on.
     if (m_state == State::Starting)
         announce(State::Running);
-    // An awaited sequence is on now: what waited for it runs (a nested start runs it once the
-    // outermost start has returned).
+    // The run is on now: what waited for it runs (a nested start runs it once the outermost
+    // start has returned). The RF run's step goes on first: what waited runs in the next pass,
+    // so that no message it shows waits inside the run's step.
     if (m_sequence)
         runSettled();
+    else if (m_rfTask)
+        clk::atNextPass(m_passWaker.get(), [this] { runSettled(); });
 }
 
 void Owner::carriersOff()
@@ -442,8 +477,9 @@ void Owner::settle()
     // An awaited sequence changes the state at its own steps only.
     if (m_sequence)
         return;
-    // Every start and stop has returned: the run is on or off, nothing of it still unwinds.
-    if (m_depth == 0) {
+    // Every start and stop has returned and the RF run's task has ended: the run is on or off,
+    // nothing of it still unwinds.
+    if (!underWay()) {
         announce(anyOn() ? State::Running : State::Idle);
         return;
     }

@@ -6,11 +6,11 @@
 // announces the run's state.
 //
 // The work of a run stays with its screens, which install their switches (`Switches`) or pass
-// the work of a touch: the owner is widget-free logic. A run passed to start() runs inside the
-// call that started it: start() returns when the run has ended (a sweep when its stop request
-// ended it), and a stop asked meanwhile (a clock, a remote line or a failing link served in an
-// event pass of the loop) runs on top of it. A run passed to startSequence() is an awaited
-// sequence: the call returns at its first wait and the sequence resumes from the event loop.
+// the work of a touch: the owner is widget-free logic. An RF run's start (start()) runs the
+// switch's work, which hands the run's task to the owner (runRf): start() returns at the task's
+// first wait, and the task's steps go on from the event loop; a stop runs its switch's off work
+// inside the stop's call. A run passed to startSequence() is an awaited sequence the same way:
+// the call returns at its first wait and the sequence resumes from the event loop.
 #include "platform/Clock.h"
 #include "platform/Task.h"
 
@@ -82,8 +82,8 @@ public:
     // sequences (startSequence): start() refuses them.
     // A touch (Who::AnalyzerTouch) has changed its switch already: its handler passes the
     // switch's work, which runs here (a touch's stop the same).
-    // The run's loop runs inside this call: the state turns idle only once the outermost start or
-    // stop has returned and nothing is on, so nothing starts inside a run's event passes.
+    // The call returns once the run's task waits (runRf): the state turns idle only once the
+    // outermost start or stop has returned, the task has ended and nothing is on.
     bool start(Kind what, Who who, const std::function<void()>& work = {});
 
     // A run that is an awaited sequence (the aging run, the fault-location measurements, the
@@ -101,6 +101,17 @@ public:
     // Ends the awaited sequence that is on without resuming it, for what it acts on is going: its
     // suspended steps and their waits are destroyed, and the run ends as at the sequence's end.
     void endSequence();
+    // The RF run's task (the analyzer switch's work set on: its carriers-on sequence, its
+    // measurement run or sweep, a sweep's off sequence): the switch's work hands it here and
+    // returns at its first wait; its steps go on from the event loop. Until it ends, the run is
+    // under way as a start or a stop in progress is: the state settles only at its end. `after`
+    // runs once the task has ended and is gone (the error handler of a run-time error: its stop,
+    // then its message, with nothing of the run left under way).
+    void runRf(coro::Task<> task, std::function<void()> after = {});
+    bool rfTaskOn() const { return m_rfTask != nullptr; }
+    // Ends the RF run's task without resuming it, for its screens are going (their unload).
+    void endRfTask();
+
     // The stop asked of the awaited sequence: its next step reads it (workStopAsked), and a
     // sequence that waits for nothing else awaits this (`co_await owner.stopRequest()`), which
     // resumes it at the event loop's next pass after the request.
@@ -136,7 +147,7 @@ public:
     // line) or is refused (a start).
     bool settling() const
     {
-        return (m_depth > 0 || sequenceOn()) && (m_state == State::Starting || m_state == State::Stopping);
+        return (underWay() || sequenceOn()) && (m_state == State::Starting || m_state == State::Stopping);
     }
     // A run that keeps the unit transmitting between its exchanges is on, which a broken link
     // ends: an RF run (measurement or sweep), an aging run once its carriers are on (its start
@@ -235,10 +246,10 @@ public:
     int watchCarriersOff(std::function<void()> f);
     void unwatch(int id);
     // Runs `f` once no run starts or stops: at once when none does, else when the outermost
-    // start or stop has returned (or the carriers-off step settled the state), after the state's
-    // watchers have been told; a run whose start goes on into its measurement runs it at the
-    // run's end. What must not hold a start or a stop (a message waiting for a person) waits
-    // here.
+    // start or stop has returned and the run is on or off (its carriers on: for the RF run in the
+    // pass after that step; or the carriers-off step settled the state), after the state's
+    // watchers have been told. What must not hold a start or a stop (a message waiting for a
+    // person) waits here.
     void whenSettled(std::function<void()> f);
 
     void setSwitches(Switches s) { m_sw = std::move(s); }
@@ -288,6 +299,13 @@ private:
     bool m_rfStop = false;    // a stop was asked of the RF run
     // Starts and stops under way (nested in each other's event passes): idle only at none.
     int m_depth = 0;
+    // A start or a stop is under way, or the RF run's task is on.
+    bool underWay() const { return m_depth > 0 || m_rfTask; }
+    std::unique_ptr<coro::Started> m_rfTask;
+    std::function<void()> m_rfAfter;
+    // What the owner defers to the next pass goes with it.
+    std::unique_ptr<QObject> m_passWaker = std::make_unique<QObject>();
+    void rfTaskEnded();
     struct OffWatcher {
         int id;
         std::function<void()> f;

@@ -1,13 +1,16 @@
 #include "core/ui/frmmsg.h"
 
 #include "core/state/Globals.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/MsgIcons.h"
 #include "core/util/MessageBox.h"
 #include "platform/ui/controls/Accessibility.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/EventPasses.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
@@ -121,12 +124,26 @@ void frmmsg::showModal()
     // wait below still runs: each wait ends with its own message.
     ++m_depth;
     QEventLoop loop;
+    bool over = false;
     QEventLoop* const outer = std::exchange(m_loop, &loop);
-    // The dialog's own event loop is a wait of the handler that asked.
-    passes::Pass pass;
-    if (m_open)
+    bool* const outerOver = std::exchange(m_over, &over);
+    // The dialog's own event loop is a wait of the handler that asked, for a person.
+    passes::Pass pass(passes::Wait::Person);
+    // An RF run goes on under the message, also one that a line served here starts: on the
+    // tests' virtual clock the wait moves program time on to the run's next timer while one is
+    // on, as the real clock moves on by itself.
+    if (m_open && clk::isVirtual()) {
+        while (!over) {
+            if (run::owner().rfTaskOn())
+                clk::waitForNext(10, passes::Wait::Person);
+            else
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
+    } else if (m_open) {
         loop.exec();
+    }
     m_loop = outer;
+    m_over = outerOver;
     --m_depth;
 }
 
@@ -175,6 +192,8 @@ void frmmsg::finish()
 {
     m_open = false;
     hide();
+    if (m_over)
+        *m_over = true;
     if (m_loop)
         m_loop->quit();
     messagebox::answered(G.Msg_Result);

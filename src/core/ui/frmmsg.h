@@ -47,6 +47,7 @@ private:
     void finish();
     bool m_open = false;
     QEventLoop* m_loop = nullptr;
+    bool* m_over = nullptr;  // the innermost wait's end, where it waits in passes of its own
     int m_depth = 0;
     int m_style = 0;
     int m_icon = 3;

@@ -161,7 +161,7 @@ void frmPwd::ShowModal()
     f->Show();
     f->txtPwd->setFocus();
     // OK, Cancel and the close box unload it; the wait is the caller's.
-    passes::Pass pass;
+    passes::Pass pass(passes::Wait::Person);
     while (forms::loaded<frmPwd>())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

@@ -15,7 +15,7 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
         return respond(r);
     const QString start = fileName.isEmpty() ? startDir : QDir(startDir).filePath(fileName);
     // The dialog's own event loop is a wait of the handler that opened it.
-    passes::Pass pass;
+    passes::Pass pass(passes::Wait::Person);
     return QFileDialog::getSaveFileName(parent, caption, start, filter);
 }
 
@@ -25,7 +25,7 @@ QString getOpenFileName(QWidget* parent, const QString& caption, const QString& 
     Request r{Kind::OpenFile, caption, 0, {}, startDir, filter, {}};
     if (hasResponder())
         return respond(r);
-    passes::Pass pass;
+    passes::Pass pass(passes::Wait::Person);
     return QFileDialog::getOpenFileName(parent, caption, startDir, filter);
 }
 
@@ -34,7 +34,7 @@ QString getExistingDirectory(QWidget* parent, const QString& caption, const QStr
     Request r{Kind::Folder, caption, 0, {}, startDir, {}, {}};
     if (hasResponder())
         return respond(r);
-    passes::Pass pass;
+    passes::Pass pass(passes::Wait::Person);
     return QFileDialog::getExistingDirectory(parent, caption, startDir);
 }
 

@@ -47,8 +47,10 @@ void installRemoteHooks()
     run::owner().watch([](run::State s) {
         if (!remote::g_instance)
             return;
-        if (s == run::State::Idle)
+        if (s == run::State::Idle) {
             remote::g_instance->dispatcher().Finish_RF_Off();
+            remote::g_instance->dispatcher().rfRunOver();
+        }
         remote::g_instance->dispatcher().ownerChanged();
     });
     h.remoteCaptureDone = [] { remote::server().dispatcher().captureDone(); };

@@ -66,7 +66,8 @@ frmMain::frmMain()
         w->installEventFilter(this);
 }
 
-frmMain::~frmMain() = default;
+// The RF run's task works on this screen: it goes with it, not resumed.
+frmMain::~frmMain() { run::owner().endRfTask(); }
 
 // The controls of the screen's top bar, left column and graphs, made group by group: buttons,
 // lists and inputs, read-outs, graphs and lamps, timers (frmMain_view.cpp makes the rest).

@@ -78,7 +78,7 @@ void frmMainTop::rfOnBranch()
     par->CWeditfreq(1).setEnabled(true);
     par->CWeditfreq(2).setEnabled(true);
     Timer_RFOut->setEnabled(true);
-    // The engine runs the measurement inside this call and returns when it has ended.
+    // The engine's run goes on from the event loop once its first step waits.
     runswitch::programSet(*forms::get<frmMain>()->CWbtngen, true);
 }
 

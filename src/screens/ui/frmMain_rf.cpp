@@ -1,8 +1,9 @@
 // The RF button of the analyzer screen, the RF switch of the whole program: its guards, the
 // preparation and checks of a start and of a stop, the abandon of a start and the error handler
 // (the screen lock is in frmMain_lock.cpp). The switch's work itself is engine::rfRun
-// (engine/RfRun.h): the carrier sequences and the measurement run, awaited inside the call that
-// switched RF on, run against the screens through AnalyzerRfRunFace.
+// (engine/RfRun.h): the carrier sequences and the measurement run, one task the run's owner holds
+// from the switch's start on (its steps go on from the event loop), and the off sequence of a
+// stop, inside the stop's call; both run against the screens through AnalyzerRfRunFace.
 #include "screens/ui/frmMain.h"
 
 #include "core/link/RfCommands.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QPalette>
 #include <QPointer>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -55,16 +57,41 @@ void frmMain::CWbtngen_ValueChanged(bool value)
                        [this](bool on) { Rf_Work(on); }, [this] { CWbtngen->setEnabled(true); });
 }
 
+namespace {
+
+// The run the switch set on starts: the analyzer screen's run through its face, one task the
+// run's owner holds; a run-time error that ended it is kept for the owner's end of the task.
+coro::Task<> rfStartRun(QPointer<frmMain> form, std::shared_ptr<engine::Trap> error)
+{
+    AnalyzerRfRunFace face(*form);
+    coro::Task<engine::Trap> work = engine::rfRun(face, true);
+    *error = co_await work;
+}
+
+} // namespace
+
 void frmMain::Rf_Work(bool value)
 {
-    // The work runs inside this call, above a run it may stop: that run's steps hold on until it
+    QPointer<frmMain> self(this);
+    if (value) {
+        if (!Rf_Guards(true))
+            return;
+        // The run goes on from the event loop once its first step waits; its error handler runs
+        // when it has ended (RF off, then the alert).
+        auto error = std::make_shared<engine::Trap>();
+        run::owner().runRf(rfStartRun(self, error), [self, error] {
+            if (*error && self)
+                self->Error_Handler(**error);
+        });
+        return;
+    }
+    // A stop runs inside this call, above the run it stops: that run's steps hold on until it
     // has returned (its guards' HPA-off pairs included).
     const run::StepsHeld held;
-    if (!Rf_Guards(value))
+    if (!Rf_Guards(false))
         return;
-    QPointer<frmMain> self(this);
     AnalyzerRfRunFace face(*this);
-    const engine::Trap error = engine::runInThisCall(engine::rfRun(face, value));
+    const engine::Trap error = engine::runInThisCall(engine::rfRun(face, false));
     if (error && self)
         Error_Handler(*error);
 }

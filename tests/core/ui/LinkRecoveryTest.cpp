@@ -6,6 +6,7 @@
 #include "PtyServer.h"
 #include "RfUnitSim.h"
 #include "app/FormWiring.h"
+#include "common/AwaitedRun.h"
 #include "common/MenuClick.h"
 #include "common/TestSupport.h"
 #include "core/link/SerialLink.h"
@@ -123,7 +124,7 @@ protected:
     void chooseMenu(QAction* item) { testsupport::chooseMenu(forms::get<frmMDI>()->menuBar(), item); }
 
     // RF on with the analyzer screen's RF button; once the unit has taken `measures` measure
-    // frames `during` runs. The click returns when the run is over; a run still on a minute
+    // frames `during` runs. Returns when the run is over; a run still on a minute
     // later is switched off with the button (only a program that never ends it gets there).
     void run(std::size_t measures, const std::function<void()>& during)
     {
@@ -147,6 +148,7 @@ protected:
         };
         watch.setEnabled(true);
         click(a->CWbtngen);
+        testsupport::untilRfRunEnds();
         watch.setEnabled(false);
     }
 

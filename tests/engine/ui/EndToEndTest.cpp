@@ -2,6 +2,7 @@
 // port on a pseudo-terminal served by rfunit-sim running as a program of its own with a PIM
 // source of -110 dBm, on the real clock. RF goes on while the main field screen is active and
 // shows the matching level; RF off sends the off frames.
+#include "common/AwaitedRun.h"
 #include "common/TestSupport.h"
 
 #include "app/FormWiring.h"
@@ -181,6 +182,7 @@ TEST_F(EndToEndTest, RfOnFromTheMainFieldScreenShowsTheLevelAndRfOffSendsTheOffF
     });
     watch.start();
     field->CWbtnRF_Click();
+    testsupport::untilRfRunEnds();
     watch.stop();
     EXPECT_TRUE(waitUntil([&] { return offFramesIn(offFrom); }));
 
@@ -255,6 +257,7 @@ TEST_F(EndToEndTest, SweepOverThePtyStepsTheCarriersAndPlotsThePoints)
     });
     watch.start();
     analyzer->CWbtngen->setValue(true);
+    testsupport::untilRfRunEnds();
     watch.stop();
     EXPECT_TRUE(waitUntil([&] { return offFramesIn(offFrom); }));
 

@@ -5,6 +5,7 @@
 // clock as a real one does.
 //
 // The main field screen's controls that the run writes are read from the screen itself.
+#include "common/AwaitedRun.h"
 #include "common/ProgramFixture.h"
 #include "core/LinkFixture.h"
 #include "platform/VbNum.h"
@@ -182,7 +183,7 @@ protected:
 
     // Switches RF on with the RF button and lets the run go on for `ms` of program time after
     // the press; then `atEnd` runs (while RF is still on) and RF goes off with the button. The
-    // button's call returns only when the run is over.
+    // call returns when the run is over (its task ended).
     void runFor(qint64 ms, const std::function<void()>& atEnd = {})
     {
         PTimer stop;
@@ -198,6 +199,7 @@ protected:
         runEnded = false;
         stop.setEnabled(true);
         analyzer->CWbtngen->setValue(true);
+        testsupport::untilRfRunEnds();
         stop.setEnabled(false);
     }
 

@@ -196,6 +196,7 @@ TEST_F(RfSequenceTest, RefusedStarts)
         c.arrange();
         box.responder.seen.clear();
         analyzer->CWbtngen->setValue(true);
+        testsupport::untilRfRunEnds();
         clk::advance(2000);
         ASSERT_GE(box.responder.seen.size(), 1);
         EXPECT_EQ(box.responder.seen[0].text, c.text);
@@ -240,6 +241,7 @@ TEST_F(RfSequenceTest, OffsetCheckWithThePowerRampTestsTheLevelReached)
     G.Cfg_Applying = 0;
     box.responder.seen.clear();
     analyzer->CWbtngen->setValue(true);
+    testsupport::untilRfRunEnds();
     clk::advance(2000);
     ASSERT_EQ(box.responder.seen.size(), 1);
     EXPECT_EQ(box.responder.seen[0].title, "OFFSET ERROR");
@@ -253,6 +255,7 @@ TEST_F(RfSequenceTest, RefusedStartStillSendsTheOffFrames)
 {
     setCarriers(2140, 2140);
     analyzer->CWbtngen->setValue(true);
+    testsupport::untilRfRunEnds();
     const std::vector<Expect> off = {
         {0x0C, 0, {0}},          {0x71, 0, {0}}, {0x03, 1, {0x00, 0xA0}}, {0x02, 1, {0}},
         {0x05, 1, {1}},          {0x03, 2, {0x00, 0xA0}}, {0x02, 2, {0}}, {0x05, 2, {1}},
@@ -386,6 +389,7 @@ TEST_F(RfSequenceTest, RunTimeErrorsEndTheRunWithTheAlert)
         SetUp();
         c.arrange();
         analyzer->CWbtngen->setValue(true);
+        testsupport::untilRfRunEnds();
         ASSERT_GE(box.responder.seen.size(), 1);
         EXPECT_EQ(box.responder.seen[0].text,
                   "The following error occured:\r\nError #" + c.number + "\r\n" + c.text +
@@ -414,6 +418,7 @@ TEST_F(RfSequenceTest, RfTimeLimitOfTheAnalyzerTimer)
     };
     minute.setEnabled(true);
     analyzer->CWbtngen->setValue(true);
+    testsupport::untilRfRunEnds();
     EXPECT_TRUE(timerRan);
     EXPECT_FALSE(analyzer->CWbtngen->Value());
     EXPECT_FALSE(analyzer->Timer_rf->Enabled());
@@ -436,6 +441,7 @@ TEST_F(RfSequenceTest, SweepModeStartSendsNoCarrierFrequency)
     };
     stop.setEnabled(true);
     analyzer->CWbtngen->setValue(true);
+    testsupport::untilRfRunEnds();
     EXPECT_TRUE(framesOf(0x01).empty());
     ASSERT_EQ(framesOf(0x07).size(), 1u);
     EXPECT_EQ(G.Sweep_State, 0) << "held, running, then off";
@@ -464,6 +470,7 @@ TEST_F(RfSequenceTest, StopWhileTheCarriersSettleStartsNoPhase)
     };
     stop.setEnabled(true);
     analyzer->CWbtngen->setValue(true);
+    testsupport::untilRfRunEnds();
     const auto after = frames(offFrom);
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after.back().command, 0x05) << "the off frames are the last";

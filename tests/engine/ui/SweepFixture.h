@@ -71,6 +71,7 @@ protected:
             QTest::mouseClick(analyzer->CWbtngen, Qt::LeftButton);
         else
             analyzer->CWbtngen->setValue(true);
+        testsupport::untilRfRunEnds();
         endMs = clk::elapsedMs();
         guard.setEnabled(false);
     }

@@ -3,6 +3,7 @@
 // axis, the reset, the captures written only into the capture folder, and a client over
 // loopback that connects and leaves, and the log of a run past its first block and with a full
 // disk.
+#include "remote/ui/OwnDispatcher.h"
 #include "SimPort.h"
 #include "app/FormWiring.h"
 #include "common/TestSupport.h"
@@ -208,7 +209,7 @@ TEST_F(FormRemoteTest, CapturesAreWrittenOnlyIntoTheCaptureFolder)
 TEST_F(FormRemoteTest, AnRfRunAnswersInsideItAndEndsWithItsOwnOne)
 {
     prepareRemoteRun();
-    hooks().finishRfOn = [this] { dispatcher.Finish_RF_On(); };
+    remotetest::hearTheOwner(dispatcher);
     // A run that never hears its RF OFF ends after a minute of program time.
     PTimer watchdog;
     watchdog.setInterval(60000);
@@ -479,7 +480,7 @@ void runLogged(remote::Dispatcher& dispatcher, RfUnitSim& unit, QByteArray& out,
 {
     unit.setLinePace(true);
     prepareRemoteRun();
-    hooks().finishRfOn = [&dispatcher] { dispatcher.Finish_RF_On(); };
+    remotetest::hearTheOwner(dispatcher);
     PTimer collect;
     collect.setInterval(1);
     collect.onTimer = [&] {

@@ -3,6 +3,7 @@
 // list every order the run measures, however the poll falls on the steps; and on a unit whose
 // band is not the configuration file's, a SET F1/F2 answers "1" only for a value the screen
 // took, the edits' limits being the band's the program runs on.
+#include "remote/ui/OwnDispatcher.h"
 #include "ProgramProcess.h"
 #include "common/ProgramFixture.h"
 #include "core/state/Globals.h"
@@ -59,7 +60,7 @@ protected:
         frmMDI::Start();
         settle(5);
         G.Remote_Mode = 1;
-        hooks().finishRfOn = [this] { dispatcher.Finish_RF_On(); };
+        remotetest::hearTheOwner(dispatcher);
         dispatcher.open([this](const QByteArray& b) {
             out += b;
             if (onBytes)

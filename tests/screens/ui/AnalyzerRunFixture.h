@@ -4,6 +4,7 @@
 // reached with the field screen's ANALYZER button. Every press is a mouse click on the real
 // control.
 #include "screens/ui/FieldFixture.h"
+#include "common/AwaitedRun.h"
 
 #include "platform/ui/controls/CWGraph.h"
 
@@ -66,6 +67,7 @@ protected:
         };
         stop.setEnabled(true);
         click(analyzer->CWbtngen);
+        testsupport::untilRfRunEnds();
         stop.setEnabled(false);
     }
 

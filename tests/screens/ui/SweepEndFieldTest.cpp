@@ -59,7 +59,7 @@ protected:
         ASSERT_FALSE(swp->isVisible());
     }
 
-    // Presses RF as a finger does, lifted 50 ms later while the run goes on inside the press;
+    // Presses RF as a finger does, lifted 50 ms later while the run goes on;
     // returns when the run is over. A run still going after `guardMs` of program time fails the
     // test and is ended as only a test can end it (its RF button is greyed then).
     void runUntilOver(qint64 guardMs = 120000)
@@ -83,6 +83,7 @@ protected:
         guard.setEnabled(true);
         lift.setEnabled(true);
         QTest::mousePress(rf, Qt::LeftButton, {}, rf->rect().center());
+        testsupport::untilRfRunEnds();
         guard.setEnabled(false);
         if (lift.Enabled()) {
             lift.setEnabled(false);
@@ -170,7 +171,8 @@ TEST_F(SweepEndField, AnEndBeyondTheBandIsSetBackAndTheSingleSweepEndsInBand)
         click(analyzer->CWbtngen);
     };
     guard.setEnabled(true);
-    click(analyzer->CWbtngen);  // RF: the single sweep runs inside the press
+    click(analyzer->CWbtngen);  // RF: the single sweep runs until it ends
+    testsupport::untilRfRunEnds();
     guard.setEnabled(false);
 
     EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
