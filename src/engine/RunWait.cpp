@@ -18,6 +18,9 @@ coro::Task<> untilOnTop(int mine)
         co_await clk::after(kHeldPollMs);
 }
 
+coro::Task<> pass() { co_await clk::after(0); }
+coro::Task<> afterMs(qint64 ms) { co_await clk::after(ms); }
+
 } // namespace
 
 coro::Task<> stepWait(coro::Task<> wait)
@@ -45,11 +48,6 @@ Trap runInThisCall(coro::Task<Trap> work)
 }
 
 coro::Task<> stepPause(float seconds) { return stepWait(delaySec(seconds)); }
-
-namespace {
-coro::Task<> pass() { co_await clk::after(0); }
-coro::Task<> afterMs(qint64 ms) { co_await clk::after(ms); }
-} // namespace
 
 coro::Task<> stepPass() { return stepWait(pass()); }
 coro::Task<> stepAfter(qint64 ms) { return stepWait(afterMs(ms)); }

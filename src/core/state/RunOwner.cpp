@@ -26,39 +26,31 @@ bool programChangeHeld() { return g_programChange; }
 bool takeProgramChange() { return std::exchange(g_programChange, false); }
 
 namespace {
-int g_heldLevel = 0;
-// Per level, the depth of the passes its RF switch's call runs its steps in (0: none).
+// Per StepsHeld scope under way, innermost last: the depth of the passes its call runs its
+// run's steps in (0: none). Its size is the level.
 std::vector<int> g_runPasses;
 } // namespace
 
-StepsHeld::StepsHeld()
-{
-    ++g_heldLevel;
-    g_runPasses.push_back(0);
-}
-StepsHeld::~StepsHeld()
-{
-    --g_heldLevel;
-    g_runPasses.pop_back();
-}
-int heldLevel() { return g_heldLevel; }
+StepsHeld::StepsHeld() { g_runPasses.push_back(0); }
+StepsHeld::~StepsHeld() { g_runPasses.pop_back(); }
+int heldLevel() { return static_cast<int>(g_runPasses.size()); }
 
 void setRunPasses(int level, int passDepth)
 {
-    if (level >= 1 && level <= static_cast<int>(g_runPasses.size()))
+    if (level >= 1 && level <= heldLevel())
         g_runPasses[static_cast<std::size_t>(level - 1)] = passDepth;
 }
 
 bool mayStep(int level)
 {
-    if (g_heldLevel > level)
+    if (heldLevel() > level)
         return false;
     // The RF run's own task, off any call's stack: its steps go on from the event loop and under
     // a message or a question waiting for a person, never inside a handler's own pass in the
     // middle of its work (a graph's redraw).
     if (level < 1)
         return passes::runsMayStep();
-    if (level > static_cast<int>(g_runPasses.size()))
+    if (level > heldLevel())
         return true;
     const int own = g_runPasses[static_cast<std::size_t>(level - 1)];
     return own == 0 || passes::depth() <= own;

@@ -341,8 +341,7 @@ public:
     ProgramChange& operator=(const ProgramChange&) = delete;
 };
 // A call that runs on top of an RF run's awaited steps and must not be interleaved with them:
-// the RF switch's work (a stop served while the run waits, or the run itself over an earlier
-// one), a close, a restart. For as long as it lasts, a step of a run beneath it that was waiting
+// the RF switch's off work (a stop served while the run waits), a close, a restart. For as long as it lasts, a step of a run beneath it that was waiting
 // holds on at the end of its wait, so nothing of that run goes on between this call's frames;
 // each scope is one level above the ones under way.
 class StepsHeld {
@@ -354,10 +353,13 @@ public:
 };
 // How many StepsHeld scopes are under way: a step whose wait began at a lower level holds on.
 int heldLevel();
-// The RF switch's call runs its run's steps in event passes of its own, `passDepth` deep: a step
-// of the run at `level` goes on only in those passes, not in a pass that something served there
-// runs on top of them (a handler's graph redraw, a message's wait).
+// A stop's call runs its off work's steps in event passes of its own, `passDepth` deep: a step at
+// `level` goes on only in those passes, not in a pass that something served there runs on top of
+// them (a handler's graph redraw, a message's wait).
 void setRunPasses(int level, int passDepth);
+// Whether a step whose wait began at `level` may go on now: no StepsHeld scope above its level is
+// under way, and it is in its own call's passes; the RF run's own task (level 0) goes on from the
+// event loop and under a person's wait, never in a handler's own pass (passes::runsMayStep).
 bool mayStep(int level);
 
 // True while a program's change is held and no handler has taken it.
