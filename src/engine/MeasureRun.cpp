@@ -258,7 +258,7 @@ coro::Task<bool> afterStep(MeasureFace& face, qint64& hpaChecked)
     coro::Task<> selfTest = stepWait(selfTestService());
     co_await selfTest;
     if (G.Analyzer_On == 0) {
-        coro::Task<> paused = stepWait(delayMs(kFieldPauseMs));
+        coro::Task<> paused = stepPauseMs(kFieldPauseMs);
         co_await paused;
     }
     co_return face.present();
@@ -302,7 +302,8 @@ coro::Task<Trap> measurePhase(MeasureFace& face)
         coro::Task<Trap> step = measureStep(face);
         if (const Trap e = co_await step)
             co_return e;
-        if (!face.present())
+        // A stop the run's task takes as a request: its off pass comes next, nothing after it.
+        if (!face.present() || run::owner().rfOffAsked())
             co_return std::nullopt;
         coro::Task<bool> after = afterStep(face, hpaChecked);
         if (!co_await after)

@@ -37,59 +37,85 @@ void endOfCall(RfRunFace& face)
     seq.endOfCall();
 }
 
-} // namespace
-
-coro::Task<Trap> rfRun(RfRunFace& face, bool on)
+// The off pass: the stop's preparation, the screens released, the carriers off.
+coro::Task<> offPass(RfRunFace& face)
 {
+    run::owner().takeRfOff();
+    face.prepareStop();
+    face.lockScreens(false);
+    G.Direction_Text = "Reverse";
+    if (!face.present())
+        co_return;
+    coro::Task<> off = rfOffSequence(face.sequenceFace());
+    co_await off;
+}
+
+// The start and the run that follows it; its value is true when the off pass comes next (a
+// sweep that ended at its stop request).
+coro::Task<Checked<bool>> startAndRun(RfRunFace& face)
+{
+    using Result = Checked<bool>;
+    const Result over{false, std::nullopt};
     const run::Owner& owner = run::owner();
     while (true) {
-        if (on) {
-            if (!face.prepareStart())
-                co_return std::nullopt;
-        } else {
-            face.prepareStop();
-        }
-        face.lockScreens(on);
+        if (!face.prepareStart())
+            co_return over;
+        face.lockScreens(true);
         G.Direction_Text = "Reverse";
         if (!face.present())
-            co_return std::nullopt;
-        if (!on) {
-            coro::Task<> off = rfOffSequence(face.sequenceFace());
-            co_await off;
-            co_return std::nullopt;
-        }
+            co_return over;
         coro::Task<Checked<bool>> carriers = rfOnSequence(face.sequenceFace());
         const Checked<bool> started = co_await carriers;
         if (!started.ok())
-            co_return started.error;
-        if (!started.value || !face.present())
-            co_return std::nullopt;
-        // Switched off while the carriers settled: the stop above has switched them off again;
-        // no run starts (its reference level, alarm sound and remote reply would follow the stop).
+            co_return Result{false, started.error};
+        // Switched off while the carriers came on or settled: no run starts (its reference
+        // level, alarm sound and remote reply would follow the stop).
+        if (!started.value || !face.present() || owner.rfOffAsked())
+            co_return over;
         if (owner.rfStopAsked()) {
             endOfCall(face);
-            co_return std::nullopt;
+            co_return over;
         }
         // The run's kind, fixed at its start: the mode button cannot change it meanwhile.
         if (owner.runKind() == run::Kind::Sweep) {
             coro::Task<Checked<bool>> sweep = sweepRun(face);
             const Checked<bool> next = co_await sweep;
-            if (!next.ok())
-                co_return next.error;
-            if (!next.value)
-                co_return std::nullopt;
-            // The sweep ended at its stop request: the next pass switches the carriers off.
-            on = !owner.rfStopAsked();
+            if (!next.ok() || !next.value)
+                co_return Result{false, next.error};
+            // The sweep ended at its stop request: the carriers go off next.
+            if (owner.rfStopAsked())
+                co_return Result{true, std::nullopt};
             continue;
         }
         coro::Task<Trap> measure = measurePhase(face.measureFace());
         if (const Trap e = co_await measure)
-            co_return e;
-        if (!face.present())
-            co_return std::nullopt;
+            co_return Result{false, e};
+        if (!face.present() || owner.rfOffAsked())
+            co_return over;
         endOfCall(face);
+        co_return over;
+    }
+}
+
+} // namespace
+
+coro::Task<Trap> rfRun(RfRunFace& face, bool on)
+{
+    if (!on) {
+        coro::Task<> off = offPass(face);
+        co_await off;
         co_return std::nullopt;
     }
+    coro::Task<Checked<bool>> run = startAndRun(face);
+    const Checked<bool> ran = co_await run;
+    // A stop asked of the task while it ran is the task's own last pass, however its run ended
+    // (a refused start, a fault, an error): the carriers are off before the task ends, and an
+    // error's handler finds them so.
+    if ((ran.value || run::owner().rfOffAsked()) && face.present()) {
+        coro::Task<> off = offPass(face);
+        co_await off;
+    }
+    co_return ran.error;
 }
 
 } // namespace engine

@@ -4,7 +4,9 @@
 // the carriers on (rfOnSequence) and runs the measurement run (measurePhase, or sweepLoop in
 // sweep mode); a stop prepares, releases the screens and switches the carriers off
 // (rfOffSequence). A sweep comes back here at the end of its loop: the switch is off by then (its
-// stop request), and the pass that follows switches the carriers off.
+// stop request), and the pass that follows switches the carriers off. A stop asked of the task
+// while it waited (run::Owner::rfOffAsked) is its own last pass the same way, however its run
+// ended: nothing of the run is sent after its off frames.
 //
 // The analyzer screen implements the face (screens/ui/AnalyzerRfRunFace); a stop asked during the
 // start or the run is the run owner's answer (run::Owner::rfStopAsked), not a button read here.

@@ -9,11 +9,11 @@
 
 namespace engine {
 
-// On-1 to On-13: the carriers on. Its value is false when the start was abandoned. A stop served
-// in one of its waits (a remote client's RF off or loss, a broken link, the reverse alarm) has
-// run the off sequence above it: the start ends there with nothing more sent, so no
-// carrier comes on after the off frames, and the RF switch ends the call as for a stop while the
-// carriers settle (value true, the switch off).
+// On-1 to On-13: the carriers on. Its value is false when the start was abandoned. A stop asked
+// in one of its waits (a remote client's RF off or loss, a touch, a close, the reverse alarm)
+// ends its pauses at once; the start ends before its next frame with nothing more sent (value
+// true, the switch off), and the task's off pass follows (rfRun). A stop served inside one of
+// its steps has run the off sequence there already.
 coro::Task<Checked<bool>> rfOnSequence(RunFace& face);
 
 // Off-1 to Off-15: the carriers off. A link that fails on the way skips the frames still to

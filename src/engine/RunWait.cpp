@@ -18,14 +18,38 @@ coro::Task<> untilOnTop(int mine)
         co_await clk::after(kHeldPollMs);
 }
 
+// How often a pause of the RF run's task looks for a stop request, ms.
+constexpr qint64 kStopPollMs = 10;
+
 coro::Task<> pass() { co_await clk::after(0); }
 coro::Task<> afterMs(qint64 ms) { co_await clk::after(ms); }
+
+bool rfOffAsked() { return run::owner().rfOffAsked(); }
+
+// The RF run's own task waits at level 0, off any call's stack; a switch's off work run inside
+// its call waits above a StepsHeld scope of its own.
+class Waiting {
+public:
+    explicit Waiting(int level) : m_task(level == 0) { mark(true); }
+    ~Waiting() { mark(false); }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+private:
+    void mark(bool on) const
+    {
+        if (m_task)
+            run::owner().rfTaskWaits(on);
+    }
+    bool m_task;
+};
 
 } // namespace
 
 coro::Task<> stepWait(coro::Task<> wait)
 {
     const int mine = run::heldLevel();
+    const Waiting waiting(mine);
     co_await wait;
     coro::Task<> held = untilOnTop(mine);
     co_await held;
@@ -34,6 +58,7 @@ coro::Task<> stepWait(coro::Task<> wait)
 coro::Task<bool> stepWait(coro::Task<bool> wait)
 {
     const int mine = run::heldLevel();
+    const Waiting waiting(mine);
     const bool value = co_await wait;
     coro::Task<> held = untilOnTop(mine);
     co_await held;
@@ -47,7 +72,8 @@ Trap runInThisCall(coro::Task<Trap> work)
     return coro::waitFor(std::move(work));
 }
 
-coro::Task<> stepPause(float seconds) { return stepWait(delaySec(seconds)); }
+coro::Task<> stepPause(float seconds) { return stepWait(delaySec(seconds, rfOffAsked, kStopPollMs)); }
+coro::Task<> stepPauseMs(float ms) { return stepWait(delayMs(ms, rfOffAsked, kStopPollMs)); }
 
 coro::Task<> stepPass() { return stepWait(pass()); }
 coro::Task<> stepAfter(qint64 ms) { return stepWait(afterMs(ms)); }

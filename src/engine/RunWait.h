@@ -5,8 +5,9 @@
 //
 // The RF run's task is the owner's (run::Owner::runRf): its steps go on from the event loop and
 // under a message or a question waiting for a person, never inside a handler's own pass in the
-// middle of its work (a graph's redraw: passes::runsMayStep). A stop's off work still runs inside
-// the stop's call (runInThisCall). While a switch's work, a close or a restart is under way
+// middle of its work (a graph's redraw: passes::runsMayStep). A stop of the waiting task is its
+// own next step; a stop with no task waiting runs the off work inside the stop's call
+// (runInThisCall). The task's waits say so (run::Owner::rfTaskWaiting). While a switch's work, a close or a restart is under way
 // (run::StepsHeld), a step of a run beneath it whose wait ended holds on until it has returned,
 // so nothing of that run goes on between its frames (run::mayStep).
 #include "engine/RunError.h"
@@ -24,8 +25,10 @@ coro::Task<bool> stepWait(coro::Task<bool> wait);
 // level of the caller's run::StepsHeld.
 Trap runInThisCall(coro::Task<Trap> work);
 
-// The step waits themselves: a pause as long as Delay_Sec's, one event pass, ms on the clock.
+// The step waits themselves: a pause as long as Delay_Sec's (or Delay_ms's), which a stop asked
+// of the RF run's task ends at once (run::Owner::askRfOff), one event pass, ms on the clock.
 coro::Task<> stepPause(float seconds);
+coro::Task<> stepPauseMs(float ms);
 coro::Task<> stepPass();
 coro::Task<> stepAfter(qint64 ms);
 

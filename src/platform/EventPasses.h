@@ -14,7 +14,8 @@ namespace passes {
 // its top level is none.
 // A pass that waits for a person (a message, a question, a file dialog, the password) says so:
 // what it waits for may take as long as the person does, and an awaited run goes on under it.
-enum class Wait { Handler, Person };
+// A pass that waits for a run's end (the close's, a restart's) lets that run go on under it too.
+enum class Wait { Handler, Person, Run };
 class Pass {
 public:
     explicit Pass(Wait wait = Wait::Handler);

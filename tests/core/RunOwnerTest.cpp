@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A stand-in fault-location measurement: its carriers on after 50 ms, then steps of 10 ms until
@@ -35,6 +37,21 @@ coro::Task<> rfTaskWhileOn(const bool* rf, bool* ended)
     while (*rf)
         co_await clk::after(10);
     *ended = true;
+}
+
+// A stand-in analyzer RF switch, the active screen's: `work` runs with each change of its value.
+void installRfSwitch(bool& rf, std::function<void(bool)> work)
+{
+    run::Switches s;
+    s.analyzer.on = [&rf] { return rf; };
+    s.analyzer.set = [&rf, work = std::move(work)](bool v) {
+        if (v == rf)
+            return;
+        rf = v;
+        work(v);
+    };
+    run::owner().setSwitches(std::move(s));
+    run::owner().setAnalyzerActive(true);
 }
 
 struct RunOwner : ::testing::Test {
@@ -290,20 +307,13 @@ TEST_F(RunOwner, TheRfRunsTaskIsTheOwnersFromItsStartToItsEnd)
     bool ended = false;
     bool after = false;
     bool goneAtAfter = false;
-    run::Switches s;
-    s.analyzer.on = [&] { return rf; };
-    s.analyzer.set = [&](bool v) {
-        if (v == rf)
-            return;
-        rf = v;
+    installRfSwitch(rf, [&](bool v) {
         if (v)
             o.runRf(rfTaskWhileOn(&rf, &ended), [&] {
                 after = true;
                 goneAtAfter = !o.rfTaskOn();
             });
-    };
-    o.setSwitches(std::move(s));
-    o.setAnalyzerActive(true);
+    });
 
     ASSERT_TRUE(o.start(run::Kind::Measure, run::Who::Remote));
     EXPECT_TRUE(o.rfTaskOn()) << "the start returned at the task's first wait";
@@ -342,4 +352,61 @@ TEST_F(RunOwner, TheRfRunsTaskIsTheOwnersFromItsStartToItsEnd)
     EXPECT_FALSE(after);
     o.stop(run::Why::Remote);
     EXPECT_EQ(o.state(), State::Idle);
+}
+
+namespace {
+
+// One wait of the stand-in task, marked as the run's step waits mark theirs.
+coro::Task<> markedWait(qint64 ms)
+{
+    run::owner().rfTaskWaits(true);
+    co_await clk::after(ms);
+    run::owner().rfTaskWaits(false);
+}
+
+// A stand-in RF run's task that takes a stop as a request: its carriers on after 50 ms, steps of
+// 10 ms until the request, then an off pass of two frames 300 ms apart.
+coro::Task<> rfTaskTakingTheStop(QStringList* log)
+{
+    coro::Task<> on = markedWait(50);
+    co_await on;
+    run::owner().carriersOn();
+    while (!run::owner().rfOffAsked()) {
+        coro::Task<> step = markedWait(10);
+        co_await step;
+    }
+    run::owner().takeRfOff();
+    *log << "HPA 1 off";
+    coro::Task<> pause = markedWait(300);
+    co_await pause;
+    *log << "HPA 2 off";
+}
+
+} // namespace
+
+// A restart or the close asks the RF run's task that waits to stop, and waits in event passes the
+// task's steps go on in: the call returns once the task has sent its off frames and ended, so the
+// frames the caller sends next come after them.
+TEST_F(RunOwner, ARestartOrTheCloseReturnsOnceTheRfTaskHasTakenItsStop)
+{
+    for (const run::Why why : {run::Why::Restart, run::Why::Close}) {
+        resetProgramState();
+        run::Owner& o = run::owner();
+        bool rf = false;
+        QStringList log;
+        installRfSwitch(rf, [&](bool v) {
+            if (v)
+                o.runRf(rfTaskTakingTheStop(&log));
+            else if (o.rfTaskWaiting())
+                o.askRfOff();
+        });
+
+        ASSERT_TRUE(o.start(run::Kind::Measure, run::Who::Remote));
+        clk::advance(100);
+        ASSERT_EQ(o.state(), run::State::Running);
+        o.stop(why);
+        EXPECT_EQ(log, (QStringList{"HPA 1 off", "HPA 2 off"})) << static_cast<int>(why);
+        EXPECT_FALSE(o.rfTaskOn());
+        EXPECT_EQ(o.state(), run::State::Idle);
+    }
 }

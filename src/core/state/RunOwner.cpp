@@ -247,6 +247,8 @@ void Owner::endSequence()
 void Owner::runRf(coro::Task<> task, std::function<void()> after)
 {
     m_rfAfter = std::move(after);
+    m_rfTaskWaits = 0;
+    m_rfOffAsked = false;
     m_rfTask = std::make_unique<coro::Started>(std::move(task), [this] { rfTaskEnded(); });
     m_rfTask->start();
 }
@@ -256,6 +258,8 @@ void Owner::rfTaskEnded()
     // Called from the task's last step; the finished task goes with it.
     std::function<void()> after = std::exchange(m_rfAfter, nullptr);
     m_rfTask.reset();
+    m_rfTaskWaits = 0;
+    m_rfOffAsked = false;
     if (after)
         after();
     settle();
@@ -268,6 +272,8 @@ void Owner::endRfTask()
         return;
     m_rfAfter = nullptr;
     m_rfTask.reset();
+    m_rfTaskWaits = 0;
+    m_rfOffAsked = false;
     settle();
     runSettled();
 }
@@ -312,6 +318,7 @@ void Owner::endFromOutside()
 void Owner::endEveryKind()
 {
     endFromOutside();
+    finishRf();
     if (agingOn())
         finishAging();
     askWorkStop();
@@ -324,6 +331,14 @@ void Owner::finishAging()
     // sends its off frames as it goes on, once this call has returned.
     while (m_sequence && m_kind == Kind::Aging && m_sequenceWaits)
         clk::waitForNext(kFinishPassMs);
+}
+
+void Owner::finishRf()
+{
+    // A task under this call (one of its steps serves the events that brought the stop) takes
+    // it as it goes on, once this call has returned.
+    while (rfTaskWaiting())
+        clk::waitForNext(kFinishPassMs, passes::Wait::Run);
 }
 
 void Owner::askWorkStopButAging()

@@ -8,8 +8,9 @@
 // The work of a run stays with its screens, which install their switches (`Switches`) or pass
 // the work of a touch: the owner is widget-free logic. An RF run's start (start()) runs the
 // switch's work, which hands the run's task to the owner (runRf): start() returns at the task's
-// first wait, and the task's steps go on from the event loop; a stop runs its switch's off work
-// inside the stop's call. A run passed to startSequence() is an awaited sequence the same way:
+// first wait, and the task's steps go on from the event loop; a stop of the waiting task is a
+// request the task takes as its next step (askRfOff), and with no waiting task the switch's off
+// work runs inside the stop's call. A run passed to startSequence() is an awaited sequence the same way:
 // the call returns at its first wait and the sequence resumes from the event loop.
 #include "platform/Clock.h"
 #include "platform/Task.h"
@@ -111,6 +112,17 @@ public:
     bool rfTaskOn() const { return m_rfTask != nullptr; }
     // Ends the RF run's task without resuming it, for its screens are going (their unload).
     void endRfTask();
+    // The RF run's task waits at one of its awaited step waits (off the call stack), or runs one
+    // of its steps (perhaps under this very call). Only a waiting task takes a stop as a request.
+    void rfTaskWaits(bool on) { m_rfTaskWaits += on ? 1 : -1; }
+    bool rfTaskWaiting() const { return m_rfTask && m_rfTaskWaits > 0; }
+    // A stop of the RF run while its task waits: the switch's off work is the task's own next
+    // step (its off pass: the stop's preparation, the screens released, the off frames). The
+    // request ends the task's pauses and reply waits of the run at once; the task takes it as it
+    // begins its off pass (takeRfOff). The state is stopping until the task has ended.
+    void askRfOff() { m_rfOffAsked = true; }
+    bool rfOffAsked() const { return m_rfOffAsked; }
+    void takeRfOff() { m_rfOffAsked = false; }
 
     // The stop asked of the awaited sequence: its next step reads it (workStopAsked), and a
     // sequence that waits for nothing else awaits this (`co_await owner.stopRequest()`), which
@@ -128,13 +140,14 @@ public:
     // at a restart and the close, finishAging).
     // Every other reason ends it from outside its screen: while a run is on (Rf_On 1) the active
     // screen's switch goes off as the operator's RF off does (the main field screen's hands over
-    // to the analyzer screen's, whose work runs the off sequence); with no run on, a switch can
+    // to the analyzer screen's, whose work asks the RF run's task for its off pass, or runs the off
+    // sequence itself with no task waiting); with no run on, a switch can
     // still be on (a start still preparing, or the field screen's after the analyzer screen's
     // alone stopped the run): each one that is on goes off, the field screen's first. AgingEnd
     // and the aging buttons' touches ask the aging run to stop; it sends its off frames as it
-    // takes the request. Returns when the switches' work has returned: in frequency and time
-    // mode the carriers are off then; a sweep only takes the stop request and switches them off
-    // at the end of its cycle.
+    // takes the request. Returns when the switches' work has returned: the RF run's task takes
+    // the stop at its next step (a sweep at the end of its cycle) and the state is stopping
+    // until it has ended; a restart and the close return only once it has (finishRf).
     void stop(Why why, const std::function<void()>& work = {});
 
     State state() const { return m_state; }
@@ -303,6 +316,11 @@ private:
     bool underWay() const { return m_depth > 0 || m_rfTask; }
     std::unique_ptr<coro::Started> m_rfTask;
     std::function<void()> m_rfAfter;
+    int m_rfTaskWaits = 0;
+    bool m_rfOffAsked = false;
+    // A restart or the close: the RF run's task that waits takes the stop asked of it and runs
+    // its off pass; this call waits for its end in event passes the task's steps go on in.
+    void finishRf();
     // What the owner defers to the next pass goes with it.
     std::unique_ptr<QObject> m_passWaker = std::make_unique<QObject>();
     void rfTaskEnded();

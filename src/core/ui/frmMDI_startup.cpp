@@ -182,13 +182,13 @@ void frmMDI::Restart_Program()
     // behind its loop and the new start-up's band query finds the amplifiers off.
     leaving::begin(leaving::Why::Restart);
     if (run::owner().runOn()) {
-        // The run's steps beneath hold on until the amplifiers are off.
-        const run::StepsHeld held;
+        // The stop returns once the RF run's task has taken it and sent its off frames.
         run::owner().stop(run::Why::Restart);
         // Whatever the run's own stop managed (a measurement still ending its pass, a self-test
         // waiting for its report), both amplifiers are switched off before the new start-up, as
         // every close does: the new start-up's idle frames come only after a band query the
-        // unit may never answer.
+        // unit may never answer. A run's step still beneath holds on until they are out.
+        const run::StepsHeld held;
         Send_Hpa_Off_Pairs();
     }
     // The teardown unloads every screen: it runs from the event loop once no handler waits in
@@ -247,11 +247,12 @@ void frmMDI::switchRfOff(bool askFirst)
         return;
     }
     seriallink::setReplyDeadline(clk::elapsedMs() + kCloseDeadlineMs);
-    // An RF run's steps beneath hold on: nothing of it comes between the close's frames.
-    const run::StepsHeld held;
-    // The program ends: a run that is on ends first, of whatever kind, as its own stop ends it.
+    // The program ends: a run that is on ends first, of whatever kind, as its own stop ends it
+    // (the RF run's task takes the stop and sends its off frames before this returns).
     if (run::owner().runOn())
         run::owner().stop(run::Why::Close);
+    // A run's step still beneath holds on: nothing of it comes between the close's frames.
+    const run::StepsHeld held;
     // Whatever the RF switch managed on a failing link, every close ends with all four HPA-off
     // frames attempted. Frames that could not leave (the device is gone) leave the amplifiers
     // in an unknown state: the close says so, for whoever started the program.

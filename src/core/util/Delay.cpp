@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -61,16 +62,22 @@ void waitPast(double limitMs, bool strictBeforeEvents)
 }
 
 // waitPast, awaited: a pass of the event loop in place of Do_Events, the steps as awaited waits.
-coro::Task<> awaitPast(double limitMs, bool strictBeforeEvents)
+// `over` (if any) ends it early; it is read after each pass and each step, steps then at most
+// `everyMs` long.
+coro::Task<> awaitPast(double limitMs, bool strictBeforeEvents, std::function<bool()> over = {},
+                       qint64 everyMs = kMaxStepMs)
 {
     PastLimit wait(limitMs, strictBeforeEvents);
     while (true) {
         wait.beforeEvents();
         co_await clk::after(0);
-        if (wait.overAfterEvents())
+        if (wait.overAfterEvents() || (over && over()))
             break;
-        if (const qint64 step = wait.step(); step > 0)
+        if (const qint64 step = std::min(wait.step(), everyMs); step > 0) {
             co_await clk::after(step);
+            if (over && over())
+                break;
+        }
     }
 }
 
@@ -79,6 +86,16 @@ coro::Task<> awaitPast(double limitMs, bool strictBeforeEvents)
 coro::Task<> delaySec(float s) { return awaitPast(static_cast<double>(s) * 1000.0, true); }
 
 coro::Task<> delayMs(float ms) { return awaitPast(static_cast<double>(ms), false); }
+
+coro::Task<> delaySec(float s, std::function<bool()> over, qint64 everyMs)
+{
+    return awaitPast(static_cast<double>(s) * 1000.0, true, std::move(over), everyMs);
+}
+
+coro::Task<> delayMs(float ms, std::function<bool()> over, qint64 everyMs)
+{
+    return awaitPast(static_cast<double>(ms), false, std::move(over), everyMs);
+}
 
 void Delay_Sec(float s) { waitPast(static_cast<double>(s) * 1000.0, true); }
 

@@ -2,8 +2,9 @@
 // preparation and checks of a start and of a stop, the abandon of a start and the error handler
 // (the screen lock is in frmMain_lock.cpp). The switch's work itself is engine::rfRun
 // (engine/RfRun.h): the carrier sequences and the measurement run, one task the run's owner holds
-// from the switch's start on (its steps go on from the event loop), and the off sequence of a
-// stop, inside the stop's call; both run against the screens through AnalyzerRfRunFace.
+// from the switch's start on (its steps go on from the event loop); a stop asks that task for its
+// off pass, or runs the off sequence inside the stop's call when no task waits; both run against
+// the screens through AnalyzerRfRunFace.
 #include "screens/ui/frmMain.h"
 
 #include "core/link/RfCommands.h"
@@ -85,11 +86,17 @@ void frmMain::Rf_Work(bool value)
         });
         return;
     }
-    // A stop runs inside this call, above the run it stops: that run's steps hold on until it
-    // has returned (its guards' HPA-off pairs included).
+    // The stop's guards run inside this call, above the run it stops: that run's steps hold on
+    // until it has returned (its guards' HPA-off pairs included).
     const run::StepsHeld held;
     if (!Rf_Guards(false))
         return;
+    // The run's task waits: its off pass is its own next step. Otherwise (no task, or this stop
+    // comes from one of the task's own steps) the off work runs here.
+    if (run::owner().rfTaskWaiting()) {
+        run::owner().askRfOff();
+        return;
+    }
     AnalyzerRfRunFace face(*this);
     const engine::Trap error = engine::runInThisCall(engine::rfRun(face, false));
     if (error && self)

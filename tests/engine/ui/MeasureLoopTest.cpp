@@ -66,6 +66,8 @@ TEST_F(MeasureLoopTest, PhaseStartSendsReferenceAndSound)
         TearDown();
         SetUp();
         c.arrange();
+        // The off sequence's sound off is answered and so clears the flag: it is read first.
+        const bool unsupported = G.Cmd_Unsupported == 1;
         runFor(2500);
         std::vector<std::pair<int, int>> sound;
         for (const SentFrame& f : framesOf(0x71))
@@ -73,10 +75,12 @@ TEST_F(MeasureLoopTest, PhaseStartSendsReferenceAndSound)
         if (!sound.empty())
             sound.pop_back();  // the RF-off sequence's sound off
         EXPECT_EQ(sound, c.sound);
+        // Nothing follows the off frames: no reference level sent with the amplifiers off.
         const auto ref = framesOf(0x70);
-        if (G.Cmd_Unsupported == 1) {
+        for (const SentFrame& f : frames(offFrom))
+            EXPECT_NE(f.command, 0x70) << "a reference level after the stop";
+        if (unsupported) {
             EXPECT_TRUE(ref.empty());
-            EXPECT_TRUE(framesOf(0x71).empty());
         } else {
             ASSERT_EQ(ref.size(), 1u);
             // (mean carrier level + reference) x 10 - 1: (43 - 100) x 10 - 1 = -571.

@@ -226,8 +226,8 @@ TEST_F(SweepEndField, EndsTypedBehindTheirStartsAreSetBackAndTheSingleSweepEnds)
 }
 
 // A continuous sweep with those ends: RF off (the operator's RF button) is served at the end of
-// the cycle, and so is a close of the main window, which also sends both HPA-off pairs and ends
-// the program.
+// the cycle, and so is a close of the main window, which waits for the run's off frames, then
+// sends both HPA-off pairs of its own and ends the program: no measurement frame follows them.
 TEST_F(SweepEndField, RfOffAndACloseEndTheContinuousSweepWithEndsTypedBehindTheirStarts)
 {
     startAnalyzer(plans()[0], QTime(10, 0, 0));
@@ -269,7 +269,14 @@ TEST_F(SweepEndField, RfOffAndACloseEndTheContinuousSweepWithEndsTypedBehindThei
         EXPECT_EQ(*std::max_element(carrier1.begin(), carrier1.end()), 2133);
         if (c.close) {
             EXPECT_EQ(exitCodes, std::vector<int>{0});
-            EXPECT_EQ(closeHpaOff, (std::vector<int>{1, 2})) << "the close's own HPA-off frames";
+            // The sweep's own off sequence at its cycle's end, then the close's own pairs.
+            EXPECT_EQ(closeHpaOff, (std::vector<int>{1, 2, 1, 2})) << "the run's and the close's HPA-off frames";
+            bool hpaOff = false;
+            for (const auto& r : unit.log()) {
+                if (r.bytes.size() > 7 && r.bytes[3] == 0x02 && r.bytes[5] == 0)
+                    hpaOff = true;
+                EXPECT_FALSE(hpaOff && r.bytes.size() > 3 && r.bytes[3] == 0x09) << "a measurement after an HPA-off frame";
+            }
         } else {
             EXPECT_TRUE(exitCodes.empty());
             EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
