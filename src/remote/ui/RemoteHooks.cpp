@@ -4,6 +4,7 @@
 #include "core/state/RunOwner.h"
 #include "core/ui/frmMDI.h"
 #include "platform/ui/Form.h"
+#include "remote/OwnerWatch.h"
 #include "remote/RemoteServer.h"
 #include "remote/ui/FormTarget.h"
 
@@ -37,21 +38,8 @@ void installRemoteHooks()
             forms::frmMDI_()->Timer_rf_on->setEnabled(false);
     };
     h.remoteTimerRfOn = [] { remote::server().dispatcher().Timer_rf_on(); };
-    // A run's carriers are off: the client's closing "1" goes out then, not when the run's loop
-    // unwinds (a question for the operator may wait on top of it).
-    run::owner().watchCarriersOff([] {
-        if (remote::g_instance)
-            remote::g_instance->dispatcher().Finish_RF_Off();
-    });
-    // A line that waited for a run starting or stopping is served once the state settles.
-    run::owner().watch([](run::State s) {
-        if (!remote::g_instance)
-            return;
-        if (s == run::State::Idle) {
-            remote::g_instance->dispatcher().Finish_RF_Off();
-            remote::g_instance->dispatcher().rfRunOver();
-        }
-        remote::g_instance->dispatcher().ownerChanged();
+    remote::watchTheOwner([]() -> remote::Dispatcher* {
+        return remote::g_instance ? &remote::g_instance->dispatcher() : nullptr;
     });
     h.remoteCaptureDone = [] { remote::server().dispatcher().captureDone(); };
     h.remoteListen = [] {

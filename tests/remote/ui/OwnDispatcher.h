@@ -5,22 +5,15 @@
 // waited for a run starting or stopping once the state has changed. The program's state reset
 // between tests drops the watchers.
 #include "core/state/Hooks.h"
-#include "core/state/RunOwner.h"
 #include "remote/Dispatcher.h"
+#include "remote/OwnerWatch.h"
 
 namespace remotetest {
 
 inline void hearTheOwner(remote::Dispatcher& d)
 {
     hooks().finishRfOn = [&d] { d.Finish_RF_On(); };
-    run::owner().watchCarriersOff([&d] { d.Finish_RF_Off(); });
-    run::owner().watch([&d](run::State s) {
-        if (s == run::State::Idle) {
-            d.Finish_RF_Off();
-            d.rfRunOver();
-        }
-        d.ownerChanged();
-    });
+    remote::watchTheOwner([&d] { return &d; });
 }
 
 } // namespace remotetest
