@@ -18,9 +18,6 @@ coro::Task<> untilOnTop(int mine)
         co_await clk::after(kHeldPollMs);
 }
 
-// How often a pause of the RF run's task looks for a stop request, ms.
-constexpr qint64 kStopPollMs = 10;
-
 coro::Task<> pass() { co_await clk::after(0); }
 coro::Task<> afterMs(qint64 ms) { co_await clk::after(ms); }
 
@@ -72,8 +69,8 @@ Trap runInThisCall(coro::Task<Trap> work)
     return coro::waitFor(std::move(work));
 }
 
-coro::Task<> stepPause(float seconds) { return stepWait(delaySec(seconds, rfOffAsked, kStopPollMs)); }
-coro::Task<> stepPauseMs(float ms) { return stepWait(delayMs(ms, rfOffAsked, kStopPollMs)); }
+coro::Task<> stepPause(float seconds) { return stepWait(delaySec(seconds, rfOffAsked)); }
+coro::Task<> stepPauseMs(float ms) { return stepWait(delayMs(ms, rfOffAsked)); }
 
 coro::Task<> stepPass() { return stepWait(pass()); }
 coro::Task<> stepAfter(qint64 ms) { return stepWait(afterMs(ms)); }

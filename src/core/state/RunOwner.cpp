@@ -246,9 +246,8 @@ void Owner::endSequence()
 
 void Owner::runRf(coro::Task<> task, std::function<void()> after)
 {
+    dropRfTask();
     m_rfAfter = std::move(after);
-    m_rfTaskWaits = 0;
-    m_rfOffAsked = false;
     m_rfTask = std::make_unique<coro::Started>(std::move(task), [this] { rfTaskEnded(); });
     m_rfTask->start();
 }
@@ -257,9 +256,7 @@ void Owner::rfTaskEnded()
 {
     // Called from the task's last step; the finished task goes with it.
     std::function<void()> after = std::exchange(m_rfAfter, nullptr);
-    m_rfTask.reset();
-    m_rfTaskWaits = 0;
-    m_rfOffAsked = false;
+    dropRfTask();
     if (after)
         after();
     settle();
@@ -270,12 +267,17 @@ void Owner::endRfTask()
 {
     if (!m_rfTask)
         return;
+    dropRfTask();
+    settle();
+    runSettled();
+}
+
+void Owner::dropRfTask()
+{
     m_rfAfter = nullptr;
     m_rfTask.reset();
     m_rfTaskWaits = 0;
     m_rfOffAsked = false;
-    settle();
-    runSettled();
 }
 
 void Owner::begin(Kind what, State s)

@@ -324,6 +324,8 @@ private:
     // What the owner defers to the next pass goes with it.
     std::unique_ptr<QObject> m_passWaker = std::make_unique<QObject>();
     void rfTaskEnded();
+    // The RF run's task, its end's handler, its waits and its stop request gone.
+    void dropRfTask();
     struct OffWatcher {
         int id;
         std::function<void()> f;

@@ -8,8 +8,9 @@
 
 namespace {
 
-// Longest single step between two checks of the elapsed time.
+// Longest single step between two checks of the elapsed time, and of an early end.
 constexpr qint64 kMaxStepMs = 1000;
+constexpr qint64 kOverStepMs = 10;
 
 // The elapsed milliseconds passing a limit, one pass at a time. Delay_Sec reads the elapsed time
 // before a pass's events and ends when it was past the limit (strictly); Delay_ms reads it after
@@ -63,9 +64,8 @@ void waitPast(double limitMs, bool strictBeforeEvents)
 
 // waitPast, awaited: a pass of the event loop in place of Do_Events, the steps as awaited waits.
 // `over` (if any) ends it early; it is read after each pass and each step, steps then at most
-// `everyMs` long.
-coro::Task<> awaitPast(double limitMs, bool strictBeforeEvents, std::function<bool()> over = {},
-                       qint64 everyMs = kMaxStepMs)
+// kOverStepMs long.
+coro::Task<> awaitPast(double limitMs, bool strictBeforeEvents, std::function<bool()> over = {})
 {
     PastLimit wait(limitMs, strictBeforeEvents);
     while (true) {
@@ -73,7 +73,7 @@ coro::Task<> awaitPast(double limitMs, bool strictBeforeEvents, std::function<bo
         co_await clk::after(0);
         if (wait.overAfterEvents() || (over && over()))
             break;
-        if (const qint64 step = std::min(wait.step(), everyMs); step > 0) {
+        if (const qint64 step = std::min(wait.step(), over ? kOverStepMs : kMaxStepMs); step > 0) {
             co_await clk::after(step);
             if (over && over())
                 break;
@@ -87,14 +87,14 @@ coro::Task<> delaySec(float s) { return awaitPast(static_cast<double>(s) * 1000.
 
 coro::Task<> delayMs(float ms) { return awaitPast(static_cast<double>(ms), false); }
 
-coro::Task<> delaySec(float s, std::function<bool()> over, qint64 everyMs)
+coro::Task<> delaySec(float s, std::function<bool()> over)
 {
-    return awaitPast(static_cast<double>(s) * 1000.0, true, std::move(over), everyMs);
+    return awaitPast(static_cast<double>(s) * 1000.0, true, std::move(over));
 }
 
-coro::Task<> delayMs(float ms, std::function<bool()> over, qint64 everyMs)
+coro::Task<> delayMs(float ms, std::function<bool()> over)
 {
-    return awaitPast(static_cast<double>(ms), false, std::move(over), everyMs);
+    return awaitPast(static_cast<double>(ms), false, std::move(over));
 }
 
 void Delay_Sec(float s) { waitPast(static_cast<double>(s) * 1000.0, true); }

@@ -4,7 +4,6 @@
 // Both count on the program's monotonic clock, so a wait across midnight ends on time.
 #include "platform/Task.h"
 
-#include <QtGlobal>
 #include <functional>
 
 // Waits until more than s seconds have passed; processes events at least once, also for s <= 0.
@@ -16,6 +15,6 @@ void Delay_ms(float ms);
 // loop, nothing runs on top of it. The limits are read as Delay_Sec and Delay_ms read them.
 coro::Task<> delaySec(float s);
 coro::Task<> delayMs(float ms);
-// The same, ended early once `over` says so: it is read at least every `everyMs` ms.
-coro::Task<> delaySec(float s, std::function<bool()> over, qint64 everyMs);
-coro::Task<> delayMs(float ms, std::function<bool()> over, qint64 everyMs);
+// The same, ended early once `over` says so: it is read at least every 10 ms.
+coro::Task<> delaySec(float s, std::function<bool()> over);
+coro::Task<> delayMs(float ms, std::function<bool()> over);
