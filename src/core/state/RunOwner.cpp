@@ -319,6 +319,10 @@ void Owner::endFromOutside()
 // sends its own closing frames as it sees the request).
 void Owner::endEveryKind()
 {
+    // A sweep does not finish its cycle for a restart or the close: its carriers go off at its
+    // next step, as on a fault, and not after the rest of its cycle.
+    if (m_sweepRunning)
+        endSweepNow();
     endFromOutside();
     finishRf();
     if (agingOn())

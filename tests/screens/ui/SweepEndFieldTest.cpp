@@ -226,8 +226,9 @@ TEST_F(SweepEndField, EndsTypedBehindTheirStartsAreSetBackAndTheSingleSweepEnds)
 }
 
 // A continuous sweep with those ends: RF off (the operator's RF button) is served at the end of
-// the cycle, and so is a close of the main window, which waits for the run's off frames, then
-// sends both HPA-off pairs of its own and ends the program: no measurement frame follows them.
+// the cycle. A close of the main window ends the sweep at the point in flight, not at the end of
+// its cycle, waits for the run's off frames, then sends both HPA-off pairs of its own and ends
+// the program: no measurement frame follows them.
 TEST_F(SweepEndField, RfOffAndACloseEndTheContinuousSweepWithEndsTypedBehindTheirStarts)
 {
     startAnalyzer(plans()[0], QTime(10, 0, 0));
@@ -243,17 +244,19 @@ TEST_F(SweepEndField, RfOffAndACloseEndTheContinuousSweepWithEndsTypedBehindThei
         unit.clearLog();
         box.responder.seen.clear();
         std::vector<int> closeHpaOff;
+        std::size_t closeFrom = 0;
         PTimer stop;
-        stop.setInterval(5000);  // two and a half cycles of ten points at 100 ms
+        // Two and a half cycles of ten points at 100 ms; the close in the middle of a cycle.
+        stop.setInterval(c.close ? 4300 : 5000);
         stop.onTimer = [&] {
             stop.setEnabled(false);
             if (!c.close) {
                 click(analyzer->CWbtngen);
                 return;
             }
-            const std::size_t before = unit.log().size();
+            closeFrom = unit.log().size();
             frame()->close();
-            closeHpaOff = hpasOffSince(before);
+            closeHpaOff = hpasOffSince(closeFrom);
         };
         stop.setEnabled(true);
         runUntilOver();
@@ -261,15 +264,18 @@ TEST_F(SweepEndField, RfOffAndACloseEndTheContinuousSweepWithEndsTypedBehindThei
 
         EXPECT_FALSE(analyzer->CWbtngen->Value());
         expectHpasOff();
-        // The run ended with its cycle's last point: carriers 2130 and 2165, IM 5 at 2060 MHz.
         std::vector<int> im, carrier1;
         sentFrequencies(im, carrier1);
         ASSERT_FALSE(im.empty());
-        EXPECT_EQ(im.back(), 3 * 2130 - 2 * 2165);
         EXPECT_EQ(*std::max_element(carrier1.begin(), carrier1.end()), 2133);
         if (c.close) {
             EXPECT_EQ(exitCodes, std::vector<int>{0});
-            // The sweep's own off sequence at its cycle's end, then the close's own pairs.
+            int measures = 0;
+            for (std::size_t i = closeFrom; i < unit.log().size(); ++i)
+                if (unit.log()[i].bytes.size() > 3 && unit.log()[i].bytes[3] == 0x09)
+                    ++measures;
+            EXPECT_LE(measures, 1) << "the sweep went on measuring after the close";
+            // The sweep's own off sequence after the point in flight, then the close's own pairs.
             EXPECT_EQ(closeHpaOff, (std::vector<int>{1, 2, 1, 2})) << "the run's and the close's HPA-off frames";
             bool hpaOff = false;
             for (const auto& r : unit.log()) {
@@ -278,6 +284,8 @@ TEST_F(SweepEndField, RfOffAndACloseEndTheContinuousSweepWithEndsTypedBehindThei
                 EXPECT_FALSE(hpaOff && r.bytes.size() > 3 && r.bytes[3] == 0x09) << "a measurement after an HPA-off frame";
             }
         } else {
+            // The run ended with its cycle's last point: carriers 2130 and 2165, IM 5 at 2060 MHz.
+            EXPECT_EQ(im.back(), 3 * 2130 - 2 * 2165);
             EXPECT_TRUE(exitCodes.empty());
             EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
             EXPECT_TRUE(analyzer->CWbtngen->isEnabled());
