@@ -22,6 +22,7 @@
 #include "app/FormWiring.h"
 #include "core/state/Globals.h"
 #include "core/state/ProgramState.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/AppExit.h"
 #include "engine/ImFreq.h"
@@ -54,6 +55,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <malloc.h>
@@ -209,16 +211,22 @@ public:
         return analyzer;
     }
 
-    // The RF button of the screen.
-    static CWButton* rfButton(int screen)
+    // RF on or off as the screen's RF press asks for it: the analyzer screen's switch, or the
+    // main field screen's RF state, which the run's owner holds.
+    static std::function<void(bool)> rfSwitch(int screen)
     {
         if (screen == FieldScreen)
-            return forms::get<frmMainTop>()->CWbtngen;
+            return [](bool on) {
+                if (on)
+                    run::owner().start(forms::get<frmMain>()->runKind(), run::Who::FieldTouch);
+                else
+                    run::owner().stop(run::Why::FieldTouch);
+            };
         frmMain* analyzer = showAnalyzer(screen == TimeModeUndrawn ? TimeMode : screen);
         if (screen == TimeModeUndrawn)
             for (CWGraph* g : {analyzer->CWGraph2, analyzer->CWGraph7})
                 g->hide();
-        return analyzer->CWbtngen;
+        return [analyzer](bool on) { analyzer->CWbtngen->setValue(on); };
     }
 
     bool started = false;
@@ -237,7 +245,7 @@ void BM_MeasureLoop(benchmark::State& state)
         state.SkipWithError("rfunit-sim did not start");
         return;
     }
-    CWButton* rf = Program::rfButton(screen);
+    const std::function<void(bool)> rf = Program::rfSwitch(screen);
 
     Cpu cpu;
     double wall = 0, resident0 = 0, resident = 0;
@@ -264,9 +272,12 @@ void BM_MeasureLoop(benchmark::State& state)
             if (screen == FrequencyMode)
                 rowsPerStep = std::max(1, static_cast<int>(G.Im_Freq[0]));
             steps = (G.Log_Rows->size() - rows0) / rowsPerStep;
-            rf->setValue(false);
+            rf(false);
         });
-        rf->setValue(true);  // returns when RF is off again
+        rf(true);
+        // The run goes on from the event loop until its task has ended.
+        while (run::owner().rfTaskOn())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.SetIterationTime(wall);
     }
     if (steps <= 0) {

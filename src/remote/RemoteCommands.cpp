@@ -239,11 +239,11 @@ void setRf(const Cmd& c)
         return c.ok();
     if (on == 1) {
         c.io.rfRunStarting();
-        programChange([&] { c.t.setRfButton(true); });
+        c.t.setRfButton(true);
         c.io.awaitRunStart(QString::fromLatin1(kRfOnFailed));
         return;
     }
-    programChange([&] { c.t.setRfButton(false); });
+    c.t.setRfButton(false);
     // The answer is the closing "1" of the run this ends; with no such run, it is given here.
     if (!c.io.awaitRunEnd())
         c.ok();
@@ -898,7 +898,7 @@ void Remote_Other_Cmd(const QStringList& words, RemoteTarget& target, CommandIo&
         // reply, and the client's next command keeps its place.
         bool answered = false;
         if (target.rfSwitchOn()) {
-            programChange([&] { target.switchRfOff(); });
+            target.switchRfOff();
             answered = io.awaitRunEnd();
         }
         // The switch-off was refused (the stop did not take): nothing is reset under the run.

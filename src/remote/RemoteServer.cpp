@@ -190,10 +190,8 @@ void RemoteServer::endRemote(RemoteEnd how)
     if (G.Remote_Mode == 1) {
         // The RF run the client left ends; an aging run ends by its own limit, and a distance or
         // VSWR measurement, started on its screen, by its own end, not with the client.
-        if (how == RemoteEnd::ClientLost) {
-            run::ProgramChange change;
+        if (how == RemoteEnd::ClientLost)
             m_target.stopRfRun();
-        }
         m_target.remoteDisplay(false);
         run::owner().setClientInControl(false);
     }

@@ -49,12 +49,11 @@ public:
     // ---- RF ----
     // The RF switch of either measurement screen is on (what GET RF answers).
     virtual bool rfSwitchOn() const = 0;
-    // The active screen's RF button (frmMain.CWbtngen while the analyzer screen is active, else
-    // frmMainTop.CWbtngen) set on; its handler runs at once, the whole measurement, and returns
-    // when it ends. Off ends the run as switchRfOff does.
+    // RF on for the active screen, asked of the run's owner (run::Owner::start): the call returns
+    // once the run's first step waits. Off ends the run as switchRfOff does.
     virtual void setRfButton(bool on) = 0;
-    // RF off as the program's own change: the run ends as every run is ended from outside its
-    // screen (run::Owner::stop); the caller holds a run::ProgramChange.
+    // RF off from outside the screens: the run ends as every run is ended from outside its
+    // screen (run::Owner::stop).
     virtual void switchRfOff() = 0;
     // The RF run (frequency, time or sweep) that is on, starting, or has a switch on ends as
     // switchRfOff ends it; any other kind of run goes on (the run's owner decides: a client's

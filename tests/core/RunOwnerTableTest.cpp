@@ -93,10 +93,8 @@ protected:
         G.Analyzer_On = 1;
         run::Switches s;
         s.analyzer.on = [this] { return rf; };
-        s.analyzer.set = [this](bool on) {
-            if (on == rf)
-                return;
-            rf = on;
+        s.analyzer.show = [this](bool on) { rf = on; };
+        s.analyzer.work = [this](bool on) {
             if (on) {
                 // The RF start: its checks, the carriers on, then the run's loop.
                 hold(At::Starting);

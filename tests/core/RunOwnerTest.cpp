@@ -44,12 +44,8 @@ void installRfSwitch(bool& rf, std::function<void(bool)> work)
 {
     run::Switches s;
     s.analyzer.on = [&rf] { return rf; };
-    s.analyzer.set = [&rf, work = std::move(work)](bool v) {
-        if (v == rf)
-            return;
-        rf = v;
-        work(v);
-    };
+    s.analyzer.show = [&rf](bool v) { rf = v; };
+    s.analyzer.work = std::move(work);
     run::owner().setSwitches(std::move(s));
     run::owner().setAnalyzerActive(true);
 }
@@ -60,34 +56,27 @@ struct RunOwner : ::testing::Test {
 
     testsupport::Sandbox box;
 
-    // The two buttons; each handler records itself, the analyzer screen's with the program's
-    // change it found.
+    // The analyzer screen's RF switch and the main field screen's part of RF on and off; each
+    // records its off work. The field screen's RF state is the owner's: on through a start.
     void installButtons(bool fieldOn, bool analyzerOn)
     {
-        field = fieldOn;
-        analyzer = analyzerOn;
+        run::owner().reset();
         run::Switches s;
-        s.field.on = [this] { return field; };
         s.analyzer.on = [this] { return analyzer; };
-        s.field.set = [this](bool on) {
-            if (on || !field)
-                return;
-            field = false;
-            switches << "field";
-            analyzerOff();
-        };
-        s.analyzer.set = [this](bool on) {
+        s.analyzer.show = [this](bool on) { analyzer = on; };
+        s.analyzer.work = [this](bool on) {
             if (!on)
-                analyzerOff();
+                switches << "analyzer";
+        };
+        s.field = [this](bool on) {
+            if (!on)
+                switches << "field";
         };
         run::owner().setSwitches(std::move(s));
-    }
-    void analyzerOff()
-    {
-        if (!analyzer)
-            return;
-        analyzer = false;
-        switches << QString("analyzer, change %1").arg(int(run::takeProgramChange()));
+        if (fieldOn)
+            run::owner().start(run::Kind::Measure, run::Who::FieldTouch);
+        analyzer = analyzerOn;
+        switches.clear();
     }
 
     bool field = false;
@@ -97,38 +86,38 @@ struct RunOwner : ::testing::Test {
 
 } // namespace
 
-TEST_F(RunOwner, TheActiveScreensButtonEndsARunAndNoProgramChangeIsLeftHeld)
+// A stop from outside the screens (a client's, a broken link's, the alarm's) ends the RF of the
+// active screen, the analyzer screen's switch before the main field screen's part, and with no run
+// on whatever RF state is still on; the owner runs the work itself, with no handler between.
+TEST_F(RunOwner, AStopFromOutsideEndsTheActiveScreensRf)
 {
     struct Case {
         const char* what;
-        short rfOn, analyzerScreen, remote;
+        short rfOn, analyzerScreen;
         bool field, analyzer;
         QStringList switches;
     };
-    const QStringList fieldFirst{"field", "analyzer, change 1"};
+    const QStringList both{"analyzer", "field"};
     const Case cases[] = {
-        {"run on the main field screen", 1, 0, 1, true, true, fieldFirst},
-        {"run on the main field screen, no client", 1, 0, 0, true, true, {"field", "analyzer, change 0"}},
-        {"run on the analyzer screen", 1, 1, 1, false, true, {"analyzer, change 1"}},
-        {"field screen active, its button already off", 1, 0, 1, false, true, {"analyzer, change 1"}},
-        {"a sweep still ending: both buttons off", 1, 1, 1, false, false, {}},
-        {"the field screen's off preparation: both buttons off", 1, 0, 1, false, false, {}},
-        {"no run: a start still preparing", 0, 0, 1, true, true, fieldFirst},
-        {"no run: the field screen's left on by the analyzer screen's stop", 0, 0, 1, true, false, {"field"}},
-        {"no run, no button on", 0, 1, 1, false, false, {}},
+        {"run on the main field screen", 1, 0, true, true, both},
+        {"run on the analyzer screen", 1, 1, false, true, {"analyzer"}},
+        {"field screen active, its RF already off", 1, 0, false, true, {"analyzer"}},
+        {"a sweep still ending: both off", 1, 1, false, false, {}},
+        {"the field screen's off preparation: both off", 1, 0, false, false, {}},
+        {"no run: a start still preparing", 0, 0, true, true, both},
+        {"no run: the field screen's left on by the analyzer screen's stop", 0, 0, true, false, {"field"}},
+        {"no run, no RF on", 0, 1, false, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        switches.clear();
-        G.Rf_On = c.rfOn;
+        G.Rf_On = 0;
         G.Analyzer_On = c.analyzerScreen;
-        G.Remote_Mode = c.remote;
         installButtons(c.field, c.analyzer);
+        G.Rf_On = c.rfOn;
         run::owner().stop(run::Why::Remote);
         EXPECT_EQ(switches, c.switches);
-        EXPECT_FALSE(field);
+        EXPECT_FALSE(run::owner().fieldRfOn());
         EXPECT_FALSE(analyzer);
-        EXPECT_FALSE(run::programChangeHeld());
     }
 }
 
@@ -164,8 +153,8 @@ TEST_F(RunOwner, AnnouncesTheRunsStateAndHoldsLeaving)
     bool abandon = false;
     run::Switches s;
     s.analyzer.on = [&] { return on; };
-    s.analyzer.set = [&](bool v) {
-        on = v;
+    s.analyzer.show = [&](bool v) { on = v; };
+    s.analyzer.work = [&](bool v) {
         if (v && abandon)
             run::owner().stop(run::Why::Error);
         else if (v)
@@ -237,12 +226,8 @@ TEST_F(RunOwner, KnowsEveryKindOfRunAndEndsItAtARestartOrTheClose)
     bool rf = false;
     run::Switches s;
     s.analyzer.on = [&] { return rf; };
-    s.analyzer.set = [&](bool v) {
-        if (v == rf)
-            return;
-        rf = v;
-        log << (v ? "rf on" : "rf off");
-    };
+    s.analyzer.show = [&](bool v) { rf = v; };
+    s.analyzer.work = [&](bool v) { log << (v ? "rf on" : "rf off"); };
     run::owner().setSwitches(s);
     G.Analyzer_On = 1;
 

@@ -196,13 +196,12 @@ TEST_F(SerialLink, TimeoutWhileRfIsOnSwitchesRfOffBeforeCommFail)
         G.Rf_On = 1;
         G.Remote_Mode = remote;
         int calls = 0;
-        short commFailSeen = -1, replyOkSeen = -1, changeHeldSeen = -1;
+        short commFailSeen = -1, replyOkSeen = -1;
         run::Switches s;
-        s.analyzer.set = [&](bool) {
+        s.analyzer.work = [&](bool) {
             ++calls;
             commFailSeen = G.Comm_Fail;
             replyOkSeen = G.Reply_Ok;
-            changeHeldSeen = run::programChangeHeld() ? 1 : 0;
             // The RF handler may still send: this exchange goes out.
             G.Tx_Data[6] = 0;
             Send_Command(6, 0, 0x02, 1);
@@ -213,7 +212,6 @@ TEST_F(SerialLink, TimeoutWhileRfIsOnSwitchesRfOffBeforeCommFail)
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(commFailSeen, 0);
         EXPECT_EQ(replyOkSeen, 0);
-        EXPECT_EQ(changeHeldSeen, remote);
         EXPECT_EQ(unit.countOf(0x02), 1);
         EXPECT_EQ(G.Comm_Fail, 1);
         EXPECT_EQ(G.Comm_Err_Shown, 1);
@@ -227,7 +225,7 @@ TEST_F(SerialLink, TimeoutWhileRfIsOnSwitchesRfOffBeforeCommFail)
     freshCase();
     int calls = 0;
     run::Switches s;
-    s.analyzer.set = [&](bool) { ++calls; };
+    s.analyzer.work = [&](bool) { ++calls; };
     run::owner().setSwitches(std::move(s));
     unit.injectFault(*SimFault::parse("silence:1"));
     sendAlcOn();

@@ -240,16 +240,9 @@ protected:
         run::owner().watch([this](run::State s) { states.push_back(s); });
 
         run::Switches sw;
-        // The switch's change asks the owner with its work, as the analyzer screen's handler does.
-        sw.analyzer.set = [this](bool on) {
-            if (on == rfSwitch)
-                return;
-            rfSwitch = on;
-            if (on)
-                run::owner().start(kind(), run::Who::AnalyzerTouch, [this] { rfWork(); });
-            else
-                run::owner().stop(run::Why::AnalyzerTouch, [this] { rfWork(); });
-        };
+        // The switch shows what the owner puts it to, and the owner runs its work.
+        sw.analyzer.show = [this](bool on) { rfSwitch = on; };
+        sw.analyzer.work = [this](bool) { rfWork(); };
         sw.analyzer.on = [this] { return rfSwitch; };
         run::owner().setSwitches(sw);
         G.Reply_Ok = 1;

@@ -105,10 +105,10 @@ const Case kSet[] = {
     {"SET BW -1", none, "0\r\n", "ALC Parameter Error", ""},
     // RF: the button already there answers at once; a run that never completed its RF-on
     // sequence answers "0".
-    {"SET RF ON", none, "<run>1\r\n", "prev", "rf 1 change 1"},
+    {"SET RF ON", none, "<run>1\r\n", "prev", "rf 1"},
     {"SET RF 1", rfOn, "1\r\n", "prev", ""},
     {"SET RF OFF", none, "1\r\n", "prev", ""},
-    {"SET RF 0", rfOn, "1\r\n", "prev", "rf 0 change 1"},
+    {"SET RF 0", rfOn, "1\r\n", "prev", "rf 0"},
     {"SET RF MAYBE", none, "0\r\n", "RF Switch Parameter Error.", ""},
     // AGING: RF off, then the argument.
     {"SET AGING ON", none, "1\r\n", "prev", "aging 1 change 1"},
@@ -262,7 +262,7 @@ const Case kGet[] = {
     {"*idn? extra", none, "Corvalen Co., Ltd., Portable DOV Irederev Z7Q, S/N:12345678\r\n", "prev", ""},
     {" *IDN?", none, "Unknown Command.\r\n", "prev", ""},
     {"HELLO", none, "Unknown Command.\r\n", "prev", ""},
-    {"*RST", rfOn, "1\r\n", "prev", "rfoff change 1; freq 1 2110; freq 2 2170; level 1 30; level 2 30; alc 1"},
+    {"*RST", rfOn, "1\r\n", "prev", "rfoff; freq 1 2110; freq 2 2170; level 1 30; level 2 30; alc 1"},
 };
 INSTANTIATE_TEST_SUITE_P(Get, CommandTable, ::testing::ValuesIn(kGet));
 
@@ -283,7 +283,7 @@ const Case kLeaving[] = {
     {"GET RF", restarting, "0\r\n", "prev", ""},
     {"SET RF ON", closingRfOn, "0\r\n", "Program is Closing.", ""},
     {"SET SCR 0", closingRfOn, "0\r\n", "Program is Closing.", ""},
-    {"SET RF OFF", closingRfOn, "1\r\n", "prev", "rf 0 change 1"},
+    {"SET RF OFF", closingRfOn, "1\r\n", "prev", "rf 0"},
 };
 INSTANTIATE_TEST_SUITE_P(Leaving, CommandTable, ::testing::ValuesIn(kLeaving));
 

@@ -50,8 +50,9 @@ public:
     bool aging = false;
     bool agingStartFails = false;  // SET AGING ON: the run ends again in its start
 
-    // One entry per setter; "change 1" where the setter ran while the program's own change of a
-    // control (run::ProgramChange) was held, "change 0" where it was not.
+    // One entry per setter; "change 1" where a control's setter ran while the program's own
+    // change of a control (run::ProgramChange) was held, "change 0" where it was not. RF on and
+    // off are asked of the run's owner, which runs no control's handler: they hold none.
     QStringList calls;
 
     // The run on: the kind a test sets, else what the switches say.
@@ -69,7 +70,7 @@ public:
     bool rfSwitchOn() const override { return rf; }
     void setRfButton(bool on) override
     {
-        calls << QString("rf %1 change %2").arg(on).arg(int(run::programChangeHeld()));
+        calls << QString("rf %1").arg(on);
         if (rf == on)
             return;
         rf = on;
@@ -86,7 +87,7 @@ public:
     }
     void switchRfOff() override
     {
-        calls << QString("rfoff change %1").arg(int(run::programChangeHeld()));
+        calls << QString("rfoff");
         if (duringRfOff)
             duringRfOff();
         rf = false;

@@ -132,7 +132,7 @@ TEST_F(LoopbackTest, ThePortStaysHeldAndTheNextClientIsGreetedAtOnce)
     EXPECT_EQ(nextIn, kGreeting);
     EXPECT_EQ(next.state(), QAbstractSocket::ConnectedState);
     EXPECT_FALSE(t.rf);
-    EXPECT_EQ(t.calls.join("; "), "rfoff change 1; display 0; display 1");
+    EXPECT_EQ(t.calls.join("; "), "rfoff; display 0; display 1");
     EXPECT_EQ(G.Remote_Mode, 1);
     EXPECT_FALSE(run::programChangeHeld());
 
@@ -168,7 +168,7 @@ TEST_F(LoopbackTest, AClientThatComesWhileTheLostOneEndsIsGreetedAfterTheEnd)
     ASSERT_TRUE(waitFor([&] { return nextIn.size() >= kGreeting.size(); })) << nextIn.constData();
     EXPECT_TRUE(connectedInEnd);
     EXPECT_EQ(nextIn, kGreeting);
-    EXPECT_EQ(t.calls.join("; "), "rfoff change 1; none yet; display 0; display 1");
+    EXPECT_EQ(t.calls.join("; "), "rfoff; none yet; display 0; display 1");
     EXPECT_EQ(G.Remote_Mode, 1);
 }
 
@@ -267,7 +267,7 @@ TEST_F(LoopbackTest, TheLostClientPollNeverReentersItself)
     };
     client->abort();
     EXPECT_TRUE(waitFor([&] { return server->isListening() && G.Remote_Mode == 0; }));
-    EXPECT_EQ(t.calls.join("; "), "rfoff change 1; display 0");
+    EXPECT_EQ(t.calls.join("; "), "rfoff; display 0");
 }
 
 TEST_F(LoopbackTest, AnAgingRunOutlivesTheClient)

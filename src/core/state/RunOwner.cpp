@@ -58,11 +58,33 @@ bool mayStep(int level)
 
 bool Owner::isOn(const Switch& s) { return s.on && s.on(); }
 
-// The switch's own setter runs its work only when the value changes.
-void Owner::set(const Switch& s, bool on)
+void Owner::setAnalyzer(bool on)
 {
-    if (s.set)
-        s.set(on);
+    if (analyzerOn() == on)
+        return;
+    if (m_sw.analyzer.show)
+        m_sw.analyzer.show(on);
+    // The stop the RF run's start and loops read: set by every stop, cleared by the start.
+    m_rfStop = !on;
+    if (m_sw.analyzer.work)
+        m_sw.analyzer.work(on);
+}
+
+void Owner::setField(bool on)
+{
+    if (m_fieldRf == on)
+        return;
+    m_fieldRf = on;
+    if (on) {
+        if (m_sw.field)
+            m_sw.field(true);
+        setAnalyzer(true);
+        return;
+    }
+    // The carriers go off before anything else of the screen changes.
+    setAnalyzer(false);
+    if (m_sw.field)
+        m_sw.field(false);
 }
 
 // Without the screens' switches (the link's own tests) the analyzer screen's counts as on while a
@@ -99,7 +121,7 @@ void Owner::showOnceOff(std::function<void()> show)
     }
     show();
 }
-bool Owner::rfSwitchOn() const { return analyzerOn() || isOn(m_sw.field); }
+bool Owner::rfSwitchOn() const { return analyzerOn() || m_fieldRf; }
 bool Owner::agingOn() const { return m_sequence && m_kind == Kind::Aging && !m_workStop; }
 bool Owner::anyOn() const { return rfOn() || rfSwitchOn() || m_workRun; }
 bool Owner::runOn() const
@@ -159,24 +181,11 @@ bool Owner::start(Kind what, Who who, const std::function<void()>& work)
     // (startSequence): none runs inside this call.
     if (what != Kind::Measure && what != Kind::Sweep)
         return false;
-    // A start of the kind under way, asked inside its start, belongs to it: the switch it set
-    // hands over to another (the field screen's RF state to the analyzer screen's switch).
-    const bool sameStart = m_state == State::Starting && m_depth > 0 && what == m_kind;
-    if (!sameStart && !mayStart(what))
+    if (!mayStart(what))
         return false;
-    if (!sameStart && m_state != State::Idle && idle())
+    if (m_state != State::Idle && idle())
         announce(State::Idle);
     ++m_depth;
-    // A touch has changed its switch already: its work runs. The field screen's RF press sets
-    // its hidden RF state, whose work hands over to the analyzer screen's switch.
-    const Switch* sw = nullptr;
-    const bool touched = who == Who::AnalyzerTouch;
-    if (touched)
-        sw = &m_sw.analyzer;
-    else if (who == Who::FieldTouch)
-        sw = &m_sw.field;
-    else
-        sw = analyzerActive() ? &m_sw.analyzer : &m_sw.field;
     // The RF start's hand-over: an aging run that is on ends first, with its stop sequence,
     // before any frame of the RF start goes out.
     if (agingOn())
@@ -189,18 +198,17 @@ bool Owner::start(Kind what, Who who, const std::function<void()>& work)
         return false;
     }
     begin(what, State::Starting);
-    if (touched) {
-        // The analyzer's RF switch set on: its run starts with no stop asked.
+    // A touch has changed the analyzer screen's switch already: its work runs. Otherwise the
+    // touched screen's RF state, or the active screen's, goes on (the main field screen's part
+    // of RF on, then the analyzer screen's switch).
+    if (who == Who::AnalyzerTouch) {
         m_rfStop = false;
         if (work)
             work();
-    } else if (!isOn(*sw)) {
-        if (clientInControl()) {
-            ProgramChange change;
-            set(*sw, true);
-        } else {
-            set(*sw, true);
-        }
+    } else if (who == Who::FieldTouch || !analyzerActive()) {
+        setField(true);
+    } else {
+        setAnalyzer(true);
     }
     --m_depth;
     settle();
@@ -288,30 +296,17 @@ void Owner::begin(Kind what, State s)
     announce(s);
 }
 
-void Owner::switchOff(const Switch& s)
-{
-    if (!clientInControl()) {
-        set(s, false);
-        return;
-    }
-    ProgramChange change;
-    set(s, false);
-}
-
 void Owner::endFromOutside()
 {
-    const bool fieldOn = isOn(m_sw.field);
     if (rfOn()) {
-        if (!analyzerActive() && fieldOn)
-            switchOff(m_sw.field);
-        else if (analyzerOn())
-            switchOff(m_sw.analyzer);
+        if (!analyzerActive() && m_fieldRf)
+            setField(false);
+        else
+            setAnalyzer(false);
         return;
     }
-    if (fieldOn)
-        switchOff(m_sw.field);
-    if (analyzerOn())
-        switchOff(m_sw.analyzer);
+    setField(false);
+    setAnalyzer(false);
 }
 
 // A restart or the close: every kind of run ends. The RF run first (its screens' switches),
@@ -391,30 +386,28 @@ void Owner::stop(Why why, const std::function<void()>& work)
             work();
         break;
     case Why::FieldTouch:
-        set(m_sw.field, false);
+        setField(false);
         break;
     case Why::RunEnd:
         // On the main field screen its RF state goes off too (it hands over to the analyzer
         // screen's switch): a run that ended itself leaves no switch showing RF on.
         if (!analyzerActive())
-            switchOff(m_sw.field);
-        if (analyzerOn())
-            switchOff(m_sw.analyzer);
+            setField(false);
+        setAnalyzer(false);
         break;
     case Why::Editor:
-        set(m_sw.analyzer, false);
+        setAnalyzer(false);
         break;
     case Why::FieldClock:
-        switchOff(m_sw.field);
+        setField(false);
         break;
     case Why::Error:
     case Why::SweepEnd:
         // The active screen's switch: the main field screen's hands over to the analyzer
         // screen's; should it not, that one goes off here.
         if (!analyzerActive())
-            switchOff(m_sw.field);
-        if (analyzerOn())
-            switchOff(m_sw.analyzer);
+            setField(false);
+        setAnalyzer(false);
         break;
     case Why::Remote:
         endFromOutside();

@@ -26,8 +26,8 @@ namespace run {
 // distance and VSWR measurements, the equipment manager's self-test.
 enum class Kind { Measure, Sweep, Aging, Distance, Vswr, SelfTest };
 
-// Who asks for a start: the operator's touch on the analyzer screen or on the main field screen
-// (its switch already shows the touch), on a fault-location screen's Start, the remote client,
+// Who asks for a start: the operator's touch on the analyzer screen (its switch already shows
+// the touch) or on the main field screen, on a fault-location screen's Start, the remote client,
 // the program itself.
 enum class Who { AnalyzerTouch, FieldTouch, FaultTouch, Remote, Program };
 
@@ -56,17 +56,19 @@ enum class Why {
 // being decided (set by the program's leaving; a run's own steps do not change it).
 enum class State { Idle, Starting, Running, Stopping, Leaving };
 
-// What the measurement screens install: their RF switches (the analyzer screen's RF switch
-// frmMain.CWbtngen, the main field screen's hidden RF state frmMainTop.CWbtngen). `set` puts the switch to the value and, when that
-// changes it (and only then), runs the switch's handler at once, nested in the caller; `on` reads
-// the switch (false while its screen is not loaded).
+// What the measurement screens install. The analyzer screen's RF switch (frmMain.CWbtngen), the
+// switch of the RF run: `show` puts it to a value without running anything, `work` is the RF
+// run's work (its guards, the start's task, a stop's request or off work), `on` reads it (false
+// while its screen is not loaded). The main field screen has no RF switch of its own: `field` is
+// its part of RF on and off (its clocks, read-outs and navigation); the owner holds its RF state.
 struct Switch {
-    std::function<void(bool on)> set;
+    std::function<void(bool on)> show;
+    std::function<void(bool on)> work;
     std::function<bool()> on;
 };
 struct Switches {
     Switch analyzer;
-    Switch field;
+    std::function<void(bool on)> field;
 };
 
 class Owner {
@@ -76,10 +78,9 @@ public:
     // (state idle), and never while the program leaves. The one exception is the hand-over of an
     // aging run to an RF start (Measure, Sweep), which ends the aging run first with its stop
     // sequence. A refused start runs nothing: a touch's switch shows its former state again.
-    // Measure and Sweep: RF on through the switch of the touched screen, or for the client and
-    // the program the active screen's (the analyzer screen's while it is active, else the main
-    // field screen's, which hands the switch to the analyzer screen's: a start of the same kind
-    // asked inside a start belongs to it). Aging, Distance, Vswr and SelfTest are awaited
+    // Measure and Sweep: RF on for the touched screen, or for the client and the program the
+    // active screen: the analyzer screen's RF switch goes on and its work runs; on the main
+    // field screen its part of RF on runs first. Aging, Distance, Vswr and SelfTest are awaited
     // sequences (startSequence): start() refuses them.
     // A touch (Who::AnalyzerTouch) has changed its switch already: its handler passes the
     // switch's work, which runs here (a touch's stop the same).
@@ -133,15 +134,16 @@ public:
     // run to its end from a plain call (finishSequence).
     void sequenceWaits(bool on) { m_sequenceWaits = on; }
 
-    // Ends the run. A touch ends it through the touched switch's work, the analyzer screen's own end and
-    // the editor through the analyzer screen's switch, the field screen's clock through its own.
+    // Ends the run. A touch of the analyzer screen's switch ends it through the switch's work, the
+    // analyzer screen's own end and the editor through that switch, the main field screen's RF
+    // press and clock through its RF state.
     // A restart, the close and a broken link end whatever run is on, of any kind: an RF run as
     // below, an awaited run through its stop request (an aging run's off frames are awaited here
     // at a restart and the close, finishAging).
     // Every other reason ends it from outside its screen: while a run is on (Rf_On 1) the active
-    // screen's switch goes off as the operator's RF off does (the main field screen's hands over
-    // to the analyzer screen's, whose work asks the RF run's task for its off pass, or runs the off
-    // sequence itself with no task waiting); with no run on, a switch can
+    // screen's RF goes off as the operator's RF off does (the analyzer screen's switch, whose work
+    // asks the RF run's task for its off pass, or runs the off sequence itself with no task
+    // waiting; on the main field screen then its part of RF off); with no run on, an RF state can
     // still be on (a start still preparing, or the field screen's after the analyzer screen's
     // alone stopped the run): each one that is on goes off, the field screen's first. AgingEnd
     // and the aging buttons' touches ask the aging run to stop; it sends its off frames as it
@@ -193,7 +195,7 @@ public:
     // Each screen's switch, as its screen and the faces ask it: the analyzer screen's RF switch
     // (the RF run it holds goes on), the main field screen's RF state.
     bool analyzerRfOn() const { return isOn(m_sw.analyzer); }
-    bool fieldRfOn() const { return isOn(m_sw.field); }
+    bool fieldRfOn() const { return m_fieldRf; }
     // The sweep's own stop request: an RF off asked while a sweep runs is held until the end of
     // its cycle (askSweepStop), which the sweep loop reads; the loop's end clears it (the shared
     // Sweep_Stop_Req, which only the owner writes and answers).
@@ -285,15 +287,19 @@ private:
     // After a start or a stop returned: idle when nothing is on any more.
     void settle();
     void endFromOutside();
-    // `set`, as the program's own change during remote control.
-    void switchOff(const Switch& s);
+    // The analyzer screen's RF switch put to `on` by the owner: when that changes it (and only
+    // then) it shows the value and its work runs at once, nested in the caller.
+    void setAnalyzer(bool on);
+    // The main field screen's RF state put to `on`: its part of RF on, then the analyzer's RF
+    // switch on; the analyzer's RF switch off, then its part of RF off.
+    void setField(bool on);
     bool analyzerOn() const;
-    static void set(const Switch& s, bool on);
     static bool isOn(const Switch& s);
 
     State m_state = State::Idle;
     Kind m_kind = Kind::Measure;
     Switches m_sw;
+    bool m_fieldRf = false;  // the main field screen's RF state
     void endEveryKind();
     // The stop request of the awaited sequence that is on (of any kind, or of every kind but
     // the aging run: a fault-location screen's Stop and the reverse alarm do not end it).

@@ -83,13 +83,14 @@ void readAnalyzerScreen(logbook::AnalyzerReadouts& r)
 void installRunSwitches()
 {
     run::Switches s;
-    s.analyzer.set = [](bool on) {
-        if (forms::loaded<frmMain>())
-            forms::get<frmMain>()->CWbtngen->setValue(on);
-    };
+    // The analyzer screen holds the RF run whichever screen is shown: it is loaded for it.
+    s.analyzer.show = [](bool on) { forms::get<frmMain>()->CWbtngen->showValue(on); };
+    s.analyzer.work = [](bool on) { forms::get<frmMain>()->Rf_Work(on); };
     s.analyzer.on = [] { return forms::loaded<frmMain>() && forms::get<frmMain>()->CWbtngen->Value(); };
-    s.field.set = [](bool on) { forms::get<frmMainTop>()->CWbtngen->setValue(on); };
-    s.field.on = [] { return forms::loaded<frmMainTop>() && forms::get<frmMainTop>()->CWbtngen->Value(); };
+    s.field = [](bool on) {
+        if (forms::loaded<frmMainTop>())
+            forms::get<frmMainTop>()->rfWork(on);
+    };
     run::owner().setSwitches(std::move(s));
     // Both aging buttons show the aging run as the owner announces it: on from its start until a
     // stop is asked of it.

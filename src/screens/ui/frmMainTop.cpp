@@ -47,7 +47,6 @@ void frmMainTop::buildTimers()
 void frmMainTop::wireHandlers()
 {
     CWbtnRF->onClick = [this] { CWbtnRF_Click(); };
-    CWbtngen->onValueChanged = [this](bool v) { CWbtngen_ValueChanged(v); };
     CWbtnselect.on(&CWButton::onValueChanged,
                    [this](int i, bool v) { CWbtnselect_ValueChanged(i, v); });
     CWbtCaputure.on(&CWButton::onValueChanged,

@@ -53,7 +53,9 @@ public:
 
     // ---- Handlers ----
     void CWbtnRF_Click();
-    void CWbtngen_ValueChanged(bool value);
+    // The screen's part of RF on and off, which the run's owner runs around the analyzer
+    // screen's RF switch: on, before the switch goes on; off, after it has gone off.
+    void rfWork(bool on);
     void CWbtnselect_ValueChanged(int index, bool value);
     void CWbtdata_ValueChanged(bool value);
     void CWbtCaputure_ValueChanged(int index, bool value);
@@ -125,7 +127,6 @@ public:
 
     // ---- Buttons ----
     CWButton* CWbtnRF = nullptr;    // the visible RF button
-    CWButton* CWbtngen = nullptr;   // hidden: the screen's RF state (True = on)
     CWButton* CWBtAging = nullptr;  // aging run, hidden until the settings show it
     // 0 carriers, 1 analyzer screen, 2 alarm sound, 3 exit, 4 sites, 5 settings, 6 history,
     // 7 REC.

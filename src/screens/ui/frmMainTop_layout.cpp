@@ -302,9 +302,6 @@ void frmMainTop::buildButtons()
     select(2, "AUD", 13440, 3300, 1635, 690);
     select(1, "ANALYZER", 13440, 4140, 1635, 870);
     addTo(CWbtCaputure, "CWbtCaputure", 8, button(this, "CAPTURE", 13440, 5160, 1635, 765));
-
-    CWbtngen = named(new CWButton(this), "CWbtngen");
-    CWbtngen->hide();
 }
 
 // The remote-control panel: shown while a client is connected, with its blinking title and the

@@ -1,7 +1,6 @@
-// The main field screen's RF button and its hidden RF state: the visible button checks the
-// carrier frequencies and asks the run's owner, which toggles the hidden one; the hidden one's
-// handler does this screen's part of RF on and off and hands the switch to the engine
-// (frmMain.CWbtngen, as the program's own change).
+// The main field screen's RF button and its part of RF on and off: the button checks the carrier
+// frequencies and asks the run's owner, which holds the screen's RF state and runs this screen's
+// part around the analyzer screen's RF switch, the switch of the RF run.
 #include "screens/ui/frmMainTop.h"
 
 #include "core/state/Globals.h"
@@ -15,7 +14,6 @@
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "screens/FieldRules.h"
-#include "screens/ui/RunSwitch.h"
 #include "screens/ui/frmMain.h"
 #include "screens/ui/frmParameter.h"
 
@@ -47,7 +45,7 @@ void frmMainTop::CWbtnRF_Click()
     lblunit(9).show();
 }
 
-void frmMainTop::CWbtngen_ValueChanged(bool value)
+void frmMainTop::rfWork(bool value)
 {
     if (value)
         rfOnBranch();
@@ -78,14 +76,10 @@ void frmMainTop::rfOnBranch()
     par->CWeditfreq(1).setEnabled(true);
     par->CWeditfreq(2).setEnabled(true);
     Timer_RFOut->setEnabled(true);
-    // The engine's run goes on from the event loop once its first step waits.
-    runswitch::programSet(*forms::get<frmMain>()->CWbtngen, true);
 }
 
 void frmMainTop::rfOffBranch()
 {
-    // The engine stops the carriers before anything else changes.
-    runswitch::programSet(*forms::get<frmMain>()->CWbtngen, false);
     navigationEnabled(true);
     CWbtnselect(7).setEnabled(false);
     Image1->hide();

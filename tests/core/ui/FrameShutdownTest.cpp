@@ -1,6 +1,8 @@
 // Quit, closing the main window by other means, and Initialize Program.
 #include "core/ui/FrameFixture.h"
 #include "core/config/Config.h"
+#include "core/state/Leaving.h"
+#include "core/state/RunOwner.h"
 #include "core/util/Taskbar.h"
 #include "platform/TextFile.h"
 #include "platform/ui/controls/CWButton.h"
@@ -93,26 +95,32 @@ TEST_F(ShutdownTest, QuitWithRfOnSwitchesTheActiveScreensRfButtonOffThenBothHpas
         short analyzerOn;
         bool fieldScreen;
     };
+    // The RF switch's work and the field screen's part of RF on and off, as the owner runs them:
+    // recorded, without the run's frames.
+    std::vector<QString> offs;
+    forms::get<frmMain>();
+    run::Switches s = run::owner().switches();
+    s.analyzer.work = [&](bool v) { offs.push_back(v ? "analyzer on" : "analyzer off"); };
+    s.field = [&](bool v) { offs.push_back(v ? "field on" : "field off"); };
+    run::owner().setSwitches(std::move(s));
     for (const Case c : {Case{0, true}, Case{1, false}}) {
         SCOPED_TRACE(testing::Message() << "Analyzer_On " << c.analyzerOn);
-        CWButton* field = forms::get<frmMainTop>()->CWbtngen;
-        CWButton* analyzer = forms::get<frmMain>()->CWbtngen;
         unit.clearLog();
         exitCodes.clear();
         box.responder.seen.clear();
-        G.Rf_On = 1;
         G.Analyzer_On = c.analyzerOn;
-        field->onValueChanged = nullptr;
-        analyzer->onValueChanged = nullptr;
-        field->setValue(true);
-        analyzer->setValue(true);
-        std::vector<QString> offs;
-        field->onValueChanged = [&](bool v) { offs.push_back(v ? "field on" : "field off"); };
-        analyzer->onValueChanged = [&](bool v) { offs.push_back(v ? "analyzer on" : "analyzer off"); };
+        G.Rf_On = 0;
+        if (leaving::active())
+            leaving::end();  // the close before stays unfinished here: the program goes on
+        ASSERT_TRUE(run::owner().start(run::Kind::Measure, run::Who::Program));
+        G.Rf_On = 1;
+        offs.clear();
 
         box.responder.queue(Answer::Yes);
         frame->mnuquit_Click();
-        EXPECT_EQ(offs, std::vector<QString>{c.fieldScreen ? "field off" : "analyzer off"});
+        const std::vector<QString> expected =
+            c.fieldScreen ? std::vector<QString>{"analyzer off", "field off"} : std::vector<QString>{"analyzer off"};
+        EXPECT_EQ(offs, expected);
         ASSERT_EQ(box.responder.seen.size(), 2);
         EXPECT_EQ(box.responder.seen[1].text,
                   "ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.");

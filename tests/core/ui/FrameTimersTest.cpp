@@ -1,5 +1,6 @@
 // The main window's soft power-up ramp and PC-beep rate limiter.
 #include "core/ui/FrameFixture.h"
+#include "common/StandInRf.h"
 #include "screens/PowerRamp.h"
 #include "platform/ui/controls/CWButton.h"
 #include "screens/ui/frmMain.h"
@@ -67,8 +68,7 @@ TEST_F(PowerRampTest, LastStepStopsTheIndicatorRestoresAlcAndTheReadouts)
     field->lbspu->setForeColor(Qt::black);
     // RF is on through the engine while the ramp runs (the indicator's blink stops without it).
     // (the switch alone: the measurement it would run has tests of its own)
-    forms::get<frmMain>()->CWbtngen->onValueChanged = nullptr;
-    forms::get<frmMain>()->CWbtngen->setValue(true);
+    testsupport::rfSwitchAlone();
     field->Timer2->setEnabled(true);
     field->lbltimespu->show();
     for (int i : {0, 1, 4})

@@ -1,7 +1,9 @@
 #include "app/FormWiring.h"
+#include "common/StandInRf.h"
 #include "common/TestSupport.h"
-#include "core/state/ProgramState.h"
 #include "core/state/Globals.h"
+#include "core/state/ProgramState.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/LocalTouch.h"
 #include "core/ui/ReverseAlarm.h"
 #include "core/ui/frmMDI.h"
@@ -24,9 +26,12 @@ struct ReverseAlarmTest : ::testing::Test {
         forms::get<frmMDI>();
         analyzer = forms::get<frmMain>();
         field = forms::get<frmMainTop>();
-        // The RF buttons stand for a running measurement here: their handlers stay out.
-        analyzer->CWbtngen->onValueChanged = nullptr;
-        field->CWbtngen->onValueChanged = nullptr;
+        // The RF switch stands for a running measurement here: its work and the screens' part
+        // of RF on and off stay out.
+        testsupport::rfWorkStandsAside();
+        run::Switches s = run::owner().switches();
+        s.field = nullptr;
+        run::owner().setSwitches(std::move(s));
         clk::advance(100);
         box.responder.seen.clear();  // whatever loading the screens asked is not under test here
     }
@@ -63,8 +68,8 @@ TEST_F(ReverseAlarmTest, ReportInFiveSecondsThenClearGivesNoAlarm)
 
 TEST_F(ReverseAlarmTest, PersistingReportTripsOnTheSixthTickAndSwitchesBothScreensOff)
 {
-    analyzer->CWbtngen->setValue(true);
-    field->CWbtngen->setValue(true);
+    run::owner().start(run::Kind::Measure, run::Who::FieldTouch);
+    ASSERT_TRUE(analyzer->CWbtngen->Value());
     QList<bool> labelSeen;
     Reverse_Timer_Set(1);
     for (int ms = 100; ms <= 5900; ms += 100) {
@@ -80,7 +85,7 @@ TEST_F(ReverseAlarmTest, PersistingReportTripsOnTheSixthTickAndSwitchesBothScree
     clk::advance(100);  // 6.0 s: the sixth tick
     EXPECT_EQ(G.Reverse_Tripped, 1);
     EXPECT_FALSE(analyzer->CWbtngen->Value());
-    EXPECT_FALSE(field->CWbtngen->Value());
+    EXPECT_FALSE(run::owner().fieldRfOn());
     EXPECT_EQ(box.responder.messageTexts(),
               QStringList({"Detect HPA Reverse Alarm!\r\nRF output power is automatically turned off."}));
     EXPECT_EQ(box.responder.seen.last().style, 16);
@@ -97,18 +102,19 @@ TEST_F(ReverseAlarmTest, PersistingReportTripsOnTheSixthTickAndSwitchesBothScree
 // control instead of passing for the program's own change.
 TEST_F(ReverseAlarmTest, AlarmUnderRemoteControlLeavesNoProgramChangeForTheNextTouch)
 {
+    run::owner().start(run::Kind::Measure, run::Who::FieldTouch);
+    analyzer->CWbtngen->setValue(false);
     G.Remote_Mode = 1;
-    field->CWbtngen->setValue(true);
     reportFor(6, 1);
     ASSERT_EQ(G.Reverse_Tripped, 1);
-    EXPECT_FALSE(field->CWbtngen->Value());
+    EXPECT_FALSE(run::owner().fieldRfOn());
     EXPECT_FALSE(analyzer->CWbtngen->Value());
 
     box.responder.seen.clear();
     box.responder.queue("7");
     QTest::mouseClick(field->CWbtnRF, Qt::LeftButton, {}, field->CWbtnRF->rect().center());
     EXPECT_EQ(box.responder.messageTexts(), QStringList({"Now Remote Control\r\nExit?"}));
-    EXPECT_FALSE(field->CWbtngen->Value());
+    EXPECT_FALSE(run::owner().fieldRfOn());
     EXPECT_EQ(G.Remote_Mode, 1);
 }
 

@@ -249,12 +249,12 @@ protected:
     void recordFieldScreen()
     {
         run::Switches s = run::owner().switches();
-        auto set = s.field.set;
-        s.field.set = [this, set](bool on) {
+        auto part = s.field;
+        s.field = [this, part](bool on) {
             if (!on)
                 ++fieldRec.fieldRfOff;
-            if (set)
-                set(on);
+            if (part)
+                part(on);
         };
         run::owner().setSwitches(std::move(s));
     }

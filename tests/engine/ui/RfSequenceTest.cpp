@@ -240,7 +240,8 @@ TEST_F(RfSequenceTest, OffsetCheckWithThePowerRampTestsTheLevelReached)
     par->CWeditoffset(1).setValue(5);
     G.Cfg_Applying = 0;
     box.responder.seen.clear();
-    analyzer->CWbtngen->setValue(true);
+    // RF on as the main field screen's press asks for it.
+    ASSERT_TRUE(run::owner().start(analyzer->runKind(), run::Who::FieldTouch));
     testsupport::untilRfRunEnds();
     clk::advance(2000);
     ASSERT_EQ(box.responder.seen.size(), 1);

@@ -83,13 +83,16 @@ TEST_F(SweepStopTest, HoldSendsNothingAndAStopWhileHeldEndsTheRun)
     });
     std::size_t offAt = 0;
     qint64 offMs = 0;
-    analyzer->CWbtngen->onValueChanged = [this, &offAt, &offMs, h = analyzer->CWbtngen->onValueChanged](bool v) {
+    // The sweep's time limit ends it: the owner runs the RF switch's off work.
+    run::Switches sw = run::owner().switches();
+    sw.analyzer.work = [this, &offAt, &offMs, w = sw.analyzer.work](bool v) {
         if (!v && offAt == 0) {
             offAt = unit.log().size();
             offMs = clk::elapsedMs();
         }
-        h(v);
+        w(v);
     };
+    run::owner().setSwitches(std::move(sw));
     runUntilOver();
     EXPECT_EQ(G.Sweep_State, 0);
     EXPECT_FALSE(analyzer->CWbtngen->Value());

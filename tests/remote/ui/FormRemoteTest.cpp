@@ -278,7 +278,7 @@ TEST_F(FormRemoteTest, AClientConnectsAndLeavesOverLoopback)
     EXPECT_FALSE(field->Pic_remote->isVisibleTo(field));
     EXPECT_FALSE(run::programChangeHeld());
     EXPECT_EQ(field->CWbtnRF->isEnabled(), rfEnabled);
-    EXPECT_FALSE(field->CWbtngen->Value());
+    EXPECT_FALSE(run::owner().fieldRfOn());
 }
 
 // A client asks for a capture and leaves before the capture timer fires: the capture is dropped,

@@ -67,7 +67,7 @@ TEST_F(RfOffUnderTheRemoteExitQuestion, TheOneComesOnceTheCarriersAreOffWhileThe
             questionOpenAtReply = question && question->isOpen();
             const RfUnitSim::State s = unit.state();
             hpaOnAtReply = s.hpaOn[1] || s.hpaOn[2];
-            fieldRfOnAtReply = field->CWbtngen->Value();
+            fieldRfOnAtReply = run::owner().fieldRfOn();
         }
     });
     // Watches for the question, sends RF off under it, and answers it NO at the end: once the
@@ -108,7 +108,7 @@ TEST_F(RfOffUnderTheRemoteExitQuestion, TheOneComesOnceTheCarriersAreOffWhileThe
     step = Step::Done;
 
     EXPECT_EQ(G.Rf_On, 0);
-    EXPECT_FALSE(field->CWbtngen->Value());
+    EXPECT_FALSE(run::owner().fieldRfOn());
     const RfUnitSim::State s = unit.state();
     EXPECT_FALSE(s.hpaOn[1] || s.hpaOn[2]);
     ASSERT_TRUE(replied) << "no \"1\" to SET RF OFF while the question waited (30 s after the carriers went off)";

@@ -328,7 +328,7 @@ TEST_F(FieldActivation, SingleReceiveBandAboveTheCarriersFindsItsIMOrder)
     EXPECT_EQ(G.Rx_Upper, -1);
     EXPECT_EQ(field()->lblimfreq(2).Caption(), "3:");
     field()->CWbtnRF_Click();
-    EXPECT_TRUE(field()->CWbtngen->Value());
+    EXPECT_TRUE(run::owner().fieldRfOn());
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
 }
 
@@ -450,7 +450,7 @@ TEST_F(FieldActivation, WithRfOnOnlyTheTitle)
 {
     quiet();
     frame()->setWindowTitle("x");
-    field()->CWbtngen->setValue(true);
+    fieldRf(true);
     unit.clearLog();
     field()->Form_Activate();
     EXPECT_EQ(frame()->windowTitle(), "DOV Irederev - Field Measurement Mode");

@@ -43,7 +43,7 @@ TEST_F(FieldButtons, RangeCheckReadsTheCaptionsAndNeverRefusesRfOff)
     frmMainTop* f = field();
     f->lblfreq(1).setCaption("2109.9");
     f->CWbtnRF_Click();
-    EXPECT_FALSE(f->CWbtngen->Value());
+    EXPECT_FALSE(run::owner().fieldRfOn());
     EXPECT_EQ(messages(), QStringList{"Out of range the frequency band."});
     EXPECT_EQ(box.responder.seen.back().title, "Frequency ERROR");
     EXPECT_EQ(box.responder.seen.back().style, 16);
@@ -53,14 +53,14 @@ TEST_F(FieldButtons, RangeCheckReadsTheCaptionsAndNeverRefusesRfOff)
     f->lblfreq(1).setCaption("2110.0");
     f->lblfreq(2).setCaption("2170.0");
     f->CWbtnRF_Click();
-    EXPECT_TRUE(f->CWbtngen->Value());
+    EXPECT_TRUE(run::owner().fieldRfOn());
     EXPECT_TRUE(f->Picture1->isVisibleTo(f));
 
     // A transmitter that is on is always switched off, whatever the captions say.
     box.responder.seen.clear();
     f->lblfreq(2).setCaption("2170.1");
     f->CWbtnRF_Click();
-    EXPECT_FALSE(f->CWbtngen->Value());
+    EXPECT_FALSE(run::owner().fieldRfOn());
     EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -108,7 +108,7 @@ TEST_F(FieldButtons, RfOnAndOffBranches)
 TEST_F(FieldButtons, RecordingDiskCheck)
 {
     frmMainTop* f = field();
-    f->CWbtngen->setValue(true);
+    fieldRf(true);
     G.Rec_Interval = 1;
     struct Case {
         const char* name;
@@ -184,13 +184,13 @@ TEST_F(FieldButtons, ExitNoChangesNothing)
 // Exit with RF on: the alert, then RF off through this screen's RF button.
 TEST_F(FieldButtons, ExitWithRfOn)
 {
-    field()->CWbtngen->setValue(true);
+    fieldRf(true);
     G.Rf_On = 1;
     box.responder.queue(Answer::Yes);
     push(field()->CWbtnselect(3));
     EXPECT_EQ(messages().value(1),
               "ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.");
-    EXPECT_FALSE(field()->CWbtngen->Value());
+    EXPECT_FALSE(run::owner().fieldRfOn());
     EXPECT_EQ(exitCodes, std::vector<int>{0});
 }
 
@@ -226,7 +226,7 @@ TEST_F(FieldButtons, RemoteModeAsksAndDoesNotAct)
     EXPECT_FALSE(f->CWBtAging->Value());  // shown back in its former state
     EXPECT_EQ(messages(),
               (QStringList{"Now Remote Control\r\nExit?", "Now Remote Control\r\nExit?"}));
-    EXPECT_FALSE(f->CWbtngen->Value());
+    EXPECT_FALSE(run::owner().fieldRfOn());
     EXPECT_EQ(shown, 0);
     EXPECT_TRUE(received().empty());
     EXPECT_EQ(G.Sound_Set, sound);
@@ -319,7 +319,7 @@ TEST_F(FieldButtons, ListsAndOtherScreens)
 TEST_F(FieldButtons, EndRemoteButton)
 {
     frmMainTop* f = field();
-    f->CWbtngen->setValue(true);
+    fieldRf(true);
     G.Remote_Mode = 1;
     f->showRemotePanel(true);
     EXPECT_TRUE(f->Pic_remote->isVisibleTo(f));
@@ -327,7 +327,7 @@ TEST_F(FieldButtons, EndRemoteButton)
     clk::advance(800);
     EXPECT_FALSE(f->lblremote->Visible());
     push(*f->CWButton1);
-    EXPECT_FALSE(f->CWbtngen->Value());
+    EXPECT_FALSE(run::owner().fieldRfOn());
     EXPECT_EQ(G.Remote_Mode, 0);
     EXPECT_FALSE(f->Pic_remote->isVisibleTo(f));
     EXPECT_FALSE(f->Timer3->Enabled());

@@ -5,11 +5,13 @@
 #include "SimPort.h"
 #include "app/FormWiring.h"
 #include "common/ProgramFixture.h"
+#include "common/StandInRf.h"
 #include "common/TestSupport.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
 #include "core/state/ProgramState.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/AppExit.h"
 #include "platform/Clock.h"
@@ -65,8 +67,17 @@ protected:
     // field screen's own part of RF on and off; the engine behind frmMain.CWbtngen has its own.
     static void engineStandIn()
     {
-        if (forms::loaded<frmMain>())
-            forms::get<frmMain>()->CWbtngen->onValueChanged = nullptr;
+        testsupport::rfWorkStandsAside();
+    }
+
+    // The screen's RF state as its RF press asks the run's owner for it, without the press's
+    // frequency check.
+    static void fieldRf(bool on)
+    {
+        if (on)
+            run::owner().start(forms::get<frmMain>()->runKind(), run::Who::FieldTouch);
+        else
+            run::owner().stop(run::Why::FieldTouch);
     }
 
     // False: the test starts the program itself (after changing the unit, say).

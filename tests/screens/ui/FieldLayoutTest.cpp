@@ -141,7 +141,7 @@ TEST_F(FieldLayout, EveryControlShownFitsTheScreenWithoutOverlap)
     check("dBm big");
     layoutcheck::save(frame(), "field-dbm");
     f->Unit_Toggle(unit);
-    f->CWbtngen->setValue(false);
+    fieldRf(false);
 
     f->showRemotePanel(true);
     EXPECT_TRUE(clipped().isEmpty()) << clipped().join("\n").toStdString();

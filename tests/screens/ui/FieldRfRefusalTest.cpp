@@ -2,6 +2,7 @@
 // carrier beyond the band is shown as stored and refused by the button's own check, and every
 // refusal of a start leaves the screen showing RF off.
 #include "FieldFixture.h"
+#include "common/AwaitedRun.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "screens/ui/frmParameter.h"
 #include "screens/ui/frmswppara.h"
@@ -31,7 +32,7 @@ protected:
     {
         QPointer<frmMainTop> f = field();
         QTimer::singleShot(1000, f, [f] {
-            if (f && f->CWbtngen->Value())
+            if (f && run::owner().fieldRfOn())
                 QTest::mouseClick(f->CWbtnRF, Qt::LeftButton);
         });
         QTest::mouseClick(f->CWbtnRF, Qt::LeftButton);
@@ -47,7 +48,7 @@ protected:
             if (looksOn)
                 on << what;
         };
-        check(f->CWbtngen->Value(), "RF state");
+        check(run::owner().fieldRfOn(), "RF state");
         check(f->Image1->isVisibleTo(f), "lamp");
         check(f->lblRFOn->isVisibleTo(f) || f->Timer_RFOut->Enabled(), "RF ON blink");
         check(f->lbl_Time_field->isVisibleTo(f) || f->Timer_rf_field->Enabled(), "RF clock");
@@ -149,3 +150,19 @@ TEST_F(FieldRfRefusal, RefusedStartLeavesTheScreenShowingRfOff)
 }
 
 } // namespace
+
+// The RF press right after the program's start, before the analyzer screen was ever shown: the
+// run is the analyzer screen's all the same, and the carriers go on and off again.
+TEST_F(FieldRfRefusal, APressBeforeTheAnalyzerScreenWasShownRunsTheMeasurement)
+{
+    start(" 2110.0", " 2170.0");
+    forms::unload<frmMain>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(forms::loaded<frmMain>());
+    pressRf();
+    testsupport::untilRfRunEnds();
+    EXPECT_TRUE(box.responder.seen.isEmpty()) << messages().join("|").toStdString();
+    EXPECT_TRUE(carriersSwitchedOn());
+    EXPECT_EQ(rfOnLook(), "");
+    EXPECT_FALSE(unit.state().hpaOn[1] || unit.state().hpaOn[2]);
+}

@@ -24,7 +24,7 @@ protected:
     void rfOn()
     {
         field()->CWbtnRF_Click();
-        ASSERT_TRUE(field()->CWbtngen->Value());
+        ASSERT_TRUE(run::owner().fieldRfOn());
         field()->CWbtnselect(7).setEnabled(true);  // the engine's part once the carriers are on
     }
 };
@@ -44,9 +44,9 @@ TEST_F(FieldTimers, RfOnTimeLimit)
         EXPECT_EQ(f->lbl_Time_field->Caption(), "00:00:00");
         EXPECT_TRUE(f->lbl_Time_field->Visible());
         clk::advance((c.seconds - 1) * 1000LL);
-        EXPECT_TRUE(f->CWbtngen->Value());
+        EXPECT_TRUE(run::owner().fieldRfOn());
         clk::advance(1000);
-        EXPECT_FALSE(f->CWbtngen->Value());
+        EXPECT_FALSE(run::owner().fieldRfOn());
         EXPECT_FALSE(forms::get<frmMain>()->CWbtngen->Value());
         EXPECT_EQ(f->lbl_Time_field->Caption(), c.clock);
         EXPECT_FALSE(f->Timer_rf_field->Enabled());
@@ -61,7 +61,7 @@ TEST_F(FieldTimers, RfOnTimeAlways)
     rfOn();
     EXPECT_FALSE(field()->Timer_rf_field->Enabled());
     clk::advance(4LL * 3600 * 1000);
-    EXPECT_TRUE(field()->CWbtngen->Value());
+    EXPECT_TRUE(run::owner().fieldRfOn());
     EXPECT_EQ(field()->lbl_Time_field->Caption(), "00:00:00");
 }
 
@@ -72,7 +72,7 @@ TEST_F(FieldTimers, RfOnTimeLimitInRemoteMode)
     rfOn();
     G.Remote_Mode = 1;
     clk::advance(60000);
-    EXPECT_FALSE(field()->CWbtngen->Value());
+    EXPECT_FALSE(run::owner().fieldRfOn());
     EXPECT_FALSE(run::programChangeHeld()) << "the program's own change ends with the switch";
     EXPECT_TRUE(messages().isEmpty());
 }
@@ -95,7 +95,7 @@ TEST_F(FieldTimers, RecordingIntervals)
         EXPECT_EQ(records, c.records);
         field()->CWbtnselect(7).setValue(false);
         field()->Rec_time_reset();
-        field()->CWbtngen->setValue(false);
+        fieldRf(false);
     }
 }
 
@@ -139,7 +139,7 @@ TEST_F(FieldTimers, RfOffEndsTheRecordingWithOneRecord)
     f->CWbtnselect(7).setValue(true);
     clk::advance(12000);
     f->CWbtnRF_Click();
-    EXPECT_FALSE(f->CWbtngen->Value());
+    EXPECT_FALSE(run::owner().fieldRfOn());
     EXPECT_EQ(records, 1);
     EXPECT_FALSE(f->CWbtnselect(7).Value());
     EXPECT_FALSE(f->CWbtnselect(7).Enabled());
@@ -157,7 +157,7 @@ TEST_F(FieldTimers, Blinks)
     const bool before = f->lblRFOn->Visible();
     clk::advance(500);
     EXPECT_NE(f->lblRFOn->Visible(), before);
-    f->CWbtngen->setValue(false);
+    fieldRf(false);
     EXPECT_FALSE(f->lblRFOn->Visible());
     EXPECT_FALSE(f->Timer_RFOut->Enabled());
 

@@ -2,6 +2,7 @@
 // starts it (typed and by the up button), the search lock after activation, and the IM values
 // and IM-order lists it leaves.
 #include "ParamFixture.h"
+#include "common/StandInRf.h"
 
 #include "platform/VbNum.h"
 #include "platform/ui/controls/VbComboBox.h"
@@ -64,8 +65,7 @@ TEST_F(ParamFrequencyTest, RefusedFrequenciesComeBackWithOneMessage)
         SCOPED_TRACE(c.name);
         usePlan(c.plan, c.f1, c.f2);
         par->Form_Activate();
-        analyzer->CWbtngen->onValueChanged = nullptr;  // the RF state alone, no measurement
-        analyzer->CWbtngen->setValue(true);  // RF on
+        testsupport::rfSwitchAlone();  // the RF state alone, no measurement
         analyzer->lblfreq(c.element).setCaption("before");
         clearMessages();
 
@@ -85,8 +85,7 @@ TEST_F(ParamFrequencyTest, RefusedFrequenciesComeBackWithOneMessage)
 TEST_F(ParamFrequencyTest, GuardsTakeTheChangeAsItIs)
 {
     usePlan(0, 2110, 2170);
-    analyzer->CWbtngen->onValueChanged = nullptr;  // the RF state alone, no measurement
-    analyzer->CWbtngen->setValue(true);
+    testsupport::rfSwitchAlone();  // the RF state alone, no measurement
     G.Cfg_Applying = 1;
     par->CWeditfreq(1).setValue(2170);  // equal, but the configuration is being applied
     G.Cfg_Applying = 0;

@@ -1,6 +1,7 @@
 // The equipment manager's activation (port probe, lists, rows) and its self-test page, against
 // the simulated unit with status report bytes set by position.
 #include "EqpFixture.h"
+#include "common/StandInRf.h"
 #include "core/link/RfCommands.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "screens/ui/frmMain.h"
@@ -93,8 +94,7 @@ TEST_F(EqpFixture, ActivationSetsTheListsBackAndStopsTheRssiTimer)
     forms::get<frmMain>()->Show();
     clk::advance(10);
     // The analyzer's RF state alone: the measurement it would run has tests of its own.
-    forms::get<frmMain>()->CWbtngen->onValueChanged = nullptr;
-    forms::get<frmMain>()->CWbtngen->setValue(true);
+    testsupport::rfSwitchAlone();
     show(0);
     EXPECT_FALSE(rssiOn());
     EXPECT_EQ(forms::get<frmEQPmanager>()->Rssi_Was_Running, 0);
