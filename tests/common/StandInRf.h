@@ -1,6 +1,7 @@
 #pragma once
 // The analyzer screen's RF switch without the run it starts, for tests of what only reads the
-// switch or ends it: the switch's handler and the work the run's owner runs with it stay out.
+// RF state or ends it: a touch of the switch asks the run's owner as the screen's does, and the
+// work the owner runs with it stays out.
 #include "core/state/RunOwner.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/CWButton.h"
@@ -10,17 +11,24 @@
 
 namespace testsupport {
 
-// From now on the switch changes alone: a touch, or the owner putting it on or off.
+// From now on the switch's touch and the owner's RF on and off change the RF state alone.
 inline void rfWorkStandsAside()
 {
     run::Switches s = run::owner().switches();
     s.analyzer.work = nullptr;
     run::owner().setSwitches(std::move(s));
-    if (forms::loaded<frmMain>())
-        forms::get<frmMain>()->CWbtngen->onValueChanged = nullptr;
+    if (!forms::loaded<frmMain>())
+        return;
+    frmMain* analyzer = forms::get<frmMain>();
+    analyzer->CWbtngen->onValueChanged = [analyzer](bool on) {
+        if (on)
+            run::owner().start(analyzer->runKind(), run::Who::AnalyzerTouch);
+        else
+            run::owner().stop(run::Why::AnalyzerTouch);
+    };
 }
 
-// The switch put on (or off) alone, as if a run were on.
+// The switch touched on (or off) alone, as if a run were on.
 inline void rfSwitchAlone(bool on = true)
 {
     frmMain* analyzer = forms::get<frmMain>();

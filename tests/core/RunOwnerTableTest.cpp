@@ -92,7 +92,6 @@ protected:
         resetProgramState();
         G.Analyzer_On = 1;
         run::Switches s;
-        s.analyzer.on = [this] { return rf; };
         s.analyzer.show = [this](bool on) { rf = on; };
         s.analyzer.work = [this](bool on) {
             if (on) {

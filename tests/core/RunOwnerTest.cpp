@@ -43,7 +43,6 @@ coro::Task<> rfTaskWhileOn(const bool* rf, bool* ended)
 void installRfSwitch(bool& rf, std::function<void(bool)> work)
 {
     run::Switches s;
-    s.analyzer.on = [&rf] { return rf; };
     s.analyzer.show = [&rf](bool v) { rf = v; };
     s.analyzer.work = std::move(work);
     run::owner().setSwitches(std::move(s));
@@ -62,7 +61,6 @@ struct RunOwner : ::testing::Test {
     {
         run::owner().reset();
         run::Switches s;
-        s.analyzer.on = [this] { return analyzer; };
         s.analyzer.show = [this](bool on) { analyzer = on; };
         s.analyzer.work = [this](bool on) {
             if (!on)
@@ -73,9 +71,20 @@ struct RunOwner : ::testing::Test {
                 switches << "field";
         };
         run::owner().setSwitches(std::move(s));
-        if (fieldOn)
+        // On as a touch of either screen starts it; the analyzer screen's switch touched off
+        // alone leaves the field screen's RF state on.
+        // A touch has changed the switch before it asks the owner.
+        analyzer = false;
+        if (fieldOn) {
             run::owner().start(run::Kind::Measure, run::Who::FieldTouch);
-        analyzer = analyzerOn;
+        } else if (analyzerOn) {
+            analyzer = true;
+            run::owner().start(run::Kind::Measure, run::Who::AnalyzerTouch);
+        }
+        if (fieldOn && !analyzerOn) {
+            analyzer = false;
+            run::owner().stop(run::Why::AnalyzerTouch);
+        }
         switches.clear();
     }
 
@@ -117,6 +126,7 @@ TEST_F(RunOwner, AStopFromOutsideEndsTheActiveScreensRf)
         run::owner().stop(run::Why::Remote);
         EXPECT_EQ(switches, c.switches);
         EXPECT_FALSE(run::owner().fieldRfOn());
+        EXPECT_FALSE(run::owner().analyzerRfOn());
         EXPECT_FALSE(analyzer);
     }
 }
@@ -152,7 +162,6 @@ TEST_F(RunOwner, AnnouncesTheRunsStateAndHoldsLeaving)
     bool on = false;
     bool abandon = false;
     run::Switches s;
-    s.analyzer.on = [&] { return on; };
     s.analyzer.show = [&](bool v) { on = v; };
     s.analyzer.work = [&](bool v) {
         if (v && abandon)
@@ -225,7 +234,6 @@ TEST_F(RunOwner, KnowsEveryKindOfRunAndEndsItAtARestartOrTheClose)
     QStringList log;
     bool rf = false;
     run::Switches s;
-    s.analyzer.on = [&] { return rf; };
     s.analyzer.show = [&](bool v) { rf = v; };
     s.analyzer.work = [&](bool v) { log << (v ? "rf on" : "rf off"); };
     run::owner().setSwitches(s);

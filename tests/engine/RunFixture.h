@@ -243,7 +243,6 @@ protected:
         // The switch shows what the owner puts it to, and the owner runs its work.
         sw.analyzer.show = [this](bool on) { rfSwitch = on; };
         sw.analyzer.work = [this](bool) { rfWork(); };
-        sw.analyzer.on = [this] { return rfSwitch; };
         run::owner().setSwitches(sw);
         G.Reply_Ok = 1;
     }

@@ -56,12 +56,11 @@ bool mayStep(int level)
     return own == 0 || passes::depth() <= own;
 }
 
-bool Owner::isOn(const Switch& s) { return s.on && s.on(); }
-
 void Owner::setAnalyzer(bool on)
 {
     if (analyzerOn() == on)
         return;
+    m_analyzerRf = on;
     if (m_sw.analyzer.show)
         m_sw.analyzer.show(on);
     // The stop the RF run's start and loops read: set by every stop, cleared by the start.
@@ -87,9 +86,9 @@ void Owner::setField(bool on)
         m_sw.field(false);
 }
 
-// Without the screens' switches (the link's own tests) the analyzer screen's counts as on while a
-// run is on.
-bool Owner::analyzerOn() const { return m_sw.analyzer.on ? m_sw.analyzer.on() : rfOn(); }
+// Without the analyzer screen's switch (the link's own tests) its RF counts as on while a run is
+// on.
+bool Owner::analyzerOn() const { return m_analyzerRf || (!m_sw.analyzer.show && rfOn()); }
 bool Owner::rfOn() const { return G.Rf_On == 1; }
 void Owner::setRfOn(bool on) { G.Rf_On = on ? 1 : 0; }
 void Owner::setAnalyzerActive(bool on) { G.Analyzer_On = on ? 1 : 0; }
@@ -202,6 +201,7 @@ bool Owner::start(Kind what, Who who, const std::function<void()>& work)
     // touched screen's RF state, or the active screen's, goes on (the main field screen's part
     // of RF on, then the analyzer screen's switch).
     if (who == Who::AnalyzerTouch) {
+        m_analyzerRf = true;
         m_rfStop = false;
         if (work)
             work();
@@ -278,6 +278,12 @@ void Owner::endRfTask()
     dropRfTask();
     settle();
     runSettled();
+}
+
+void Owner::analyzerGone()
+{
+    m_analyzerRf = false;
+    endRfTask();
 }
 
 void Owner::dropRfTask()
@@ -369,6 +375,7 @@ void Owner::stop(Why why, const std::function<void()>& work)
     switch (why) {
     case Why::AnalyzerTouch:
         // The analyzer's RF switch set off: the stop its run's loop reads.
+        m_analyzerRf = false;
         m_rfStop = true;
         if (work)
             work();

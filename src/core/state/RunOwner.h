@@ -57,14 +57,13 @@ enum class Why {
 enum class State { Idle, Starting, Running, Stopping, Leaving };
 
 // What the measurement screens install. The analyzer screen's RF switch (frmMain.CWbtngen), the
-// switch of the RF run: `show` puts it to a value without running anything, `work` is the RF
-// run's work (its guards, the start's task, a stop's request or off work), `on` reads it (false
-// while its screen is not loaded). The main field screen has no RF switch of its own: `field` is
-// its part of RF on and off (its clocks, read-outs and navigation); the owner holds its RF state.
+// switch of the RF run, shows the owner's RF state: `show` puts it to a value without running
+// anything; `work` is the RF run's work (its guards, the start's task, a stop's request or off
+// work), which the owner runs. The main field screen has no RF switch of its own: `field` is its
+// part of RF on and off (its clocks, read-outs and navigation). The owner holds both RF states.
 struct Switch {
     std::function<void(bool on)> show;
     std::function<void(bool on)> work;
-    std::function<bool()> on;
 };
 struct Switches {
     Switch analyzer;
@@ -113,6 +112,8 @@ public:
     bool rfTaskOn() const { return m_rfTask != nullptr; }
     // Ends the RF run's task without resuming it, for its screens are going (their unload).
     void endRfTask();
+    // The analyzer screen is unloaded: the RF run's task ends as above, and its RF state is off.
+    void analyzerGone();
     // The RF run's task waits at one of its awaited step waits (off the call stack), or runs one
     // of its steps (perhaps under this very call). Only a waiting task takes a stop as a request.
     void rfTaskWaits(bool on) { m_rfTaskWaits += on ? 1 : -1; }
@@ -183,18 +184,18 @@ public:
     bool workStopAsked() const { return m_workStop; }
     // A stop was asked of the run that is on and it has not ended yet.
     bool stopAsked() const { return m_state == State::Stopping; }
-    // The RF switch of either measurement screen is on.
+    // The RF state of either measurement screen is on.
     bool rfSwitchOn() const;
     // An aging run is on and no stop was asked of it: what both aging buttons show.
     bool agingOn() const;
     // The stop the RF run's start and its measurement loops (frequency and time mode, sweep) read
     // between their steps and in their waits: a stop was asked of the analyzer's RF run. Every
-    // stop of an RF run, from whichever road, reaches the analyzer switch's work through stop()
-    // (Why::AnalyzerTouch), which sets it; the RF run's start clears it.
+    // stop of an RF run, from whichever road, turns the analyzer screen's RF state off, which sets
+    // it; the RF run's start clears it.
     bool rfStopAsked() const { return m_rfStop; }
-    // Each screen's switch, as its screen and the faces ask it: the analyzer screen's RF switch
-    // (the RF run it holds goes on), the main field screen's RF state.
-    bool analyzerRfOn() const { return isOn(m_sw.analyzer); }
+    // Each screen's RF state, the owner's own, as its screen and the faces ask it: the analyzer
+    // screen's (its RF switch shows it; the RF run it holds goes on), the main field screen's.
+    bool analyzerRfOn() const { return m_analyzerRf; }
     bool fieldRfOn() const { return m_fieldRf; }
     // The sweep's own stop request: an RF off asked while a sweep runs is held until the end of
     // its cycle (askSweepStop), which the sweep loop reads; the loop's end clears it (the shared
@@ -294,12 +295,12 @@ private:
     // switch on; the analyzer's RF switch off, then its part of RF off.
     void setField(bool on);
     bool analyzerOn() const;
-    static bool isOn(const Switch& s);
 
     State m_state = State::Idle;
     Kind m_kind = Kind::Measure;
     Switches m_sw;
-    bool m_fieldRf = false;  // the main field screen's RF state
+    bool m_analyzerRf = false;  // the analyzer screen's RF state: its RF switch shows it
+    bool m_fieldRf = false;     // the main field screen's RF state
     void endEveryKind();
     // The stop request of the awaited sequence that is on (of any kind, or of every kind but
     // the aging run: a fault-location screen's Stop and the reverse alarm do not end it).

@@ -86,7 +86,6 @@ void installRunSwitches()
     // The analyzer screen holds the RF run whichever screen is shown: it is loaded for it.
     s.analyzer.show = [](bool on) { forms::get<frmMain>()->CWbtngen->showValue(on); };
     s.analyzer.work = [](bool on) { forms::get<frmMain>()->Rf_Work(on); };
-    s.analyzer.on = [] { return forms::loaded<frmMain>() && forms::get<frmMain>()->CWbtngen->Value(); };
     s.field = [](bool on) {
         if (forms::loaded<frmMainTop>())
             forms::get<frmMainTop>()->rfWork(on);

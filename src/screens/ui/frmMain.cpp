@@ -67,7 +67,7 @@ frmMain::frmMain()
 }
 
 // The RF run's task works on this screen: it goes with it, not resumed.
-frmMain::~frmMain() { run::owner().endRfTask(); }
+frmMain::~frmMain() { run::owner().analyzerGone(); }
 
 // The controls of the screen's top bar, left column and graphs, made group by group: buttons,
 // lists and inputs, read-outs, graphs and lamps, timers (frmMain_view.cpp makes the rest).

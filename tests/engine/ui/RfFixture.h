@@ -203,14 +203,17 @@ protected:
         stop.setEnabled(false);
     }
 
-    // Puts the RF button on without running its handler: a run in progress, for driving a step
-    // or the display directly.
+    // Puts the RF state on without running the switch's work: a run in progress, for driving a
+    // step or the display directly. The switch shows it as after a touch.
     void armButton(bool on = true)
     {
-        auto handler = analyzer->CWbtngen->onValueChanged;
-        analyzer->CWbtngen->onValueChanged = nullptr;
-        analyzer->CWbtngen->setValue(on);
-        analyzer->CWbtngen->onValueChanged = handler;
+        if (run::owner().analyzerRfOn() == on)
+            return;
+        analyzer->CWbtngen->showValue(on);
+        if (on)
+            run::owner().start(analyzer->runKind(), run::Who::AnalyzerTouch);
+        else
+            run::owner().stop(run::Why::AnalyzerTouch);
     }
 
     // The frames the unit received, from position `from` of its log on.
