@@ -48,15 +48,6 @@ struct Cmd {
     bool freqOrTime() const { return t.mode() == 0 || t.mode() == 1; }
 };
 
-// A control set as the program's own change (run::ProgramChange): held for the setter and ended
-// when it returns, taken or not.
-template <class F>
-void programChange(F&& set)
-{
-    run::ProgramChange change;
-    set();
-}
-
 // The number a text reads as; nullopt when it does not fit a Double.
 std::optional<double> number(const QString& text)
 {
@@ -135,7 +126,7 @@ void setBand(const Cmd& c)
         return c.fail(kNotSweep);
     if (a != "U" && a != "L")
         return c.fail(QStringLiteral("Band is not Valid."));
-    programChange([&] { c.t.setUpperBand(a == "U"); });
+    c.t.setUpperBand(a == "U");
     c.ok();
 }
 
@@ -217,7 +208,7 @@ void setAlc(const Cmd& c)
     const int on = onOff(c.arg());
     if (on < 0)
         return c.fail(QStringLiteral("ALC Parameter Error."));
-    programChange([&] { c.t.setAlc(on == 1); });
+    c.t.setAlc(on == 1);
     c.ok();
 }
 
@@ -257,7 +248,7 @@ void setAging(const Cmd& c)
     const int on = onOff(a);
     if (on < 0)
         return c.fail(QString::fromLatin1(kAgingParameterError));
-    programChange([&] { c.t.setAging(on == 1); });
+    c.t.setAging(on == 1);
     // The run's start and stop go on from the event loop: the answer comes once the run is on or
     // off. ON answers "1" only once the run has switched the carriers on; a start that failed (no
     // reply, a link that reported a failure, a band mismatch) has ended the run again, its
@@ -298,9 +289,9 @@ void setScreen(const Cmd& c)
                                            : double(G.Tx_Level[1] + G.Tx_Level[0]) / 2 + G.Bar_Ref;
     c.t.setBarPointers(-200, p23);
     c.t.enableAlcButton();
-    programChange([&] { c.t.setMode(0); });
+    c.t.setMode(0);
     if (G.Alc_Saved == 1) {
-        programChange([&] { c.t.setAlc(true); });
+        c.t.setAlc(true);
         G.Alc_Saved = 0;
     }
     c.t.showFieldScreen();
@@ -315,7 +306,7 @@ void setMode(const Cmd& c)
     // During a frequency or time run only between those two: a sweep is another kind of run.
     if (c.t.runOn() && m == 2)
         return c.fail(kRfNotOff);
-    programChange([&] { c.t.setMode(m); });
+    c.t.setMode(m);
     c.ok();
 }
 
@@ -336,7 +327,7 @@ void setSweep(const Cmd& c)
     const int i = indexOf({"CON", "SIN"}, c.arg());
     if (i < 0)
         return c.fail(QStringLiteral("Unknown Parameter"));
-    programChange([&] { c.t.setSingleSweep(i == 1); });
+    c.t.setSingleSweep(i == 1);
     c.ok();
 }
 
@@ -381,7 +372,7 @@ void setSweepDir(const Cmd& c)
     const int i = indexOf({"1", "LOW", "LOWER", "2", "UPP", "UPPER"}, c.arg());
     if (i < 0)
         return c.fail(QStringLiteral("Sweep Direction Setting Error."));
-    programChange([&] { c.t.setUpperBand(i >= 3); });
+    c.t.setUpperBand(i >= 3);
     c.ok();
 }
 
@@ -916,7 +907,7 @@ void Remote_Other_Cmd(const QStringList& words, RemoteTarget& target, CommandIo&
         target.setLevel(2, 30);
         G.Tx_Level[0] = 30;
         G.Tx_Level[1] = 30;
-        programChange([&] { target.setAlc(true); });
+        target.setAlc(true);
         G.Band_Width = 2;
         if (!answered)
             io.reply(QStringLiteral("1"));

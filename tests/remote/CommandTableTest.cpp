@@ -37,7 +37,6 @@ TEST_P(CommandTable, RepliesSetsAndKeepsTheErrorText)
     EXPECT_EQ(run(c.line), QByteArray(c.reply)) << c.line;
     EXPECT_EQ(G.Remote_Err, QString(c.err)) << c.line;
     EXPECT_EQ(t.calls.join("; "), QString(c.calls)) << c.line;
-    EXPECT_FALSE(run::programChangeHeld()) << c.line << ": the change never outlives a setter";
 }
 
 const Case kSet[] = {
@@ -111,12 +110,12 @@ const Case kSet[] = {
     {"SET RF 0", rfOn, "1\r\n", "prev", "rf 0"},
     {"SET RF MAYBE", none, "0\r\n", "RF Switch Parameter Error.", ""},
     // AGING: RF off, then the argument.
-    {"SET AGING ON", none, "1\r\n", "prev", "aging 1 change 1"},
-    {"SET AGI 0", none, "1\r\n", "prev", "aging 0 change 1"},
+    {"SET AGING ON", none, "1\r\n", "prev", "aging 1"},
+    {"SET AGI 0", none, "1\r\n", "prev", "aging 0"},
     {"SET AGING ON", rfOn, "0\r\n", "Can not use this function on Measuring", ""},
     {"SET AGING 5", none, "0\r\n", "Aging Parameter Error.", ""},
     // ON answers "1" only for a run whose carriers came on.
-    {"SET AGING ON", [](FakeTarget& t) { t.agingStartFails = true; }, "0\r\n", "Aging On Failed.", "aging 1 change 1"},
+    {"SET AGING ON", [](FakeTarget& t) { t.agingStartFails = true; }, "0\r\n", "Aging On Failed.", "aging 1"},
     // CAPTURE: a file name, answered at once.
     {"SET CAPTURE site1", none, "1\r\n", "prev", "capture kind 0; capture start"},
     {"SET CAP ..", none, "0\r\n", "prev", ""},
@@ -125,21 +124,21 @@ const Case kSet[] = {
     // SCREEN: 1 or 0, and never while RF is on.
     {"SET SCREEN 1", none, "1\r\n", "prev", "show analyzer"},
     {"SET SCR 0", [](FakeTarget&) { G.Bar_Ref = -100; }, "1\r\n", "prev",
-     "bar -200 -100; alc enabled; mode 0 change 1; show field"},
+     "bar -200 -100; alc enabled; mode 0; show field"},
     {"SET SCR 0", [](FakeTarget&) { G.Alc_Saved = 1; G.Top_Unit_dBm = 1; G.Bar_Ref = -150; G.Tx_Level = {40, 44}; },
-     "1\r\n", "prev", "bar -200 -108; alc enabled; mode 0 change 1; alc 1; show field"},
+     "1\r\n", "prev", "bar -200 -108; alc enabled; mode 0; alc 1; show field"},
     {"SET SCREEN 2", none, "0\r\n", "Screen Change Error.", ""},
     {"SET SCREEN 1", rfOn, "0\r\n", "RF Signal is not Off State.", ""},
     {"SET SCR 0", [](FakeTarget& t) { t.aging = true; }, "0\r\n", "RF Signal is not Off State.", ""},
     // MODE: the argument and the analyzer screen.
-    {"SET MODE 1", analyzer, "1\r\n", "prev", "mode 1 change 1"},
+    {"SET MODE 1", analyzer, "1\r\n", "prev", "mode 1"},
     {"SET MOD 2", none, "0\r\n", "Graph Mode Change Error.", ""},
     {"SET MOD 3", analyzer, "0\r\n", "Graph Mode Change Error.", ""},
     // SECOND, SWEEP, STIME, ATIME
     {"SET SECOND 90", none, "1\r\n", "prev", "time axis 5"},
     {"SET SEC 45", none, "0\r\n", "Out of Setting Range.", ""},
-    {"SET SWEEP SIN", none, "1\r\n", "prev", "single 1 change 1"},
-    {"SET SWP CON", none, "1\r\n", "prev", "single 0 change 1"},
+    {"SET SWEEP SIN", none, "1\r\n", "prev", "single 1"},
+    {"SET SWP CON", none, "1\r\n", "prev", "single 0"},
     {"SET SWP X", none, "0\r\n", "Unknown Parameter", ""},
     {"SET STIME 180", none, "1\r\n", "prev", ""},
     {"SET STM 45", none, "0\r\n", "Out of Setting Range.", ""},

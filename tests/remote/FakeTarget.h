@@ -50,9 +50,7 @@ public:
     bool aging = false;
     bool agingStartFails = false;  // SET AGING ON: the run ends again in its start
 
-    // One entry per setter; "change 1" where a control's setter ran while the program's own
-    // change of a control (run::ProgramChange) was held, "change 0" where it was not. RF on and
-    // off are asked of the run's owner, which runs no control's handler: they hold none.
+    // One entry per setter.
     QStringList calls;
 
     // The run on: the kind a test sets, else what the switches say.
@@ -119,7 +117,7 @@ public:
     int mode() const override { return modeIndex; }
     void setMode(int index) override
     {
-        calls << QString("mode %1 change %2").arg(index).arg(int(run::programChangeHeld()));
+        calls << QString("mode %1").arg(index);
         modeIndex = index;
     }
     bool upperBand() const override { return upper; }
@@ -131,13 +129,13 @@ public:
     bool singleSweep() const override { return single; }
     void setSingleSweep(bool on) override
     {
-        calls << QString("single %1 change %2").arg(on).arg(int(run::programChangeHeld()));
+        calls << QString("single %1").arg(on);
         single = on;
     }
     // The run starts (its carriers on) unless agingStartFails; a stop always ends it.
     void setAging(bool on) override
     {
-        calls << QString("aging %1 change %2").arg(on).arg(int(run::programChangeHeld()));
+        calls << QString("aging %1").arg(on);
         aging = on && !agingStartFails;
     }
     void setReference(double v) override { calls << "ref " + vb::CStr(v); }

@@ -134,7 +134,6 @@ TEST_F(LoopbackTest, ThePortStaysHeldAndTheNextClientIsGreetedAtOnce)
     EXPECT_FALSE(t.rf);
     EXPECT_EQ(t.calls.join("; "), "rfoff; display 0; display 1");
     EXPECT_EQ(G.Remote_Mode, 1);
-    EXPECT_FALSE(run::programChangeHeld());
 
     nextIn.clear();
     next.write("*IDN?\r\n");
@@ -214,9 +213,8 @@ TEST_P(LoopbackDrop, EndsRemoteControlAndTheNextClientStartsClean)
     EXPECT_LT(sinceDrop.elapsed(), 15000);
     client.reset();
     // The run unwinds.
-    EXPECT_TRUE(waitFor([&] { return !t.rf && !run::programChangeHeld() && t.calls.contains("display 0"); }));
+    EXPECT_TRUE(waitFor([&] { return !t.rf && t.calls.contains("display 0"); }));
     EXPECT_FALSE(t.rf);
-    EXPECT_FALSE(run::programChangeHeld());
     EXPECT_TRUE(t.calls.contains("display 0")) << c.name;
 
     QByteArray next;

@@ -15,15 +15,9 @@ Owner& owner()
 }
 
 namespace {
-bool g_programChange = false;
 // A plain call's event pass while it waits for an awaited sequence's end, at most, ms.
 constexpr qint64 kFinishPassMs = 10;
 } // namespace
-
-ProgramChange::ProgramChange() { g_programChange = true; }
-ProgramChange::~ProgramChange() { g_programChange = false; }
-bool programChangeHeld() { return g_programChange; }
-bool takeProgramChange() { return std::exchange(g_programChange, false); }
 
 namespace {
 // Per StepsHeld scope under way, innermost last: the depth of the passes its call runs its
@@ -568,7 +562,6 @@ void Owner::runSettled()
 void Owner::reset()
 {
     *this = Owner();
-    g_programChange = false;
 }
 
 } // namespace run

@@ -1,12 +1,12 @@
 #pragma once
 // The one owner of a run. Every start and every stop of a run asks it: the screens' buttons after
 // a touch, the remote commands, the clocks, the reverse alarm, the link's failure, the close and
-// the error paths. It switches the screens' run switches as the program's own changes (their work
-// runs, no handler of a touch does: no token is passed and no change has to be skipped) and
-// announces the run's state.
+// the error paths. It holds the screens' RF states (their switches only show them), runs their
+// work itself (no handler of a touch runs for the program's own change) and announces the run's
+// state.
 //
-// The work of a run stays with its screens, which install their switches (`Switches`) or pass
-// the work of a touch: the owner is widget-free logic. An RF run's start (start()) runs the
+// The work of a run stays with its screens, which install it (`Switches`) or pass the work of a
+// touch: the owner is widget-free logic and reads no widget. An RF run's start (start()) runs the
 // switch's work, which hands the run's task to the owner (runRf): start() returns at the task's
 // first wait, and the task's steps go on from the event loop; a stop of the waiting task is a
 // request the task takes as its next step (askRfOff), and with no waiting task the switch's off
@@ -243,9 +243,8 @@ public:
     void carriersOff();
 
     // What the screens and the remote server tell the owner, and what it decides by: the analyzer
-    // screen is the active one (its RF switch is the one a client's or the program's start and
-    // stop use; the shared Analyzer_On), a remote client is in control (a stop from outside is
-    // the program's change under it; the shared Remote_Mode). Only these write them.
+    // screen is the active one (a client's or the program's RF start and stop are its; the shared
+    // Analyzer_On), a remote client is in control (the shared Remote_Mode). Only these write them.
     void setAnalyzerActive(bool on);
     bool analyzerActive() const;
     void setClientInControl(bool on);
@@ -356,17 +355,6 @@ private:
 
 Owner& owner();
 
-// A change the program makes to a screen's control (a run switch, a mode button), not a touch:
-// for as long as it lasts, the one guard of the controls (Local_Touch_Refused) lets the first
-// handler under it through during remote control, and takes it. It ends with its scope, taken or
-// not, so none is left behind to pass a later local touch off as the program's own.
-class ProgramChange {
-public:
-    ProgramChange();
-    ~ProgramChange();
-    ProgramChange(const ProgramChange&) = delete;
-    ProgramChange& operator=(const ProgramChange&) = delete;
-};
 // A call that runs on top of an RF run's awaited steps and must not be interleaved with them:
 // the RF switch's off work (a stop served while the run waits), a close, a restart. For as long as it lasts, a step of a run beneath it that was waiting
 // holds on at the end of its wait, so nothing of that run goes on between this call's frames;
@@ -388,10 +376,5 @@ void setRunPasses(int level, int passDepth);
 // under way, and it is in its own call's passes; the RF run's own task (level 0) goes on from the
 // event loop and under a person's wait, never in a handler's own pass (passes::runsMayStep).
 bool mayStep(int level);
-
-// True while a program's change is held and no handler has taken it.
-bool programChangeHeld();
-// Takes the program's change held now: true when there was one.
-bool takeProgramChange();
 
 } // namespace run

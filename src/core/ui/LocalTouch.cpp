@@ -2,13 +2,11 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
-#include "core/state/RunOwner.h"
 #include "core/util/MessageBox.h"
 
 bool Local_Touch_Refused(const std::function<void()>& undo)
 {
-    const bool program = run::takeProgramChange();
-    if (G.Remote_Mode != 1 || program)
+    if (G.Remote_Mode != 1)
         return false;
     if (undo)
         undo();

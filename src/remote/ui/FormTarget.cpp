@@ -9,7 +9,6 @@
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/CWSlide.h"
 #include "platform/ui/controls/VbComboBox.h"
-#include "screens/ui/RunSwitch.h"
 #include "screens/ui/frmMain.h"
 #include "screens/ui/frmMainTop.h"
 #include "screens/ui/frmParameter.h"
@@ -73,12 +72,12 @@ int FormTarget::mode() const
     return 0;
 }
 
-void FormTarget::setMode(int index) { runswitch::programSet(analyzer()->CWbtnmode(index), true); }
+void FormTarget::setMode(int index) { analyzer()->chooseMode(index); }
 bool FormTarget::upperBand() const { return analyzer()->CWBtUL->Value(); }
 void FormTarget::setUpperBand(bool on) { analyzer()->CWBtUL->setValue(on); }
 bool FormTarget::singleSweep() const { return analyzer()->CWbtnswpsingle->Value(); }
 
-void FormTarget::setSingleSweep(bool on) { runswitch::programSet(*analyzer()->CWbtnswpsingle, on); }
+void FormTarget::setSingleSweep(bool on) { analyzer()->chooseSingleSweep(on); }
 
 // A stop releases whichever screen's aging button started the run.
 void FormTarget::setAging(bool on)

@@ -5,12 +5,6 @@
 
 namespace runswitch {
 
-void programSet(CWButton& b, bool on)
-{
-    run::ProgramChange change;
-    b.setValue(on);
-}
-
 void touched(CWButton& b, bool value, const std::function<bool()>& start, run::Why why)
 {
     auto showFormer = [&] { b.showValue(!value); };

@@ -1,7 +1,6 @@
 #pragma once
 // The measurement screens' run switches (the RF switches, the aging buttons) and the controls the
-// remote client sets: a touch asks the run's owner, the program's own change passes the one guard
-// of the controls.
+// remote client sets: a touch passes the one guard of the controls and asks the run's owner.
 #include "core/state/RunOwner.h"
 
 #include <functional>
@@ -9,10 +8,6 @@
 class CWButton;
 
 namespace runswitch {
-
-// The control set as the program's own change (run::ProgramChange): its handler runs at once
-// when the value changes, and during remote control it is not taken for a local touch.
-void programSet(CWButton& b, bool on);
 
 // A change of a run switch. During remote control a local touch is refused: the switch shows its
 // former state again at once (then `undo`), the operator is asked whether remote control ends,

@@ -184,6 +184,9 @@ public:
     // View 0 both bands, 1 band 1, 2 band 2; a single-band plan always gets 1 (written back).
     void Graph_Set(short& view);
     void CWbtnmode_ValueChanged(int index, bool value);
+    // The program's own choice of a mode (a client's): the button shows it and its work runs,
+    // with no touch to refuse.
+    void chooseMode(int index);
     void CWbtnreturn_ValueChanged(bool value);
     void CWbtnselect_ValueChanged(int index, bool value);
     void CWbtCapture_ValueChanged(bool value);
@@ -241,6 +244,8 @@ public:
     void Sweep_Time_Enable(bool enabled);
     void CWbtnswphold_ValueChanged(bool value);
     void CWbtnswpsingle_ValueChanged(bool value);
+    // The program's own choice of a single or continuous sweep, as chooseMode.
+    void chooseSingleSweep(bool on);
     void CWBtUL_ValueChanged(bool value);
     void Timer_Sweep_Timer();
     void SweepMaxHold(bool upper);
@@ -265,6 +270,9 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
+    // What a mode button's and the single-sweep button's change does, a touch's or the program's.
+    void modeWork(int index);
+    void singleSweepWork(bool value);
     void buildControls();
     void buildCommandButtons();
     void buildInputs();

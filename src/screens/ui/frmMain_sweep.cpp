@@ -200,6 +200,19 @@ void frmMain::CWbtnswpsingle_ValueChanged(bool value)
             Sweep_Time_Enable(value);
         }))
         return;
+    singleSweepWork(value);
+}
+
+void frmMain::chooseSingleSweep(bool on)
+{
+    if (CWbtnswpsingle->Value() == on)
+        return;
+    CWbtnswpsingle->showValue(on);
+    singleSweepWork(on);
+}
+
+void frmMain::singleSweepWork(bool value)
+{
     if (value) {
         Timer_Sweep->setEnabled(false);
         lbl_Time->hide();

@@ -450,6 +450,19 @@ void frmMain::CWbtnmode_ValueChanged(int index, bool value)
         return;
     if (Local_Touch_Refused([this, index] { CWbtnmode(index).showValue(false); }))
         return;
+    modeWork(index);
+}
+
+void frmMain::chooseMode(int index)
+{
+    if (CWbtnmode(index).Value())
+        return;
+    CWbtnmode(index).showValue(true);
+    modeWork(index);
+}
+
+void frmMain::modeWork(int index)
+{
     Cmbim->setEnabled(true);
     Cmbim2->setEnabled(true);
     frmParameter* par = forms::frmParameter_();

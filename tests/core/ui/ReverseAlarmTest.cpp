@@ -96,11 +96,10 @@ TEST_F(ReverseAlarmTest, PersistingReportTripsOnTheSixthTickAndSwitchesBothScree
     EXPECT_EQ(G.Reverse_Count, 0);
 }
 
-// Under remote control the alarm meets the main field screen's RF button still on after the
-// analyzer screen's alone stopped the run (an ALC or temperature stop): that button goes off and
-// no program's change is left held, so the operator's next touch of RF still asks about remote
-// control instead of passing for the program's own change.
-TEST_F(ReverseAlarmTest, AlarmUnderRemoteControlLeavesNoProgramChangeForTheNextTouch)
+// Under remote control the alarm meets the main field screen's RF state still on after the
+// analyzer screen's alone stopped the run (an ALC or temperature stop): it goes off, and the
+// operator's next touch of RF still asks about remote control.
+TEST_F(ReverseAlarmTest, AlarmUnderRemoteControlEndsTheFieldScreensRfAndTheNextTouchIsAsked)
 {
     run::owner().start(run::Kind::Measure, run::Who::FieldTouch);
     analyzer->CWbtngen->setValue(false);

@@ -423,7 +423,7 @@ TEST_F(AgingRunTest, RfOnTakesOverTheRun)
     expectUnlocked();
 }
 
-TEST_F(AgingRunTest, RemoteControlProgramChange)
+TEST_F(AgingRunTest, RemoteControlRefusesTheTouchAndRunsTheClientsAging)
 {
     G.Remote_Mode = 1;
 
@@ -436,15 +436,15 @@ TEST_F(AgingRunTest, RemoteControlProgramChange)
     EXPECT_TRUE(frames().empty());
     box.responder.seen.clear();
 
-    // The remote command holds the program's change and sets the button: no question, the run
-    // starts and stops.
-    run::ProgramChange change1;  // the remote command's change
-    press(analyzer->CWBtAging);
+    // The client's aging run (SET AGING ON asks the owner): no question, the run starts, and
+    // both buttons show it.
+    ASSERT_TRUE(analyzer->startAging(run::Who::Remote));
+    untilSettled();
+    EXPECT_TRUE(analyzer->CWBtAging->Value());
     EXPECT_TRUE(field->CWBtAging->Value());
     EXPECT_EQ(framesOf(0x07).size(), 2u);
-    EXPECT_FALSE(run::programChangeHeld()) << "taken by the button's handler";
 
-    // The limit during remote control makes its own change.
+    // The limit during remote control ends it, asking nothing.
     G.Aging_Time = 4;
     analyzer->agingClock.Aging_Clock_Min = 9;
     analyzer->agingClock.Aging_Clock_Sec = 58;
@@ -452,16 +452,14 @@ TEST_F(AgingRunTest, RemoteControlProgramChange)
     EXPECT_TRUE(box.responder.seen.isEmpty());
     expectUnlocked();
     EXPECT_EQ(framesOf(0x71).size(), 2u) << "the stop ran (twice)";
-    EXPECT_FALSE(run::programChangeHeld());
 
     // A failed start during remote control asks nothing locally either.
-    run::ProgramChange change2;  // the remote command's change
     G.Unit_Band = "PCS";
-    press(analyzer->CWBtAging);
+    analyzer->startAging(run::Who::Remote);
+    untilSettled();
     EXPECT_TRUE(box.responder.seen.isEmpty());
     EXPECT_EQ(G.Remote_Msg_Flag, 1) << "the message is held for the client";
     expectUnlocked();
-    EXPECT_FALSE(run::programChangeHeld());
 }
 
 // A stop that comes while the start pauses (the remote command, the limit): the start sends

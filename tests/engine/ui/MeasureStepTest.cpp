@@ -317,8 +317,7 @@ TEST_F(MeasureStepTest, ReverseReportAfterATripDecodesNothing)
 
 TEST_F(MeasureStepTest, AlcErrorInRemoteModeSwitchesRfOffWithoutAsking)
 {
-    G.Remote_Mode = 1;
-    run::ProgramChange change;  // the remote server's RF ON
+    G.Remote_Mode = 1;  // the client's RF ON and OFF
     port.measureData = [](int, int n) { return measureData(n, 4300, 4300, {0xFBB3}, 0, 1); };
     runFor(4000);
     EXPECT_FALSE(runEnded) << "the ALC report ended the run";

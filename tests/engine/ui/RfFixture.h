@@ -194,13 +194,25 @@ protected:
             if (atEnd)
                 atEnd();
             offFrom = unit.log().size();
-            analyzer->CWbtngen->setValue(false);
+            rfSwitch(false);
         };
         runEnded = false;
         stop.setEnabled(true);
-        analyzer->CWbtngen->setValue(true);
+        rfSwitch(true);
         testsupport::untilRfRunEnds();
         stop.setEnabled(false);
+    }
+
+    // RF on or off as the one in control asks: the operator with the analyzer screen's RF switch,
+    // or during remote control the client (its SET RF ON and OFF reach the run's owner).
+    void rfSwitch(bool on)
+    {
+        if (G.Remote_Mode != 1)
+            analyzer->CWbtngen->setValue(on);
+        else if (on)
+            run::owner().start(analyzer->runKind(), run::Who::Remote);
+        else
+            run::owner().stop(run::Why::Remote);
     }
 
     // Puts the RF state on without running the switch's work: a run in progress, for driving a

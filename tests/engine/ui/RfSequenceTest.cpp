@@ -337,13 +337,11 @@ TEST_F(RfSequenceTest, RemoteStartThatFailsAsksNothingLocally)
 {
     G.Remote_Mode = 1;
     setCarriers(2140, 2140);
-    run::ProgramChange change;  // the remote server's RF ON
-    analyzer->CWbtngen->setValue(true);
+    rfSwitch(true);  // the client's RF ON
     EXPECT_TRUE(box.responder.seen.isEmpty());
     EXPECT_EQ(G.Remote_Msg, "CHECK! Set Frequencies, Carrier1 and Carrier2!");
     EXPECT_EQ(G.Remote_Msg_Flag, 1) << "held for the client";
     EXPECT_FALSE(analyzer->CWbtngen->Value());
-    EXPECT_FALSE(run::programChangeHeld());
     EXPECT_EQ(G.Rf_On, 0);
 }
 
@@ -457,8 +455,7 @@ TEST_F(RfSequenceTest, SweepModeStartSendsNoCarrierFrequency)
 
 TEST_F(RfSequenceTest, StopWhileTheCarriersSettleStartsNoPhase)
 {
-    G.Remote_Mode = 1;
-    run::ProgramChange change;  // the remote server's RF ON
+    G.Remote_Mode = 1;  // the client's RF ON and OFF
     int replies = 0;
     hooks().finishRfOn = [&] { ++replies; };
     PTimer stop;
@@ -466,11 +463,10 @@ TEST_F(RfSequenceTest, StopWhileTheCarriersSettleStartsNoPhase)
     stop.onTimer = [&] {
         stop.setEnabled(false);
         offFrom = unit.log().size();
-        run::ProgramChange stopChange;  // the remote server's RF OFF
-        analyzer->CWbtngen->setValue(false);
+        rfSwitch(false);
     };
     stop.setEnabled(true);
-    analyzer->CWbtngen->setValue(true);
+    rfSwitch(true);
     testsupport::untilRfRunEnds();
     const auto after = frames(offFrom);
     ASSERT_FALSE(after.empty());

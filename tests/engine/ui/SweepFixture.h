@@ -70,7 +70,7 @@ protected:
         if (click)
             QTest::mouseClick(analyzer->CWbtngen, Qt::LeftButton);
         else
-            analyzer->CWbtngen->setValue(true);
+            rfSwitch(true);
         testsupport::untilRfRunEnds();
         endMs = clk::elapsedMs();
         guard.setEnabled(false);

@@ -229,8 +229,7 @@ TEST_F(SweepStopTest, SingleSweepReleasesRfAfterTheLastPoint)
 TEST_F(SweepStopTest, SingleSweepInRemoteModeArmsTheRemoteAnswer)
 {
     analyzer->CWbtnswpsingle->setValue(true);
-    G.Remote_Mode = 1;
-    run::ProgramChange change;  // the remote server's RF ON
+    G.Remote_Mode = 1;  // the client's RF ON
     bool armed = false;
     onMeasure = [&](int count) {
         if (count == 23)

@@ -176,7 +176,6 @@ TEST_F(FormRemoteTest, ScreenChangeShowsTheAnalyzerAndReturns)
     clk::advance(100);
     EXPECT_TRUE(forms::get<frmMainTop>()->isVisible());
     EXPECT_EQ(G.Analyzer_On, 0);
-    EXPECT_FALSE(run::programChangeHeld());
 }
 
 TEST_F(FormRemoteTest, CapturesAreWrittenOnlyIntoTheCaptureFolder)
@@ -222,7 +221,6 @@ TEST_F(FormRemoteTest, AnRfRunAnswersInsideItAndEndsWithItsOwnOne)
     }
     EXPECT_EQ(out, "1\r\n1\r\n1\r\n0\r\n") << G.Remote_Msg.toStdString();
     EXPECT_EQ(G.Rf_On, 0);
-    EXPECT_FALSE(run::programChangeHeld());
     EXPECT_TRUE(box.responder.seen.isEmpty()) << box.responder.messageTexts().join(" | ").toStdString();
     // The run's rows, as the engine stored them.
     const QByteArray rows = send("GET LOG LOW");
@@ -276,7 +274,6 @@ TEST_F(FormRemoteTest, AClientConnectsAndLeavesOverLoopback)
     ASSERT_TRUE(waitFor([&] { return G.Remote_Mode == 0 && server.isListening(); }));
     EXPECT_EQ(frame->panel(2)->text(), "");
     EXPECT_FALSE(field->Pic_remote->isVisibleTo(field));
-    EXPECT_FALSE(run::programChangeHeld());
     EXPECT_EQ(field->CWbtnRF->isEnabled(), rfEnabled);
     EXPECT_FALSE(run::owner().fieldRfOn());
 }
@@ -452,9 +449,10 @@ TEST_F(FormRemoteTest, AgingStartsAndStopsFromEitherScreensButton)
     EXPECT_FALSE(field->CWBtAging->Value());
     EXPECT_FALSE(run::owner().agingOn());
 
-    // A run the main field screen's button started.
-    run::ProgramChange change;  // the program's own change
+    // A run the main field screen's button started before the client took control.
+    G.Remote_Mode = 0;
     field->CWBtAging->setValue(true);
+    G.Remote_Mode = 1;
     for (int i = 0; i < 5; ++i)
         clk::advance(1000);
     ASSERT_TRUE(run::owner().agingOn());
@@ -462,7 +460,6 @@ TEST_F(FormRemoteTest, AgingStartsAndStopsFromEitherScreensButton)
     clk::advance(3000);
     EXPECT_FALSE(field->CWBtAging->Value());
     EXPECT_FALSE(run::owner().agingOn());
-    EXPECT_FALSE(run::programChangeHeld());
     EXPECT_TRUE(box.responder.seen.isEmpty()) << box.responder.messageTexts().join(" | ").toStdString();
 }
 

@@ -237,12 +237,12 @@ TEST_F(FieldButtons, RemoteModeAsksAndDoesNotAct)
     EXPECT_EQ(G.Remote_Mode, 1);
     EXPECT_EQ(records, 0);
 
-    // The remote server's own change of the aging switch acts.
-    run::ProgramChange change;
-    f->CWBtAging->setValue(true);
+    // The client's aging run (its SET AGING ON asks the run's owner) starts, and the switch
+    // shows it.
+    ASSERT_TRUE(forms::get<frmMain>()->startAging(run::Who::Remote));
     EXPECT_TRUE(forms::get<frmMain>()->Timer_Aging->Enabled()) << "the aging run started";
     EXPECT_FALSE(received().empty());
-    EXPECT_FALSE(run::programChangeHeld());
+    EXPECT_TRUE(f->CWBtAging->Value());
 }
 
 TEST_F(FieldButtons, AlarmSoundToggles)

@@ -73,7 +73,6 @@ TEST_F(FieldTimers, RfOnTimeLimitInRemoteMode)
     G.Remote_Mode = 1;
     clk::advance(60000);
     EXPECT_FALSE(run::owner().fieldRfOn());
-    EXPECT_FALSE(run::programChangeHeld()) << "the program's own change ends with the switch";
     EXPECT_TRUE(messages().isEmpty());
 }
 
