@@ -11,6 +11,16 @@
 
 namespace testsupport {
 
+// The RF state on or off as a touch of the analyzer screen's switch asks the owner (the switch
+// shows it already), with no work passed.
+inline void touchAsksTheOwner(frmMain* analyzer, bool on)
+{
+    if (on)
+        run::owner().start(analyzer->runKind(), run::Who::AnalyzerTouch);
+    else
+        run::owner().stop(run::Why::AnalyzerTouch);
+}
+
 // From now on the switch's touch and the owner's RF on and off change the RF state alone.
 inline void rfWorkStandsAside()
 {
@@ -20,12 +30,7 @@ inline void rfWorkStandsAside()
     if (!forms::loaded<frmMain>())
         return;
     frmMain* analyzer = forms::get<frmMain>();
-    analyzer->CWbtngen->onValueChanged = [analyzer](bool on) {
-        if (on)
-            run::owner().start(analyzer->runKind(), run::Who::AnalyzerTouch);
-        else
-            run::owner().stop(run::Why::AnalyzerTouch);
-    };
+    analyzer->CWbtngen->onValueChanged = [analyzer](bool on) { touchAsksTheOwner(analyzer, on); };
 }
 
 // The switch touched on (or off) alone, as if a run were on.

@@ -88,7 +88,6 @@ void Owner::setRfOn(bool on) { G.Rf_On = on ? 1 : 0; }
 void Owner::setAnalyzerActive(bool on) { G.Analyzer_On = on ? 1 : 0; }
 bool Owner::analyzerActive() const { return G.Analyzer_On == 1; }
 void Owner::setClientInControl(bool on) { G.Remote_Mode = on ? 1 : 0; }
-bool Owner::clientInControl() const { return G.Remote_Mode == 1; }
 void Owner::askSweepStop() { G.Sweep_Stop_Req = 1; }
 bool Owner::sweepStopAsked() const { return G.Sweep_Stop_Req == 1; }
 void Owner::clearSweepStop()

@@ -248,7 +248,6 @@ public:
     void setAnalyzerActive(bool on);
     bool analyzerActive() const;
     void setClientInControl(bool on);
-    bool clientInControl() const;
 
     // The leaving state: a restart or the close is being decided (on), or the program stays
     // (off: the state follows the switches again).

@@ -7,6 +7,7 @@
 // The main field screen's controls that the run writes are read from the screen itself.
 #include "common/AwaitedRun.h"
 #include "common/ProgramFixture.h"
+#include "common/StandInRf.h"
 #include "core/LinkFixture.h"
 #include "platform/VbNum.h"
 
@@ -222,10 +223,7 @@ protected:
         if (run::owner().analyzerRfOn() == on)
             return;
         analyzer->CWbtngen->showValue(on);
-        if (on)
-            run::owner().start(analyzer->runKind(), run::Who::AnalyzerTouch);
-        else
-            run::owner().stop(run::Why::AnalyzerTouch);
+        testsupport::touchAsksTheOwner(analyzer, on);
     }
 
     // The frames the unit received, from position `from` of its log on.
