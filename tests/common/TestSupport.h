@@ -70,4 +70,10 @@ private:
 QByteArray readAll(const QString& path);
 void writeAll(const QString& path, const QByteArray& bytes);
 
+// A TCP port nothing listens on now, for a server a test starts (the program's remote port). It
+// lies below the system's range of ephemeral ports: the client connections of the tests that run
+// beside this one take their local ports from that range, and one of them could take a port probed
+// there in the moment before the server listens on it.
+quint16 freePort();
+
 } // namespace testsupport

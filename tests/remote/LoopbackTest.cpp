@@ -2,6 +2,7 @@
 // held while a client is, a client leaving at any point of a measurement, and a fresh start for
 // the next client.
 #include "RemoteFixture.h"
+#include "common/TestSupport.h"
 #include "core/state/RunOwner.h"
 #include "platform/Clock.h"
 #include "remote/RemoteServer.h"
@@ -15,13 +16,6 @@
 
 namespace remotetest {
 namespace {
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // Runs the event loop until `done` holds or `ms` passed; true when it held. The bound is only
 // reached when the awaited event never comes, so it is wide enough for a loaded machine.
@@ -57,7 +51,7 @@ protected:
             server->dispatcher().Finish_RF_Off();
             server->dispatcher().rfRunOver();
         };
-        server->setPort(freePort());
+        server->setPort(testsupport::freePort());
         ASSERT_TRUE(server->listen());
     }
     void TearDown() override

@@ -3,12 +3,12 @@
 // Whatever comes, nothing crashes, and once a case is ended by CR LF a final *IDN? gets its
 // exact reply. Build with -DPIM_SANITIZE=ON to have memory errors reported.
 #include "RemoteFixture.h"
+#include "common/TestSupport.h"
 #include "remote/Dispatcher.h"
 #include "remote/RemoteServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <random>
 
@@ -161,11 +161,7 @@ TEST_F(RemoteFuzz, OverARealSocketWithDropsMidLine)
         server.dispatcher().Finish_RF_Off();
         server.dispatcher().rfRunOver();
     };
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        server.setPort(probe.serverPort());
-    }
+    server.setPort(testsupport::freePort());
     ASSERT_TRUE(server.listen());
     for (int k = 0; k < 200; ++k) {
         QTcpSocket c;

@@ -33,6 +33,7 @@ Cases:
                it makes anything, the band's refusal with the table's pointer.
 """
 import os
+import random
 import re
 import shutil
 import signal
@@ -121,9 +122,25 @@ class Run:
 
 
 def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
+    """A port nothing listens on now, below the system's ephemeral ports: the client connections
+    of the tests running beside this one take their local ports from that range, and one of them
+    could take a port probed there before the program listens on it."""
+    try:
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+            low = int(f.read().split()[0])
+    except (OSError, ValueError, IndexError):
+        low = 32768
+    candidates = [random.randrange(10000, low) for _ in range(200)] if low - 10000 >= 1000 else []
+    for port in candidates + [0]:
+        with socket.socket() as probe:
+            probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            try:
+                probe.bind(("", port))
+                probe.listen(1)
+            except OSError:
+                continue
+            return probe.getsockname()[1]
+    raise OSError("no free port")
 
 
 GREETING = b"Connection Complete.\r\nWelcome DOV Irederev.\r\n"

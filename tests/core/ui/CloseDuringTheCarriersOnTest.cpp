@@ -73,7 +73,7 @@ TEST_P(CloseDuringTheCarriersOn, NoCarrierFrameFollowsTheSignalAndTheCloseEndsIn
     QTemporaryDir dir;
     QFile::copy(kGoodConfig, dir.filePath("KTRN.CFG"));
     ProgramRun run(dir.path());
-    const quint16 port = freePort();
+    const quint16 port = testsupport::freePort();
     ASSERT_TRUE(run.start(port));
     RemoteClient client;
     ASSERT_TRUE(client.connectTo(port));

@@ -61,7 +61,7 @@ TEST_P(RestartWithAClientGoingOn, StartsNoRunOnTheOldBandAndRestartsWithinSecond
     QFile::copy(kGoodConfig, dir.filePath("KTRN.CFG"));
     ProgramRun run(dir.path());
     run.unitSettings = {"--band", "0"};
-    const quint16 port = freePort();
+    const quint16 port = testsupport::freePort();
     ASSERT_TRUE(run.start(port));
     RemoteClient client;
     ASSERT_TRUE(client.connectTo(port));

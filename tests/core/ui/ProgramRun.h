@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
@@ -382,13 +381,6 @@ inline QString statusLine(const QString& path)
     return QString::fromLatin1(bytes.left(bytes.indexOf('\r'))).simplified();
 }
 
-inline quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 // A remote client of the program: one command line, one reply line.
 class RemoteClient {
 public:
@@ -478,7 +470,7 @@ struct ClientRun {
         run = std::make_unique<ProgramRun>(dir.path());
         run->unitSettings = unit;
         run->viaAdapter = viaAdapter;
-        port = freePort();
+        port = testsupport::freePort();
         return run->start(port) && client.connectTo(port);
     }
 
@@ -498,7 +490,7 @@ struct RfOnRun {
         QFile::copy(kGoodConfig, dir.filePath("KTRN.CFG"));
         run = std::make_unique<ProgramRun>(dir.path());
         run->viaAdapter = viaAdapter;
-        const quint16 port = freePort();
+        const quint16 port = testsupport::freePort();
         if (!run->start(port, viaLink) || !client.connectTo(port))
             return false;
         if (analyzer && (client.command("SET SCREEN 1") != "1" || client.command("SET MODE 0") != "1"))

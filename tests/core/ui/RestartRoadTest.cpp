@@ -45,7 +45,7 @@ protected:
         QFile::copy(kGoodConfig, dir.filePath("KTRN.CFG"));
         run = std::make_unique<ProgramRun>(dir.path());
         run->unitSettings = {"--band", "0"};
-        port = freePort();
+        port = testsupport::freePort();
         ASSERT_TRUE(run->start(port));
         ASSERT_TRUE(connect());
     }

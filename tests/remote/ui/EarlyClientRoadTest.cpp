@@ -66,7 +66,7 @@ struct EarlyStart {
     {
         QFile::copy(kGoodConfig, dir.filePath("KTRN.CFG"));
         run.unitSettings = {"--band", band};
-        const quint16 port = freePort();
+        const quint16 port = testsupport::freePort();
         return run.launch(port) ? connectAtOnce(client, port) : QByteArray();
     }
     // SET RF ON switches RF on ("1", both amplifiers on) and SET RF OFF off again.

@@ -37,7 +37,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
@@ -76,12 +75,8 @@ protected:
         unit.setBandCode(0);  // WCDMA
         QFile::copy(QStringLiteral(PIM_TESTS_DIR "/core/data") + "/ktrn_wcdma.cfg", box.file("KTRN.CFG"));
         // Not the default port: other programs may hold it.
-        {
-            QTcpServer probe;
-            probe.listen(QHostAddress::LocalHost, 0);
-            remote::server().shutdown();
-            remote::server().setPort(probe.serverPort());
-        }
+        remote::server().shutdown();
+        remote::server().setPort(testsupport::freePort());
         hooks().remoteListen = [] { remote::server().listen(); };
         frmMDI::Start();
         for (int i = 0; i < 5; ++i)

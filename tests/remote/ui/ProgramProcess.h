@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
@@ -26,9 +25,7 @@ public:
     {
         QDir(dir.path()).mkpath("Documents");
         config(testsupport::readAll(QStringLiteral(PIM_TESTS_DIR "/core/data") + "/ktrn_wcdma.cfg"));
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        port = probe.serverPort();
+        port = testsupport::freePort();
     }
     ~ProgramProcess()
     {

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 namespace {

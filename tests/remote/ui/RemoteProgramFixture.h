@@ -15,7 +15,6 @@
 #include "screens/ui/frmMainTop.h"
 
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QThread>
@@ -32,10 +31,7 @@ protected:
     void SetUp() override
     {
         ProgramFixture<SerialPort>::SetUp();
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        port = probe.serverPort();
-        probe.close();
+        port = testsupport::freePort();
         G.Ini_Path = this->box.file("PIM.ini");
         testsupport::writeAll(G.Ini_Path, "[Remote]\r\nPort=" + QByteArray::number(port) + "\r\n");
     }

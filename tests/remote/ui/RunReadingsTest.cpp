@@ -18,7 +18,6 @@
 #include "screens/ui/frmParameter.h"
 #include "screens/ui/frmswppara.h"
 
-#include <QTcpServer>
 
 namespace {
 
@@ -30,10 +29,8 @@ protected:
     {
         ProgramFixture::SetUp();
         // Not the default port: other programs may hold it.
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
         remote::server().shutdown();
-        remote::server().setPort(probe.serverPort());
+        remote::server().setPort(testsupport::freePort());
         hooks().remoteListen = [] { remote::server().listen(); };
     }
 
