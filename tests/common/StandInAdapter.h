@@ -2,8 +2,12 @@
 // A serial adapter between the program and the simulated unit that a test pulls out and puts
 // back, as a USB adapter is: pulled, the port closes as the instrument port does on a lost
 // device (every frame then fails at once, nothing reaches the unit, the unit goes on as it was);
-// put back under the same name, the port stays closed until the program opens it again.
+// put back under the same name, the port stays closed until the program opens it again. A test
+// may have something happen just as the program reads what the unit sent: in the middle of one
+// of a run's steps.
 #include "SimPort.h"
+
+#include <functional>
 
 class StandInAdapter : public SimPort {
 public:
@@ -29,6 +33,15 @@ public:
         SimPort::close();
     }
     bool deviceLost() const override { return m_lost; }
+    int read(uint8_t* into, int count) override
+    {
+        if (onRead)
+            onRead();
+        return SimPort::read(into, count);
+    }
+
+    // Called as the program reads from the port.
+    std::function<void()> onRead;
 
 private:
     bool m_out = false;   // the adapter is out

@@ -39,14 +39,17 @@ engine::Trap AnalyzerMeasureFace::showResult(int band, int slot, short order, fl
 
 void AnalyzerMeasureFace::showMarkers()
 {
-    if (m)
-        m->Show_IM_Markers(0, 0);
+    if (!m)
+        return;
+    const frmMain::StepDrawing drawing(*m);
+    m->Show_IM_Markers(0, 0);
 }
 
 void AnalyzerMeasureFace::addTimePoint(int band, double timePos)
 {
     if (!m)
         return;
+    const frmMain::StepDrawing drawing(*m);
     if (band == 1)
         m->Time_Plot_Add(0, timePos);
     else

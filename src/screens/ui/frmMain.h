@@ -28,6 +28,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -152,6 +153,20 @@ public:
     void Insert_PIM_Value2(const short& order, const QString& freq, const QString& level);
 
     // ---- Routines of the sweep and the display that the run's faces call ----
+    // While one lives, a run's step draws: the markers and the time plot let no events run
+    // (the touches, timers and client lines that come meanwhile are served between the run's
+    // steps, never on top of one).
+    class StepDrawing {
+    public:
+        explicit StepDrawing(frmMain& m) : m_m(m), m_was(std::exchange(m.m_stepDrawing, true)) {}
+        ~StepDrawing() { m_m.m_stepDrawing = m_was; }
+        StepDrawing(const StepDrawing&) = delete;
+        StepDrawing& operator=(const StepDrawing&) = delete;
+
+    private:
+        frmMain& m_m;
+        bool m_was;
+    };
     void ClearSweepData();
     void Sweep_Slide_Set();
     void Show_IM_Markers(short a, short b);
@@ -323,6 +338,9 @@ private:
     static void Apply_Graph_Colors(CWGraph* g, bool print);
     int m_timeRestarts = 0;
     int m_runStarts = 0;  // runs started so far (their RF-on sequences)
+    bool m_stepDrawing = false;  // a run's step draws (StepDrawing)
+    // After a marker or a time point: what waits runs, unless a run's step draws.
+    void eventsAfterDrawing();
 
     bool m_rampPlanned = false;  // the level set-up of this start runs the power ramp
     std::unique_ptr<RepaintLimiter> m_repaints;  // while RF is on

@@ -126,8 +126,8 @@ bool frmMain::Show_Band_Markers(int band, short placeholder)
         draw(order, 1, placeholder != 0 ? analyzer::kNoLevel : measuredOf(band, 0));
         return true;
     }
-    // Each band-1 marker lets events run: a remote client's RF on served there runs its whole
-    // run inside. So the orders to measure are all set before the first marker (the run measures
+    // Outside a run's step each band-1 marker lets events run: a remote client's RF on served
+    // there starts a run. So the orders to measure are all set before the first marker (the run measures
     // every order shown), and the placeholders stop after such a run (its steps have drawn their
     // own markers and levels: the slots do not end part measured, part "-198.0").
     const int runs = m_runStarts;
@@ -172,7 +172,15 @@ void plotMarker(CWGraph* g, int band, short order, short plot, float level)
 void frmMain::Plot_IM_Marker(short order, short plot, float level)
 {
     plotMarker(CWGraph1, 1, order, plot, level);
-    clk::Do_Events();  // button presses, timers and socket events run here
+    eventsAfterDrawing();
+}
+
+void frmMain::eventsAfterDrawing()
+{
+    // Outside a run (a list changed, a view shown) button presses, timers and socket events run
+    // here. A run's step lets none run on top of it: they come at its next step's wait.
+    if (!m_stepDrawing)
+        clk::Do_Events();
 }
 
 void frmMain::Plot_IM_Marker2(short order, short plot, float level)
@@ -241,7 +249,7 @@ void frmMain::Time_Plot(int band, short placeholder, double t)
             add(k, analyzer::timeLevel(true, level));
         }
     }
-    clk::Do_Events();  // button presses, timers and socket events run here
+    eventsAfterDrawing();
 }
 
 void frmMain::Apply_Graph_Colors(CWGraph* g, bool print)

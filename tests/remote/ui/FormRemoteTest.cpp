@@ -461,7 +461,7 @@ TEST_F(FormRemoteTest, AgingStartsAndStopsFromEitherScreensButton)
 // A run of the analyzer screen in frequency mode (IM 3, 5 and 7 of carriers 2110 / 2170 MHz)
 // started by the client, the unit answering at the line's pace; `rows` collects every log row as
 // soon as it is written. The run ends when `stop` says so (a SET RF OFF from the client) or by
-// itself; at most 20 minutes of program time.
+// itself; at most 20 minutes of program time. It returns once the run is over.
 struct LoggedRun {
     QStringList rows;
     bool stopSent = false;
@@ -495,7 +495,9 @@ void runLogged(remote::Dispatcher& dispatcher, RfUnitSim& unit, QByteArray& out,
     while (real.elapsed() < 600000) {
         QCoreApplication::processEvents();
         clk::advance(50);
-        if (G.Rf_On == 0 && G.Log_Rows && !G.Log_Rows->isEmpty() && !forms::get<frmMain>()->CWbtngen->Value())
+        // Over once the run has ended with its off frames (its owner idle again).
+        if (G.Rf_On == 0 && G.Log_Rows && !G.Log_Rows->isEmpty() && !forms::get<frmMain>()->CWbtngen->Value() &&
+            run::owner().state() == run::State::Idle)
             break;
     }
     collect.onTimer();

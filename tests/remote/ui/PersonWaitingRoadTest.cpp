@@ -21,6 +21,9 @@
 
 #include <QLabel>
 
+#include <functional>
+#include <initializer_list>
+
 namespace {
 
 class PersonWaiting : public RunOfKindFixture {
@@ -60,6 +63,26 @@ protected:
     }
     QObject guard;
 
+    // `body` on a client's run of each of `kinds` in turn, started on the analyzer screen (its
+    // form at hand); the client goes at its end. The first kind that fails ends the test.
+    void eachRun(std::initializer_list<RunKind> kinds, const std::function<script::Task(frmMain*)>& body)
+    {
+        for (const RunKind k : kinds) {
+            SCOPED_TRACE(kindName(k));
+            auto test = [&]() -> script::Task {
+                co_await startRun(k);
+                if (::testing::Test::HasFailure())
+                    co_return;
+                co_await body(forms::get<frmMain>());
+                client.close();
+                co_await script::pause(1000);
+            };
+            play(test(), 600000);
+            if (HasFailure())
+                return;
+        }
+    }
+
     // The operator presses the open dialog's button `b` (NO, OK), and the dialog closes.
     script::Task press(QPushButton* frmmsg::*b)
     {
@@ -78,51 +101,38 @@ protected:
 // the run stood still under the question until someone answered it.
 TEST_F(PersonWaiting, TheTouchedAnalyzerSwitchShowsTheClientsRunOnWhileTheQuestionWaits)
 {
-    for (const RunKind k : {RunKind::Frequency, RunKind::ContinuousSweep}) {
-        SCOPED_TRACE(kindName(k));
-        auto test = [&]() -> script::Task {
-            co_await startRun(k);
-            if (::testing::Test::HasFailure())
-                co_return;
-            frmMain* analyzer = forms::get<frmMain>();
+    eachRun({RunKind::Frequency, RunKind::ContinuousSweep}, [&](frmMain* analyzer) -> script::Task {
+        co_await touchAndWaitForTheQuestion(analyzer->CWbtngen);
+        if (::testing::Test::HasFailure())
+            co_return;
+        EXPECT_TRUE(analyzer->CWbtngen->Value()) << "the switch shows the run off while it transmits";
+        co_await expectReply(client, "GET RF", "1");
+        // The run is on and measures while the question waits: it does not wait under it.
+        bool measures = false;
+        co_await watchRun(measures);
+        EXPECT_TRUE(measures) << "the run stood still while the question waited";
+        EXPECT_TRUE(openDialog()) << "the question closed by itself";
+        co_await press(&frmmsg::cmb_no);
+        bool goesOn = false;
+        co_await watchRun(goesOn);
+        EXPECT_TRUE(goesOn) << "NO did not leave the run as it was";
+        EXPECT_TRUE(analyzer->CWbtngen->Value());
+        co_await expectReply(client, "GET RF", "1");
 
-            co_await touchAndWaitForTheQuestion(analyzer->CWbtngen);
-            if (::testing::Test::HasFailure())
-                co_return;
-            EXPECT_TRUE(analyzer->CWbtngen->Value()) << "the switch shows the run off while it transmits";
-            co_await expectReply(client, "GET RF", "1");
-            // The run is on and measures while the question waits: it does not wait under it.
-            bool measures = false;
-            co_await watchRun(measures);
-            EXPECT_TRUE(measures) << "the run stood still while the question waited";
-            EXPECT_TRUE(openDialog()) << "the question closed by itself";
-            co_await press(&frmmsg::cmb_no);
-            bool goesOn = false;
-            co_await watchRun(goesOn);
-            EXPECT_TRUE(goesOn) << "NO did not leave the run as it was";
-            EXPECT_TRUE(analyzer->CWbtngen->Value());
-            co_await expectReply(client, "GET RF", "1");
-
-            // Under the question once more, the client switches RF off.
-            co_await touchAndWaitForTheQuestion(analyzer->CWbtngen);
-            if (::testing::Test::HasFailure())
-                co_return;
-            const QByteArray off = co_await client.ask("SET RF OFF", 120000);
-            EXPECT_EQ(off, "1");
-            EXPECT_TRUE(carriersOff()) << "SET RF OFF answered \"1\" with an amplifier on";
-            EXPECT_TRUE(openDialog()) << "the question closed by itself";
-            co_await press(&frmmsg::cmb_no);
-            co_await script::pause(2000);
-            EXPECT_TRUE(carriersOff()) << "the run came on again after NO";
-            EXPECT_FALSE(analyzer->CWbtngen->Value());
-            co_await expectReply(client, "GET RF", "0");
-            client.close();
-            co_await script::pause(1000);
-        };
-        play(test(), 600000);
-        if (HasFailure())
-            return;
-    }
+        // Under the question once more, the client switches RF off.
+        co_await touchAndWaitForTheQuestion(analyzer->CWbtngen);
+        if (::testing::Test::HasFailure())
+            co_return;
+        const QByteArray off = co_await client.ask("SET RF OFF", 120000);
+        EXPECT_EQ(off, "1");
+        EXPECT_TRUE(carriersOff()) << "SET RF OFF answered \"1\" with an amplifier on";
+        EXPECT_TRUE(openDialog()) << "the question closed by itself";
+        co_await press(&frmmsg::cmb_no);
+        co_await script::pause(2000);
+        EXPECT_TRUE(carriersOff()) << "the run came on again after NO";
+        EXPECT_FALSE(analyzer->CWbtngen->Value());
+        co_await expectReply(client, "GET RF", "0");
+    });
 }
 
 // A client's run on the main field screen; the operator touches RF and the question waits. Once
@@ -164,6 +174,39 @@ TEST_F(PersonWaiting, AFieldRunsClientIsServedWhileTheQuestionWaits)
         EXPECT_TRUE(carriersOff());
     };
     play(test(), 600000);
+}
+
+// A client's frequency and time runs; the operator's touch on the analyzer screen's RF switch
+// comes just as a step of the run reads the unit's measure reply, so it waits while that step
+// draws its results. It is served after the step (the step lets no events run while it draws
+// its markers and time points): its question waits with the run measuring on, and NO leaves the
+// run as it was.
+TEST_F(PersonWaiting, ATouchThatComesInAStepAsksWithTheRunMeasuringOn)
+{
+    eachRun({RunKind::Frequency, RunKind::Time}, [&](frmMain* analyzer) -> script::Task {
+        dialogs::clearResponder();
+        guardTheQuestion();
+        const int measures = unit.countOf(0x09);
+        bool touched = false;
+        adapter().onRead = [&] {
+            if (touched || unit.countOf(0x09) <= measures)
+                return;
+            touched = true;
+            clickLater(analyzer->CWbtngen);
+        };
+        const bool asked = co_await script::until{[] { return openDialog() != nullptr; }, 10000};
+        adapter().onRead = nullptr;
+        CO_ASSERT(asked, "no question after the touch");
+        bool measuring = false;
+        co_await watchRun(measuring);
+        EXPECT_TRUE(measuring) << "the run stood still while the question waited";
+        EXPECT_TRUE(openDialog()) << "the question closed by itself";
+        co_await press(&frmmsg::cmb_no);
+        bool goesOn = false;
+        co_await watchRun(goesOn);
+        EXPECT_TRUE(goesOn) << "NO did not leave the run as it was";
+        co_await endRun();
+    });
 }
 
 // A frequency run touched on the analyzer screen ends on a lost reply; the operator answers its
