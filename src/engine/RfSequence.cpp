@@ -124,8 +124,6 @@ coro::Task<Checked<bool>> rfOnSequence(RunFace& face)
 
 coro::Task<> rfOffSequence(RunFace& face)
 {
-    // A message the run held until its carriers are off (a sweep's fault, a log that ended).
-    const std::function<void()> held = run::owner().takeEndMessage();
     face.fieldRfButtonEnabled(false);
     run::owner().sweepOver();
     run::owner().setRfOn(false);
@@ -144,8 +142,6 @@ coro::Task<> rfOffSequence(RunFace& face)
         face.rssiPoll(true);
     face.endOfCall();
     run::owner().carriersOff();
-    if (held)
-        held();
 }
 
 } // namespace engine

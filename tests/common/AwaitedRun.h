@@ -43,13 +43,16 @@ inline bool untilRunEnds(qint64 limitMs = 24LL * 3600 * 1000)
 
 // A press of an RF switch returns once its run is under way (its task's first wait): the event
 // loop's passes go on, program time moving to each next timer, until the run's task has ended
-// and the owner has settled, or `limitMs` of program time have passed; whether it ended.
+// and the owner has settled, or `limitMs` of program time have passed; then one pass serves what
+// its end posted (the message it held until its carriers were off); whether it ended.
 inline bool untilRfRunEnds(qint64 limitMs = 24LL * 3600 * 1000)
 {
     const qint64 from = clk::elapsedMs();
     while ((run::owner().rfTaskOn() || run::owner().settling()) && clk::elapsedMs() - from < limitMs)
         clk::waitForNext(10);
-    return !run::owner().rfTaskOn() && !run::owner().settling();
+    const bool ended = !run::owner().rfTaskOn() && !run::owner().settling();
+    clk::waitForNext(0);
+    return ended;
 }
 
 } // namespace testsupport

@@ -99,7 +99,7 @@ TEST_F(RfRunTest, CarriersOnThenTheLoopThenARemoteStopSendsTheOffFramesLast)
     EXPECT_EQ(rec.first("recButtonEnabled off")->frames, off);
     EXPECT_EQ(rec.first("modeButtonsReleased")->frames, off);
     EXPECT_EQ(rec.first("lockScreens off")->frames, off);
-    EXPECT_EQ(rec.count("endOfCall"), 2);  // the stop's call and the run's own
+    EXPECT_EQ(rec.count("endOfCall"), 1);  // the off pass the run took as its stop
     EXPECT_EQ(rec.first("endOfCall")->frames, all.size());
 
     // Each step showed IM 3, 5 and 7 of receive band 1 at their frequencies.
@@ -161,7 +161,7 @@ TEST_F(RfRunTest, StopServedInAWaitOfTheStartEndsItWithTheOffFramesLast)
         EXPECT_EQ(rec.first("rfSwitchEnabled on"), nullptr);
         const std::vector<run::State> wanted = {run::State::Starting, run::State::Stopping, run::State::Idle};
         EXPECT_EQ(states, wanted);
-        EXPECT_EQ(rec.count("endOfCall"), 2);
+        EXPECT_EQ(rec.count("endOfCall"), 1);  // the off pass the start took as its stop
         EXPECT_TRUE(errors.empty());
     }
 }

@@ -6,15 +6,16 @@
 // with the number of frames the unit had received by then. Of the screens' own work the faces do
 // only what the run's state needs: the screen lock sets the owner's RF-on state, an abandoned
 // start and a run-time error stop the run as the screen's error road does.
+#include "common/AwaitedRun.h"
 #include "core/LinkFixture.h"
 #include "core/state/RunOwner.h"
 #include "engine/ImFreq.h"
 #include "engine/RfRun.h"
-#include "engine/RunWait.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The simulated unit's port that tells the test each frame as it is written.
@@ -254,7 +255,9 @@ protected:
     }
 
     // The RF switch's work, as the analyzer screen runs it: the engine's work through the faces,
-    // and a run-time error ends the run as the screen's error road does.
+    // one task the run's owner holds; a stop is that task's request (its off pass its next
+    // step), or an off pass of its own without one; a run-time error ends the run as the
+    // screen's error road does, once the task has ended.
     void rfWork()
     {
         // A sweep takes the switch's stop at the end of its cycle (the screen's guard of its RF
@@ -263,12 +266,24 @@ protected:
             run::owner().askSweepStop();
             return;
         }
-        Work face(*this);
-        const run::StepsHeld held;
-        if (const engine::Trap e = engine::runInThisCall(engine::rfRun(face, rfSwitch))) {
-            errors.push_back(*e);
-            run::owner().stop(run::Why::Error);
+        if (!rfSwitch && run::owner().rfTaskOn()) {
+            run::owner().askRfOff();
+            return;
         }
+        auto error = std::make_shared<engine::Trap>();
+        run::owner().runRf(rfTask(rfSwitch, error), [this, error] {
+            if (*error) {
+                errors.push_back(**error);
+                run::owner().stop(run::Why::Error);
+            }
+        });
+    }
+
+    coro::Task<> rfTask(bool on, std::shared_ptr<engine::Trap> error)
+    {
+        Work face(*this);
+        coro::Task<engine::Trap> work = engine::rfRun(face, on);
+        *error = co_await work;
     }
 
     // The operator's touch of the analyzer's RF switch: the switch shows it, and the owner runs
@@ -277,6 +292,7 @@ protected:
     {
         rfSwitch = true;
         run::owner().start(kind(), run::Who::AnalyzerTouch, [this] { rfWork(); });
+        testsupport::untilRfRunEnds();
     }
 
     run::Kind kind() const { return seq.sweep ? run::Kind::Sweep : run::Kind::Measure; }

@@ -327,7 +327,7 @@ coro::Task<> offFrames()
             t->setInterval(0);
         G.Comm_Fail = 0;
     }
-    seriallink::showRunErrors();
+    seriallink::runOffFramesTried();
 }
 
 } // namespace

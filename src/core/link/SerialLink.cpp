@@ -45,6 +45,7 @@ struct LinkState {
     // Frame errors reported while a run was on, with the command they were reported for: shown
     // once the run is off.
     std::vector<LinkMessage> runErrors;
+    bool failedRunOff = false;   // a failed exchange ended an RF run whose off frames are to come
     bool hpaOffOwed = false;     // HPA-off frames that did not reach the unit (settleHpaOff)
     QPointer<PTimer> owedRetry;  // the tries to open the port again while they are owed
     bool portNamed = false;      // openInstrumentPort has set the port the configuration names
@@ -279,17 +280,22 @@ bool waitFirstByte(const Course& x)
 }
 
 // The link messages of a run that a broken link ended. RF is off first: a dialog may wait long
-// for a person. A sweep switches its carriers off only once its loop has ended: the messages
-// then wait for its off frames (rfOffFrames shows them).
+// for a person. The RF run's task sends its off frames as its next step: the messages then wait
+// for them (rfOffFrames hands them on, runOffFramesTried).
 void reportRunEnd(std::vector<LinkMessage> messages)
 {
     // A broken link ends the run that is on, as the operator's RF off does: an RF or aging run
     // with its off sequence, a fault-location measurement through its stop request (it sends its
     // closing frames as it sees the request; those that cannot leave are owed).
-    if (run::owner().transmitting())
+    if (run::owner().transmitting()) {
+        // The RF run's off frames, still to come, start the link over: once tried, it counts as
+        // failed again.
+        if (run::owner().rfOn())
+            state().failedRunOff = true;
         run::owner().stop(run::Why::Link);
+    }
     auto& waiting = state().runErrors;
-    // The switch is off and the run still on: a sweep that has yet to end its loop.
+    // The switch is off and the run still on: its off frames are still to come.
     if (run::owner().rfOn() && !run::owner().rfSwitchOn()) {
         waiting.insert(waiting.end(), messages.begin(), messages.end());
         return;
@@ -577,6 +583,7 @@ void resetState()
     s.replyDeadline = -1;
     s.lastWritten = false;
     s.runErrors.clear();
+    s.failedRunOff = false;
     stopIndicator(s.timer3.data());
     stopIndicator(s.timer4.data());
     s.hpaOffOwed = false;
@@ -631,11 +638,16 @@ bool hpaOffOwed() { return state().hpaOffOwed; }
 
 bool instrumentPortNamed() { return state().portNamed || port().isOpen(); }
 
-void showRunErrors()
+void runOffFramesTried()
 {
+    if (std::exchange(state().failedRunOff, false)) {
+        seriallink::setLinkImage(1);
+        G.Comm_Fail = 1;
+    }
     auto waiting = std::move(state().runErrors);
     state().runErrors.clear();
-    showLinkMessages(waiting);
+    if (!waiting.empty())
+        run::owner().showOnceOff([waiting] { showLinkMessages(waiting); });
 }
 
 bool exchangeActive() { return state().exchangeDepth > 0; }

@@ -107,8 +107,10 @@ bool closeHurried();
 bool hpaOffPairs(const std::function<void()>& pause);
 constexpr qint64 kHpaPathPauseMs = 300;  // between an HPA-off and its path-off frame
 
-// Shows the link messages that a sweep's end held back until its carriers were off.
-void showRunErrors();
+// An RF run's off frames have been tried: a link whose failure ended the run counts as failed
+// again (they started it over), and the link messages the run's end held back are shown once
+// the run's task has ended (run::Owner::showOnceOff).
+void runOffFramesTried();
 
 // The serial ports the program makes besides the instrument port (the equipment manager's probe
 // port CWSerial5). Without a factory set, a CWSerial: port number n opens COM<n> of [Ports] in

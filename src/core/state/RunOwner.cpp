@@ -20,34 +20,19 @@ constexpr qint64 kFinishPassMs = 10;
 } // namespace
 
 namespace {
-// Per StepsHeld scope under way, innermost last: the depth of the passes its call runs its
-// run's steps in (0: none). Its size is the level.
-std::vector<int> g_runPasses;
+// StepsHeld scopes under way.
+int g_stepsHeld = 0;
 } // namespace
 
-StepsHeld::StepsHeld() { g_runPasses.push_back(0); }
-StepsHeld::~StepsHeld() { g_runPasses.pop_back(); }
-int heldLevel() { return static_cast<int>(g_runPasses.size()); }
+StepsHeld::StepsHeld() { ++g_stepsHeld; }
+StepsHeld::~StepsHeld() { --g_stepsHeld; }
 
-void setRunPasses(int level, int passDepth)
+bool mayStep()
 {
-    if (level >= 1 && level <= heldLevel())
-        g_runPasses[static_cast<std::size_t>(level - 1)] = passDepth;
-}
-
-bool mayStep(int level)
-{
-    if (heldLevel() > level)
-        return false;
-    // The RF run's own task, off any call's stack: its steps go on from the event loop and under
-    // a message or a question waiting for a person, never inside a handler's own pass in the
-    // middle of its work (a graph's redraw).
-    if (level < 1)
-        return passes::runsMayStep();
-    if (level > heldLevel())
-        return true;
-    const int own = g_runPasses[static_cast<std::size_t>(level - 1)];
-    return own == 0 || passes::depth() <= own;
+    // The RF run's task, off any call's stack: its steps go on from the event loop and under a
+    // message or a question waiting for a person, never inside a handler's own pass in the
+    // middle of its work (a graph's redraw), nor between the frames of a call that holds them.
+    return g_stepsHeld == 0 && passes::runsMayStep();
 }
 
 void Owner::setAnalyzer(bool on)
@@ -106,8 +91,11 @@ std::function<void()> Owner::takeEndMessage() { return std::exchange(m_endMessag
 
 void Owner::showOnceOff(std::function<void()> show)
 {
-    if (rfOn() && m_sweepRunning) {
+    // A sweep does not finish its cycle on a fault: its carriers go off at its next step.
+    if (rfOn() && m_sweepRunning)
         endSweepNow();
+    // The RF run's task sends the off frames as its own next step: the message waits for its end.
+    if (m_rfTask) {
         holdEndMessage(std::move(show));
         return;
     }
@@ -262,6 +250,13 @@ void Owner::rfTaskEnded()
         after();
     settle();
     runSettled();
+    // The message the run held until its carriers were off, from the next event pass: nothing
+    // of the run is under way beneath the person's wait. An error's end may have started an off
+    // pass of its own: that one's end shows it.
+    if (m_rfTask)
+        return;
+    if (std::function<void()> show = takeEndMessage())
+        clk::atNextPass(m_passWaker.get(), std::move(show));
 }
 
 void Owner::endRfTask()

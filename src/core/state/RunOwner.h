@@ -115,10 +115,11 @@ public:
     // The analyzer screen is unloaded: the RF run's task ends as above, and its RF state is off.
     void analyzerGone();
     // The RF run's task waits at one of its awaited step waits (off the call stack), or runs one
-    // of its steps (perhaps under this very call). Only a waiting task takes a stop as a request.
+    // of its steps (perhaps under this very call). Either takes a stop as a request; a close or
+    // a restart waits for a waiting one to end (finishRf).
     void rfTaskWaits(bool on) { m_rfTaskWaits += on ? 1 : -1; }
     bool rfTaskWaiting() const { return m_rfTask && m_rfTaskWaits > 0; }
-    // A stop of the RF run while its task waits: the switch's off work is the task's own next
+    // A stop of the RF run while its task is on: the switch's off work is the task's own next
     // step (its off pass: the stop's preparation, the screens released, the off frames). The
     // request ends the task's pauses and reply waits of the run at once; the task takes it as it
     // begins its off pass (takeRfOff). The state is stopping until the task has ended.
@@ -218,16 +219,15 @@ public:
     void endSweepNow() { m_sweepEndNow = true; }
     bool sweepEndNow() const { return m_sweepEndNow; }
 
-    // A message of the run's end that must not wait for a person while the carriers are on: a
-    // sweep that took its stop request is still on, so the message is held here and the RF-off
-    // sequence shows it once the off frames are out. The first held waits; later ones are dropped
-    // (the same fault again, step after step).
+    // A message of the run's end that must not wait for a person while the carriers are on or
+    // the run's task is under way: it is held here, and the owner shows it from the event loop
+    // once the RF run's task has ended (its off frames out). The first held waits; later ones
+    // are dropped (the same fault again, step after step).
     void holdEndMessage(std::function<void()> show);
     std::function<void()> takeEndMessage();
-    // What a run stopped on a fault (of its own, or the reverse alarm) shows a person, once its
-    // carriers are off: at once when they are (a frequency or time run is off when its stop
-    // returns); a sweep that took the stop request ends at once (endSweepNow) and its RF-off
-    // sequence shows it (holdEndMessage).
+    // What a run stopped on a fault, a refusal or an error shows a person, once its carriers are
+    // off: held while the RF run's task is on (its off pass comes as its next step; a sweep that
+    // took the stop request ends at once, endSweepNow), at once otherwise.
     void showOnceOff(std::function<void()> show);
 
     // A measurement run (measure or sweep) is on: from the screen lock of its start until its
@@ -354,10 +354,9 @@ private:
 
 Owner& owner();
 
-// A call that runs on top of an RF run's awaited steps and must not be interleaved with them:
-// the RF switch's off work (a stop served while the run waits), a close, a restart. For as long as it lasts, a step of a run beneath it that was waiting
-// holds on at the end of its wait, so nothing of that run goes on between this call's frames;
-// each scope is one level above the ones under way.
+// A call that sends frames of its own while an RF run's task waits, and must not be interleaved
+// with the task's steps: a stop's guards (their HPA-off pairs), a close, a restart. For as long as
+// one lasts, a step of the task whose wait has ended holds on at the end of its wait.
 class StepsHeld {
 public:
     StepsHeld();
@@ -365,15 +364,8 @@ public:
     StepsHeld(const StepsHeld&) = delete;
     StepsHeld& operator=(const StepsHeld&) = delete;
 };
-// How many StepsHeld scopes are under way: a step whose wait began at a lower level holds on.
-int heldLevel();
-// A stop's call runs its off work's steps in event passes of its own, `passDepth` deep: a step at
-// `level` goes on only in those passes, not in a pass that something served there runs on top of
-// them (a handler's graph redraw, a message's wait).
-void setRunPasses(int level, int passDepth);
-// Whether a step whose wait began at `level` may go on now: no StepsHeld scope above its level is
-// under way, and it is in its own call's passes; the RF run's own task (level 0) goes on from the
-// event loop and under a person's wait, never in a handler's own pass (passes::runsMayStep).
-bool mayStep(int level);
+// Whether a step of the RF run's task may go on now: no StepsHeld scope is under way, and the
+// pass is the event loop's or a person's wait, not a handler's own pass (passes::runsMayStep).
+bool mayStep();
 
 } // namespace run

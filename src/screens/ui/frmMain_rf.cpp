@@ -3,8 +3,8 @@
 // (the screen lock is in frmMain_lock.cpp). The switch's work itself is engine::rfRun
 // (engine/RfRun.h): the carrier sequences and the measurement run, one task the run's owner holds
 // from the switch's start on (its steps go on from the event loop); a stop asks that task for its
-// off pass, or runs the off sequence inside the stop's call when no task waits; both run against
-// the screens through AnalyzerRfRunFace.
+// off pass, or hands the owner an off pass of its own when no task is on; both run against the
+// screens through AnalyzerRfRunFace.
 #include "screens/ui/frmMain.h"
 
 #include "core/link/RfCommands.h"
@@ -16,7 +16,6 @@
 #include "core/util/MessageBox.h"
 #include "engine/LogRows.h"
 #include "engine/RfRun.h"
-#include "engine/RunWait.h"
 #include "engine/RunError.h"
 #include "platform/VbNum.h"
 #include "platform/ui/controls/CWButton.h"
@@ -69,6 +68,14 @@ coro::Task<> rfStartRun(QPointer<frmMain> form, std::shared_ptr<engine::Trap> er
     *error = co_await work;
 }
 
+// The off pass alone, one task the run's owner holds as it holds a run.
+coro::Task<> rfOffRun(QPointer<frmMain> form, std::shared_ptr<engine::Trap> error)
+{
+    AnalyzerRfRunFace face(*form);
+    coro::Task<engine::Trap> work = engine::rfRun(face, false);
+    *error = co_await work;
+}
+
 } // namespace
 
 void frmMain::Rf_Work(bool value)
@@ -86,21 +93,26 @@ void frmMain::Rf_Work(bool value)
         });
         return;
     }
-    // The stop's guards run inside this call, above the run it stops: that run's steps hold on
-    // until it has returned (its guards' HPA-off pairs included).
-    const run::StepsHeld held;
-    if (!Rf_Guards(false))
-        return;
-    // The run's task waits: its off pass is its own next step. Otherwise (no task, or this stop
-    // comes from one of the task's own steps) the off work runs here.
-    if (run::owner().rfTaskWaiting()) {
+    {
+        // The stop's guards run inside this call, above the run it stops: that run's steps hold
+        // on until they have returned (their HPA-off pairs included).
+        const run::StepsHeld held;
+        if (!Rf_Guards(false))
+            return;
+    }
+    // The run's task takes the stop as a request, whether it comes from outside (the task waits)
+    // or from one of the task's own steps (a refused start, a fault, a failed link): its off pass
+    // is its own next step. Without a task (a start refused before its run, an error's end) the
+    // off pass is a task of its own. Nothing of it runs inside this call.
+    if (run::owner().rfTaskOn()) {
         run::owner().askRfOff();
         return;
     }
-    AnalyzerRfRunFace face(*this);
-    const engine::Trap error = engine::runInThisCall(engine::rfRun(face, false));
-    if (error && self)
-        Error_Handler(*error);
+    auto error = std::make_shared<engine::Trap>();
+    run::owner().runRf(rfOffRun(self, error), [self, error] {
+        if (*error && self)
+            self->Error_Handler(**error);
+    });
 }
 
 // The guards of the switch's work: false when the change is not acted on.
@@ -111,7 +123,8 @@ bool frmMain::Rf_Guards(bool value)
         if ((sweepMode() && swp->CmbSWPIM->ListCount() == 0) ||
             swp->CWeditswpfreq(1).Value() >= swp->CWeditswpfreq(2).Value()) {
             Abandon_Start();
-            Message_Box("Out of range the frequency band.", msgstyle::Error, "Frequency ERROR");
+            run::owner().showOnceOff(
+                [] { Message_Box("Out of range the frequency band.", msgstyle::Error, "Frequency ERROR"); });
             return false;
         }
     }
@@ -192,10 +205,11 @@ bool frmMain::Rf_On_Preparation()
 // The start checks C1 to C5; false after a refusal (message shown, start abandoned).
 bool frmMain::Start_Checks()
 {
-    // The screens show RF off before the message waits for the operator.
+    // The carriers are off and the screens show RF off before the message waits for the
+    // operator.
     auto refuse = [this](const QString& text, int style, const QString& title) {
         Abandon_Start();
-        Message_Box(text, style, title);
+        run::owner().showOnceOff([text, style, title] { Message_Box(text, style, title); });
         return false;
     };
     // A restart or a close is under way: nothing starts, and no message waits for a person in
@@ -311,7 +325,8 @@ void frmMain::Error_Handler(const engine::RunError& e)
 {
     run::owner().setSweepRunning(false);
     run::owner().stop(run::Why::Error);
-    Message_Box(engine::alertText(e), engine::kAlertStyle, engine::kAlertTitle);
+    const QString text = engine::alertText(e);
+    run::owner().showOnceOff([text] { Message_Box(text, engine::kAlertStyle, engine::kAlertTitle); });
 }
 
 // Alt+F4 while RF may be on: per HPA off, 0.3 s, path off, and nothing else.

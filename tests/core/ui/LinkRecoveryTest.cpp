@@ -12,6 +12,7 @@
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/ProgramState.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/AppExit.h"
 #include "platform/Clock.h"
@@ -231,7 +232,10 @@ TEST_F(LinkRecovery, TheOffFramesOfAFailedRfOnReachADeviceThatCameBack)
     ASSERT_TRUE(plugIn());
     const std::size_t back = unit.log().size();
     click(a->CWbtngen);
-    ASSERT_TRUE(waitFor([&] { return !a->CWbtngen->Value() && G.Rf_On == 0; }));
+    // The run's end: its off frames, then the message.
+    ASSERT_TRUE(waitFor([&] { return !run::owner().rfTaskOn() && !box.responder.seen.isEmpty(); }));
+    EXPECT_FALSE(a->CWbtngen->Value());
+    EXPECT_EQ(G.Rf_On, 0);
     EXPECT_EQ(G.Comm_Fail, 1);
     const QStringList texts = box.responder.messageTexts();
     ASSERT_EQ(texts.size(), 1) << texts.join(" | ").toStdString();

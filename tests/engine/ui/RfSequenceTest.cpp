@@ -338,6 +338,7 @@ TEST_F(RfSequenceTest, RemoteStartThatFailsAsksNothingLocally)
     G.Remote_Mode = 1;
     setCarriers(2140, 2140);
     rfSwitch(true);  // the client's RF ON
+    testsupport::untilRfRunEnds();
     EXPECT_TRUE(box.responder.seen.isEmpty());
     EXPECT_EQ(G.Remote_Msg, "CHECK! Set Frequencies, Carrier1 and Carrier2!");
     EXPECT_EQ(G.Remote_Msg_Flag, 1) << "held for the client";

@@ -224,7 +224,8 @@ TEST_F(FormRemoteTest, AnRfRunAnswersInsideItAndEndsWithItsOwnOne)
     EXPECT_EQ(rows.count("\r\n"), G.Log_Rows->size() + 1);
 }
 
-// Runs the event loop until `done` holds; the bound is only reached when the event never comes.
+// Runs the event loop, program time moving on to each next timer (a run's steps go on), until
+// `done` holds; the bound is only reached when the event never comes.
 bool waitFor(const std::function<bool()>& done, int ms = 30000)
 {
     QElapsedTimer timer;
@@ -233,6 +234,7 @@ bool waitFor(const std::function<bool()>& done, int ms = 30000)
         if (timer.elapsed() > ms)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        clk::waitForNext(10);
     }
     return true;
 }

@@ -26,8 +26,8 @@ protected:
         quiet();
     }
 
-    // A press of the RF button. A start that is not refused runs the measurement inside the
-    // press; a second press a moment later ends it.
+    // A press of the RF button, then program time until the run it started has ended: a start
+    // that is not refused runs the measurement until a second press a moment later ends it.
     void pressRf()
     {
         QPointer<frmMainTop> f = field();
@@ -36,7 +36,9 @@ protected:
                 QTest::mouseClick(f->CWbtnRF, Qt::LeftButton);
         });
         QTest::mouseClick(f->CWbtnRF, Qt::LeftButton);
-        clk::Do_Events();
+        // The press returns once the start is under way; a refused one ends with its off pass,
+        // then its message.
+        testsupport::untilRfRunEnds();
     }
 
     // What on the screen looks as if RF were on, by name: empty when it all shows RF off.
