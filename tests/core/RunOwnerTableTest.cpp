@@ -1,14 +1,17 @@
 // The run's owner as a table, widget-free: each state it can be in (idle, a run starting, running,
 // stopping, the program leaving) meets each request (a start of each kind, a stop, something that
 // waits until no run starts or stops), and the table says what follows: whether a start is taken,
-// the state right after the request, and whether what waited ran at once. The run is held in its
-// state by a stand-in RF switch whose work asks the request from inside that state, as a client's
-// line or a clock served in a run's event pass does.
+// the state right after the request, and whether what waited ran at once. The run is a stand-in RF
+// run: one task the owner holds, as the analyzer screen's switch hands it over, whose steps
+// resume from the event loop; the request is asked at the step of the case's state, as a
+// client's line or a clock served between a run's steps is.
 #include "core/state/Globals.h"
 #include "core/state/Leaving.h"
 #include "core/state/ProgramState.h"
 #include "core/state/RunOwner.h"
 #include "common/StandInAging.h"
+#include "platform/Clock.h"
+#include "platform/Task.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +59,10 @@ const char* name(Request r)
 }
 
 // A request in a starting, running or stopping run: a start of another kind is refused, a stop
-// ends the run, what waits for the run to be on or off waits while it starts or stops.
+// ends the run, what waits for the run to be on or off waits while it starts or stops. An RF start
+// returns once its run is under way: starting until its carriers are on.
 const Case kCases[] = {
-    {At::Idle, Request::StartSweep, true, State::Running},
+    {At::Idle, Request::StartSweep, true, State::Starting},
     {At::Idle, Request::StartAging, true, State::Running},
     {At::Idle, Request::StartDistance, true, State::Idle},
     {At::Idle, Request::StopRemote, true, State::Idle},
@@ -94,22 +98,49 @@ protected:
         run::Switches s;
         s.analyzer.show = [this](bool on) { rf = on; };
         s.analyzer.work = [this](bool on) {
+            run::Owner& o = run::owner();
             if (on) {
-                // The RF start: its checks, the carriers on, then the run's loop.
-                hold(At::Starting);
-                if (!rf)
-                    return;  // a stop ended the start
-                run::owner().carriersOn();
-                hold(At::Running);
-                return;
+                o.runRf(rfRun());
+            } else if (o.rfTaskOn()) {
+                // The run's task takes the stop as its next step.
+                o.askRfOff();
+            } else {
+                o.runRf(offOnly());
             }
-            // The off sequence, then the carriers are off.
-            hold(At::Stopping);
-            run::owner().carriersOff();
         };
         run::owner().setSwitches(std::move(s));
     }
     void TearDown() override { resetProgramState(); }
+
+    // The RF start (its checks, the carriers on), then the run's loop until a stop, then its off
+    // pass; each a step of its own.
+    coro::Task<> rfRun()
+    {
+        co_await clk::after(0);
+        hold(At::Starting);
+        if (!run::owner().rfOffAsked()) {
+            run::owner().carriersOn();
+            co_await clk::after(0);
+            hold(At::Running);
+            while (!run::owner().rfOffAsked())
+                co_await clk::after(10);
+        }
+        coro::Task<> off = offPass();
+        co_await off;
+    }
+    coro::Task<> offOnly()
+    {
+        coro::Task<> off = offPass();
+        co_await off;
+    }
+    // The off sequence, then the carriers are off.
+    coro::Task<> offPass()
+    {
+        run::owner().takeRfOff();
+        co_await clk::after(0);
+        hold(At::Stopping);
+        run::owner().carriersOff();
+    }
 
     // The request of the case, asked once the run is at the case's state.
     void hold(At at)
@@ -166,8 +197,14 @@ TEST_P(RunOwnerTable, AnswersTheRequestAsTheStateDecides)
     case At::Starting:
     case At::Running:
     case At::Stopping:
+        // The run goes on, program time moving, until it has come to the case's state; a
+        // stopping run is one the client stopped once it ran.
         o.start(run::Kind::Measure, run::Who::Remote);
-        o.stop(run::Why::Remote);
+        for (int i = 0; i < 100 && !asked; ++i) {
+            if (c.at == At::Stopping && o.state() == State::Running)
+                o.stop(run::Why::Remote);
+            clk::advance(10);
+        }
         break;
     case At::Leaving:
         leaving::begin(leaving::Why::Restart);
@@ -183,6 +220,7 @@ TEST_P(RunOwnerTable, AnswersTheRequestAsTheStateDecides)
     // to be on or off has run, once.
     o.stop(run::Why::Close);
     o.stop(run::Why::AgingEnd);
+    clk::advance(100);
     EXPECT_FALSE(rf);
     EXPECT_FALSE(o.sequenceOn());
     EXPECT_EQ(o.state(), State::Idle);

@@ -109,8 +109,8 @@ bool Owner::runOn() const
     return anyOn() || (underWay() && (m_state == State::Starting || m_state == State::Running || m_state == State::Stopping));
 }
 
-// Idle, or every start and stop has returned and nothing is on: a run ended behind the owner's
-// back (its switches unloaded or set by hand) leaves nothing to wait for.
+// Idle, or no RF task is on and nothing is on: a run ended behind the owner's back (its switches
+// unloaded or set by hand) leaves nothing to wait for.
 bool Owner::idle() const
 {
     return m_state == State::Idle || (m_state != State::Leaving && !underWay() && !anyOn());
@@ -165,14 +165,12 @@ bool Owner::start(Kind what, Who who, const std::function<void()>& work)
         return false;
     if (m_state != State::Idle && idle())
         announce(State::Idle);
-    ++m_depth;
     // The RF start's hand-over: an aging run that is on ends first, with its stop sequence,
     // before any frame of the RF start goes out.
     if (agingOn())
         finishAging();
     // An aging run whose step is under this call could not end here: no RF start over it.
     if (m_state == State::Leaving || m_sequence) {
-        --m_depth;
         settle();
         runSettled();
         return false;
@@ -191,7 +189,6 @@ bool Owner::start(Kind what, Who who, const std::function<void()>& work)
     } else {
         setAnalyzer(true);
     }
-    --m_depth;
     settle();
     runSettled();
     return true;
@@ -359,7 +356,6 @@ void Owner::stop(Why why, const std::function<void()>& work)
     // request, askWorkStop), not for a stop that does not concern it.
     if (!m_sequence && (m_state == State::Starting || m_state == State::Running))
         announce(State::Stopping);
-    ++m_depth;
     switch (why) {
     case Why::AnalyzerTouch:
         // The analyzer's RF switch set off: the stop its run's loop reads.
@@ -424,7 +420,6 @@ void Owner::stop(Why why, const std::function<void()>& work)
         endEveryKind();
         break;
     }
-    --m_depth;
     settle();
     runSettled();
 }
@@ -435,9 +430,8 @@ void Owner::carriersOn()
     // from the event loop: it is running from here on.
     if (m_state == State::Starting)
         announce(State::Running);
-    // The run is on now: what waited for it runs (a nested start runs it once the outermost
-    // start has returned). The RF run's step goes on first: what waited runs in the next pass,
-    // so that no message it shows waits inside the run's step.
+    // The run is on now: what waited for it runs. The RF run's step goes on first: what waited
+    // runs in the next pass, so that no message it shows waits inside the run's step.
     if (m_sequence)
         runSettled();
     else if (m_rfTask)
@@ -478,13 +472,12 @@ void Owner::settle()
     // An awaited sequence changes the state at its own steps only.
     if (m_sequence)
         return;
-    // Every start and stop has returned and the RF run's task has ended: the run is on or off,
-    // nothing of it still unwinds.
+    // The RF run's task has ended (or none was on): the run is on or off.
     if (!underWay()) {
         announce(anyOn() ? State::Running : State::Idle);
         return;
     }
-    // The run's loop or a stop still unwinds below: the state stays until it has returned.
+    // The task is on with nothing on: its off pass is still to end; the state stays until then.
     if (!anyOn())
         return;
     // A stop that was refused (a local touch's question during remote control) or that did not

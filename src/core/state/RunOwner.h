@@ -84,7 +84,7 @@ public:
     // A touch (Who::AnalyzerTouch) has changed its switch already: its handler passes the
     // switch's work, which runs here (a touch's stop the same).
     // The call returns once the run's task waits (runRf): the state turns idle only once the
-    // outermost start or stop has returned, the task has ended and nothing is on.
+    // task has ended and nothing is on.
     bool start(Kind what, Who who, const std::function<void()>& work = {});
 
     // A run that is an awaited sequence (the aging run, the fault-location measurements, the
@@ -259,9 +259,9 @@ public:
     // which may come before the state turns idle (the run's loop still unwinds).
     int watchCarriersOff(std::function<void()> f);
     void unwatch(int id);
-    // Runs `f` once no run starts or stops: at once when none does, else when the outermost
-    // start or stop has returned and the run is on or off (its carriers on: for the RF run in the
-    // pass after that step; or the carriers-off step settled the state), after the state's
+    // Runs `f` once no run starts or stops: at once when none does, else when the run is on or
+    // off (its carriers on: for the RF run in the pass after that step; or the run's end settled
+    // the state), after the state's
     // watchers have been told. What must not hold a start or a stop (a message waiting for a
     // person) waits here.
     void whenSettled(std::function<void()> f);
@@ -315,10 +315,8 @@ private:
     std::function<void()> m_endMessage;
     bool m_workStop = false;  // a stop was asked of the awaited sequence
     bool m_rfStop = false;    // a stop was asked of the RF run
-    // Starts and stops under way (nested in each other's event passes): idle only at none.
-    int m_depth = 0;
-    // A start or a stop is under way, or the RF run's task is on.
-    bool underWay() const { return m_depth > 0 || m_rfTask; }
+    // The RF run's task is on: its state settles at its own steps (carriers on, its end).
+    bool underWay() const { return m_rfTask != nullptr; }
     std::unique_ptr<coro::Started> m_rfTask;
     std::function<void()> m_rfAfter;
     int m_rfTaskWaits = 0;
