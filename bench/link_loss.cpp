@@ -61,29 +61,12 @@ struct Program {
 
     bool start()
     {
-        sim.start(QStringLiteral(PIM_BINARY_DIR "/sim/rfunit-sim"), {"--delay-ms", "2"});
-        if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
-            return false;
-        const auto m = QRegularExpression("(/dev/\\S+)").match(QString::fromLatin1(sim.readLine()));
         const quint16 port = programfolder::freePort();
-        if (!m.hasMatch() || !programfolder::prepare(dir.path(), m.captured(1), port))
-            return false;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", dir.path());
-        pim.setProcessEnvironment(env);
-        pim.start(QStringLiteral(PIM_BINARY_DIR "/src/app/PIM"), {"--program-dir", dir.path()});
-        if (!pim.waitForStarted(5000))
+        if (!programfolder::startProgramAndUnit(sim, pim, dir.path(), {"--delay-ms", "2"}, port))
             return false;
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 60000) {
-            client.connectToHost(QHostAddress::LocalHost, port);
-            if (client.waitForConnected(1000))
-                break;
-            client.abort();
-            QThread::msleep(200);
-        }
+        programfolder::connectClient(client, port, 60000);
         if (line(5000).isEmpty() || line(5000).isEmpty())
             return false;
         // The start-up ends with the main field screen's activation, which reads the identity.

@@ -4,7 +4,7 @@
 // With RF on: the analyzer screen measuring in frequency or time mode (the client's own SET RF ON),
 // the unit answering at about the wire's pace (2 ms late).
 #include "BenchSupport.h"
-#include "ProgramFolder.h"
+#include "RunningProgram.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,81 +25,13 @@
 namespace {
 
 // The program and the unit, started once for all benchmarks.
-struct Program {
-    QTemporaryDir dir;
-    QProcess sim;
-    QProcess pim;
-    QTcpSocket client;
-    bool ready = false;
-
-    Program()
-    {
-        sim.start(QStringLiteral(PIM_BINARY_DIR "/sim/rfunit-sim"), {"--noise", "3", "--pace", "instant", "--delay-ms", "2"});
-        if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000))
-            return;
-        const auto m = QRegularExpression("(/dev/\\S+)").match(QString::fromLatin1(sim.readLine()));
-        if (!m.hasMatch())
-            return;
-        const quint16 port = programfolder::freePort();
-        if (!programfolder::prepare(dir.path(), m.captured(1), port))
-            return;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", dir.path());
-        pim.setProcessEnvironment(env);
-        pim.start(QStringLiteral(PIM_BINARY_DIR "/src/app/PIM"), {"--program-dir", dir.path()});
-        if (!pim.waitForStarted(5000))
-            return;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 60000) {
-            client.connectToHost(QHostAddress::LocalHost, port);
-            if (client.waitForConnected(1000)) {
-                QByteArray greeting;
-                while (greeting.count('\n') < 2 && client.waitForReadyRead(3000))
-                    greeting += client.readAll();
-                ready = greeting.count('\n') == 2;
-                break;
-            }
-            client.abort();
-            QThread::msleep(200);
-        }
-        // The start-up ends with the main field screen's activation, which reads the unit's
-        // identity: measured from then on.
-        while (ready && t.elapsed() < 60000) {
-            client.write("*IDN?\r\n");
-            QByteArray reply;
-            while (!reply.endsWith("\r\n") && client.waitForReadyRead(3000))
-                reply += client.readAll();
-            if (reply.contains("S/N:1"))
-                break;
-            QThread::msleep(200);
-        }
-        if (ready)
-            QThread::msleep(500);
-    }
-    ~Program()
-    {
-        client.abort();
-        for (QProcess* p : {&pim, &sim}) {
-            p->kill();
-            p->waitForFinished(3000);
-        }
-    }
+struct Program : RunningProgram {
+    Program() : RunningProgram({"--noise", "3", "--pace", "instant", "--delay-ms", "2"}, 60000) {}
 
     // One command and its reply line.
     bool roundTrip(const QByteArray& line, QByteArray* answer = nullptr, int ms = 2000)
     {
-        client.write(line);
-        QByteArray reply;
-        while (!reply.endsWith("\r\n")) {
-            if (client.bytesAvailable() == 0 && !client.waitForReadyRead(ms))
-                return false;
-            reply += client.readAll();
-        }
-        if (answer)
-            *answer = reply;
-        return true;
+        return ask(line, 1, ms, answer);
     }
 };
 

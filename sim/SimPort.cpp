@@ -74,6 +74,17 @@ bool SimPort::waitForData(int ms)
     return bytesAvailable() > 0;
 }
 
+qint64 SimPort::msUntilData()
+{
+    if (!m_open)
+        return -1;
+    if (bytesAvailable() > 0)
+        return 0;
+    if (m_pending.empty())
+        return -1;
+    return std::max<int64_t>(m_pending.front().dueMs - clk::elapsedMs(), 0);
+}
+
 int SimPort::read(uint8_t* into, int count)
 {
     if (!m_open)

@@ -21,6 +21,7 @@ public:
     int read(uint8_t* into, int count) override;
     void discardInput() override;
     QString deviceName() const override { return QStringLiteral("simulated RF unit"); }
+    qint64 msUntilData() override;
 
     // open() fails while this is set (a port that is missing or taken).
     bool failOpen = false;

@@ -111,6 +111,7 @@ public:
         coro::Task<bool> paused = waiting(startPause(seconds));
         co_await paused;
     }
+    coro::Task<> exchanged(coro::Task<> exchange) override { return waiting(std::move(exchange)); }
     StartEnd nextFrame() override
     {
         const bool goesOn = leaving::startGoesOn();

@@ -25,23 +25,23 @@ coro::Task<StartEnd> carrierFrames(RunFace& face, CarrierRoad& road, int k)
             co_return Checked<bool>{false, e};
         if (StartEnd e = road.nextFrame())
             co_return e;
-        Send_Command(7, 0, rfcmd::Frequency, k);
+        co_await road.exchanged(seriallink::exchange(7, 0, rfcmd::Frequency, k));
     }
     if (level.hpaOn) {
         if (StartEnd e = road.nextFrame())
             co_return e;
-        Send_Byte_Command(rfcmd::Path, k, 0);
+        co_await road.exchanged(sent::byteCommand(rfcmd::Path, k, 0));
         coro::Task<> paused = road.pause(0.2f);
         co_await paused;
         if (StartEnd e = road.nextFrame())
             co_return e;
-        Send_Byte_Command(rfcmd::Hpa, k, 1);
+        co_await road.exchanged(sent::byteCommand(rfcmd::Hpa, k, 1));
     }
     if (const Trap e = road.putWord(level.word))
         co_return Checked<bool>{false, e};
     if (StartEnd e = road.nextFrame())
         co_return e;
-    Send_Command(7, 0, rfcmd::Level, k);
+    co_await road.exchanged(seriallink::exchange(7, 0, rfcmd::Level, k));
     road.levelSent();
     co_return std::nullopt;
 }
@@ -55,17 +55,17 @@ coro::Task<StartEnd> sendCarriersOn(RunFace& face, CarrierRoad& road)
     coro::Task<StartEnd> first = replied(road);
     if (StartEnd e = co_await first)
         co_return e;
-    Send_Byte_Command(rfcmd::Start, 0, 0);
+    co_await road.exchanged(sent::byteCommand(rfcmd::Start, 0, 0));
     road.startSent();
     coro::Task<StartEnd> second = replied(road);
     if (StartEnd e = co_await second)
         co_return e;
-    Send_Byte_Command(rfcmd::Alc, 0, road.alc());
+    co_await road.exchanged(sent::byteCommand(rfcmd::Alc, 0, road.alc()));
     road.alcSent();
     coro::Task<StartEnd> third = replied(road);
     if (StartEnd e = co_await third)
         co_return e;
-    Send_Byte_Command(rfcmd::Bandwidth, 0, road.bandwidth());
+    co_await road.exchanged(sent::byteCommand(rfcmd::Bandwidth, 0, road.bandwidth()));
     for (int k = 1; k <= 2; ++k) {
         coro::Task<StartEnd> frames = carrierFrames(face, road, k);
         if (StartEnd e = co_await frames)

@@ -31,6 +31,8 @@ public:
     virtual coro::Task<StartEnd> replied() = 0;
     // The 0.2 s between a carrier's path and HPA-on frames.
     virtual coro::Task<> pause(float seconds) = 0;
+    // One frame's exchange (seriallink::exchange), awaited as the start's other waits are.
+    virtual coro::Task<> exchanged(coro::Task<> exchange) = 0;
     // Before every further frame (the start, ALC and bandwidth frames after replied(), each
     // carrier's frequency, path, HPA-on and level frames): a stop, a restart or a close decided
     // since the last frame ends the start there (leaving::startGoesOn), so no carrier frame

@@ -52,16 +52,16 @@ Trap takeSingleOrder(const MeasureFace& face)
 
 // The alarm sound of the unit at the phase start: on at the settings' volume when one receive
 // band is shown, off otherwise and while a carrier is off.
-void sendPhaseSound(const MeasureFace& face)
+coro::Task<> sendPhaseSound(const MeasureFace& face)
 {
     const short volume = static_cast<short>(face.alarmVolume());
     const bool oneBand = G.Dual_Rx != 1 || G.Analyzer_On == 0 || G.Screen_Mode != 0;
     if (G.Sound_Set == 0 && volume > 0 && oneBand)
-        Send_Sound_Level(volume, 1);
+        co_await stepWait(sent::soundLevel(volume, 1));
     else
-        Send_Sound_Level(0, 0);
+        co_await stepWait(sent::soundLevel(0, 0));
     if (G.Tx_Level[0] == 0 || G.Tx_Level[1] == 0)
-        Send_Sound_Level(0, 0);
+        co_await stepWait(sent::soundLevel(0, 0));
 }
 
 // ---- One band of a step ----
@@ -93,12 +93,12 @@ Checked<bool> makeBandCommand(int band, short& first, int& n, MeasureCommand& cm
 
 // The command's frequency words and the command itself; true when the link reported a failure
 // and so sent nothing: the buffer then holds an older reply, which is never decoded.
-bool sendBandCommand(const MeasureCommand& cmd, int n)
+coro::Task<bool> sendBandCommand(const MeasureCommand& cmd, int n)
 {
     for (int k = 0; k < n; ++k)
         seriallink::putWord(6 + 2 * k, cmd.words[static_cast<std::size_t>(k)]);
-    Send_Command(cmd.len, 0, cmd.command, cmd.index);
-    return G.Comm_Fail == 1 || seriallink::linkMessageOpen();
+    co_await stepWait(seriallink::exchange(cmd.len, 0, cmd.command, cmd.index));
+    co_return G.Comm_Fail == 1 || seriallink::linkMessageOpen();
 }
 
 // Waits (awaited) for the reply to the measure command; false when RF goes off, the screen
@@ -108,7 +108,6 @@ coro::Task<bool> waitBandReply(const MeasureFace& face, bool nothingSent)
     ReplyWait how;
     how.limitMs = kStepReplyMs;
     how.passFirst = true;
-    how.sleepToEvent = true;
     how.replyCounts = !nothingSent;
     how.goOn = [&face] { return face.present() && !stopAsked(); };
     return stepWait(replied(std::move(how)));
@@ -213,7 +212,8 @@ coro::Task<Checked<bool>> measureBand(MeasureFace& face, int band)
     MeasureCommand cmd;
     if (const Result made = makeBandCommand(band, first, n, cmd); !made.ok() || !made.value)
         co_return made;
-    const bool nothingSent = sendBandCommand(cmd, n);
+    coro::Task<bool> sending = sendBandCommand(cmd, n);
+    const bool nothingSent = co_await sending;
     coro::Task<bool> reply = waitBandReply(face, nothingSent);
     if (!co_await reply)
         co_return end;
@@ -252,9 +252,9 @@ coro::Task<bool> afterStep(MeasureFace& face, qint64& hpaChecked)
     if (!co_await checked)
         co_return false;
     if (G.Level_Dirty == 1)
-        Send_Carrier_Levels();
+        co_await stepWait(sent::carrierLevels());
     if (G.Alc_Dirty == 1)
-        Send_Alc();
+        co_await stepWait(sent::alc());
     coro::Task<> selfTest = stepWait(selfTestService());
     co_await selfTest;
     if (G.Analyzer_On == 0) {
@@ -292,11 +292,12 @@ coro::Task<Trap> measurePhase(MeasureFace& face)
     G.Meas_Stamp = clk::Timer();
     // The HPA interval on the program's steady clock: it counts across midnight as it is.
     qint64 hpaChecked = clk::elapsedMs();
-    if (sendReference(face, true))
-        sendPhaseSound(face);
+    coro::Task<bool> reference = sendReference(face, true);
+    if (co_await reference)
+        co_await sendPhaseSound(face);
 
     while (true) {
-        sendReference(face, false);
+        co_await sendReference(face, false);
         if (stopAsked())
             co_return std::nullopt;
         coro::Task<Trap> step = measureStep(face);

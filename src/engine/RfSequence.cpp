@@ -67,6 +67,7 @@ public:
         coro::Task<> paused = stepPause(seconds);
         co_await paused;
     }
+    coro::Task<> exchanged(coro::Task<> exchange) override { return stepWait(std::move(exchange)); }
     StartEnd nextFrame() override
     {
         // A signal's close is decided first: its stop switches the RF switch off.

@@ -35,16 +35,16 @@ void loopStart(LoopFace& face)
     face.fieldRfButtonEnabled(true);
 }
 
-bool sendReference(LoopFace& face, bool always)
+coro::Task<bool> sendReference(LoopFace& face, bool always)
 {
     if (G.Cmd_Unsupported == 1)
-        return false;
+        co_return false;
     const float ref = referenceLevel(face);
     if (always || ref != G.Ref_Level_Sent) {
-        Send_Ref_Level(ref);
+        co_await stepWait(sent::refLevel(ref));
         G.Ref_Level_Sent = ref;
     }
-    return true;
+    co_return true;
 }
 
 coro::Task<bool> hpaCheckDue(LoopFace& face, qint64& checkedAt)
@@ -65,7 +65,7 @@ coro::Task<> hpaTempCheck(LoopFace& face)
     if (!co_await reply || !face.present())
         co_return;
     G.Tx_Data[6] = 0;
-    Send_Command(6, 1, rfcmd::StatusReport, 0);
+    co_await stepWait(seriallink::exchange(6, 1, rfcmd::StatusReport, 0));
     if (G.Comm_Fail != 0)
         co_return;
     const std::optional<HpaTemperatures> t = decodeHpaTemperatures(G.Rx_Buf);

@@ -20,8 +20,9 @@ void loopStart(LoopFace& face);
 // The reference level to the unit: always (a loop's start) or when it changed (each pass of a
 // loop); nothing while the unit refuses the command. True unless it refuses it. The reference
 // level is the analyzer screen's reference line while it is active, else the settings screen's
-// pass/fail limit; the level last sent is G.Ref_Level_Sent.
-bool sendReference(LoopFace& face, bool always);
+// pass/fail limit; the level last sent is G.Ref_Level_Sent. Its exchange is one of the step's
+// awaited waits.
+coro::Task<bool> sendReference(LoopFace& face, bool always);
 
 // The HPA temperature check of a loop, once more than 30 s passed since `checkedAt` (then
 // restarted); false when the screen was unloaded meanwhile.

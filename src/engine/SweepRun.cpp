@@ -66,18 +66,19 @@ void keep(const SweepPosition& p)
 // The loop's start: ALC off, the reference level, and the alarm sound (the settings' volume
 // unless the alarm is muted) once the unit takes the reference level. False when the screen
 // closed meanwhile.
-bool sweepStart(SweepFace& face)
+coro::Task<bool> sweepStart(SweepFace& face)
 {
     loopStart(face);
-    Send_Byte_Command(rfcmd::Alc, 0, 0);
-    if (sendReference(face, true)) {
+    co_await stepWait(sent::byteCommand(rfcmd::Alc, 0, 0));
+    coro::Task<bool> reference = sendReference(face, true);
+    if (co_await reference) {
         const short volume = static_cast<short>(face.alarmVolume());
         if (volume > 0 && G.Sound_Set == 0)
-            Send_Sound_Level(volume, 1);
+            co_await stepWait(sent::soundLevel(volume, 1));
         else
-            Send_Sound_Level(0, 0);
+            co_await stepWait(sent::soundLevel(0, 0));
     }
-    return face.present();
+    co_return face.present();
 }
 
 // Waits (awaited) while the sweep is held; true when the run ends here: the screen closed, or a
@@ -118,19 +119,19 @@ void freqNext(SweepFace& face)
 }
 
 // Frequency and level frames of both carriers, the level with the parameter screen's offset.
-Trap sendCarriers(SweepFace& face)
+coro::Task<Trap> sendCarriers(SweepFace& face)
 {
     const double offset = face.levelOffset();
     for (int k = 1; k <= 2; ++k) {
         const short f = k == 1 ? G.Sweep_F1 : G.Sweep_F2;
         if (const Trap e = putWord(f * 10.0))
-            return e;
-        Send_Command(7, 0, rfcmd::Frequency, k);
+            co_return e;
+        co_await stepWait(seriallink::exchange(7, 0, rfcmd::Frequency, k));
         if (const Trap e = putWord((G.Tx_Level_Set[static_cast<std::size_t>(k - 1)] + offset) * 10.0))
-            return e;
-        Send_Command(7, 0, rfcmd::Level, k);
+            co_return e;
+        co_await stepWait(seriallink::exchange(7, 0, rfcmd::Level, k));
     }
-    return std::nullopt;
+    co_return std::nullopt;
 }
 
 // The carrier frequencies on the screens; false when the analyzer screen closed meanwhile.
@@ -177,14 +178,15 @@ Checked<bool> chooseProduct(SweepFace& face, SweepShot& shot)
 // The measure command for the product; false (no error) when the link reported a failure and so
 // sent nothing: the buffer holds an older reply, which is not read again, and the step stores
 // nothing and does not advance.
-Checked<bool> sendProduct(const SweepShot& shot)
+coro::Task<Checked<bool>> sendProduct(const SweepShot& shot)
 {
+    using Result = Checked<bool>;
     if (const Trap t = putWord(shot.imFreq * 10.0))
-        return {false, t};
-    Send_Command(7, 0, shot.product.command, 1);
+        co_return Result{false, t};
+    co_await stepWait(seriallink::exchange(7, 0, shot.product.command, 1));
     if (G.Comm_Fail == 1 || seriallink::linkMessageOpen())
-        return {false, std::nullopt};
-    return {true, std::nullopt};
+        co_return Result{false, std::nullopt};
+    co_return Result{true, std::nullopt};
 }
 
 // The carrier pair of the product in its band's table, on the current leg.
@@ -316,7 +318,8 @@ coro::Task<Trap> sweepLoop(SweepFace& face)
     double stepStamp = clk::Timer();
     G.Meas_Stamp = stepStamp;
     qint64 hpaChecked = clk::elapsedMs();
-    if (!sweepStart(face))
+    coro::Task<bool> started = sweepStart(face);
+    if (!co_await started)
         co_return std::nullopt;
 
     auto stopNow = [] {
@@ -324,7 +327,7 @@ coro::Task<Trap> sweepLoop(SweepFace& face)
         return o.sweepStopAsked() && (G.Sweep_Done == 1 || G.Comm_Fail == 1 || o.sweepEndNow());
     };
     while (true) {
-        sendReference(face, false);
+        co_await sendReference(face, false);
         if (stopNow())
             co_return std::nullopt;
         const double intervalSec = face.stepIntervalMs() / 1000.0;
@@ -363,7 +366,8 @@ coro::Task<Trap> sweepStep(SweepFace& face)
     freqNext(face);
     if (!face.present())
         co_return std::nullopt;
-    if (const Trap e = sendCarriers(face))
+    coro::Task<Trap> carriers = sendCarriers(face);
+    if (const Trap e = co_await carriers)
         co_return e;
     if (!showCarriers(face))
         co_return std::nullopt;
@@ -372,7 +376,8 @@ coro::Task<Trap> sweepStep(SweepFace& face)
     // Each of these ends the step with its error, or with none where no product is measured.
     if (const Checked<bool> chosen = chooseProduct(face, shot); !chosen.ok() || !chosen.value)
         co_return chosen.error;
-    if (const Checked<bool> sent = sendProduct(shot); !sent.ok() || !sent.value)
+    coro::Task<Checked<bool>> product = sendProduct(shot);
+    if (const Checked<bool> sent = co_await product; !sent.ok() || !sent.value)
         co_return sent.error;
     const bool rising = G.Sweep_Dir == 2;
     if (const Trap e = storePair(shot, rising))

@@ -25,19 +25,19 @@ float middleHarmonicMean(std::array<float, 5>& u)
 
 namespace faultloc {
 
-float ADC_Avg(int detector)
+coro::Task<float> ADC_Avg(int detector)
 {
     std::array<float, 5> u{};
     for (float& v : u) {
         G.Tx_Data[6] = 0;
-        Send_Command(6, 1, rfcmd::Detector, detector);
+        co_await seriallink::exchange(6, 1, rfcmd::Detector, detector);
         if (G.Comm_Fail == 1)
-            return 0;
+            co_return 0.0f;
         if (G.Rx_Buf[8] != 0)
-            return -1;
+            co_return -1.0f;
         v = static_cast<float>(((G.Rx_Buf[6] << 8) | G.Rx_Buf[7]) / 1000.0);
     }
-    return middleHarmonicMean(u);
+    co_return middleHarmonicMean(u);
 }
 
 } // namespace faultloc

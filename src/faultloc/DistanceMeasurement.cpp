@@ -30,9 +30,9 @@ int steps(double span)
 
 } // namespace
 
-void DistanceMeasurement::send(int len, int mode, int command, int index)
+coro::Task<> DistanceMeasurement::send(int len, int mode, int command, int index)
 {
-    Send_Command(len, mode, command, index);
+    return seriallink::exchange(len, mode, command, index);
 }
 
 void DistanceMeasurement::showFrequencies(float f1, float f2)
@@ -48,24 +48,30 @@ void DistanceMeasurement::showFrequencies(float f1, float f2)
         m_face.setFreqText(i, m_freqText[i]);
 }
 
-void DistanceMeasurement::measureIm(double imMhz)
+coro::Task<> DistanceMeasurement::measureIm(double imMhz)
 {
     seriallink::putWord(6, imMhz * 10);
-    send(7, 0, rfcmd::MeasureBand1, 1);
+    return send(7, 0, rfcmd::MeasureBand1, 1);
 }
 
 coro::Task<bool> DistanceMeasurement::startSequence(float f1, float f2)
 {
     using faultloc::startByte;
+    using faultloc::startFrames;
     using faultloc::startWord;
-    if (!startByte(rfcmd::Alc, 0, 0) || !startByte(rfcmd::Bandwidth, 0, 2))
+    coro::Task<bool> first = startFrames({startByte(rfcmd::Alc, 0, 0), startByte(rfcmd::Bandwidth, 0, 2)});
+    if (!co_await first)
         co_return false;
     const float start[3] = {0, f1, f2};
     for (int k = 1; k <= 2; ++k) {
-        if (!startWord(rfcmd::Frequency, k, double(start[k]) * 10) || !startByte(rfcmd::Path, k, 0))
+        coro::Task<bool> path = startFrames({startWord(rfcmd::Frequency, k, double(start[k]) * 10),
+                                             startByte(rfcmd::Path, k, 0)});
+        if (!co_await path)
             co_return false;
         co_await m_face.pauseMs(200);
-        if (!startByte(rfcmd::Hpa, k, 1) || !startWord(rfcmd::Level, k, double(G.Tx_Level[std::size_t(k - 1)]) * 10))
+        coro::Task<bool> on = startFrames({startByte(rfcmd::Hpa, k, 1),
+                                           startWord(rfcmd::Level, k, double(G.Tx_Level[std::size_t(k - 1)]) * 10)});
+        if (!co_await on)
             co_return false;
     }
     co_return true;
@@ -81,48 +87,51 @@ coro::Task<> DistanceMeasurement::closingSequence(float f1, float f2, float im0)
     // not leave (the device is gone) are owed until it is back.
     seriallink::startOver();
     G.Tx_Data[6] = 0;
-    send(6, 0, rfcmd::Alc, 0);
-    Send_Sound_Level(0, 0);
+    co_await send(6, 0, rfcmd::Alc, 0);
+    co_await sent::soundLevel(0, 0);
     const float start[3] = {0, f1, f2};
     bool offWritten = true;
     for (int k = 1; k <= 2; ++k) {
         seriallink::putWord(6, double(start[k]) * 10);
-        send(7, 0, rfcmd::Frequency, k);
+        co_await send(7, 0, rfcmd::Frequency, k);
         seriallink::putWord(6, 160);
-        send(7, 0, rfcmd::Level, k);
-        offWritten = seriallink::sendOff(rfcmd::Hpa, k) && offWritten;
+        co_await send(7, 0, rfcmd::Level, k);
+        coro::Task<bool> hpaOff = seriallink::offFrame(rfcmd::Hpa, k);
+        offWritten = co_await hpaOff && offWritten;
         co_await m_face.pauseMs(30);
-        offWritten = seriallink::sendOff(rfcmd::Path, k) && offWritten;
+        coro::Task<bool> pathOff = seriallink::offFrame(rfcmd::Path, k);
+        offWritten = co_await pathOff && offWritten;
     }
     seriallink::settleHpaOff(offWritten);
     co_await m_face.pauseMs(m_pointWaitMs);
-    measureIm(im0);
+    co_await measureIm(im0);
 }
 
-DistanceMeasurement::Point DistanceMeasurement::phaseReading(int n, float& u)
+coro::Task<DistanceMeasurement::Point> DistanceMeasurement::phaseReading(int n, float& u)
 {
     if (n > 100) {
         G.Tx_Data[6] = 0;
-        send(6, 1, rfcmd::Detector, 1);
+        co_await send(6, 1, rfcmd::Detector, 1);
         if (G.Comm_Fail == 1)
-            return Point::LinkFailure;
+            co_return Point::LinkFailure;
         if (G.Rx_Buf[8] != 0) {
             m_alarmText = "Detect HPA Reverse Alarm!\r\nRF output power is automatically turned off.";
             m_alarmTitle = "Reverse Alarm!";
-            return Point::Reverse;
+            co_return Point::Reverse;
         }
         u = static_cast<float>(word(6) / 1000.0);
-        return Point::Ok;
+        co_return Point::Ok;
     }
-    u = faultloc::ADC_Avg(1);
+    coro::Task<float> average = faultloc::ADC_Avg(1);
+    u = co_await average;
     if (G.Comm_Fail == 1)
-        return Point::LinkFailure;
+        co_return Point::LinkFailure;
     if (u == -1) {
         m_alarmText = "ERROR! HPA Reverse! RF POWER OFF!, TURN OFF the Power Switch!";
         m_alarmTitle = "HPA ERROR";
-        return Point::Reverse;
+        co_return Point::Reverse;
     }
-    return Point::Ok;
+    co_return Point::Ok;
 }
 
 coro::Task<DistanceMeasurement::Point> DistanceMeasurement::measurePoint(int point, int n, float f1, float f2)
@@ -141,9 +150,9 @@ coro::Task<DistanceMeasurement::Point> DistanceMeasurement::measurePoint(int poi
     const float carrier[3] = {0, F1, F2};
     for (int k = 1; k <= 2; ++k) {
         seriallink::putWord(6, double(carrier[k]) * 10);
-        send(7, 0, rfcmd::Frequency, k);
+        co_await send(7, 0, rfcmd::Frequency, k);
         seriallink::putWord(6, double(G.Tx_Level[std::size_t(k - 1)]) * 10);
-        send(7, 0, rfcmd::Level, k);
+        co_await send(7, 0, rfcmd::Level, k);
     }
     if (G.Comm_Fail == 1)
         co_return Point::LinkFailure;
@@ -151,7 +160,7 @@ coro::Task<DistanceMeasurement::Point> DistanceMeasurement::measurePoint(int poi
     if (point == 0)
         co_await m_face.pauseSec(2);
 
-    measureIm(vb::Val(m_freqText[2]));
+    co_await measureIm(vb::Val(m_freqText[2]));
     if (G.Comm_Fail == 1)
         co_return Point::LinkFailure;
     const int v = static_cast<int16_t>(static_cast<uint16_t>(word(12)));
@@ -165,7 +174,8 @@ coro::Task<DistanceMeasurement::Point> DistanceMeasurement::measurePoint(int poi
     }
 
     float u = 0;
-    const Point read = phaseReading(n, u);
+    coro::Task<Point> reading = phaseReading(n, u);
+    const Point read = co_await reading;
     if (read != Point::Ok)
         co_return read;
     m_phase.push_back(u);
@@ -198,8 +208,8 @@ coro::Task<bool> DistanceMeasurement::startCarriers(float f1, float f2, float im
     // The carriers are on: the run's owner has it running from here on.
     run::owner().carriersOn();
     co_await m_face.pauseMs(m_pointWaitMs);
-    measureIm(im0);
-    Send_Sound_Level(0, 0);
+    co_await measureIm(im0);
+    co_await sent::soundLevel(0, 0);
     if (G.Comm_Fail == 1)
         co_return false;
     m_end = End::Result;

@@ -84,11 +84,11 @@ private:
     coro::Task<bool> startSequence(float f1, float f2);
     coro::Task<> closingSequence(float f1, float f2, float im0);
     coro::Task<Point> measurePoint(int point, int n, float f1, float f2);
-    Point phaseReading(int n, float& u);
+    coro::Task<Point> phaseReading(int n, float& u);
     void showFrequencies(float f1, float f2);
-    void measureIm(double imMhz);
+    coro::Task<> measureIm(double imMhz);
     void result(const DistanceSetup& s);
-    void send(int len, int mode, int command, int index);
+    coro::Task<> send(int len, int mode, int command, int index);
 
     DistanceFace& m_face;
     End m_end = End::Result;

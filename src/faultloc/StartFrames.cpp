@@ -8,22 +8,18 @@
 
 namespace faultloc {
 
-bool startByte(int command, int index, int value)
+coro::Task<bool> startFrames(std::vector<StartFrame> frames)
 {
-    if (!leaving::startGoesOn())
-        return false;
-    G.Tx_Data[6] = static_cast<uint8_t>(value);
-    Send_Command(6, 0, command, index);
-    return true;
-}
-
-bool startWord(int command, int index, double value)
-{
-    if (!leaving::startGoesOn())
-        return false;
-    seriallink::putWord(6, value);
-    Send_Command(7, 0, command, index);
-    return true;
+    for (const StartFrame& f : frames) {
+        if (!leaving::startGoesOn())
+            co_return false;
+        if (f.word)
+            seriallink::putWord(6, f.value);
+        else
+            G.Tx_Data[6] = static_cast<uint8_t>(f.value);
+        co_await seriallink::exchange(f.word ? 7 : 6, 0, f.command, f.index);
+    }
+    co_return true;
 }
 
 } // namespace faultloc

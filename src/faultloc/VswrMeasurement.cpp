@@ -29,35 +29,32 @@ bool linkFailed() { return G.Comm_Fail == 1; }
 
 } // namespace
 
-void VswrMeasurement::send(int len, int mode, int command, int index)
-{
-    Send_Command(len, mode, command, index);
-}
-
-void VswrMeasurement::sendWord(int command, int index, double value)
+coro::Task<> VswrMeasurement::sendWord(int command, int index, double value)
 {
     seriallink::putWord(6, value);
-    send(7, 0, command, index);
+    return seriallink::exchange(7, 0, command, index);
 }
 
-void VswrMeasurement::sendByte(int command, int index, int value)
+coro::Task<> VswrMeasurement::sendByte(int command, int index, int value)
 {
     G.Tx_Data[6] = static_cast<uint8_t>(value);
-    send(6, 0, command, index);
+    return seriallink::exchange(6, 0, command, index);
 }
 
 coro::Task<bool> VswrMeasurement::startSequence(double start)
 {
     using faultloc::startByte;
+    using faultloc::startFrames;
     using faultloc::startWord;
-    if (!startByte(rfcmd::Alc, 0, 0) || !startByte(rfcmd::Bandwidth, 0, 2) ||
-        !startWord(rfcmd::Frequency, 1, start * 10) || !startByte(rfcmd::Path, 1, 0))
+    coro::Task<bool> path = startFrames({startByte(rfcmd::Alc, 0, 0), startByte(rfcmd::Bandwidth, 0, 2),
+                                         startWord(rfcmd::Frequency, 1, start * 10), startByte(rfcmd::Path, 1, 0)});
+    if (!co_await path)
         co_return false;
     co_await m_face.pauseMs(200);
-    if (!startByte(rfcmd::Hpa, 1, 1) || !startWord(rfcmd::Level, 1, double(m_level) * 10) ||
-        !leaving::startGoesOn())
+    coro::Task<bool> on = startFrames({startByte(rfcmd::Hpa, 1, 1), startWord(rfcmd::Level, 1, double(m_level) * 10)});
+    if (!co_await on || !leaving::startGoesOn())
         co_return false;
-    Send_Sound_Level(0, 0);
+    co_await sent::soundLevel(0, 0);
     co_return true;
 }
 
@@ -69,10 +66,12 @@ coro::Task<> VswrMeasurement::offSteps()
     // is left on; those that could not leave (the device is gone) are owed until it is back.
     bool offWritten = true;
     for (int k = 1; k <= 2; ++k) {
-        sendWord(rfcmd::Level, k, 160);
-        offWritten = seriallink::sendOff(rfcmd::Hpa, k) && offWritten;
+        co_await sendWord(rfcmd::Level, k, 160);
+        coro::Task<bool> hpaOff = seriallink::offFrame(rfcmd::Hpa, k);
+        offWritten = co_await hpaOff && offWritten;
         co_await m_face.pauseMs(30);
-        offWritten = seriallink::sendOff(rfcmd::Path, k) && offWritten;
+        coro::Task<bool> pathOff = seriallink::offFrame(rfcmd::Path, k);
+        offWritten = co_await pathOff && offWritten;
     }
     seriallink::settleHpaOff(offWritten);
 }
@@ -82,10 +81,10 @@ coro::Task<> VswrMeasurement::stopSequence(double start)
     // After a link failure the stop sequence is tried once more, on a link started over (a
     // device that came back under its name gets it).
     seriallink::startOver();
-    sendByte(rfcmd::Alc, 0, 0);
-    Send_Sound_Level(0, 0);
+    co_await sendByte(rfcmd::Alc, 0, 0);
+    co_await sent::soundLevel(0, 0);
     co_await offSteps();
-    sendWord(rfcmd::Frequency, 1, start * 10);
+    co_await sendWord(rfcmd::Frequency, 1, start * 10);
     co_await m_face.pauseMs(20);
 }
 
@@ -111,8 +110,8 @@ coro::Task<VswrMeasurement::Point> VswrMeasurement::measurePoint(const VswrSetup
     if (m_face.stopRequested())
         co_return Point::Stop;
     const auto f = static_cast<float>(s.start + 0.1 * k);
-    sendWord(rfcmd::Frequency, 1, double(f) * 10);
-    sendWord(rfcmd::Level, 1, double(m_level) * 10);
+    co_await sendWord(rfcmd::Frequency, 1, double(f) * 10);
+    co_await sendWord(rfcmd::Level, 1, double(m_level) * 10);
     if (linkFailed())
         co_return Point::LinkFailure;
     co_await m_face.pauseMs(m_pointWaitMs);
@@ -120,14 +119,15 @@ coro::Task<VswrMeasurement::Point> VswrMeasurement::measurePoint(const VswrSetup
         co_await m_face.pauseSec(2);
 
     G.Tx_Data[6] = 0;
-    send(6, 1, rfcmd::Detector, 3);
+    co_await seriallink::exchange(6, 1, rfcmd::Detector, 3);
     if (linkFailed())
         co_return Point::LinkFailure;
     if (reversePower())
         co_return Point::Reverse;
     const double phase = word(6) / 1000.0;
 
-    const float v = faultloc::ADC_Avg(4);
+    coro::Task<float> average = faultloc::ADC_Avg(4);
+    const float v = co_await average;
     if (linkFailed())
         co_return Point::LinkFailure;
     if (v == -1)
@@ -140,9 +140,9 @@ coro::Task<VswrMeasurement::Point> VswrMeasurement::measurePoint(const VswrSetup
 coro::Task<bool> VswrMeasurement::askRetry(double start)
 {
     co_await offSteps();
-    sendWord(rfcmd::Frequency, 1, start * 10);
+    co_await sendWord(rfcmd::Frequency, 1, start * 10);
     co_await m_face.pauseMs(20);
-    Send_Sound_Level(0, 0);
+    co_await sent::soundLevel(0, 0);
     // Only a person's Yes retries: with a remote client connected no dialog is shown and nobody
     // answers, which ends the measurement as No does.
     const bool person = messagebox::answeredHere();

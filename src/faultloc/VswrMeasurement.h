@@ -78,9 +78,9 @@ private:
     coro::Task<> stopSequence(double start);
     coro::Task<bool> askRetry(double start);
     void result(const VswrSetup& s);
-    void send(int len, int mode, int command, int index);
-    void sendWord(int command, int index, double value);
-    void sendByte(int command, int index, int value);
+    // One frame's exchange, awaited; the data a word or a byte at Tx_Data 6.
+    coro::Task<> sendWord(int command, int index, double value);
+    coro::Task<> sendByte(int command, int index, int value);
 
     VswrFace& m_face;
     End m_end = End::Result;

@@ -3,6 +3,7 @@
 // or an in-memory port with the simulated RF unit behind it. Nothing here processes window
 // events: waits block, so a reply wait can stay outside the event loop.
 #include <QString>
+#include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,10 @@ public:
     // True while the port is closed because its device is not there: it went away while the
     // port was open, or the last open failed. An open that succeeds, and close(), end it.
     virtual bool deviceLost() const { return false; }
+    // The milliseconds until the next bytes come in, for a port that knows it (a simulated line
+    // whose replies are due at set times); -1 when it cannot tell. An awaited reply wait sleeps
+    // that long instead of looking again and again.
+    virtual qint64 msUntilData() { return -1; }
 
     // Data-received notification: raised when new bytes have come in.
     std::function<void()> onDataReceived;

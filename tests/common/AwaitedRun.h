@@ -30,6 +30,20 @@ inline bool runToEnd(coro::Task<> task, qint64 limitMs = 24LL * 3600 * 1000)
     return advanceUntil([&ended] { return ended; }, limitMs);
 }
 
+// The task started and run to its end, program time moving only to each of its waits' ends (a
+// reply's arrival, a pause's end), as the event loop moves it; false when it had not ended
+// within `limitMs` of program time.
+inline bool runThrough(coro::Task<> task, qint64 limitMs = 60000)
+{
+    bool ended = false;
+    coro::Started started(std::move(task), [&ended] { ended = true; });
+    started.start();
+    const qint64 from = clk::elapsedMs();
+    while (!ended && clk::elapsedMs() - from < limitMs)
+        clk::waitForNext(10);
+    return ended;
+}
+
 // A press of a measurement's Start returns once its run is under way: program time moves on
 // until the run has ended (the owner idle, no sequence on), then one event pass serves what was
 // posted at its end (the export question); whether it ended.

@@ -1,11 +1,13 @@
 // The shared command senders and the status report, against the simulated RF unit.
 #include "LinkFixture.h"
 
+#include "common/AwaitedRun.h"
 #include "common/StandInAging.h"
 #include "core/state/RunOwner.h"
 #include "platform/Clock.h"
 
 #include <map>
+#include <optional>
 
 using Bytes = std::vector<uint8_t>;
 
@@ -15,7 +17,7 @@ TEST_F(RfCommands, SendersWriteTheirFramesByteForByte)
 {
     struct Case {
         const char* name;
-        std::function<void()> send;
+        std::function<coro::Task<>()> send;
         std::vector<Bytes> frames;
     };
     const Case cases[] = {
@@ -23,34 +25,34 @@ TEST_F(RfCommands, SendersWriteTheirFramesByteForByte)
          [] {
              G.Tx_Level_Set = {43.0f, 43.5f};
              hooks().levelOffset = [] { return 0.5; };
-             Send_Carrier_Levels();
+             return sent::carrierLevels();
          },
          {{0xAA, 0x07, 0x00, 0x03, 0x01, 0x01, 0xB3, 0xB8, 0x80},
           {0xAA, 0x07, 0x00, 0x03, 0x02, 0x01, 0xB8, 0xBE, 0x80}}},
         {"negative carrier level",
          [] {
              G.Tx_Level_Set = {-1.0f, 16.0f};
-             Send_Carrier_Levels();
+             return sent::carrierLevels();
          },
          {{0xAA, 0x07, 0x00, 0x03, 0x01, 0xFF, 0xF6, 0xF9, 0x80},
           {0xAA, 0x07, 0x00, 0x03, 0x02, 0x00, 0xA0, 0xA5, 0x80}}},
         {"reference -153 dB at 43 dBm: -1101",
          [] {
              G.Tx_Level_Set = {43.0f, 43.0f};
-             Send_Ref_Level(-153.0f);
+             return sent::refLevel(-153.0f);
          },
          {{0xAA, 0x07, 0x00, 0x70, 0x00, 0xFB, 0xB3, 0x1E, 0x80}}},
-        {"sound level 5 on", [] { Send_Sound_Level(5, 1); },
+        {"sound level 5 on", [] { return sent::soundLevel(5, 1); },
          {{0xAA, 0x06, 0x00, 0x71, 0x01, 0x32, 0xA4, 0x80}}},
-        {"sound off", [] { Send_Sound_Level(5, 0); },
+        {"sound off", [] { return sent::soundLevel(5, 0); },
          {{0xAA, 0x06, 0x00, 0x71, 0x00, 0x32, 0xA3, 0x80}}},
         {"ALC on",
          [] {
              hooks().alcButtonOn = [] { return true; };
-             Send_Alc();
+             return sent::alc();
          },
          {{0xAA, 0x06, 0x00, 0x0C, 0x00, 0x01, 0x0D, 0x80}}},
-        {"ALC off", [] { Send_Alc(); }, {{0xAA, 0x06, 0x00, 0x0C, 0x00, 0x00, 0x0C, 0x80}}},
+        {"ALC off", [] { return sent::alc(); }, {{0xAA, 0x06, 0x00, 0x0C, 0x00, 0x00, 0x0C, 0x80}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,7 +62,7 @@ TEST_F(RfCommands, SendersWriteTheirFramesByteForByte)
         G.Alc_Dirty = 1;
         unit.clearLog();
         resetHooks();
-        c.send();
+        ASSERT_TRUE(testsupport::runThrough(c.send()));
         EXPECT_EQ(received(), c.frames);
         EXPECT_EQ(G.Cmd_Optional, 0);
         EXPECT_EQ(G.Comm_Fail, 0);
@@ -73,10 +75,10 @@ TEST_F(RfCommands, DirtyFlagsClearedBySenders)
 {
     G.Level_Dirty = 1;
     G.Alc_Dirty = 1;
-    Send_Carrier_Levels();
+    ASSERT_TRUE(testsupport::runThrough(sent::carrierLevels()));
     EXPECT_EQ(G.Level_Dirty, 0);
     EXPECT_EQ(G.Alc_Dirty, 1);
-    Send_Alc();
+    ASSERT_TRUE(testsupport::runThrough(sent::alc()));
     EXPECT_EQ(G.Alc_Dirty, 0);
     EXPECT_EQ(unit.state().levelDbm[1], 0.0);
 }
@@ -146,7 +148,7 @@ TEST_F(RfCommands, StatusReportDecoding)
     }
 }
 
-TEST_F(RfCommands, SelfTestReadShowsTheSecondReport)
+TEST_F(RfCommands, SelfTestShowsTheSecondReport)
 {
     std::vector<int> order;
     std::map<int, QString> labels;
@@ -159,7 +161,7 @@ TEST_F(RfCommands, SelfTestReadShowsTheSecondReport)
     unit.setHpaTemperature(1, 45.5);
     unit.setHpaTemperature(2, 70.0);
     G.Reply_Ok = 1;
-    Self_Test_Read();
+    ASSERT_TRUE(testsupport::runThrough(selfTest()));
     const Bytes request{0xAA, 0x06, 0x01, 0x0B, 0x00, 0x00, 0x0C, 0x80};
     EXPECT_EQ(received(), (std::vector<Bytes>{request, request}));
     EXPECT_EQ(G.Rx_Buf[2], 39);  // 34 data bytes
@@ -185,12 +187,12 @@ TEST_F(RfCommands, SelfTestReadShowsTheSecondReport)
     G.Tx_Data[7] = 0xAE;  // 43.0 dBm
     Send_Command(7, 0, 0x03, 1);
     testsupport::startAging();
-    Self_Test_Read();
+    ASSERT_TRUE(testsupport::runThrough(selfTest()));
     EXPECT_NEAR(labels[0].toDouble(), 43.0, 0.11);
     EXPECT_EQ(labels[2], "ON");
 }
 
-TEST_F(RfCommands, SelfTestReadGivesUpWithoutACompletedExchange)
+TEST_F(RfCommands, SelfTestGivesUpWithoutACompletedExchange)
 {
     std::vector<int> labels;
     hooks().selfTestResult = [&](int el, const QString&) { labels.push_back(el); };
@@ -199,7 +201,7 @@ TEST_F(RfCommands, SelfTestReadGivesUpWithoutACompletedExchange)
 
     G.Reply_Ok = 0;
     const qint64 t0 = clk::elapsedMs();
-    Self_Test_Read();
+    ASSERT_TRUE(testsupport::runThrough(selfTest()));
     EXPECT_GT(clk::elapsedMs() - t0, 1000);
     EXPECT_EQ(port.writes(), 0);
     EXPECT_EQ(enabled, 1);
@@ -209,16 +211,16 @@ TEST_F(RfCommands, SelfTestReadGivesUpWithoutACompletedExchange)
     G.Reply_Ok = 1;
     unit.injectFault(SimFault{SimFault::Kind::BadChecksum, 4, 0x0B, 0});
     unit.injectFault(SimFault{SimFault::Kind::BadChecksum, 4, 0x0B, 0});
-    Self_Test_Read();
+    ASSERT_TRUE(testsupport::runThrough(selfTest()));
     EXPECT_EQ(G.Comm_Fail, 1);
     EXPECT_TRUE(labels.empty());
     EXPECT_EQ(enabled, 1);
 }
 
-// The one wait for a reply, on the virtual clock (steps of 10 ms): the link's plain wait takes a
+// The one wait for a reply, on the virtual clock (steps of 10 ms): the plain wait takes a
 // reply that is in, also past its limit; a run's step (passFirst) passes events first and takes a
 // reply only within its limit; nothing sent waits out the limit; goOn ends the wait at once.
-TEST_F(RfCommands, WaitReplyKeepsEachWaitsTimingAndDeadline)
+TEST_F(RfCommands, RepliedKeepsEachWaitsTimingAndDeadline)
 {
     struct Case {
         const char* name;
@@ -258,7 +260,15 @@ TEST_F(RfCommands, WaitReplyKeepsEachWaitsTimingAndDeadline)
         how.replyCounts = c.replyCounts;
         how.goOn = [&] { return ++passes > 0 && !c.stopAfterFirstPass; };
         const qint64 t0 = clk::elapsedMs();
-        EXPECT_EQ(Wait_Reply(how), c.replied);
+        std::optional<bool> replied;
+        coro::Started wait(
+            [](ReplyWait w, std::optional<bool>& out) -> coro::Task<> { out = co_await ::replied(std::move(w)); }(
+                how, replied),
+            [] {});
+        wait.start();
+        while (!replied)
+            clk::waitForNext(10);
+        EXPECT_EQ(*replied, c.replied);
         EXPECT_EQ(clk::elapsedMs() - t0, c.endsAtMs);
         if (c.passFirst)
             EXPECT_GE(passes, 1) << "a step's wait passes events before it looks";

@@ -48,12 +48,6 @@ QString hpaTemperature(int raw)
 
 } // namespace
 
-void Send_Byte_Command(int command, int index, int data)
-{
-    G.Tx_Data[6] = static_cast<uint8_t>(data);
-    Send_Command(6, 0, command, index);
-}
-
 namespace rfcommands {
 
 std::array<std::optional<QString>, 25> decodeStatusReport(const std::array<uint8_t, 256>& rx,
@@ -109,33 +103,13 @@ void showSelfTestReport()
 constexpr int kStatusLen = 6;
 constexpr int kStatusMode = 1;
 
-void askStatusReport()
-{
-    G.Tx_Data[6] = 0;
-    Send_Command(kStatusLen, kStatusMode, rfcmd::StatusReport, 0);
-}
 
 } // namespace
 
-void Self_Test_Read()
-{
-    const qint64 t0 = clk::elapsedMs();
-    // The report is asked for twice, each time once the link is free; the second reply is the
-    // one shown. Both waits share the one second from t0.
-    for (int ask = 0; ask < 2; ++ask) {
-        if (!Wait_Reply(kSelfTestWaitMs - (clk::elapsedMs() - t0))) {
-            hook::call(hooks().selfTestTimedOut);
-            return;
-        }
-        askStatusReport();
-    }
-    if (G.Comm_Fail != 0)
-        return;
-    showSelfTestReport();
-}
-
 coro::Task<> selfTest()
 {
+    // The report is asked for twice, each time once the link has a reply; the second reply is
+    // the one shown. Both waits share the one second from t0.
     const qint64 t0 = clk::elapsedMs();
     for (int ask = 0; ask < 2; ++ask) {
         // A named task: an awaited temporary in a condition is destroyed twice by GCC 12.
@@ -161,41 +135,84 @@ coro::Task<> selfTestService()
     G.Self_Test_Busy = 0;
 }
 
-void Send_Ref_Level(float reference)
+namespace {
+
+// One command's frame as its sender makes it: the data in Tx_Data from position 6, the optional
+// mark set where the unit may not know the command.
+struct Frame {
+    int len = 6;
+    int mode = 0;
+    int command = 0;
+    int index = 0;
+};
+
+coro::Task<> sendAwaited(Frame f) { return seriallink::exchange(f.len, f.mode, f.command, f.index); }
+
+Frame byteFrame(int command, int index, int data)
+{
+    G.Tx_Data[6] = static_cast<uint8_t>(data);
+    return {6, 0, command, index};
+}
+
+Frame refLevelFrame(float reference)
 {
     G.Cmd_Optional = 1;
     const float a = (G.Tx_Level_Set[0] + G.Tx_Level_Set[1]) / 2.0f + reference;
     const float v = a * 10.0f - 1.0f;
     seriallink::putWord(6, v);
-    Send_Command(7, 0, rfcmd::RefLevel, 0);
+    return {7, 0, rfcmd::RefLevel, 0};
 }
 
-void Send_Sound_Level(short level, short onOff)
+Frame soundFrame(short level, short onOff)
 {
     G.Cmd_Optional = 1;
     // One data byte: a level beyond 25.5 cannot be carried and is sent as the highest value.
     G.Tx_Data[6] = static_cast<uint8_t>(std::clamp(level * 10, 0, 255));
-    Send_Command(6, 0, rfcmd::Sound, onOff);
+    return {6, 0, rfcmd::Sound, onOff};
 }
 
-void Send_Carrier_Levels()
+Frame carrierLevelFrame(int k)
 {
     const double offset = hooks().levelOffset ? hooks().levelOffset() : 0.0;
-    for (int k = 1; k <= 2; ++k) {
-        const double value = (offset + G.Tx_Level_Set[static_cast<std::size_t>(k - 1)]) * 10.0;
-        seriallink::putWord(6, value);
-        Send_Command(7, 0, rfcmd::Level, k);
-    }
+    const double value = (offset + G.Tx_Level_Set[static_cast<std::size_t>(k - 1)]) * 10.0;
+    seriallink::putWord(6, value);
+    return {7, 0, rfcmd::Level, k};
+}
+
+Frame alcFrame()
+{
+    const bool on = hooks().alcButtonOn && hooks().alcButtonOn();
+    return byteFrame(rfcmd::Alc, 0, on ? 1 : 0);
+}
+
+} // namespace
+
+void Send_Sound_Level(short level, short onOff)
+{
+    const Frame f = soundFrame(level, onOff);
+    Send_Command(f.len, f.mode, f.command, f.index);
+}
+
+namespace sent {
+
+coro::Task<> byteCommand(int command, int index, int data) { return sendAwaited(byteFrame(command, index, data)); }
+coro::Task<> refLevel(float reference) { return sendAwaited(refLevelFrame(reference)); }
+coro::Task<> soundLevel(short level, short onOff) { return sendAwaited(soundFrame(level, onOff)); }
+
+coro::Task<> carrierLevels()
+{
+    for (int k = 1; k <= 2; ++k)
+        co_await sendAwaited(carrierLevelFrame(k));
     G.Level_Dirty = 0;
 }
 
-void Send_Alc()
+coro::Task<> alc()
 {
-    const bool on = hooks().alcButtonOn && hooks().alcButtonOn();
-    G.Tx_Data[6] = on ? 1 : 0;
-    Send_Command(6, 0, rfcmd::Alc, 0);
+    co_await sendAwaited(alcFrame());
     G.Alc_Dirty = 0;
 }
+
+} // namespace sent
 
 std::optional<StartRefusal> Link_Start_Refusal()
 {
@@ -208,36 +225,6 @@ std::optional<StartRefusal> Link_Start_Refusal()
                                 G.Unit_Band,
                             msgstyle::Error, "BANDWIDTH MISSMATCHED! "};
     return std::nullopt;
-}
-
-bool Wait_Reply(const ReplyWait& how)
-{
-    constexpr qint64 kStepMs = 10;
-    const qint64 t0 = clk::elapsedMs();
-    for (bool first = true;; first = false) {
-        if (how.passFirst || !first) {
-            if (first)
-                clk::Do_Events();
-            else if (how.sleepToEvent)
-                clk::waitForEvent(kStepMs);
-            else
-                clk::waitWithEvents(kStepMs);
-            if (how.goOn && !how.goOn())
-                return false;
-        }
-        const bool late = clk::elapsedMs() - t0 > how.limitMs;
-        if (how.replyCounts && G.Reply_Ok == 1 && !(late && how.passFirst))
-            return true;
-        if (late)
-            return false;
-    }
-}
-
-bool Wait_Reply(qint64 limitMs)
-{
-    ReplyWait how;
-    how.limitMs = limitMs;
-    return Wait_Reply(how);
 }
 
 coro::Task<bool> replied(ReplyWait how)
@@ -295,28 +282,30 @@ coro::Task<> offFrames()
     failed = !co_await first;
     bool offWritten = true;
     if (stepsGoOn())
-        Send_Byte_Command(rfcmd::Alc, 0, 0);
+        co_await sent::byteCommand(rfcmd::Alc, 0, 0);
     if (stepsGoOn()) {
         coro::Task<bool> reply = replied();
         failed = !co_await reply;
     }
     if (stepsGoOn())
-        Send_Sound_Level(0, 0);
+        co_await sent::soundLevel(0, 0);
     for (int k = 1; k <= 2; ++k) {
         if (stepsGoOn()) {
             seriallink::putWord(6, 160);  // 16.0 dBm, no offset
-            Send_Command(7, 0, rfcmd::Level, k);
+            co_await seriallink::exchange(7, 0, rfcmd::Level, k);
             failed = G.Comm_Fail == 1;
         }
         // A second signal during the close skips what is left but the off frames.
         seriallink::closeHurried();
-        offWritten = seriallink::sendOff(rfcmd::Hpa, k) && offWritten;
+        coro::Task<bool> hpaOff = seriallink::offFrame(rfcmd::Hpa, k);
+        offWritten = co_await hpaOff && offWritten;
         failed = failed || G.Comm_Fail == 1;
         if (!seriallink::closeHurried()) {
             coro::Task<> pause = delaySec(0.03f);
             co_await pause;
         }
-        offWritten = seriallink::sendOff(rfcmd::Path, k) && offWritten;
+        coro::Task<bool> pathOff = seriallink::offFrame(rfcmd::Path, k);
+        offWritten = co_await pathOff && offWritten;
         failed = failed || G.Comm_Fail == 1;
     }
     seriallink::settleHpaOff(offWritten);

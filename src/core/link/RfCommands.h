@@ -12,24 +12,32 @@
 #include <optional>
 
 // Requests the status report twice and shows the second on the equipment manager's self-test
-// face (frmEQPmanager.lblrequest). Waits, processing events, for a completed exchange first.
-void Self_Test_Read();
-// The self-test run of its own (no run on): the same exchanges, awaited (seriallink::exchange).
+// face (frmEQPmanager.lblrequest), each time once the last exchange has its reply (both waits
+// within one second), awaited (seriallink::exchange): the self-test run of its own, and the
+// read during an aging run.
 coro::Task<> selfTest();
 // The measurement loop's part of a self test asked for while RF is on, awaited: each measurement
 // and sweep step runs it; with the equipment manager loaded (Eqp_Form_Open) and a self test
 // waiting (Self_Test_Busy) it reads the report as selfTest() does and clears the request.
 coro::Task<> selfTestService();
-// A one-byte command: the data byte at Tx_Data 6, no reply asked.
-void Send_Byte_Command(int command, int index, int data);
-// Sends the PIM reference level (0x70): reference r in dB relative to the carriers.
-void Send_Ref_Level(float reference);
-// Sends the alarm sound level and switch (0x71).
+// Sends the alarm sound level and switch (0x71), its reply waited for in place (a screen's
+// activation).
 void Send_Sound_Level(short level, short onOff);
-// Sends both carrier output levels (0x03) with the level offset; clears Level_Dirty.
-void Send_Carrier_Levels();
-// Sends the ALC switch (0x0C) as the parameter editor's ALC button stands; clears Alc_Dirty.
-void Send_Alc();
+
+// The senders of the sequences, each an awaited exchange (seriallink::exchange): its reply wait
+// suspends the sequence. Each fills Tx_Data as it is called: await it at once.
+namespace sent {
+// A one-byte command: the data byte at Tx_Data 6.
+coro::Task<> byteCommand(int command, int index, int data);
+// The PIM reference level (0x70): reference r in dB relative to the carriers.
+coro::Task<> refLevel(float reference);
+// The alarm sound level and switch (0x71).
+coro::Task<> soundLevel(short level, short onOff);
+// Both carrier output levels (0x03) with the level offset; clears Level_Dirty.
+coro::Task<> carrierLevels();
+// The ALC switch (0x0C) as the parameter editor's ALC button stands; clears Alc_Dirty.
+coro::Task<> alc();
+} // namespace sent
 
 // Why the link allows no start of the carriers: no reply to its last exchange or a reported
 // failure (it would send nothing), or a unit of another band than the equipment's. The message
@@ -41,26 +49,20 @@ struct StartRefusal {
 };
 std::optional<StartRefusal> Link_Start_Refusal();
 
-// How a wait for a reply passes its time (Wait_Reply). The plain wait is the link's: the reply
-// flag is looked at before anything else (a reply already in counts, also past the limit), then
-// it waits in steps of clk::waitWithEvents. A run's step waits otherwise (passFirst): one event
-// pass (clk::Do_Events) comes before the first look, and after each pass goOn is asked, then the
-// limit, then the reply, so a reply counts only within the limit.
+// How a sequence's wait for a reply passes its time (replied). The plain wait: the reply flag is
+// looked at before anything else (a reply already in counts, also past the limit), then it looks
+// again every 10 ms. A run's step waits otherwise (passFirst): one event pass comes before the
+// first look, and after each pass goOn is asked, then the limit, then the reply, so a reply
+// counts only within the limit.
 struct ReplyWait {
     qint64 limitMs = 1000;       // gives up once more than this has passed
     bool passFirst = false;      // a run's step: an event pass first, the reply only within the limit
-    bool sleepToEvent = false;   // steps by clk::waitForEvent (wakes as the reply's bytes come in)
     bool replyCounts = true;     // false: nothing was sent; the wait runs to its limit
     std::function<bool()> goOn;  // asked after each pass; false ends the wait (false)
 };
 
-// The one wait for a reply: waits, processing window events, until the exchange is complete
-// (Reply_Ok 1); false when the limit passed first or goOn said no.
-bool Wait_Reply(const ReplyWait& how);
-// The link's plain wait: Wait_Reply(ReplyWait{limitMs}).
-bool Wait_Reply(qint64 limitMs = 1000);
-// The same waits for a run's sequence, awaited: the exchange's reply (or its limit) resumes the
-// sequence from the event loop; the event passes of Wait_Reply are the loop's own.
+// The one wait for a reply (Reply_Ok 1), awaited: the sequence resumes from the event loop once
+// the exchange is complete; false when the limit passed first or goOn said no.
 coro::Task<bool> replied(ReplyWait how);
 coro::Task<bool> replied(qint64 limitMs = 1000);
 
@@ -88,7 +90,7 @@ namespace rfcommands {
 // secondLo: a band plan with a second receive band and one transmit band.
 std::array<std::optional<QString>, 25> decodeStatusReport(const std::array<uint8_t, 256>& rx,
                                                           bool hpaLive, bool secondLo);
-// The order in which Self_Test_Read writes the elements.
+// The order in which selfTest writes the elements.
 constexpr std::array<int, 24> kStatusReportOrder = {0,  1,  2,  3,  4,  5,  6,  7,
                                                     8,  9,  12, 13, 14, 10, 15, 16,
                                                     17, 18, 19, 20, 21, 22, 23, 24};

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@ struct LinkMessage {
 };
 
 struct Course;
+struct TurnWaiter;
 
 struct LinkState {
     SerialPortBase* port = nullptr;
@@ -50,6 +52,8 @@ struct LinkState {
     QPointer<PTimer> owedRetry;  // the tries to open the port again while they are owed
     bool portNamed = false;      // openInstrumentPort has set the port the configuration names
     std::shared_ptr<Course> held;  // the awaited exchange whose reply wait holds the link
+    bool turnTaken = false;        // an awaited exchange has the link, or its turn is handed on
+    std::deque<TurnWaiter*> turns; // the awaited exchanges waiting for their turn, in order
 };
 
 LinkState& state()
@@ -247,6 +251,14 @@ struct Course {
     ExchangeFlags flags;   // its own flags while it is held (see HeldWait)
     bool finishing = false;  // another caller is finishing it (finishHeldExchange)
     bool done = false;       // another caller finished it while it was held
+    clk::Wake data;          // set as reply bytes come in while it is held
+};
+
+// The awaited exchanges' turns at the link: one at a time, in the order they were asked for.
+// An exchange waiting for its turn is woken when the one before it has ended.
+struct TurnWaiter {
+    clk::Wake wake;
+    bool handed = false;  // the turn is its own, its resumption still to come
 };
 
 // Where an exchange stands: a frame to send (again), a first reply byte to wait for, the end
@@ -519,6 +531,69 @@ void finishHeldExchange()
     G.Cmd_Probe = caller.probe;
 }
 
+// The link's next turn goes to the exchange that has waited longest.
+void passTurnOn()
+{
+    LinkState& s = state();
+    s.turnTaken = false;
+    if (s.turns.empty())
+        return;
+    TurnWaiter* next = s.turns.front();
+    s.turns.pop_front();
+    s.turnTaken = true;
+    next->handed = true;
+    next->wake.set();
+}
+
+// An awaited exchange's turn at the link, from its asking to its end: it waits while another
+// awaited exchange has the link or waits before it. Its end, or a sequence destroyed on the way,
+// hands the turn to the next.
+class Turn {
+public:
+    Turn()
+    {
+        LinkState& s = state();
+        if (s.turnTaken || !s.turns.empty()) {
+            s.turns.push_back(&m_waiter);
+            return;
+        }
+        s.turnTaken = true;
+        m_waiter.handed = true;
+    }
+    ~Turn()
+    {
+        if (m_waiter.handed) {
+            passTurnOn();
+            return;
+        }
+        auto& turns = state().turns;
+        turns.erase(std::remove(turns.begin(), turns.end(), &m_waiter), turns.end());
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+    bool mine() const { return m_waiter.handed; }
+    clk::Wake& wake() { return m_waiter.wake; }
+
+private:
+    TurnWaiter m_waiter;
+};
+
+// How long a held reply wait sleeps before it looks again: until the bytes a simulated line has
+// due, else until the port's notification wakes it, looking at least every kReplyPollMs.
+// The data byte of an off frame: HPA off 0, path off 1.
+uint8_t offDataByte(int command) { return static_cast<uint8_t>(command == rfcmd::Hpa ? 0 : 1); }
+
+qint64 nextLook(const Course& x, qint64 poll)
+{
+    if (x.finishing)
+        return seriallink::kReplyPollMs;
+    const qint64 due = x.port->msUntilData();
+    if (due >= 0)
+        return std::clamp<qint64>(due, 1, poll);
+    return std::min<qint64>(poll, seriallink::kReplyPollMs);
+}
+
 } // namespace
 
 namespace seriallink {
@@ -591,6 +666,8 @@ void resetState()
         s.owedRetry->setInterval(0);
     s.portNamed = false;
     s.held.reset();
+    s.turnTaken = false;
+    s.turns.clear();
 }
 
 bool openInstrumentPort()
@@ -608,6 +685,9 @@ bool openInstrumentPort()
 
 void startOver()
 {
+    // An exchange whose reply wait holds the link ends first: its failure comes before the
+    // start-over, not after it.
+    finishHeldExchange();
     if (port().deviceLost() && openInstrumentPort())
         G.Flush_Rx = 1;
     G.Comm_Fail = 0;
@@ -672,8 +752,11 @@ void putWord(int pos, double value)
 
 bool sendOff(int command, int k)
 {
+    // An exchange whose reply wait holds the link ends first: its failure must not stop the off
+    // frame.
+    finishHeldExchange();
     G.Comm_Fail = 0;
-    G.Tx_Data[6] = static_cast<uint8_t>(command == rfcmd::Hpa ? 0 : 1);
+    G.Tx_Data[6] = offDataByte(command);
     Send_Command(6, 0, command, k);
     return lastFrameWritten();
 }
@@ -734,9 +817,25 @@ void Send_Command(int len, int mode, int command, int index)
 
 namespace seriallink {
 
-coro::Task<> exchange(int len, int mode, int command, int index)
+namespace {
+
+// The awaited exchange; an off frame's (clearsFailure) is tried even when the link reported a
+// failure before its turn.
+coro::Task<> awaitedExchange(int len, int mode, int command, int index, bool clearsFailure)
 {
-    finishHeldExchange();
+    // The frame's data and its optional and probe marks are the caller's as it asks: another
+    // exchange may run before this one's turn comes.
+    const std::array<uint8_t, 256> tx = G.Tx_Data;
+    const short optional = std::exchange(G.Cmd_Optional, short{0});
+    const short probe = std::exchange(G.Cmd_Probe, short{0});
+    Turn turn;
+    if (!turn.mine())
+        co_await turn.wake();
+    if (clearsFailure)
+        G.Comm_Fail = 0;
+    G.Tx_Data = tx;
+    G.Cmd_Optional = optional;
+    G.Cmd_Probe = probe;
     const auto x = std::make_shared<Course>();
     if (!beginExchange(*x, len, mode, command, index))
         co_return;
@@ -753,8 +852,10 @@ coro::Task<> exchange(int len, int mode, int command, int index)
             HeldWait held(x);
             // While another caller finishes this exchange (its message may run events), the
             // port is that caller's: the sequence only waits for the end.
-            while (!x->done && (x->finishing || (poll = firstBytePoll(*x)) > 0))
-                co_await clk::after(x->finishing ? kReplyPollMs : std::min<qint64>(poll, kReplyPollMs));
+            while (!x->done && (x->finishing || (poll = firstBytePoll(*x)) > 0)) {
+                x->data.reset();
+                co_await x->data.orAfter(nextLook(*x, poll));
+            }
             // Finished by a plain exchange, its result is the sequence's; resumed with the link
             // still its own, it goes on with its own flags.
             x->flags.put();
@@ -765,6 +866,20 @@ coro::Task<> exchange(int len, int mode, int command, int index)
     }
     if (step == Step::Finish)
         finishExchange();
+}
+
+} // namespace
+
+coro::Task<> exchange(int len, int mode, int command, int index)
+{
+    return awaitedExchange(len, mode, command, index, false);
+}
+
+coro::Task<bool> offFrame(int command, int k)
+{
+    G.Tx_Data[6] = offDataByte(command);
+    co_await awaitedExchange(6, 0, command, k, true);
+    co_return lastFrameWritten();
 }
 
 } // namespace seriallink
@@ -842,9 +957,13 @@ bool Read_Reply()
 
 void CWSerial1_DataReceived()
 {
-    // Bytes that come in while Send_Command waits for or reads its reply are that reply.
-    if (seriallink::exchangeActive() || seriallink::linkMessageOpen())
+    // Bytes that come in while Send_Command waits for or reads its reply are that reply; an
+    // awaited exchange waiting for them is woken.
+    if (seriallink::exchangeActive() || seriallink::linkMessageOpen()) {
+        if (const std::shared_ptr<Course>& held = state().held)
+            held->data.set();
         return;
+    }
     // The port raises its notification again while this reader polls it for the rest of a
     // frame; those bytes belong to this call.
     ExchangeScope scope;

@@ -47,12 +47,15 @@ constexpr int kIndicatorMs = 20;    // activity-indicator tick
 constexpr int kReplyPollMs = 10;    // an awaited exchange looks for its reply this often
 
 // Send_Command for a run's sequence: the same frame, resends, log, state and time-out path,
-// but the wait for the reply's first byte suspends the sequence (it resumes from the event loop
-// once a byte waits, the port closed, or the limit passed). While it waits the link is held by
-// it: a Send_Command called meanwhile first finishes this exchange, its wait blocking on the
-// same limit, and the sequence resumes with that result (Rx_Buf, Reply_Ok, Cmd_Hex, the retry
-// count and the optional/probe verdicts are its own again; Comm_Fail and the link image are the
-// link's as the later exchange left them). A sequence destroyed while it waits lets the link go.
+// but its waits suspend the sequence, which resumes from the event loop. The link sends one
+// awaited exchange at a time, in the order they were asked for: one asked while another is under
+// way waits for its turn (its frame's data and optional and probe marks taken as it is asked).
+// The wait for the reply's first byte resumes once a byte waits (the port's notification wakes
+// it), the port closed, or the limit passed. While it waits the link is held by it: a
+// Send_Command called meanwhile first finishes this exchange, its wait blocking on the same
+// limit, and the sequence resumes with that result (Rx_Buf, Reply_Ok, Cmd_Hex, the retry count
+// and the optional/probe verdicts are its own again; Comm_Fail and the link image are the link's
+// as the later exchange left them). A sequence destroyed while it waits lets the link go.
 coro::Task<> exchange(int len, int mode, int command, int index);
 
 // The port the link uses (frmMDI.CWSerial1). Without one set, a CWSerial of the link's own.
@@ -98,6 +101,8 @@ constexpr int kOwedRetryMs = 1000;  // the interval of the tries to open the por
 // 1) frame for carrier k: tried even when the link reported a failure before it (Comm_Fail goes
 // to 0 first). False when it could not be written.
 bool sendOff(int command, int k);
+// The same frame for a sequence, awaited (exchange).
+coro::Task<bool> offFrame(int command, int k);
 // A second signal during the close ends every wait from here on: the off frames still to come
 // are written without waiting for their replies, as past the close's deadline. True then.
 bool closeHurried();

@@ -10,6 +10,10 @@
 // frmMainTop_buttons.cpp (select row, REC, exit and the other buttons), frmMainTop_unit.cpp
 // (unit toggle, RSSI read), frmMainTop_remote.cpp (remote panel).
 #include "platform/Clock.h"
+// moc does not read the coroutine headers.
+#ifndef Q_MOC_RUN
+#include "platform/Task.h"
+#endif
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/ControlArray.h"
 #include "platform/ui/controls/VbLabel.h"
@@ -18,6 +22,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class CWButton;
 class CWSlide;
@@ -48,7 +53,8 @@ public:
     void Rec_time_reset();
     // Switches the big read-out: unit 0 (dBc now) to dBm, 1 to dBc; writes the new unit back.
     void Unit_Toggle(short& unit);
-    // Reads the received level at the IM frequency into lblrssi.
+    // Reads the received level at the IM frequency into lblrssi: an awaited exchange the screen
+    // owns, which the call starts and returns at its first wait; none while one is under way.
     void Rssi_Read();
 
     // ---- Handlers ----
@@ -195,5 +201,7 @@ private:
     void exitProgram();
     // The level bar's scale, markers and pointers for the unit shown big.
     void placeBar(bool dBm);
+    coro::Task<> rssiRead();
+    std::unique_ptr<coro::Started> m_rssiRead;  // the RSSI read under way, dropped with the screen
 };
 

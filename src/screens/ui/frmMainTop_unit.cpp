@@ -52,6 +52,14 @@ void frmMainTop::placeBar(bool dBm)
 
 void frmMainTop::Rssi_Read()
 {
+    if (m_rssiRead && !m_rssiRead->finished())
+        return;
+    m_rssiRead = std::make_unique<coro::Started>(rssiRead(), [] {});
+    m_rssiRead->start();
+}
+
+coro::Task<> frmMainTop::rssiRead()
+{
     lblimfreq(2).setCaption("R:");
     const rssi::Request r =
         rssi::choose(G.Dual_Rx, G.Dual_Tx, G.Analyzer_On, G.Upper_Rx_Chosen, G.Im_Freq, G.Im_Freq2);
@@ -61,12 +69,13 @@ void frmMainTop::Rssi_Read()
     // While the link is declared failed nothing is sent: there is no reply to wait for, and
     // the older reply in the buffer is not this one.
     if (G.Comm_Fail == 1)
-        return;
+        co_return;
     G.Reply_Ok = 0;
-    Send_Command(7, 0, r.command, 1);
+    co_await seriallink::exchange(7, 0, r.command, 1);
     // The poll gives up once a full second has passed (more than 999 ms).
-    if (!Wait_Reply(999))
-        return;
+    coro::Task<bool> reply = replied(999);
+    if (!co_await reply)
+        co_return;
     if (const auto level = rssi::fromReply(G.Rx_Buf, r.command, G.Level_Offset))
         lblrssi->setCaption(vb::Format(*level, "####0.0"));
 }

@@ -9,6 +9,10 @@
 // (load, lists, SET, CLOSE, unload), frmEQPmanager_selftest.cpp (activation with the port probe,
 // row visibility, SELFTEST).
 #include "core/band/EquipmentList.h"
+// moc does not read the coroutine headers.
+#ifndef Q_MOC_RUN
+#include "platform/Task.h"
+#endif
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/ControlArray.h"
@@ -95,4 +99,6 @@ private:
     bool applySettings();
     void probePorts();
     void setRowVisibility();
+    // The report read during an aging run, between the run's own exchanges: dropped with the form.
+    std::unique_ptr<coro::Started> m_agingSelfTest;
 };

@@ -98,10 +98,13 @@ void frmEQPmanager::CWbtnselftest_ValueChanged(bool value)
         G.Self_Test_Busy = 1;
         return;
     }
-    // An aging run has no step to serve it: the report is read at once, between the aging run's
-    // own exchanges, its carriers left as they are.
+    // An aging run has no step to serve it: the report is read at once, its exchanges queued
+    // with the aging run's own, its carriers left as they are; a read under way takes the press.
     if (owner.runOf(run::Kind::Aging)) {
-        Self_Test_Read();
+        if (m_agingSelfTest && !m_agingSelfTest->finished())
+            return;
+        m_agingSelfTest = std::make_unique<coro::Started>(selfTest(), [] {});
+        m_agingSelfTest->start();
         return;
     }
     // With no run on it is a run of its own, which the owner knows while its exchange waits; a

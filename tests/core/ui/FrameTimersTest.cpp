@@ -1,5 +1,6 @@
 // The main window's soft power-up ramp and PC-beep rate limiter.
 #include "core/ui/FrameFixture.h"
+#include "common/AwaitedRun.h"
 #include "common/StandInRf.h"
 #include "screens/PowerRamp.h"
 #include "platform/ui/controls/CWButton.h"
@@ -31,7 +32,7 @@ protected:
         for (int s = 0; s < seconds; ++s) {
             clk::advance(1000);
             if (G.Level_Dirty == 1)
-                Send_Carrier_Levels();
+                testsupport::runThrough(sent::carrierLevels());
         }
     }
 };

@@ -397,6 +397,8 @@ TEST_F(PersonWaiting, TheVswrRetryQuestionWaitsWithTheRunSuspended)
         co_await press(&frmmsg::cmb_yes);
         const bool again = co_await script::until{[this] { return hpaOn(1); }, 30000};
         EXPECT_TRUE(again) << "YES did not start the measurement again";
+        // The level frame follows the HPA-on frame's exchange.
+        co_await script::until{[this] { return unit.state().levelDbm[1] == 40.0; }, 10000};
         EXPECT_DOUBLE_EQ(unit.state().levelDbm[1], 40.0);
         clickLater(vswr->CWBtstop);
         const bool ended = co_await script::until{[] { return !run::owner().runOn(); }, 120000};

@@ -7,7 +7,6 @@
 #include "core/band/BandPlan.h"
 #include "core/config/Config.h"
 #include "core/link/FrameCodec.h"
-#include "platform/EventPasses.h"
 #include "platform/TextFile.h"
 #include "platform/VbNum.h"
 #include "platform/ui/controls/CWButton.h"
@@ -169,9 +168,11 @@ TEST_F(FieldActivation, BandMismatchRewritesTheConfigurationAndStartsAgain)
     EXPECT_TRUE(exitCodes.empty());
 }
 
-// A restart asked for while a handler of the screen waits (here the RSSI read, inside which an
-// activation finds another band) waits until that handler has returned.
-TEST_F(FieldActivation, RestartWaitsForTheRunningHandler)
+// A restart decided while the RSSI read waits for its reply (an activation that finds another
+// band comes from the event loop meanwhile): the read returned at its wait, its exchange keeps
+// the link until its end (the activation's band query goes out after it), and the restart goes
+// on, the read ending with the screen.
+TEST_F(FieldActivation, RestartDuringTheRssiReadGoesOnAfterItsExchange)
 {
     QPointer<frmMDI> first = frame();
     QPointer<frmMainTop> screen = field();
@@ -179,20 +180,17 @@ TEST_F(FieldActivation, RestartWaitsForTheRunningHandler)
     G.Comm_Err_Shown = 1;  // the link's message came earlier in the run: the read waits quietly
     unit.setBandCode(1);
     unit.injectFault({SimFault::Kind::Silence, 1, 0x09});
+    const int queries = unit.countOf(0x00);
+    screen->Rssi_Read();
+    EXPECT_EQ(unit.countOf(0x09), 1) << "the read's frame is out, its reply awaited";
     QTimer::singleShot(0, screen, [screen] { screen->Form_Activate(); });
-    {
-        // The read as the RSSI poll's timer runs it: a handler, whose wait is a handler's wait.
-        passes::Handler handler;
-        screen->Rssi_Read();
-    }
-    EXPECT_EQ(unit.countOf(0x00), 2);  // the activation ran inside the read's wait
-    EXPECT_EQ(frame(), first.data());
-    EXPECT_FALSE(first.isNull());
-    EXPECT_EQ(G.Restarting, 0);
+    EXPECT_EQ(unit.countOf(0x00), queries) << "the read waited in place";
     settle(3);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_GT(unit.countOf(0x00), queries);
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(G.Eqp_Band, "Wibro");
+    EXPECT_TRUE(exitCodes.empty());
 }
 
 TEST_F(FieldActivation, FailedBandQueryOnlyClearsTheLinkFailure)
