@@ -107,7 +107,14 @@ coro::Task<Trap> rfRun(RfRunFace& face, bool on)
         co_return std::nullopt;
     }
     coro::Task<Checked<bool>> run = startAndRun(face);
-    const Checked<bool> ran = co_await run;
+    Checked<bool> ran;
+    try {
+        ran = co_await run;
+    } catch (...) {
+        // An exception that escaped one of the run's steps ends the run as a run-time error
+        // does: the carriers off, then the alert.
+        ran.error = escapedError(std::current_exception());
+    }
     // A stop asked of the task while it ran is the task's own last pass, however its run ended
     // (a refused start, a fault, an error): the carriers are off before the task ends, and an
     // error's handler finds them so.

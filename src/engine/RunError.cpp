@@ -4,6 +4,8 @@
 #include "platform/VbNum.h"
 
 #include <cmath>
+#include <cstdio>
+#include <new>
 
 namespace engine {
 
@@ -18,9 +20,31 @@ RunError runError(int number)
         return {number, QStringLiteral("Division by zero")};
     case TypeMismatch:
         return {number, QStringLiteral("Type mismatch")};
+    case OutOfMemory:
+        return {number, QStringLiteral("Out of memory")};
+    case InternalError:
+        return {number, QStringLiteral("Internal error")};
     default:
         return {number, QStringLiteral("Application-defined or object-defined error")};
     }
+}
+
+RunError escapedError(const std::exception_ptr& e)
+{
+    int number = InternalError;
+    QByteArray what = "an exception of no known type";
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::bad_alloc&) {
+        number = OutOfMemory;
+        what = "out of memory";
+    } catch (const std::exception& x) {
+        what = x.what();
+    } catch (...) {
+    }
+    std::fprintf(stderr, "PIM: a run's step failed: %s\n", what.constData());
+    std::fflush(stderr);
+    return runError(number);
 }
 
 QString alertText(const RunError& e)

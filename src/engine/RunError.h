@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <array>
+#include <exception>
 #include <optional>
 
 namespace engine {
@@ -18,9 +19,11 @@ namespace engine {
 // Error numbers (with their texts in runError()).
 enum ErrorNumber : int {
     Overflow = 6,
+    OutOfMemory = 7,
     SubscriptOutOfRange = 9,
     DivisionByZero = 11,
     TypeMismatch = 13,
+    InternalError = 51,
 };
 
 struct RunError {
@@ -30,9 +33,15 @@ struct RunError {
 
 using Trap = std::optional<RunError>;
 
-// The error with its text ("Overflow", "Subscript out of range", "Division by zero", "Type
-// mismatch"; another number gives "Application-defined or object-defined error").
+// The error with its text ("Overflow", "Out of memory", "Subscript out of range", "Division by
+// zero", "Type mismatch", "Internal error"; another number gives "Application-defined or
+// object-defined error").
 RunError runError(int number);
+
+// The error of an exception that escaped a run's step, a fault no routine reports as a value:
+// Out of memory for an allocation that failed, Internal error for any other. The exception's own
+// text goes to standard error; the run ends as on any run-time error.
+RunError escapedError(const std::exception_ptr& e);
 
 // A value, or the error that stopped its computation.
 template <class T>

@@ -26,6 +26,9 @@ const QString kRfNotOff = QString::fromLatin1(kBusyRf);
 const QString kNotSweep = QStringLiteral("Graph is not Sweep Mode.");
 const QString kNotFreqTime = QStringLiteral("Graph is not Frequency or Time Mode.");
 const QString kOutOfSetting = QStringLiteral("Out of Setting Range.");
+// The entry of every order in a receive band's order list: what GET LORDER and GET UORDER answer
+// for it, and what SET LORDER and SET UORDER take for it besides 0.
+const QString kAllOrders = QStringLiteral("ALL");
 
 // One command as the table rows see it.
 struct Cmd {
@@ -380,8 +383,9 @@ void setSweepDir(const Cmd& c)
 // every table when the program is built: a row without a keyword, short form text or action, or
 // a word two rows answer, does not compile. A SET row also says during which kinds of run it is
 // taken (`during`), the reason it gives during the others (`busy`, in GET ERR), and whether its
-// argument is a number (`Arg::Number`: its action reads Cmd::value).
-enum class Arg { Word, Number };
+// argument is a number (`Arg::Number`: its action reads Cmd::value), or the order of a receive
+// band (`Arg::BandOrder`: a number, or ALL for the all-orders entry, read as 0).
+enum class Arg { Word, Number, BandOrder };
 struct Row {
     const char* keyword;
     const char* shortForm;  // "" when none
@@ -428,10 +432,10 @@ constexpr Row kSetRows[] = {
     {"ORDER", "ORD", setOrder, kNoRun, kBusyRf, Arg::Number},
     {"LORDER", "LORD",
      [](const Cmd& c) { setBandOrder(c, ImList::Band1, "Lower IM Order is not Valid.", "Lower Frequency is out of Range."); },
-     kEveryRun, nullptr, Arg::Number},
+     kEveryRun, nullptr, Arg::BandOrder},
     {"UORDER", "UORD",
      [](const Cmd& c) { setBandOrder(c, ImList::Band2, "Upper IM Order is not Valid.", "Upper Frequency is out of Range."); },
-     kEveryRun, nullptr, Arg::Number},
+     kEveryRun, nullptr, Arg::BandOrder},
     {"REF", "", setRef, kAging | kDistance | kVswr | kSelfTest, kBusyRf, Arg::Number},
     {"ALC", "", setAlc, kNoRun, kBusyRf},
     {"BW", "", setBw, kEveryRun, nullptr, Arg::Number},
@@ -546,7 +550,7 @@ void getBandOrder(const Cmd& c, ImList list)
     if (c.sweep())
         return c.fail(kNotFreqTime);
     if (c.t.listIndex(list) == 0)
-        return c.io.reply(QStringLiteral("ALL"));
+        return c.io.reply(kAllOrders);
     const auto text = selectedOrder(c, list);
     if (!text)
         return c.unknown();
@@ -835,8 +839,10 @@ void Remote_Set(const QStringList& words, RemoteTarget& target, CommandIo& io)
     // malformed line as a missing one is, whatever the state: nothing changes.
     if (!c.hasArg())
         return c.unknown();
-    if (r->arg == Arg::Number) {
-        const std::optional<double> v = numberArgument(c.arg());
+    if (r->arg != Arg::Word) {
+        // A receive band's order takes back the word its GET answers for all orders.
+        const bool allOrders = r->arg == Arg::BandOrder && c.arg() == kAllOrders;
+        const std::optional<double> v = allOrders ? 0.0 : numberArgument(c.arg());
         if (!v)
             return c.unknown();
         c.value = *v;
@@ -923,7 +929,7 @@ QList<KeywordRow> keywordRows()
         {run::Kind::Distance, "distance"}, {run::Kind::Vswr, "vswr"}, {run::Kind::SelfTest, "self-test"}};
     QList<KeywordRow> out;
     for (const Row& r : kSetRows) {
-        KeywordRow k{"SET", r.keyword, r.shortForm, {}, {}, r.arg == Arg::Number};
+        KeywordRow k{"SET", r.keyword, r.shortForm, {}, {}, r.arg != Arg::Word};
         for (const auto& [kind, name] : kinds)
             if (r.during & bit(kind))
                 k.takenDuring << name;

@@ -66,7 +66,8 @@ struct KeywordRow {
     QStringList takenDuring;  // SET: the kinds of run it is taken during ("measure", "sweep",
                               // "aging", "distance", "vswr", "self-test")
     QString busy;             // SET: its refusal during the other kinds ("" when taken during all)
-    bool readsNumber = false; // SET: its argument is a number ("Unknown Command." for any other)
+    bool readsNumber = false; // SET: its argument is a number (LORDER and UORDER: or ALL, all
+                              // orders); "Unknown Command." for any other
 };
 // Every row of the SET table, then every row of the GET table, in their order.
 QList<KeywordRow> keywordRows();

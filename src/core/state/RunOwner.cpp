@@ -1,6 +1,7 @@
 #include "core/state/RunOwner.h"
 
 #include "core/state/Globals.h"
+#include "core/util/MessageBox.h"
 #include "platform/EventPasses.h"
 
 #include <algorithm>
@@ -83,8 +84,17 @@ void Owner::clearSweepStop()
 
 void Owner::holdEndMessage(std::function<void()> show)
 {
-    if (!m_endMessage)
-        m_endMessage = std::move(show);
+    if (m_endMessage)
+        return;
+    // Under remote control no person waits on the message: its text is the client's at once,
+    // before the run's replies and the lines that wait for its end. What is held is only that it
+    // was given, so that a later message of the same end is dropped as a person's would be.
+    if (!messagebox::answeredHere()) {
+        show();
+        m_endMessage = [] {};
+        return;
+    }
+    m_endMessage = std::move(show);
 }
 
 std::function<void()> Owner::takeEndMessage() { return std::exchange(m_endMessage, nullptr); }

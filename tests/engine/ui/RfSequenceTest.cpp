@@ -8,6 +8,9 @@
 #include <QAction>
 #include <QKeyEvent>
 
+#include <new>
+#include <stdexcept>
+
 namespace {
 
 struct Expect {
@@ -401,6 +404,76 @@ TEST_F(RfSequenceTest, RunTimeErrorsEndTheRunWithTheAlert)
         const auto all = frames();
         ASSERT_FALSE(all.empty());
         EXPECT_EQ(all.back().command, 0x05) << "the RF-off frames went out";
+    }
+}
+
+// An exception that escapes one of the run's steps (here the history file's writer, which the
+// measurement step calls with each result it shows) ends the run as a run-time error does: the
+// RF-off frames, then the alert; the program goes on, and the next run runs.
+TEST_F(RfSequenceTest, AnExceptionEscapingAStepEndsTheRunAsAnErrorDoes)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void()> fail;  // what the history writer does
+        QString number, text;
+    };
+    const Case cases[] = {
+        {"analyzer screen, frequency mode, a failed write", [&] { useAnalyzer(0); },
+         [] { throw std::runtime_error("history file: no space left"); }, "51", "Internal error"},
+        {"analyzer screen, time mode, memory exhausted", [&] { useAnalyzer(1); }, [] { throw std::bad_alloc(); },
+         "7", "Out of memory"},
+        {"main field screen, an exception of no known type", [&] { useField(); }, [] { throw 5; }, "51",
+         "Internal error"},
+    };
+    const std::vector<Expect> off = {
+        {0x0C, 0, {0}},          {0x71, 0, {0}}, {0x03, 1, {0x00, 0xA0}}, {0x02, 1, {0}},
+        {0x05, 1, {1}},          {0x03, 2, {0x00, 0xA0}}, {0x02, 2, {0}}, {0x05, 2, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.arrange();
+        G.Hist_State = HistState::Started;
+        int writes = 0;
+        hooks().writeHistory = [&](short, const QString&, float) {
+            if (++writes == 3)
+                c.fail();
+        };
+        std::size_t framesAtMessage = 0;
+        box.responder.during = [&](const dialogs::Request&) { framesAtMessage = unit.log().size(); };
+        runFor(20000);
+        box.responder.during = nullptr;
+        EXPECT_FALSE(runEnded) << "the exception ended the run";
+        ASSERT_EQ(box.responder.seen.size(), 1);
+        EXPECT_EQ(box.responder.seen[0].text,
+                  "The following error occured:\r\nError #" + c.number + "\r\n" + c.text +
+                      "\r\nALERT! IF RF Signal is ON, Automatically Turn OFF.");
+        EXPECT_EQ(box.responder.seen[0].title, "ALERT! Signal Will be OFF");
+        // The RF-off order follows the last measure frame, and the alert comes after it.
+        const auto all = frames();
+        std::size_t lastMeasure = 0;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].command == 0x09 || all[i].command == 0x11)
+                lastMeasure = i;
+        ASSERT_GT(lastMeasure, 0u) << "the run measured";
+        const std::vector<SentFrame> after(all.begin() + std::ptrdiff_t(lastMeasure) + 1, all.end());
+        ASSERT_EQ(after.size(), off.size());
+        expectFrames(after, off);
+        EXPECT_EQ(framesAtMessage, unit.log().size()) << "the alert came after the off frames";
+        EXPECT_EQ(G.Rf_On, 0);
+        EXPECT_FALSE(analyzer->CWbtngen->Value());
+        EXPECT_TRUE(analyzer->CWbtngen->isEnabled());
+        EXPECT_EQ(run::owner().state(), run::State::Idle);
+
+        // The next run runs and ends as asked.
+        hooks().writeHistory = nullptr;
+        box.responder.seen.clear();
+        runFor(2500);
+        EXPECT_TRUE(runEnded);
+        EXPECT_TRUE(box.responder.seen.isEmpty());
+        EXPECT_EQ(G.Rf_On, 0);
     }
 }
 

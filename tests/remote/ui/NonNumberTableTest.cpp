@@ -180,3 +180,89 @@ protected:
 } // namespace
 
 TEST_F(ComparedWord, KeepsItsOwnFailureText) { play(check(), 120000); }
+
+namespace {
+
+// ALL, the word GET LORDER and GET UORDER answer for the entry of every order, is what SET LORDER
+// and SET UORDER take for that entry (as 0), on the user's road, with no run on and during a
+// frequency run: what GET then shows is ALL. No other word is taken there, and no other keyword
+// that reads a number takes ALL: "Unknown Command.", and what its GET shows stays. (The unit's
+// one receive band has no order in receive band 2: its list holds the entry of all orders alone.)
+struct AllCase {
+    QByteArray before;  // a line answered "1" first ("" none): an order other than all
+    QByteArray line;
+    bool taken;         // answered "1", and `get` shows ALL; else "Unknown Command."
+    QByteArray get;
+};
+
+const AllCase kAllCases[] = {
+    {"SET LORD 9", "SET LORD ALL", true, "GET LORD"},
+    {"SET LORDER 11", "SET LORDER ALL", true, "GET LORDER"},
+    {"SET LORD 9", "SET LORD all", true, "GET LORD"},
+    {"", "SET UORD ALL", true, "GET UORD"},
+    {"", "SET UORDER ALL", true, "GET UORDER"},
+    {"SET LORD 9", "SET LORD AL", false, "GET LORD"},
+    {"SET LORD 9", "SET LORD ALLX", false, "GET LORD"},
+    {"SET LORD 9", "SET LORD 9ALL", false, "GET LORD"},
+    {"", "SET UORD ALL.", false, "GET UORD"},
+    {"", "SET UORD -ALL", false, "GET UORD"},
+    {"", "SET BW ALL", false, "GET BW"},
+    {"", "SET ORD ALL", false, "GET STATUS"},
+    {"", "SET F1 ALL", false, "GET STATUS"},
+    {"", "SET REF ALL", false, "GET STATUS"},
+};
+
+class AllOrders : public RunOfKindFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    AllOrders() : RunOfKindFixture(25) {}
+
+    script::Task check(bool duringRun)
+    {
+        if (duringRun) {
+            co_await startRun(RunKind::Frequency);
+        } else {
+            co_await connect();
+            if (!HasFailure())
+                co_await commands(mode(false));
+        }
+        if (HasFailure())
+            co_return;
+        // A refusal first: a line answered "Unknown Command." leaves its reason in GET ERR.
+        const QByteArray refused = co_await client.ask(duringRun ? "SET F1 2120" : "SET REF 0");
+        CO_ASSERT(refused == "0", "the refusal: " << refused.constData());
+        const QByteArray reason = co_await client.ask("GET ERR");
+        for (const AllCase& a : kAllCases) {
+            if (!a.before.isEmpty()) {
+                const QByteArray before = co_await client.ask(a.before);
+                EXPECT_EQ(before, "1") << a.before.constData();
+            }
+            const QByteArray shown = co_await client.ask(a.get);
+            if (!a.before.isEmpty()) {
+                EXPECT_NE(shown, "ALL") << a.before.constData();
+            }
+            const QByteArray reply = co_await client.ask(a.line);
+            EXPECT_EQ(reply, a.taken ? QByteArray("1") : QByteArray("Unknown Command.")) << a.line.constData();
+            const QByteArray shows = co_await client.ask(a.get);
+            EXPECT_EQ(shows, a.taken ? QByteArray("ALL") : shown) << a.line.constData() << ": " << a.get.constData();
+            const QByteArray err = co_await client.ask("GET ERR");
+            EXPECT_EQ(err, reason) << a.line.constData();
+        }
+        if (duringRun) {
+            co_await endRun();
+            EXPECT_TRUE(carriersOff());
+            co_return;
+        }
+        // In sweep mode ALL is refused as 0 is, with the mode's reason.
+        co_await commands(mode(true));
+        co_await expectReply(client, "SET LORD ALL", "0");
+        co_await expectReply(client, "GET ERR", "Graph is not Frequency or Time Mode.");
+        co_await expectReply(client, "SET UORD ALL", "0");
+    }
+};
+
+} // namespace
+
+TEST_P(AllOrders, IsTheAllOrdersEntryOfLowerAndUpperOrder) { play(check(GetParam()), 300000); }
+
+INSTANTIATE_TEST_SUITE_P(States, AllOrders, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "DuringRun" : "NoRun"; });
