@@ -512,6 +512,14 @@ public:
         co_await expectReply(client, "GET P2", "40");
     }
 
+    script::Task screenZeroSwitchesAlcOn()
+    {
+        co_await connectAndSend("SET SCR 1", "SET ALC 1", "SET ALC 0");
+        co_await expectReply(client, "GET ALC", "0");
+        co_await send("SET SCR 0");
+        co_await expectReply(client, "GET ALC", "1");
+    }
+
     // ALC in sweep mode and after it: from the start's ALC off (KTRN.CFG's), after SET ALC 1 and
     // after SET ALC 0.
     script::Task alcInSweepMode()
@@ -674,6 +682,9 @@ const Statement kStatements[] = {
      "`F1`, `F2`, `P1` and `P2`, whatever the client had set (after `SET F1 2115`, `GET F1` gives the carrier's "
      "frequency again); with none chosen they stay as set.",
      &ReferenceStatements::screenZeroPutsTheCarrierBack},
+    {"ScreenZeroSwitchesAlcOn",
+     "after `SET ALC 1` and `SET ALC 0`, `SET SCREEN 0` leaves `GET ALC` at \"1\"",
+     &ReferenceStatements::screenZeroSwitchesAlcOn},
     {"AlcInSweepMode",
      "Sweep mode runs with ALC off: there `GET ALC` answers \"0\", and leaving sweep mode (`SET MODE 0` or "
      "`1`) puts ALC back as it was set when sweep mode began: \"1\" after `SET ALC 1`, \"0\" after "
