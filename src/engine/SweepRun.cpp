@@ -101,13 +101,14 @@ coro::Task<bool> heldToEnd(SweepFace& face)
 
 // ---- The step's leg change and carriers ----
 
-// The leg change before a step; a single sweep ends once its falling leg is done.
+// The leg change before a step; a single sweep ends once its falling leg is done (unless a stop
+// was asked already: this is then the stop's closing step).
 void freqNext(SweepFace& face)
 {
     SweepPosition p = position();
     const bool cycleDone = nextLeg(p, face.sweepEnds());
     keep(p);
-    if (cycleDone && face.singleSweep()) {
+    if (cycleDone && face.singleSweep() && !run::owner().sweepStopAsked()) {
         run::owner().sweepOver();
         if (G.Remote_Mode == 1)
             face.remoteRfOnTimer();
@@ -322,9 +323,15 @@ coro::Task<Trap> sweepLoop(SweepFace& face)
     if (!co_await started)
         co_return std::nullopt;
 
+    // A stop ends the sweep once its cycle is done and its carriers are back at their sweep starts:
+    // after the cycle's last step (the falling leg's end) one more step sends them, as a single
+    // sweep's end does, and its reply is not waited for. What the screens, the unit and the remote
+    // replies then show is the sweep's starts, never a pair of the cycle's last step. A failed
+    // link or the run's own end stops it at once.
     auto stopNow = [] {
         const run::Owner& o = run::owner();
-        return o.sweepStopAsked() && (G.Sweep_Done == 1 || G.Comm_Fail == 1 || o.sweepEndNow());
+        return o.sweepStopAsked() &&
+               ((G.Sweep_Done == 1 && G.Sweep_Dir == 2) || G.Comm_Fail == 1 || o.sweepEndNow());
     };
     while (true) {
         co_await sendReference(face, false);

@@ -1,7 +1,8 @@
 // The sweep inside the RF switch's work without the screens, against the simulated unit: a
 // single sweep's two legs, each point's carrier and measure frames, its history line (written
 // through the sweep's face) and log row, and its own end with the off frames; a continuous sweep that a client's RF OFF reaches in the
-// middle of a cycle finishes that cycle before the carriers go off.
+// middle of a cycle finishes that cycle and puts its carriers back at their starts before the
+// carriers go off.
 #include "RunFixture.h"
 
 #include "engine/SweepPairs.h"
@@ -106,10 +107,14 @@ TEST_F(SweepLoopTest, ClientsStopInTheMiddleOfACycleEndsTheRunAtTheCyclesEnd)
 
     std::size_t offAt = 0;
     const std::vector<Step> got = steps(offAt);
-    ASSERT_EQ(got.size(), 12u) << "two whole cycles";
+    // Two whole cycles, then the closing step of a single sweep's end: the carriers back at their
+    // sweep starts, measured but not stored.
+    ASSERT_EQ(got.size(), 13u) << "two whole cycles and the closing step";
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_EQ(got[i], got[i + 6]) << i;
-    EXPECT_EQ(got.back(), (Step{2110, 2168, 2052}));
+    EXPECT_EQ(got[11], (Step{2110, 2168, 2052}));
+    EXPECT_EQ(got.back(), got.front());
+    EXPECT_EQ(sweep.logRows.size(), 12) << "the closing step stores nothing";
     const auto all = bodies();
     EXPECT_EQ(all.size() - offAt, 8u);
     expectUnitOff();

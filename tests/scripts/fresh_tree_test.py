@@ -13,12 +13,18 @@ Cases:
                without its port or with a bad one, a band code no band has) come as early.
   sharedbuild  scripts/run and scripts/test configure build/ with the same arguments, so that
                the second builds only what changed.
+  buildwait    scripts/run and scripts/test waiting for a build under way in build/ (its lock
+               held), then SIGTERM to the script alone: it ends at once with exit code 143 and
+               leaves no process behind (no flock still waiting for the lock).
 """
+import fcntl
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # Bound for a script that ends at once; only a hang (or a real build) reaches it.
@@ -136,9 +142,68 @@ def case_sharedbuild():
              % (configured["run"], configured["test"]))
 
 
+def session_processes(sid):
+    """The processes of session sid still running (one that has ended, not yet reaped, is not)."""
+    found = subprocess.run(["pgrep", "-s", str(sid)], capture_output=True, text=True).stdout.split()
+    running = []
+    for pid in found:
+        line = subprocess.run(["ps", "-o", "stat=,pid=,args=", "-p", pid], capture_output=True,
+                              text=True).stdout.strip()
+        if line and not line.startswith("Z"):
+            running.append(line.split(None, 1)[1])
+    return running
+
+
+def case_buildwait():
+    failures = []
+    for script in ("run", "test"):
+        with tempfile.TemporaryDirectory(prefix="fresh-tree-") as folder:
+            tree, env, made = fresh_tree(folder)
+            os.mkdir(os.path.join(tree, "build"))
+            # The build under way: its lock held, as scripts/shared-build.sh takes it.
+            with open(os.path.join(tree, "build", ".build-lock"), "w") as lock:
+                fcntl.flock(lock, fcntl.LOCK_EX)
+                proc = subprocess.Popen([os.path.join(tree, "scripts", script)], env=env, cwd=tree,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True, start_new_session=True)
+                said = ""
+                end = time.time() + LIMIT
+                while "Waiting for the build under way" not in said and proc.poll() is None \
+                        and time.time() < end:
+                    said += proc.stdout.readline()
+                if "Waiting for the build under way" not in said:
+                    os.killpg(proc.pid, signal.SIGKILL)
+                    fail("scripts/%s did not wait for the build: %r" % (script, said))
+                # Its wait has begun (the flock that waits is there) before the signal comes.
+                while not [p for p in session_processes(proc.pid) if " flock " in " %s " % p] \
+                        and time.time() < end:
+                    time.sleep(0.1)
+                os.kill(proc.pid, signal.SIGTERM)
+                try:
+                    code = proc.wait(30)
+                except subprocess.TimeoutExpired:
+                    code = None
+                left = session_processes(proc.pid)
+                if left:
+                    os.killpg(proc.pid, signal.SIGKILL)
+            out, err = proc.communicate()
+            print("scripts/%s: exit code %s, left %s" % (script, code, left))
+            if code != 143:
+                failures.append("scripts/%s after SIGTERM: exit code %s (not 143)\n%s\n%s"
+                                % (script, code, said + out, err))
+            if left:
+                failures.append("scripts/%s left %s behind" % (script, left))
+    for f in failures:
+        print("FAIL: " + f)
+    if failures:
+        sys.exit(1)
+
+
 def main():
     if sys.argv[1] == "refusals":
         case_refusals(sys.argv[2])
+    elif sys.argv[1] == "buildwait":
+        case_buildwait()
     else:
         case_sharedbuild()
     print("ok")

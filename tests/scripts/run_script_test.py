@@ -31,6 +31,9 @@ Cases:
                line says what the close did, as after a signal.
   refusals     a band code no band has, and a remote port that is none, end the script before
                it makes anything, the band's refusal with the table's pointer.
+  portheld     the remote port held by another program: the script's remote-control line says
+               the port could not be opened, as the program's line on standard error does; SIGTERM
+               then closes the program and the script ends with its exit code 0.
 """
 import os
 import random
@@ -257,15 +260,16 @@ def wait_until(what, test, limit=START_LIMIT, on_fail=None):
         time.sleep(0.2)
 
 
-def field_screen_run(build, config, home, carsel=b""):
-    """scripts/run --log --band 0 on a program folder with the WCDMA KTRN.CFG and the carriers and
-    sites of carsel, once the main field screen is up: the run and the environment of its display."""
+def field_screen_run(build, config, home, carsel=b"", args=()):
+    """scripts/run --log --band 0 (and args) on a program folder with the WCDMA KTRN.CFG and the
+    carriers and sites of carsel, once the main field screen is up: the run and the environment of
+    its display."""
     os.makedirs(os.path.join(home, "prog"))
     shutil.copy(config, os.path.join(home, "prog", "KTRN.CFG"))
     if carsel:
         with open(os.path.join(home, "prog", "CARSEL.INI"), "wb") as f:
             f.write(carsel)
-    run = Run(build, home, ["--log", "--band", "0"])
+    run = Run(build, home, ["--log", "--band", "0"] + list(args))
     try:
         display = run.wait_output(r"virtual display (:\d+)").group(1)
         # The field screen polls the RSSI once it is idle.
@@ -353,6 +357,19 @@ def case_sigint(build, config, home):
     if len(closed) != 1 or not re.fullmatch(
             r"PIM closed \(exit code 0\): amplifiers off, configuration saved \(.*/KTRN\.CFG\)\.", closed[0]):
         fail("the script's close lines: %r\n%s" % (closed, err))
+
+
+def closed_and_saved(run, code):
+    """The script ended with exit code 0 and its one close line says the amplifiers went off and
+    KTRN.CFG was saved; that line."""
+    out, err = run.text()
+    if code != 0:
+        fail("script exit code %d\n%s\n%s" % (code, out, err))
+    closed = [l for l in err.splitlines() if l.startswith("PIM closed")]
+    if len(closed) != 1 or not re.fullmatch(
+            r"PIM closed \(exit code 0\): amplifiers off, configuration saved \(.*/KTRN\.CFG\)\.", closed[0]):
+        fail("the script's close lines: %r\n%s" % (closed, err))
+    return closed[0]
 
 
 def program_pid(folder):
@@ -572,16 +589,38 @@ def case_quit(build, config, home):
     finally:
         run.kill()
     out, err = run.text()
-    if code != 0:
-        fail("script exit code %d\n%s\n%s" % (code, out, err))
     if not os.path.isfile(os.path.join(run.folder, "KTRN.CFG")):
         fail("KTRN.CFG not saved\n" + err)
-    closed = [l for l in err.splitlines() if l.startswith("PIM closed")]
-    if len(closed) != 1 or not re.fullmatch(
-            r"PIM closed \(exit code 0\): amplifiers off, configuration saved \(.*/KTRN\.CFG\)\.", closed[0]):
-        fail("the script's close lines: %r\n%s" % (closed, err))
-    if err.splitlines()[-1] != closed[0]:
+    closed = closed_and_saved(run, code)
+    if err.splitlines()[-1] != closed:
         fail("the close line is not the last:\n" + err)
+
+
+def case_portheld(build, config, home):
+    """The remote port held by another program: the program says on standard error that it could
+    not open it, and the script's remote-control line says so too, never that the program listens
+    there. SIGTERM to the script then closes the program, and the script ends with the program's
+    exit code, 0 after its close."""
+    port = free_port()
+    with socket.socket(socket.AF_INET6) as holder:
+        holder.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 0)
+        holder.bind(("::", port))
+        holder.listen(1)
+        run, _ = field_screen_run(build, config, home, args=["--remote-port", str(port)])
+        try:
+            said = run.wait_output(r"Remote control: .*\n").group(0)
+            ini = os.path.join(run.folder, "PIM.ini")
+            if said != ("Remote control: off: port %d could not be opened (PIM's line on standard error says "
+                        "why; [Remote] Port in %s; --remote-port chooses another)\n" % (port, ini)):
+                fail("the script's remote-control line: %r" % said)
+            refusal = "PIM: Remote control is off: port %d ([Remote] Port in %s) could not be opened: " % (port, ini)
+            if not any(l.startswith(refusal) for l in run.text()[1].splitlines()):
+                fail("the program did not say it could not open the port:\n" + run.text()[1])
+            os.kill(run.proc.pid, signal.SIGTERM)
+            code = run.finish()
+        finally:
+            run.kill()
+    closed_and_saved(run, code)
 
 
 def case_refusals(build, config, home):

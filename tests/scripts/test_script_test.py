@@ -3,7 +3,8 @@
 program's (real cmake and ctest, a set-up that does nothing), so that each of its endings takes
 seconds: what its last lines say and its exit code, when everything passes, when a test fails
 (the sanitizer stage is skipped and never configured), when the build fails, when a test or a
-build of the sanitizer stage fails, when Ctrl+C stops it in its build.
+build of the sanitizer stage fails, when Ctrl+C stops it in its build; and that it says what it
+builds before its build.
 
 Usage: test_script_test.py
 """
@@ -120,6 +121,12 @@ def main():
                 out, err = run.communicate()
             end = out[out.rfind("== scripts/test: what ran =="):] if "== scripts/test" in out else ""
             what = "TINY_FAIL=%r" % fail_at
+            # Before its build it says what it builds, the test programs and benchmarks with the
+            # programs that scripts/run builds alone.
+            said = out.find("Building build/: the programs (PIM, rfunit-sim, Lumvane), the test programs "
+                            "and the benchmarks.\n")
+            if said < 0 or said > out.find("== scripts/test"):
+                failures.append("%s: no line before the build saying what it builds" % what)
             if (run.returncode == 0) != passes:
                 failures.append("%s: exit code %d" % (what, run.returncode))
             for pattern in expected:

@@ -48,7 +48,9 @@ TEST_F(SweepRunTest, CycleOfElevenAndElevenPointsWithItsFramesAndEnd)
     };
     runUntilOver();
     const std::vector<Step> s = steps();
-    ASSERT_EQ(s.size(), 44u);
+    // Two cycles, then the closing step: the carriers back at their sweep starts.
+    ASSERT_EQ(s.size(), 45u);
+    EXPECT_EQ(std::pair(s.back().f1, s.back().f2), std::pair(1930, 1990));
     for (int i = 0; i < 11; ++i) {
         EXPECT_EQ(std::pair(s[i].f1, s[i].f2), std::pair(1930 + i, 1990)) << i;
         EXPECT_EQ(s[i].e, 2 * (1930 + i) - 1990) << i;

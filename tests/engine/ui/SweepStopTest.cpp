@@ -27,9 +27,10 @@ TEST_F(SweepStopTest, SweepTimeLimitCompletesTheCycleBeforeRfOff)
     G.Sweep_Time_Idx = 1;  // 15 s
     runUntilOver();
     const std::size_t n = steps().size();
-    // The limit fell inside a cycle; the run ended with that cycle's last point (the store takes
-    // a cycle at the first point of the next one, so the last cycle is measured, not stored).
-    EXPECT_EQ(n % 22, 0u) << n;
+    // The limit fell inside a cycle; the run ended with that cycle's last point and the closing
+    // step that puts the carriers back at their starts (the store takes a cycle at the first point
+    // of the next one, so the last cycle is measured, not stored).
+    EXPECT_EQ(n % 22, 1u) << n;
     EXPECT_EQ(analyzer->Swp_Cycle_Count, static_cast<short>(n / 22 - 1));
     EXPECT_EQ(trace(1).PointCount(), 11);
     EXPECT_EQ(trace(2).PointCount(), 11);
@@ -67,7 +68,7 @@ TEST_F(SweepStopTest, AFullDiskEndsTheSweepAndItsMessageWaitsUntilRfIsOff)
     EXPECT_TRUE(shown[0].startsWith("The measurement log could not be written (")) << shown[0].toStdString();
     EXPECT_TRUE(offWhenShown);
     EXPECT_FALSE(analyzer->CWbtngen->Value());
-    EXPECT_EQ(steps().size() % 22, 0u) << "the cycle was ended";
+    EXPECT_EQ(steps().size() % 22, 1u) << "the cycle was ended, then the closing step";
     EXPECT_EQ(G.Log_Rows->size(), engine::LogRows::kBlockRows);
     EXPECT_FALSE(G.Log_Rows->row(engine::LogRows::kBlockRows - 1).isEmpty());
 }

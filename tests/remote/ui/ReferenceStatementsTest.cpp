@@ -6,7 +6,11 @@
 #include "RunOfKind.h"
 
 #include "common/TestSupport.h"
+#include "sites/CarSiteDb.h"
+#include "sites/ui/FrmSelect.h"
 
+#include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -403,6 +407,235 @@ public:
         co_await nothingFor(3000);
     }
 
+    // ---- What a sweep leaves, the screen change, ALC, captures, aging, the log ----
+
+    // The lines of a row transfer (GET LOG, GET SLOG) up to and with its closing line.
+    script::Task rowsOf(const char* line, std::vector<QByteArray>& rows)
+    {
+        rows.clear();
+        client.send(line);
+        while (rows.empty() || (rows.back() != "End of Data" && rows.back() != "Data not found" && rows.back() != "0")) {
+            const bool came = co_await script::until{[this] { return client.hasLine(); }, 10000};
+            CO_ASSERT(came, line << ": no closing line after " << rows.size() << " rows");
+            rows.push_back(client.take());
+        }
+    }
+
+    script::Task singleSweepStoresNoSummary()
+    {
+        co_await singleSweepSecondOne();
+        if (HasFailure())
+            co_return;
+        std::vector<QByteArray> rows;
+        co_await rowsOf("GET SLOG", rows);
+        EXPECT_EQ(rows, (std::vector<QByteArray>{"End of Data"})) << "the single sweep's one cycle";
+    }
+
+    // The carriers as GET STATUS gives them ("F1,F2").
+    script::Task statusCarriers(QByteArray& carriers)
+    {
+        const QList<QByteArray> status = (co_await client.ask("GET STATUS")).split(',');
+        carriers = status.size() == 7 ? status[0] + "," + status[1] : "GET STATUS: " + status.join(',');
+    }
+
+    // The carriers the unit was last sent ("F1,F2").
+    QByteArray unitCarriers() const
+    {
+        return QByteArray::number(unit.state().freqMhz[1]) + "," + QByteArray::number(unit.state().freqMhz[2]);
+    }
+
+    // A continuous sweep ended (its carriers off) by `end`; then what GET STATUS, GET F1 and GET F2
+    // give, in sweep mode and after SET MODE 0, and the carriers the unit was last sent and those
+    // of the next frequency-mode run agree on the sweep's starts.
+    script::Task carriersAfterASweep(bool stoppedByTheClient)
+    {
+        co_await sweepSetUp("CON", stoppedByTheClient ? "CON" : "15");
+        if (HasFailure())
+            co_return;
+        co_await send("SET F1 2110", "SET F2 2170");
+        co_await expectReply(client, "SET RF ON", "1");
+        if (stoppedByTheClient) {
+            // Within the first cycle's rising leg: the sweep finishes its cycle first.
+            co_await script::pause(300);
+            co_await expectReply(client, "SET RF OFF", "1", 120000);
+        } else {
+            QByteArray end;
+            qint64 at = 0;
+            co_await nextLine(end, at, 60000);
+            CO_ASSERT(end == "1", "the sweep time's end: " << end.constData());
+        }
+        CO_ASSERT(carriersOff(), "the sweep's carriers");
+        QByteArray status;
+        co_await statusCarriers(status);
+        EXPECT_EQ(status, "2110,2170") << "GET STATUS in sweep mode";
+        EXPECT_EQ(unitCarriers(), "2110,2170") << "the carriers the unit was last sent";
+        co_await expectReply(client, "GET F1", "2110");
+        co_await expectReply(client, "GET F2", "2170");
+        co_await send("SET MOD 0");
+        co_await statusCarriers(status);
+        EXPECT_EQ(status, "2110,2170") << "GET STATUS in frequency mode";
+        co_await expectReply(client, "GET F1", "2110");
+        co_await expectReply(client, "GET F2", "2170");
+        co_await expectReply(client, "SET RF ON", "1");
+        EXPECT_EQ(unitCarriers(), "2110,2170") << "the carriers of the next run";
+        co_await expectReply(client, "SET RF OFF", "1");
+    }
+    script::Task carriersAfterAStoppedSweep() { return carriersAfterASweep(true); }
+    script::Task carriersAfterASweepTime() { return carriersAfterASweep(false); }
+
+    // A carrier chosen on the main field screen (CARRIER, Back on its list), then changed by the
+    // client: SET SCREEN 0 puts the carrier's values back.
+    script::Task screenZeroPutsTheCarrierBack()
+    {
+        // With no carrier chosen the client's values stay.
+        co_await connectAndSend("SET F1 2115", "SET F2 2165", "SET SCR 1", "SET SCR 0");
+        QByteArray carriers;
+        co_await statusCarriers(carriers);
+        EXPECT_EQ(carriers, "2115,2165") << "no carrier chosen";
+        client.close();
+        co_await script::pause(2000);
+        testsupport::writeAll(cardb::filePath(), "car\tB\t 2120\t 40\t 2160\t 40\t 2080\tTrue\tB1\t0\r\n"
+                                                 "site\tEast\tfe\tse\tu\tB1_E1\t\t\t\t\r\n");
+        clickLater(&forms::get<frmMainTop>()->CWbtnselect(0));  // CARRIER
+        const bool listed = co_await script::until{[] { return forms::get<FrmSelect>()->isVisible(); }, 10000};
+        CO_ASSERT(listed, "the carrier list did not open");
+        clickLater(forms::get<FrmSelect>()->CWbtnclose);  // Back: the highlighted first row chosen
+        const bool back = co_await script::until{[] { return forms::get<frmMainTop>()->isVisible(); }, 10000};
+        CO_ASSERT(back, "the main field screen did not come back");
+        co_await connectAndSend("SET F1 2115", "SET F2 2165", "SET P1 35", "SET P2 35");
+        co_await statusCarriers(carriers);
+        EXPECT_EQ(carriers, "2115,2165");
+        co_await send("SET SCR 1", "SET SCR 0");
+        co_await statusCarriers(carriers);
+        EXPECT_EQ(carriers, "2120,2160") << "the chosen carrier's frequencies";
+        co_await expectReply(client, "GET P1", "40");
+        co_await expectReply(client, "GET P2", "40");
+    }
+
+    script::Task screenZeroSwitchesAlcOn()
+    {
+        co_await connectAndSend("SET SCR 1", "SET ALC 1", "SET ALC 0");
+        co_await expectReply(client, "GET ALC", "0");
+        co_await send("SET SCR 0");
+        co_await expectReply(client, "GET ALC", "1");
+    }
+
+    // ALC in sweep mode and after it: from the start's ALC off (KTRN.CFG's), after SET ALC 1 and
+    // after SET ALC 0.
+    script::Task alcInSweepMode()
+    {
+        co_await connectAndSend("SET SCR 1", "SET MOD 0");
+        struct Case {
+            const char* set;     // "" none
+            const char* before;  // GET ALC before sweep mode
+            const char* after;   // and after it
+        };
+        static const Case kCases[] = {{"", "0", "1"}, {"SET ALC 1", "1", "1"}, {"SET ALC 0", "0", "0"}};
+        for (std::size_t i = 0; i < std::size(kCases) && !HasFailure(); ++i) {
+            const Case& c = kCases[i];
+            if (*c.set)
+                co_await send(c.set);
+            co_await expectReply(client, "GET ALC", c.before);
+            co_await send("SET MOD 2");
+            co_await expectReply(client, "GET ALC", "0");
+            co_await send(i == 1 ? "SET MOD 1" : "SET MOD 0");
+            co_await expectReply(client, "GET ALC", c.after);
+        }
+    }
+
+    script::Task captureFileName()
+    {
+        co_await connect();
+        co_await expectReply(client, "SET CAPTURE probe11.png", "1");
+        const QString folder = box.documentsDir() + "/PIM/Screen Capture/";
+        // The condition takes the folder by reference: a temporary awaiter's captures must need no
+        // destruction (GCC 12 destroys such a temporary twice).
+        const bool written = co_await script::until{[&folder] { return QFileInfo::exists(folder + "PROBE11.PNG.bmp"); }, 5000};
+        CO_ASSERT(written, "no PROBE11.PNG.bmp");
+        EXPECT_FALSE(QImage(folder + "PROBE11.PNG.bmp", "BMP").isNull()) << "a BMP picture";
+        EXPECT_FALSE(QFileInfo::exists(folder + "probe11.png"));
+        EXPECT_FALSE(QFileInfo::exists(folder + "PROBE11.PNG"));
+    }
+
+    // A one-minute aging run: its time counts from the line, its "1" comes some seconds later.
+    script::Task agingTimeFromTheLine()
+    {
+        co_await connectAndSend("SET SCR 0", "SET ATIME 1");
+        if (HasFailure())
+            co_return;
+        const qint64 sentAt = clk::elapsedMs();
+        co_await expectReply(client, "SET AGING ON", "1");
+        const qint64 answeredAt = clk::elapsedMs();
+        EXPECT_GE(answeredAt - sentAt, 2000) << "the aging run's \"1\" came at once";
+        const bool off = co_await script::until{[this] { return carriersOff(); }, 70000};
+        CO_ASSERT(off, "the aging run did not end at its time");
+        const qint64 offAt = clk::elapsedMs();
+        EXPECT_GE(offAt - sentAt, 60000) << "ended before a minute after the line";
+        EXPECT_LE(offAt - sentAt, 61500) << "ended a minute after its \"1\", not after the line";
+    }
+
+    // During an aging run a SET of F1 to the value GET F1 gives is refused; with none it is taken.
+    script::Task agingToldBySetF1()
+    {
+        co_await connectAndSend("SET SCR 0", "SET ATIME 0");
+        if (HasFailure())
+            co_return;
+        const QByteArray f1 = co_await client.ask("GET F1");
+        const QByteArray same = "SET F1 " + f1;
+        co_await expectReply(client, same.constData(), "1");
+        co_await expectReply(client, "SET AGING ON", "1");
+        co_await expectReply(client, "GET RF", "0");
+        co_await expectReply(client, "GET F1", f1.constData());
+        co_await expectReply(client, same.constData(), "0");
+        co_await expectReply(client, "GET ERR", "RF Signal is not Off State.");
+        co_await expectReply(client, "SET AGING OFF", "1");
+        co_await expectReply(client, same.constData(), "1");
+        co_await expectReply(client, "GET F1", f1.constData());
+    }
+
+    // The log rows of a run of a few seconds on the main field screen, then on the analyzer screen
+    // (frequency mode), then on the main field screen again: `levels` the carrier level columns of
+    // each run's rows.
+    script::Task logRowsOfRuns(std::vector<std::vector<QByteArray>>& levels)
+    {
+        co_await connect();
+        static const bool kAnalyzer[] = {false, true, false};
+        const QRegularExpression form(
+            R"(^\d{4}-\d\d-\d\d,\d\d:\d\d:\d\d\.\d{3},2110\.0,2170\.0,([^,]+,[^,]+),\d+,\d+\.\d,-\d+\.\d\d,-\d+\.\d$)");
+        for (std::size_t i = 0; i < std::size(kAnalyzer) && !HasFailure(); ++i) {
+            if (kAnalyzer[i])
+                co_await send("SET SCR 1", "SET MOD 0");
+            else
+                co_await send("SET SCR 0");
+            co_await send("SET F1 2110", "SET F2 2170", "SET RF ON");
+            co_await script::pause(3000);
+            co_await expectReply(client, "SET RF OFF", "1");
+            std::vector<QByteArray> rows;
+            co_await rowsOf("GET LOG", rows);
+            CO_ASSERT(rows.size() > 1 && rows.back() == "End of Data", "GET LOG: " << rows.size() << " lines");
+            levels.push_back({});
+            for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+                const QRegularExpressionMatch m = form.match(QString::fromLatin1(rows[r]));
+                EXPECT_TRUE(m.hasMatch()) << "row " << r << ": " << rows[r].constData();
+                levels.back().push_back(m.captured(1).toLatin1());
+            }
+        }
+    }
+
+    script::Task logRowForm()
+    {
+        std::vector<std::vector<QByteArray>> levels;
+        co_await logRowsOfRuns(levels);
+        CO_ASSERT(levels.size() == 3, "three runs");
+        for (const QByteArray& l : levels[0])
+            EXPECT_EQ(l, "OFF,OFF") << "a run on the main field screen before any on the analyzer screen";
+        const QRegularExpression measured(R"(^\d+\.\d,\d+\.\d$)");
+        for (const QByteArray& l : levels[1])
+            EXPECT_TRUE(measured.match(QString::fromLatin1(l)).hasMatch()) << "the analyzer screen's run: " << l.constData();
+        for (const QByteArray& l : levels[2])
+            EXPECT_EQ(l, levels[1].back()) << "the main field screen's run after it: the analyzer screen's last levels";
+    }
+
     script::Task notANumber()
     {
         co_await connect();
@@ -432,6 +665,43 @@ public:
 };
 
 const Statement kStatements[] = {
+    {"SingleSweepStoresNoSummary",
+     "one row per cycle, stored when the next cycle takes its first step, so the last cycle of a run has none: "
+     "after a single sweep only \"End of Data\"",
+     &ReferenceStatements::singleSweepStoresNoSummary},
+    {"CarriersAfterAStoppedSweep",
+     "A sweep that ends, at the end of a single sweep, stopped by `SET RF OFF` or at its sweep time, ends with "
+     "its carriers back at their sweep starts",
+     &ReferenceStatements::carriersAfterAStoppedSweep},
+    {"CarriersAfterASweepTime",
+     "after it `GET STATUS` gives the sweep starts as its carriers, as `GET F1` and `GET F2` do, and as the unit "
+     "was last sent; after `SET MODE 0` `GET F1` and `GET F2` give them too and the next run measures there",
+     &ReferenceStatements::carriersAfterASweepTime},
+    {"ScreenZeroPutsTheCarrierBack",
+     "With a carrier chosen on that screen (CARRIER, a row, Back), its frequencies and levels come back into "
+     "`F1`, `F2`, `P1` and `P2`, whatever the client had set (after `SET F1 2115`, `GET F1` gives the carrier's "
+     "frequency again); with none chosen they stay as set.",
+     &ReferenceStatements::screenZeroPutsTheCarrierBack},
+    {"ScreenZeroSwitchesAlcOn",
+     "after `SET ALC 1` and `SET ALC 0`, `SET SCREEN 0` leaves `GET ALC` at \"1\"",
+     &ReferenceStatements::screenZeroSwitchesAlcOn},
+    {"AlcInSweepMode",
+     "Sweep mode runs with ALC off: there `GET ALC` answers \"0\", and leaving sweep mode (`SET MODE 0` or "
+     "`1`) puts ALC back as it was set when sweep mode began: \"1\" after `SET ALC 1`, \"0\" after "
+     "`SET ALC 0`. ALC off as `KTRN.CFG` had it at the start, not set since, comes back on.",
+     &ReferenceStatements::alcInSweepMode},
+    {"CaptureFileName",
+     "`SET CAPTURE probe11.png` answers \"1\" and writes `PROBE11.PNG.bmp`",
+     &ReferenceStatements::captureFileName},
+    {"AgingTimeFromTheLine",
+     "The aging time counts from the moment `SET AGING ON` is served, not from its \"1\"",
+     &ReferenceStatements::agingTimeFromTheLine},
+    {"AgingToldBySetF1",
+     "A script tells that an aging run is on by a `SET F1` with the value `GET F1` gives",
+     &ReferenceStatements::agingToldBySetF1},
+    {"LogRowForm",
+     "the carriers' levels as the analyzer screen's read-outs show them",
+     &ReferenceStatements::logRowForm},
     {"WhatANumberIs",
      "A number is the whole argument: digits, with an optional sign in front, at most one decimal point and an "
      "optional exponent (`E` or `D`): `2110`, `-150`, `1935.5`, `2.11E3`; or `&H`/`&O` followed by "

@@ -284,8 +284,11 @@ TEST_F(SweepEndField, RfOffAndACloseEndTheContinuousSweepWithEndsTypedBehindThei
                 EXPECT_FALSE(hpaOff && r.bytes.size() > 3 && r.bytes[3] == 0x09) << "a measurement after an HPA-off frame";
             }
         } else {
-            // The run ended with its cycle's last point: carriers 2130 and 2165, IM 5 at 2060 MHz.
-            EXPECT_EQ(im.back(), 3 * 2130 - 2 * 2165);
+            // The run ended with its cycle's last point (carriers 2130 and 2165, IM 5 at 2060 MHz),
+            // then the closing step put the carriers back at their starts (IM 5 at 2050 MHz).
+            ASSERT_GE(im.size(), 2u);
+            EXPECT_EQ(im[im.size() - 2], 3 * 2130 - 2 * 2165);
+            EXPECT_EQ(im.back(), 3 * 2130 - 2 * 2170);
             EXPECT_TRUE(exitCodes.empty());
             EXPECT_TRUE(messages().isEmpty()) << messages().join(" | ").toStdString();
             EXPECT_TRUE(analyzer->CWbtngen->isEnabled());
