@@ -1,5 +1,6 @@
 // A remote client's lines while the unit takes a second to reply: PIM started offscreen against
-// rfunit-sim (--delay-ms 1000) on a pseudo-terminal, the client on the remote port. Each
+// rfunit-sim on a pseudo-terminal, the client on the remote port; once the program has started,
+// the unit answers a second late (its setting delay-ms 1000). Each
 // benchmark puts the program in one state (the idle main field screen, whose RSSI read talks to
 // the unit every second; a time run, a frequency run, a continuous sweep on the analyzer screen,
 // started by the client's SET RF ON), then:
@@ -27,7 +28,12 @@
 namespace {
 
 struct Program : RunningProgram {
-    Program() : RunningProgram({"--log", "--noise", "3", "--delay-ms", "1000"}, 120000) {}
+    // The start-up talks to the unit at the line's pace; then the unit slows down.
+    Program() : RunningProgram({"--log", "--noise", "3"}, 60000)
+    {
+        sim.write("delay-ms 1000\n");
+        QThread::msleep(3000);
+    }
 
     int framesSeen = 0;  // frames the unit printed (--log), read off its standard error
 
@@ -36,10 +42,9 @@ struct Program : RunningProgram {
     {
         sim.setReadChannel(QProcess::StandardError);
         sim.waitForReadyRead(0);
-        while (sim.canReadLine()) {
-            sim.readLine();
-            ++framesSeen;
-        }
+        while (sim.canReadLine())
+            if (sim.readLine().contains(" RX "))
+                ++framesSeen;
         sim.setReadChannel(QProcess::StandardOutput);
         return framesSeen;
     }
@@ -52,21 +57,23 @@ Program& program()
 }
 
 // The program in the benchmark's state: 0 the idle main field screen, 1 a time run, 2 a
-// frequency run, 3 a continuous sweep.
-bool enter(Program& p, int what)
+// frequency run, 3 a continuous sweep. Empty, or the line that did not get its "1".
+QByteArray enter(Program& p, int what)
 {
-    QByteArray a;
+    QList<QByteArray> lines;
     if (what == 0)
-        return p.ask("SET SCREEN 0\r\n", 1, 30000);
-    const QByteArray mode = what == 1 ? "1" : what == 2 ? "0" : "2";
-    if (!p.ask("SET SCREEN 1\r\n", 1, 30000) || !p.ask("SET MODE " + mode + "\r\n", 1, 30000))
-        return false;
-    if (what == 3 && (!p.ask("SET SWP CON\r\n", 1, 30000) || !p.ask("SET STM CON\r\n", 1, 30000)))
-        return false;
-    if (!p.ask("SET RF ON\r\n", 1, 120000, &a) || a != "1\r\n")
-        return false;
+        lines = {"SET SCREEN 0"};
+    else if (what == 3)
+        lines = {"SET SCREEN 1", "SET MODE 2", "SET SWP CON", "SET STM CON", "SET RF ON"};
+    else
+        lines = {"SET SCREEN 1", what == 1 ? "SET MODE 1" : "SET MODE 0", "SET RF ON"};
+    for (const QByteArray& line : lines) {
+        QByteArray a;
+        if (!p.ask(line + "\r\n", 1, 120000, &a) || a != "1\r\n")
+            return line + " answered " + a.trimmed();
+    }
     QThread::msleep(3000);
-    return true;
+    return {};
 }
 
 void leave(Program& p, int what)
@@ -81,8 +88,9 @@ void BM_LinesWithTheUnitASecondAReply(benchmark::State& state)
 {
     Program& p = program();
     const int what = static_cast<int>(state.range(0));
-    if (!p.ready || !enter(p, what)) {
-        state.SkipWithError("the program did not come to the state");
+    const QByteArray refused = p.ready ? enter(p, what) : QByteArray("the program did not start");
+    if (!refused.isEmpty()) {
+        state.SkipWithError(refused.constData());
         return;
     }
     std::vector<double> ms;

@@ -207,6 +207,11 @@ coro::Task<> agingRun(RunFace& face, bool twice)
     const int passes = twice ? 2 : 1;
     bool on = true;
     for (int pass = 0; on && pass < passes; ++pass) {
+        // The start's checks read the link as its last exchange left it.
+        if (seriallink::linkBusy()) {
+            coro::Task<> free = waiting(seriallink::linkFree());
+            co_await free;
+        }
         coro::Task<bool> started = startPass(face);
         on = co_await started;
     }

@@ -1,9 +1,11 @@
 #include "engine/RfRun.h"
 
+#include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/RunOwner.h"
 #include "engine/MeasureRun.h"
 #include "engine/RfSequence.h"
+#include "engine/RunWait.h"
 #include "engine/SweepRun.h"
 
 namespace engine {
@@ -58,6 +60,10 @@ coro::Task<Checked<bool>> startAndRun(RfRunFace& face)
     const Result over{false, std::nullopt};
     const run::Owner& owner = run::owner();
     while (true) {
+        // The start's checks read the link as its last exchange left it (another's, the RSSI
+        // read's, may still wait for its reply).
+        if (seriallink::linkBusy())
+            co_await stepWait(seriallink::linkFree());
         if (!face.prepareStart())
             co_return over;
         face.lockScreens(true);

@@ -129,46 +129,4 @@ private:
     void ended();
 };
 
-// Runs a task to its end from a plain call that cannot be awaited, in event passes of its own
-// (clk::waitForNext): whatever the event loop serves meanwhile runs on top of this call. For the
-// callers that still run a sequence inside the call that asked for it.
-template <class T>
-T waitFor(Task<T> task);
-
-} // namespace coro
-
-#include "platform/Clock.h"
-
-namespace coro {
-
-namespace detail {
-
-template <class T>
-Task<> keep(Task<T> task, std::optional<T>& out)
-{
-    out.emplace(co_await task);
-}
-
-inline Task<> keep(Task<void> task, std::optional<bool>& out)
-{
-    co_await task;
-    out.emplace(true);
-}
-
-} // namespace detail
-
-template <class T>
-T waitFor(Task<T> task)
-{
-    using Kept = std::conditional_t<std::is_void_v<T>, bool, T>;
-    std::optional<Kept> out;
-    bool done = false;
-    Started run(detail::keep(std::move(task), out), [&done] { done = true; });
-    run.start();
-    while (!done)
-        clk::waitForNext(10);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*out);
-}
-
 } // namespace coro

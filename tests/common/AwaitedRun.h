@@ -8,6 +8,7 @@
 
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace testsupport {
@@ -42,6 +43,17 @@ inline bool runThrough(coro::Task<> task, qint64 limitMs = 60000)
     while (!ended && clk::elapsedMs() - from < limitMs)
         clk::waitForNext(10);
     return ended;
+}
+
+// The task's value once it has run to its end as runThrough runs it; nullopt when it had not
+// ended within the limit.
+template <class T>
+std::optional<T> runThroughFor(coro::Task<T> task, qint64 limitMs = 60000)
+{
+    std::optional<T> out;
+    auto keep = [](coro::Task<T> t, std::optional<T>& o) -> coro::Task<> { o.emplace(co_await t); };
+    runThrough(keep(std::move(task), out), limitMs);
+    return out;
 }
 
 // A press of a measurement's Start returns once its run is under way: program time moves on

@@ -875,6 +875,15 @@ coro::Task<> exchange(int len, int mode, int command, int index)
     return awaitedExchange(len, mode, command, index, false);
 }
 
+bool linkBusy() { return state().turnTaken || !state().turns.empty(); }
+
+coro::Task<> linkFree()
+{
+    Turn turn;
+    if (!turn.mine())
+        co_await turn.wake();
+}
+
 coro::Task<bool> offFrame(int command, int k)
 {
     G.Tx_Data[6] = offDataByte(command);

@@ -57,6 +57,12 @@ constexpr int kReplyPollMs = 10;    // an awaited exchange looks for its reply t
 // and the optional/probe verdicts are its own again; Comm_Fail and the link image are the link's
 // as the later exchange left them). A sequence destroyed while it waits lets the link go.
 coro::Task<> exchange(int len, int mode, int command, int index);
+// Resumes once every awaited exchange asked before it has ended (at once when none is under
+// way): the link's state and reply flags are then those the last exchange left, as a start's
+// checks read them.
+coro::Task<> linkFree();
+// An awaited exchange is under way or waits for its turn.
+bool linkBusy();
 
 // The port the link uses (frmMDI.CWSerial1). Without one set, a CWSerial of the link's own.
 void setPort(SerialPortBase* port);

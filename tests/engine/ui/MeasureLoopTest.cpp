@@ -2,6 +2,7 @@
 // every 30 s (also across midnight), level and ALC re-sends, the self-test service, the main
 // field screen's pause, and the step after a frame error.
 #include "engine/ui/RfFixture.h"
+#include "common/AwaitedRun.h"
 #include "engine/RunLoop.h"
 #include "screens/ui/AnalyzerLoopFace.h"
 
@@ -211,7 +212,7 @@ TEST_F(MeasureLoopTest, NoHpaCheckWithoutACompletedExchange)
     G.Reply_Ok = 0;
     const qint64 t0 = clk::elapsedMs();
     AnalyzerLoopFace<engine::LoopFace> face(*analyzer);
-    coro::waitFor(engine::hpaTempCheck(face));
+    testsupport::runThrough(engine::hpaTempCheck(face));
     EXPECT_GE(clk::elapsedMs() - t0, 1000);
     EXPECT_TRUE(framesOf(0x0B).empty());
 }

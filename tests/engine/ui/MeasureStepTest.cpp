@@ -2,6 +2,7 @@
 // unit's replies into read-outs, records and log rows, the frame rules by count, the display
 // clamp and carrier read-outs, the alarm beep, the level gate, the reverse and ALC reactions.
 #include "engine/ui/RfFixture.h"
+#include "common/AwaitedRun.h"
 #include "engine/MeasureRun.h"
 #include "screens/ui/AnalyzerMeasureFace.h"
 #include "core/state/RunOwner.h"
@@ -14,7 +15,7 @@ protected:
     engine::Trap measureStep()
     {
         AnalyzerMeasureFace face(*analyzer);
-        return coro::waitFor(engine::measureStep(face));
+        return testsupport::runThroughFor(engine::measureStep(face)).value();
     }
 
     // One step with the RF button on (a run in progress), the unit answering every measure

@@ -1,6 +1,7 @@
 // The equipment manager's activation (port probe, lists, rows) and its self-test page, against
 // the simulated unit with status report bytes set by position.
 #include "EqpFixture.h"
+#include "common/AwaitedRun.h"
 #include "common/StandInRf.h"
 #include "core/link/RfCommands.h"
 #include "platform/ui/controls/VbComboBox.h"
@@ -217,7 +218,7 @@ TEST_F(EqpFixture, SelfTestShowsTheReportBytes)
         eqp->CWbtnselftest->setValue(false);
         selfTestEnds();
         if (c.rfOn == 1)
-            coro::waitFor(selfTestService());  // the next measurement step
+            testsupport::runThrough(selfTestService());  // the next measurement step
         EXPECT_EQ(framesOf(0x0B).size(), 2u);
         EXPECT_EQ(G.Self_Test_Busy, 0);
         EXPECT_EQ(eqp->lblrequest(c.label).Caption(), c.text);
@@ -254,10 +255,10 @@ TEST_F(EqpFixture, WithRfOnTheSelfTestWaitsForTheMeasurementStep)
     eqp->CWbtnselftest->setValue(true);
     EXPECT_EQ(G.Self_Test_Busy, 1);
     EXPECT_TRUE(framesOf(0x0B).empty());
-    coro::waitFor(selfTestService());
+    testsupport::runThrough(selfTestService());
     EXPECT_EQ(framesOf(0x0B).size(), 2u);
     EXPECT_EQ(G.Self_Test_Busy, 0);
-    coro::waitFor(selfTestService());  // one request, one self test
+    testsupport::runThrough(selfTestService());  // one request, one self test
     EXPECT_EQ(framesOf(0x0B).size(), 2u);
 
     // CLOSE before the step drops the request.
@@ -265,13 +266,13 @@ TEST_F(EqpFixture, WithRfOnTheSelfTestWaitsForTheMeasurementStep)
     eqp->CWbtnselftest->setValue(false);
     eqp->CWbtnselftest->setValue(true);
     eqp->CWbtnclose->setValue(true);
-    coro::waitFor(selfTestService());
+    testsupport::runThrough(selfTestService());
     EXPECT_TRUE(framesOf(0x0B).empty());
 
     // The manager unloaded: the step leaves a request alone.
     G.Self_Test_Busy = 1;
     forms::unload<frmEQPmanager>();
-    coro::waitFor(selfTestService());
+    testsupport::runThrough(selfTestService());
     EXPECT_TRUE(framesOf(0x0B).empty());
     EXPECT_EQ(G.Self_Test_Busy, 1);
 }
