@@ -93,14 +93,15 @@ bool lastFrameWritten();
 // The HPA-off frames the link owes the unit. An off sequence whose HPA-off or path-off frames did
 // not all leave through the port (its device was gone: the unit may still transmit) leaves the
 // link owing them (settleHpaOff(false)); one that wrote them all settles it (true). While it
-// owes them, the link tries about once a second to open the port again on its device name (a
-// port whose device is not there; nothing else is done on those tries), and whichever open
+// owes them, the link tries every tenth of a second to open the port again on its device name (a
+// port whose device is not there; nothing else is done on those tries), so the pairs go out as
+// soon as the device is back, whatever screen is shown and whatever else polls; whichever open
 // succeeds first (that try, a start-over, Serial_Connetion) sends both HPA-off pairs before
 // anything else. That sending leaves the link's state as it found it (Comm_Fail, the last reply,
 // the link image): a failed link still refuses commands until a start-over.
 void settleHpaOff(bool allWritten);
 bool hpaOffOwed();
-constexpr int kOwedRetryMs = 1000;  // the interval of the tries to open the port again
+constexpr int kOwedRetryMs = 100;  // the interval of the tries to open the port again
 
 // The frames of every HPA-off sequence (Send_Hpa_Off_Pairs, Send_Owed_Hpa_Off_Pairs,
 // rfOffFrames). One HPA-off (command rfcmd::Hpa, data 0) or path-off (rfcmd::Path, data

@@ -354,8 +354,8 @@ private:
 Owner& owner();
 
 // A call that sends frames of its own while an RF run's task waits, and must not be interleaved
-// with the task's steps: a stop's guards (their HPA-off pairs), a close, a restart. For as long as
-// one lasts, a step of the task whose wait has ended holds on at the end of its wait.
+// with the task's steps: a close, a restart (their HPA-off pairs). For as long as one lasts, a
+// step of the task whose wait has ended holds on at the end of its wait.
 class StepsHeld {
 public:
     StepsHeld();

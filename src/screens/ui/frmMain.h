@@ -96,8 +96,11 @@ public:
     // ---- RF button (frmMain_rf.cpp) ----
     // A change of the RF switch: the run's owner is asked.
     void CWbtngen_ValueChanged(bool value);
-    // The RF switch's work, which the run's owner runs.
+    // The RF switch's work, which the run's owner runs: one task, whose first step on a start
+    // runs the switch's guards (false when the change is not acted on; a start's refusal has
+    // abandoned it).
     void Rf_Work(bool value);
+    bool Rf_Guards(bool value);
     // The kind of run an RF start of this screen's mode runs; the sweep mode button is pressed.
     run::Kind runKind() const;
     bool sweepMode() const;
@@ -297,12 +300,10 @@ private:
     void layoutControls();
 
     // ---- Steps of the groups above, in the groups' files ----
-    // The RF button's guards, the steps of a start's preparation and the error handler.
-    bool Rf_Guards(bool value);
+    // The steps of a start's preparation and the error handler.
     bool Start_Checks();
     void Level_Setup();
     void Error_Handler(const engine::RunError& e);
-    void Hpa_Off_Pair();
     // The run ends itself: the RF switch off through the run's owner; nothing when off.
     void Rf_Button_Off();
 

@@ -59,20 +59,15 @@ void frmMain::CWbtngen_ValueChanged(bool value)
 
 namespace {
 
-// The run the switch set on starts: the analyzer screen's run through its face, one task the
-// run's owner holds; a run-time error that ended it is kept for the owner's end of the task.
-coro::Task<> rfStartRun(QPointer<frmMain> form, std::shared_ptr<engine::Trap> error)
+// The switch's work, one task the run's owner holds. Set on, its first step runs the switch's
+// guards: a refusal abandons the start, and the task's off pass follows. Then the start and the
+// run, or the off pass alone. A run-time error that ended it is kept for the owner's end of the
+// task.
+coro::Task<> rfTask(QPointer<frmMain> form, bool on, std::shared_ptr<engine::Trap> error)
 {
     AnalyzerRfRunFace face(*form);
-    coro::Task<engine::Trap> work = engine::rfRun(face, true);
-    *error = co_await work;
-}
-
-// The off pass alone, one task the run's owner holds as it holds a run.
-coro::Task<> rfOffRun(QPointer<frmMain> form, std::shared_ptr<engine::Trap> error)
-{
-    AnalyzerRfRunFace face(*form);
-    coro::Task<engine::Trap> work = engine::rfRun(face, false);
+    const bool start = on && form->Rf_Guards(true);
+    coro::Task<engine::Trap> work = engine::rfRun(face, start);
     *error = co_await work;
 }
 
@@ -81,41 +76,28 @@ coro::Task<> rfOffRun(QPointer<frmMain> form, std::shared_ptr<engine::Trap> erro
 void frmMain::Rf_Work(bool value)
 {
     QPointer<frmMain> self(this);
-    if (value) {
-        if (!Rf_Guards(true))
-            return;
-        // The run goes on from the event loop once its first step waits; its error handler runs
-        // when it has ended (RF off, then the alert).
-        auto error = std::make_shared<engine::Trap>();
-        run::owner().runRf(rfStartRun(self, error), [self, error] {
-            if (*error && self)
-                self->Error_Handler(**error);
-        });
-        return;
-    }
-    {
-        // The stop's guards run inside this call, above the run it stops: that run's steps hold
-        // on until they have returned (their HPA-off pairs included).
-        const run::StepsHeld held;
+    if (!value) {
         if (!Rf_Guards(false))
             return;
+        // The run's task takes the stop as a request, whether it comes from outside (the task
+        // waits) or from one of the task's own steps (a refused start, a fault, a failed link):
+        // its off pass is its own next step. Without a task (an error's end) the off pass is a
+        // task of its own. Nothing of it runs inside this call.
+        if (run::owner().rfTaskOn()) {
+            run::owner().askRfOff();
+            return;
+        }
     }
-    // The run's task takes the stop as a request, whether it comes from outside (the task waits)
-    // or from one of the task's own steps (a refused start, a fault, a failed link): its off pass
-    // is its own next step. Without a task (a start refused before its run, an error's end) the
-    // off pass is a task of its own. Nothing of it runs inside this call.
-    if (run::owner().rfTaskOn()) {
-        run::owner().askRfOff();
-        return;
-    }
+    // The run goes on from the event loop once its first step waits; its error handler runs when
+    // it has ended (RF off, then the alert).
     auto error = std::make_shared<engine::Trap>();
-    run::owner().runRf(rfOffRun(self, error), [self, error] {
+    run::owner().runRf(rfTask(self, value, error), [self, error] {
         if (*error && self)
             self->Error_Handler(**error);
     });
 }
 
-// The guards of the switch's work: false when the change is not acted on.
+// The guards of the switch's work.
 bool frmMain::Rf_Guards(bool value)
 {
     if (value) {
@@ -128,11 +110,18 @@ bool frmMain::Rf_Guards(bool value)
             return false;
         }
     }
-    if (G.Alt_F4_Held == -1) {
-        Hpa_Off_Pair();
+    // Alt+F4 held (the program is being closed with it): a start is abandoned, and its off pass
+    // only switches both amplifiers off (rfOffSequence), as a stop's does.
+    if (value && G.Alt_F4_Held == -1) {
+        Abandon_Start();
         return false;
     }
     if (!value && run::owner().sweepRunning()) {
+        // With Alt+F4 held the sweep's carriers go off at once, not after its cycle.
+        if (G.Alt_F4_Held == -1) {
+            run::owner().endSweepNow();
+            return true;
+        }
         // The running sweep finishes its cycle and then switches RF off itself.
         run::owner().askSweepStop();
         forms::get<frmMainTop>()->CWbtnRF->setEnabled(false);
@@ -328,6 +317,3 @@ void frmMain::Error_Handler(const engine::RunError& e)
     const QString text = engine::alertText(e);
     run::owner().showOnceOff([text] { Message_Box(text, engine::kAlertStyle, engine::kAlertTitle); });
 }
-
-// Alt+F4 while RF may be on: per HPA off, 0.3 s, path off, and nothing else.
-void frmMain::Hpa_Off_Pair() { Send_Hpa_Off_Pairs(); }
