@@ -1,7 +1,9 @@
 #include "engine/RfRun.h"
 
+#include "core/link/RfCommands.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
+#include "core/state/Leaving.h"
 #include "core/state/RunOwner.h"
 #include "engine/MeasureRun.h"
 #include "engine/RfSequence.h"
@@ -53,8 +55,8 @@ coro::Task<> offPass(RfRunFace& face)
 }
 
 // The start and the run that follows it; its value is true when the off pass comes next (a
-// sweep that ended at its stop request).
-coro::Task<Checked<bool>> startAndRun(RfRunFace& face)
+// sweep that ended at its stop request). `measured`: a frequency or time loop ran.
+coro::Task<Checked<bool>> startAndRun(RfRunFace& face, bool& measured)
 {
     using Result = Checked<bool>;
     const Result over{false, std::nullopt};
@@ -93,6 +95,7 @@ coro::Task<Checked<bool>> startAndRun(RfRunFace& face)
                 co_return Result{true, std::nullopt};
             continue;
         }
+        measured = true;
         coro::Task<Trap> measure = measurePhase(face.measureFace());
         if (const Trap e = co_await measure)
             co_return Result{false, e};
@@ -112,7 +115,8 @@ coro::Task<Trap> rfRun(RfRunFace& face, bool on)
         co_await off;
         co_return std::nullopt;
     }
-    coro::Task<Checked<bool>> run = startAndRun(face);
+    bool measured = false;
+    coro::Task<Checked<bool>> run = startAndRun(face, measured);
     Checked<bool> ran;
     try {
         ran = co_await run;
@@ -127,6 +131,13 @@ coro::Task<Trap> rfRun(RfRunFace& face, bool on)
     if ((ran.value || run::owner().rfOffAsked()) && face.present()) {
         coro::Task<> off = offPass(face);
         co_await off;
+    }
+    // The measurement loop serves a pending ALC state (the main field screen's RF off asks for
+    // it: the off frames switched the unit's ALC off) as the run's last frame, right after its
+    // off frames, whatever ended the run; not while the program leaves.
+    if (measured && G.Alc_Dirty == 1 && leaving::mayStart() && face.present()) {
+        coro::Task<> alc = stepWait(sent::alc());
+        co_await alc;
     }
     co_return ran.error;
 }

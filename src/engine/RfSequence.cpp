@@ -70,7 +70,8 @@ public:
     coro::Task<> exchanged(coro::Task<> exchange) override { return stepWait(std::move(exchange)); }
     StartEnd nextFrame() override
     {
-        // A signal's close is decided first: its stop switches the RF switch off.
+        // A stop served in the last wait switches the RF switch off; a signal that came in since
+        // ends the start here (its close follows from the event loop).
         const bool goesOn = leaving::startGoesOn();
         if (!m_face.rfSwitchOn())
             return kEndedByTheStop;

@@ -101,6 +101,10 @@ coro::Task<bool> heldToEnd(SweepFace& face)
 
 // ---- The step's leg change and carriers ----
 
+// The run ends at once (a restart, the close, a fault of its own): the point under way sends no
+// further frame, and its carriers go off next.
+bool pointEnds() { return run::owner().sweepEndNow() && run::owner().rfStopAsked(); }
+
 // The leg change before a step; a single sweep ends once its falling leg is done (unless a stop
 // was asked already: this is then the stop's closing step).
 void freqNext(SweepFace& face)
@@ -127,9 +131,13 @@ coro::Task<Trap> sendCarriers(SweepFace& face)
         const short f = k == 1 ? G.Sweep_F1 : G.Sweep_F2;
         if (const Trap e = putWord(f * 10.0))
             co_return e;
+        if (pointEnds())
+            co_return std::nullopt;
         co_await stepWait(seriallink::exchange(7, 0, rfcmd::Frequency, k));
         if (const Trap e = putWord((G.Tx_Level_Set[static_cast<std::size_t>(k - 1)] + offset) * 10.0))
             co_return e;
+        if (pointEnds())
+            co_return std::nullopt;
         co_await stepWait(seriallink::exchange(7, 0, rfcmd::Level, k));
     }
     co_return std::nullopt;
@@ -184,6 +192,8 @@ coro::Task<Checked<bool>> sendProduct(const SweepShot& shot)
     using Result = Checked<bool>;
     if (const Trap t = putWord(shot.imFreq * 10.0))
         co_return Result{false, t};
+    if (pointEnds())
+        co_return Result{false, std::nullopt};
     co_await stepWait(seriallink::exchange(7, 0, shot.product.command, 1));
     if (G.Comm_Fail == 1 || seriallink::linkMessageOpen())
         co_return Result{false, std::nullopt};
@@ -376,7 +386,7 @@ coro::Task<Trap> sweepStep(SweepFace& face)
     coro::Task<Trap> carriers = sendCarriers(face);
     if (const Trap e = co_await carriers)
         co_return e;
-    if (!showCarriers(face))
+    if (pointEnds() || !showCarriers(face))
         co_return std::nullopt;
 
     SweepShot shot;

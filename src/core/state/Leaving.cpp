@@ -35,11 +35,7 @@ bool closing() { return g_why == Why::Close; }
 
 bool mayStart() { return !active(); }
 
-bool startGoesOn()
-{
-    SignalCloser::servePending();
-    return mayStart();
-}
+bool startGoesOn() { return !SignalCloser::pending() && mayStart(); }
 
 QString reason()
 {

@@ -26,10 +26,11 @@ bool closing();
 // The one check every start of a run passes: false while the program leaves.
 bool mayStart();
 // The check a start makes before each further frame that switches its carriers on. A start sends
-// its frames one after another, most of them with no event pass between them where a signal's
-// close would be served: a close a signal asked for meanwhile is decided here first (it ends the
-// run with its off frames), so the start ends at its next frame rather than after its last.
-// Then as mayStart(): false once a restart or a close is under way.
+// its frames one after another, some with no event pass between them where a signal's close
+// would be served: a signal that came in meanwhile ends the start here, at its next frame rather
+// than after its last. The close itself is not decided inside the start's step: it is served
+// from the event loop, where the run, ended, waits for its off frames, and it lets them go out
+// in full before its own. Otherwise as mayStart(): false once a restart or a close is under way.
 bool startGoesOn();
 // Why a start or a remote command is refused now ("" while not leaving).
 QString reason();

@@ -116,7 +116,8 @@ bool Owner::agingOn() const { return m_sequence && m_kind == Kind::Aging && !m_w
 bool Owner::anyOn() const { return rfOn() || rfSwitchOn() || m_workRun; }
 bool Owner::runOn() const
 {
-    return anyOn() || (underWay() && (m_state == State::Starting || m_state == State::Running || m_state == State::Stopping));
+    // The RF run's task is on until its off frames are out, also while the program leaves.
+    return anyOn() || (underWay() && m_state != State::Idle);
 }
 
 // Idle, or no RF task is on and nothing is on: a run ended behind the owner's back (its switches

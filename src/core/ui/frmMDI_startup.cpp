@@ -40,6 +40,27 @@ namespace {
 // whole close (a reply under way at its start, these frames, the save) ends within 15 s.
 constexpr qint64 kCloseDeadlineMs = 8000;
 
+// The longest an unattended close waits for a step of the RF run beneath it, ms.
+constexpr qint64 kStepBeneathMs = 1000;
+
+// The unattended close proper. A signal served in an event pass inside one of the RF run's steps
+// (a graph's redraw) would run the close on top of that step: the close could not wait for the
+// run's off frames, and its own HPA-off pairs would go out before them or between them. It is
+// served again from the outermost pass instead, where the run waits and its off frames go out
+// whole before the close's own.
+void closeFromOutside(qint64 since)
+{
+    const run::Owner& owner = run::owner();
+    if (owner.rfTaskOn() && !owner.rfTaskWaiting() && clk::elapsedMs() - since < kStepBeneathMs) {
+        passes::postOutermost(QCoreApplication::instance(), [since] { closeFromOutside(since); });
+        return;
+    }
+    if (forms::loaded<frmMDI>())
+        forms::get<frmMDI>()->close();
+    else
+        appexit::End(0);
+}
+
 } // namespace
 
 void frmMDI::Start()
@@ -79,10 +100,7 @@ void frmMDI::closeUnattended()
     // its waits).
     if (leaving::closing())
         return;
-    if (forms::loaded<frmMDI>())
-        forms::get<frmMDI>()->close();
-    else
-        appexit::End(0);
+    closeFromOutside(clk::elapsedMs());
 }
 
 void frmMDI::Form_Load()

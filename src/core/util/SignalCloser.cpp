@@ -74,12 +74,14 @@ SignalCloser::~SignalCloser()
         fd = -1;
     }
     g_closer = nullptr;
+    // The next closer counts its signals from none.
+    g_received = 0;
 }
 
-void SignalCloser::servePending()
+bool SignalCloser::pending()
 {
-    if (g_closer)
-        g_closer->readPipe();
+    unsigned char byte = 0;
+    return g_closer && ::recv(g_pipe[0], &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
 }
 
 void SignalCloser::readPipe()

@@ -14,10 +14,10 @@ public:
     // Installs the handlers for SIGTERM and SIGINT; `onSignal` runs in the event loop, once
     // per signal received. One closer per process: a second install replaces the action.
     static SignalCloser* install(std::function<void(int signal)> onSignal);
-    // Runs the action of every signal that came in since the event loop last looked, now: for a
-    // start that sends frame after frame with no event pass between them (leaving::startGoesOn),
-    // so that a close a signal asked for is decided before its next frame, not after its last.
-    static void servePending();
+    // A signal came in that the event loop has not served yet: a start that sends frame after
+    // frame with no event pass between them ends at its next frame (leaving::startGoesOn), and
+    // the signal's close is served from the event loop once the run waits for its off frames.
+    static bool pending();
     ~SignalCloser() override;
 
 private:

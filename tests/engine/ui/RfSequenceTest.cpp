@@ -311,12 +311,14 @@ TEST_F(RfSequenceTest, RfOffWithADeadLinkStillSwitchesBothHpasOffAndUnlocks)
         unit.injectFault({SimFault::Kind::Silence, -1, 0x03});
     });
     // ALC off, sound off, then the level of carrier 1 gets no answer: the level still to come is
-    // skipped; every HPA-off and path-off frame is still sent.
+    // skipped; every HPA-off and path-off frame is still sent. The off sequence clears the
+    // failure it met, and the run's last frame is the ALC state the main field screen's RF off
+    // asks for.
     std::vector<std::pair<int, int>> off;
     for (const SentFrame& f : frames(offFrom))
         off.emplace_back(f.command, f.index);
     EXPECT_EQ(off, (std::vector<std::pair<int, int>>{
-                       {0x0C, 0}, {0x71, 0}, {0x03, 1}, {0x02, 1}, {0x05, 1}, {0x02, 2}, {0x05, 2}}));
+                       {0x0C, 0}, {0x71, 0}, {0x03, 1}, {0x02, 1}, {0x05, 1}, {0x02, 2}, {0x05, 2}, {0x0C, 0}}));
     EXPECT_EQ(G.Rf_On, 0);
     EXPECT_TRUE(analyzer->CWbtngen->isEnabled());
     EXPECT_TRUE(field->CWbtnRF->Enabled());
