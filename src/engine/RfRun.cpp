@@ -134,8 +134,9 @@ coro::Task<Trap> rfRun(RfRunFace& face, bool on)
     }
     // The measurement loop serves a pending ALC state (the main field screen's RF off asks for
     // it: the off frames switched the unit's ALC off) as the run's last frame, right after its
-    // off frames, whatever ended the run; not while the program leaves.
-    if (measured && G.Alc_Dirty == 1 && leaving::mayStart() && face.present()) {
+    // off frames, whatever ended the run; not while the program leaves, nor while Alt+F4 is held
+    // (the run's end then only switches both amplifiers off).
+    if (measured && G.Alc_Dirty == 1 && G.Alt_F4_Held != -1 && leaving::mayStart() && face.present()) {
         coro::Task<> alc = stepWait(sent::alc());
         co_await alc;
     }
