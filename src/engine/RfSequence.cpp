@@ -133,14 +133,10 @@ coro::Task<> rfOffSequence(RunFace& face)
     G.Time_Pos = 0;
     face.modeButtonsReleased();
 
-    if (G.Alt_F4_Held == -1) {
-        // Alt+F4 held (the program is being closed with it): per HPA off, 0.3 s, path off, and
-        // nothing else.
-        Send_Hpa_Off_Pairs();
-    } else {
-        coro::Task<> frames = stepWait(rfOffFrames());
-        co_await frames;
-    }
+    // Alt+F4 held (the program is being closed with it): per HPA off, 0.3 s, path off, and
+    // nothing else.
+    coro::Task<> frames = stepWait(G.Alt_F4_Held == -1 ? hpaOffPairs() : rfOffFrames());
+    co_await frames;
     if (!face.analyzerPresent())
         co_return;
 

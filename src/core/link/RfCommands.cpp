@@ -264,6 +264,23 @@ bool Send_Hpa_Off_Pairs()
     return written;
 }
 
+coro::Task<> hpaOffPairs()
+{
+    messagebox::Hold hold;
+    bool written = true;
+    for (int k = 1; k <= 2; ++k) {
+        coro::Task<bool> hpaOff = seriallink::offFrame(rfcmd::Hpa, k);
+        written = co_await hpaOff && written;
+        if (!seriallink::closeHurried()) {
+            coro::Task<> pause = delaySec(seriallink::kHpaPathPauseMs / 1000.0f);
+            co_await pause;
+        }
+        coro::Task<bool> pathOff = seriallink::offFrame(rfcmd::Path, k);
+        written = co_await pathOff && written;
+    }
+    seriallink::settleHpaOff(written);
+}
+
 namespace {
 
 coro::Task<> offFrames()

@@ -71,6 +71,9 @@ coro::Task<bool> replied(qint64 limitMs = 1000);
 // False when a frame could not be written (the port closed or its device gone): the link then
 // owes them (seriallink::settleHpaOff).
 bool Send_Hpa_Off_Pairs();
+// The same pairs for a sequence, their exchanges and pauses awaited (a run's end while Alt+F4 is
+// held); the link owes the frames that could not be written.
+coro::Task<> hpaOffPairs();
 
 // The carriers off, for the RF run's and the aging run's stop: ALC off, alarm sound off, and per
 // carrier its level back to 16.0 dBm, HPA off, 30 ms, path off. A failed exchange, or the close's
