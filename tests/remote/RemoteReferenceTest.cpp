@@ -85,7 +85,8 @@ QStringList literals(const QString& path)
 QStringList replyTexts()
 {
     QStringList out;
-    for (const char* file : {"remote/RemoteCommands.cpp", "remote/RemoteCommands.h"})
+    for (const char* file : {"remote/RemoteCommands.cpp", "remote/RemoteCommands.h", "remote/RemoteRows.h",
+                              "remote/RemoteSetRows.cpp", "remote/RemoteGetRows.cpp"})
         for (const QString& s : literals(kSource + file)) {
             const bool sentence = !s.isEmpty() && (s[0].isUpper() || s[0].isDigit()) &&
                                   (s.contains(' ') || s.endsWith('.')) && !s.contains('/');
@@ -143,7 +144,8 @@ TEST(RemoteReference, HoldsEveryReplyTextOfTheInterpreters)
 TEST(RemoteReference, ListsOnlyTextsTheProgramAnswers)
 {
     QSet<QString> known;
-    for (const char* file : {"remote/RemoteCommands.cpp", "remote/RemoteCommands.h", "remote/Dispatcher.cpp",
+    for (const char* file : {"remote/RemoteCommands.cpp", "remote/RemoteCommands.h", "remote/RemoteRows.h",
+                              "remote/RemoteSetRows.cpp", "remote/RemoteGetRows.cpp", "remote/Dispatcher.cpp",
                                 "core/state/Leaving.cpp", "core/ui/frmMDI_capture.cpp"})
         for (const QString& s : literals(kSource + file))
             known << QString(s).remove("\\r\\n").trimmed();

@@ -1,8 +1,7 @@
 #include "core/link/SerialLink.h"
 
 #include "core/link/CommandCodes.h"
-#include "core/link/FrameCodec.h"
-#include "core/state/Globals.h"
+#include "core/link/LinkState.h"
 #include "core/state/Hooks.h"
 #include "core/state/RunOwner.h"
 #include "core/util/AppExit.h"
@@ -13,66 +12,21 @@
 #include "platform/Task.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
 
-namespace {
+using namespace seriallink::detail;
 
-// A link message of a run, held until RF is off: the reason and the command (Cmd_Hex) it was
-// reported for.
-struct LinkMessage {
-    QString reason;
-    QString command;
-};
-
-struct Course;
-struct TurnWaiter;
-
-struct LinkState {
-    SerialPortBase* port = nullptr;
-    std::unique_ptr<CWSerial> ownPort;
-    FrameLog log{256};
-    int exchangeDepth = 0;
-    int messageDepth = 0;
-    QPointer<PTimer> timer3;
-    QPointer<PTimer> timer4;
-    seriallink::PortFactory portFactory;
-    qint64 replyDeadline = -1;  // -1: none
-    bool lastWritten = false;   // the last frame Send_Command tried left through the port
-    // Frame errors reported while a run was on, with the command they were reported for: shown
-    // once the run is off.
-    std::vector<LinkMessage> runErrors;
-    bool failedRunOff = false;   // a failed exchange ended an RF run whose off frames are to come
-    bool hpaOffOwed = false;     // HPA-off frames that did not reach the unit (settleHpaOff)
-    QPointer<PTimer> owedRetry;  // the tries to open the port again while they are owed
-    bool portNamed = false;      // openInstrumentPort has set the port the configuration names
-    std::shared_ptr<Course> held;  // the awaited exchange whose reply wait holds the link
-    bool turnTaken = false;        // an awaited exchange has the link, or its turn is handed on
-    std::deque<TurnWaiter*> turns; // the awaited exchanges waiting for their turn, in order
-};
+namespace seriallink::detail {
 
 LinkState& state()
 {
     static LinkState s;
     return s;
 }
-
-// Marks the time a reader owns the port: Send_Command, or the data-received reader.
-struct ExchangeScope {
-    ExchangeScope() { ++state().exchangeDepth; }
-    ~ExchangeScope() { --state().exchangeDepth; }
-};
-
-// A frame as read from the port: positions 1..LEN+2 (0 unused), and how many were read.
-struct ReadFrame {
-    std::array<uint8_t, 256> b{};
-    int count = 0;  // positions 1..count hold bytes
-};
 
 // Shows a message raised by an exchange (Send_Command, Read_Reply, the time-out path). While it
 // is open, nested exchanges stay out (see Send_Command), so a timer firing inside the dialog
@@ -90,15 +44,6 @@ void rs232Message(const QString& reason)
     G.Cmd_Probe = probe;
 }
 
-// Shows held link messages in order, each with the command it was reported for.
-void showLinkMessages(const std::vector<LinkMessage>& messages)
-{
-    for (const LinkMessage& m : messages) {
-        G.Cmd_Hex = m.command;
-        rs232Message(m.reason);
-    }
-}
-
 void startIndicator(PTimer* t)
 {
     if (t)
@@ -111,71 +56,25 @@ void stopIndicator(PTimer* t)
         t->setInterval(0);
 }
 
+} // namespace seriallink::detail
+
+namespace {
+
+// Shows held link messages in order, each with the command it was reported for.
+void showLinkMessages(const std::vector<LinkMessage>& messages)
+{
+    for (const LinkMessage& m : messages) {
+        G.Cmd_Hex = m.command;
+        rs232Message(m.reason);
+    }
+}
+
 PTimer* makeIndicator(void (*tick)())
 {
     auto* t = new PTimer(QCoreApplication::instance());
     t->setInterval(0);
     t->onTimer = tick;
     return t;
-}
-
-// Takes one byte, waiting up to kByteWaitMs for it. A port that closed (its device went away)
-// gives nothing more.
-bool readByte(SerialPortBase& p, uint8_t& out)
-{
-    if (p.bytesAvailable() < 1) {
-        const qint64 t0 = clk::elapsedMs();
-        while (p.bytesAvailable() < 1) {
-            const qint64 left = seriallink::kByteWaitMs - (clk::elapsedMs() - t0);
-            if (left <= 0 || !p.isOpen())
-                return false;
-            p.waitForData(static_cast<int>(left));
-        }
-    }
-    return p.read(&out, 1) == 1;
-}
-
-// Reads header, LEN and the rest of a frame. Stops after a header that is not 0xAA (count 1).
-// False when a byte did not come or LEN does not fit the 256-byte buffer.
-bool readFrame(SerialPortBase& p, ReadFrame& f)
-{
-    uint8_t byte = 0;
-    if (!readByte(p, byte))
-        return false;
-    f.b[1] = byte;
-    f.count = 1;
-    if (byte != FrameCodec::kHeader)
-        return true;
-    if (!readByte(p, byte))
-        return false;
-    f.b[2] = byte;
-    f.count = 2;
-    if (byte > FrameCodec::kMaxLen)
-        return false;
-    const int last = byte + 2;
-    for (int k = 3; k <= last; ++k) {
-        if (!readByte(p, f.b[static_cast<std::size_t>(k)]))
-            return false;
-        f.count = k;
-    }
-    return true;
-}
-
-void logRx(const ReadFrame& f, const QString& note)
-{
-    state().log.record(FrameLog::Dir::Rx, f.b.data() + 1, static_cast<std::size_t>(f.count), note);
-}
-
-// The one frame check of both readers: the codec's verdict on a whole frame as read. A LEN below
-// 5 (no room for status, command and index) is BadLength, an incomplete packet.
-FrameCodec::Parse check(const ReadFrame& f)
-{
-    return FrameCodec::parse(std::span<const uint8_t>(f.b.data() + 1, static_cast<std::size_t>(f.count)));
-}
-
-bool incomplete(FrameCodec::Parse v)
-{
-    return v == FrameCodec::Parse::BadLength || v == FrameCodec::Parse::BadTerminator;
 }
 
 // One tick of an activity indicator (0 transmit, 1 receive): on for two ticks, then off.
@@ -188,98 +87,6 @@ void indicatorTick(int index, short& count, PTimer* timer)
         stopIndicator(timer);
         count = 0;
     }
-}
-
-// A complete frame goes into Rx_Buf; a partial one never does, so the last reply stays whole.
-void commit(const ReadFrame& f)
-{
-    std::copy(f.b.begin() + 1, f.b.begin() + 1 + f.count, G.Rx_Buf.begin() + 1);
-}
-
-// The retry rule for a frame error: true when the frame is to be sent again. A frame error
-// reported while a run is on ends the run (Send_Command): its message waits until RF is off.
-bool frameError(const QString& reason)
-{
-    if (G.Retry_Count < 3) {
-        ++G.Retry_Count;
-        G.Retry_Req = 1;
-        return true;
-    }
-    if (run::owner().rfOn())
-        state().runErrors.push_back({reason, G.Cmd_Hex});
-    else
-        rs232Message(reason);
-    G.Comm_Fail = 1;
-    return false;
-}
-
-// The flags of one exchange: those its caller sets before it (the optional and probe marks),
-// those it keeps on the way (retries, the command) and its result (the reply, Reply_Ok, the
-// optional command's and the probe's verdicts).
-struct ExchangeFlags {
-    std::array<uint8_t, 256> rx{};
-    short replyOk = 0, retryReq = 0, retryCount = 0, optional = 0, unsupported = 0, probe = 0,
-          rejected = 0;
-    QString cmdHex;
-
-    static ExchangeFlags take()
-    {
-        return {G.Rx_Buf,      G.Reply_Ok,        G.Retry_Req, G.Retry_Count, G.Cmd_Optional,
-                G.Cmd_Unsupported, G.Cmd_Probe, G.Cmd_Rejected, G.Cmd_Hex};
-    }
-    void put() const
-    {
-        G.Rx_Buf = rx;
-        G.Reply_Ok = replyOk;
-        G.Retry_Req = retryReq;
-        G.Retry_Count = retryCount;
-        G.Cmd_Optional = optional;
-        G.Cmd_Unsupported = unsupported;
-        G.Cmd_Probe = probe;
-        G.Cmd_Rejected = rejected;
-        G.Cmd_Hex = cmdHex;
-    }
-};
-
-// One exchange's course: its frame, the port it went to and the wait for its reply under way.
-struct Course {
-    std::array<uint8_t, FrameCodec::kMaxFrame> frame{};
-    int frameSize = 0;
-    int command = 0;
-    SerialPortBase* port = nullptr;
-    qint64 waitFrom = 0;   // the start of the wait for the first reply byte
-    ExchangeFlags flags;   // its own flags while it is held (see HeldWait)
-    bool finishing = false;  // another caller is finishing it (finishHeldExchange)
-    bool done = false;       // another caller finished it while it was held
-    clk::Wake data;          // set as reply bytes come in while it is held
-};
-
-// The awaited exchanges' turns at the link: one at a time, in the order they were asked for.
-// An exchange waiting for its turn is woken when the one before it has ended.
-struct TurnWaiter {
-    clk::Wake wake;
-    bool handed = false;  // the turn is its own, its resumption still to come
-};
-
-// Where an exchange stands: a frame to send (again), a first reply byte to wait for, the end
-// to report (reply or time-out), or over with nothing more to do (past the close's deadline).
-enum class Step { Send, Wait, Finish, Over };
-
-// How the wait for the first reply byte stands: 0 a byte waits, -1 the wait is over without one
-// (kReplyWaitMs passed, or the close's deadline: no reply wait reaches past it; or the port
-// closed as its device went away), else the milliseconds to wait before looking again.
-qint64 firstBytePoll(const Course& x)
-{
-    SerialPortBase& p = *x.port;
-    if (p.bytesAvailable() >= 1)
-        return 0;
-    qint64 limit = seriallink::kReplyWaitMs;
-    if (state().replyDeadline >= 0)
-        limit = std::min(limit, state().replyDeadline - x.waitFrom);
-    const qint64 passed = clk::elapsedMs() - x.waitFrom;
-    if (passed > limit || !p.isOpen())
-        return -1;
-    return std::clamp<qint64>(limit - passed + 1, 1, 50);
 }
 
 // The first reply byte, waited for without processing events.
@@ -399,6 +206,27 @@ void timeoutPath()
     G.Comm_Fail = 1;
 }
 
+} // namespace
+
+namespace seriallink::detail {
+
+// How the wait for the first reply byte stands: 0 a byte waits, -1 the wait is over without one
+// (kReplyWaitMs passed, or the close's deadline: no reply wait reaches past it; or the port
+// closed as its device went away), else the milliseconds to wait before looking again.
+qint64 firstBytePoll(const Course& x)
+{
+    SerialPortBase& p = *x.port;
+    if (p.bytesAvailable() >= 1)
+        return 0;
+    qint64 limit = seriallink::kReplyWaitMs;
+    if (state().replyDeadline >= 0)
+        limit = std::min(limit, state().replyDeadline - x.waitFrom);
+    const qint64 passed = clk::elapsedMs() - x.waitFrom;
+    if (passed > limit || !p.isOpen())
+        return -1;
+    return std::clamp<qint64>(limit - passed + 1, 1, 50);
+}
+
 // Starts an exchange: nothing goes out while the link has failed or a link message is open
 // (its dialog runs events, and an exchange started from there would overwrite the reply and
 // retry count of the one that raised it). Builds the frame.
@@ -490,111 +318,7 @@ void driveExchange(Course& x, Step step)
         finishExchange();
 }
 
-// An awaited exchange holds the link while its reply wait is suspended, with its own flags; a
-// sequence destroyed there lets the link go.
-class HeldWait {
-public:
-    explicit HeldWait(const std::shared_ptr<Course>& x) : m_x(x)
-    {
-        x->flags = ExchangeFlags::take();
-        state().held = x;
-    }
-    ~HeldWait()
-    {
-        if (state().held == m_x)
-            state().held.reset();
-    }
-    HeldWait(const HeldWait&) = delete;
-    HeldWait& operator=(const HeldWait&) = delete;
-
-private:
-    std::shared_ptr<Course> m_x;
-};
-
-// Another frame is to go out while an awaited exchange waits for its reply: that exchange is
-// finished first, its wait blocking on the same limit, so frames never cross a pending reply.
-// Its result is kept for its sequence; the caller's optional and probe marks stay the caller's.
-void finishHeldExchange()
-{
-    const std::shared_ptr<Course> x = std::move(state().held);
-    state().held.reset();
-    if (!x)
-        return;
-    ExchangeScope scope;
-    x->finishing = true;
-    const ExchangeFlags caller = ExchangeFlags::take();
-    x->flags.put();
-    driveExchange(*x, Step::Wait);
-    x->flags = ExchangeFlags::take();
-    x->done = true;
-    G.Cmd_Optional = caller.optional;
-    G.Cmd_Probe = caller.probe;
-}
-
-// The link's next turn goes to the exchange that has waited longest.
-void passTurnOn()
-{
-    LinkState& s = state();
-    s.turnTaken = false;
-    if (s.turns.empty())
-        return;
-    TurnWaiter* next = s.turns.front();
-    s.turns.pop_front();
-    s.turnTaken = true;
-    next->handed = true;
-    next->wake.set();
-}
-
-// An awaited exchange's turn at the link, from its asking to its end: it waits while another
-// awaited exchange has the link or waits before it. Its end, or a sequence destroyed on the way,
-// hands the turn to the next.
-class Turn {
-public:
-    Turn()
-    {
-        LinkState& s = state();
-        if (s.turnTaken || !s.turns.empty()) {
-            s.turns.push_back(&m_waiter);
-            return;
-        }
-        s.turnTaken = true;
-        m_waiter.handed = true;
-    }
-    ~Turn()
-    {
-        if (m_waiter.handed) {
-            passTurnOn();
-            return;
-        }
-        auto& turns = state().turns;
-        turns.erase(std::remove(turns.begin(), turns.end(), &m_waiter), turns.end());
-    }
-    Turn(const Turn&) = delete;
-    Turn& operator=(const Turn&) = delete;
-
-    bool mine() const { return m_waiter.handed; }
-    clk::Wake& wake() { return m_waiter.wake; }
-
-private:
-    TurnWaiter m_waiter;
-};
-
-// How long a held reply wait sleeps before it looks again: until the bytes a simulated line has
-// due, else until the port's notification wakes it, looking at least every kReplyPollMs.
-// The data byte of an off frame: HPA off 0, path off 1.
-uint8_t offDataByte(int command) { return static_cast<uint8_t>(command == rfcmd::Hpa ? 0 : 1); }
-
-qint64 nextLook(const Course& x, qint64 poll)
-{
-    if (x.finishing)
-        return seriallink::kReplyPollMs;
-    const qint64 due = x.port->msUntilData();
-    if (due >= 0)
-        return std::clamp<qint64>(due, 1, poll);
-    return std::min<qint64>(poll, seriallink::kReplyPollMs);
-}
-
-} // namespace
+} // namespace seriallink::detail
 
 namespace seriallink {
 
@@ -813,215 +537,6 @@ void Send_Command(int len, int mode, int command, int index)
         return;
     ExchangeScope scope;
     driveExchange(x, Step::Send);
-}
-
-namespace seriallink {
-
-namespace {
-
-// The awaited exchange; an off frame's (clearsFailure) is tried even when the link reported a
-// failure before its turn.
-coro::Task<> awaitedExchange(int len, int mode, int command, int index, bool clearsFailure)
-{
-    // The frame's data and its optional and probe marks are the caller's as it asks: another
-    // exchange may run before this one's turn comes.
-    const std::array<uint8_t, 256> tx = G.Tx_Data;
-    const short optional = std::exchange(G.Cmd_Optional, short{0});
-    const short probe = std::exchange(G.Cmd_Probe, short{0});
-    Turn turn;
-    if (!turn.mine())
-        co_await turn.wake();
-    if (clearsFailure)
-        G.Comm_Fail = 0;
-    G.Tx_Data = tx;
-    G.Cmd_Optional = optional;
-    G.Cmd_Probe = probe;
-    const auto x = std::make_shared<Course>();
-    if (!beginExchange(*x, len, mode, command, index))
-        co_return;
-    // Bytes that come in while the wait is suspended are this exchange's reply.
-    ExchangeScope scope;
-    Step step = Step::Send;
-    while (step == Step::Send || step == Step::Wait) {
-        if (step == Step::Send) {
-            step = sendFrame(*x);
-            continue;
-        }
-        qint64 poll = firstBytePoll(*x);
-        if (poll > 0) {
-            HeldWait held(x);
-            // While another caller finishes this exchange (its message may run events), the
-            // port is that caller's: the sequence only waits for the end.
-            while (!x->done && (x->finishing || (poll = firstBytePoll(*x)) > 0)) {
-                x->data.reset();
-                co_await x->data.orAfter(nextLook(*x, poll));
-            }
-            // Finished by a plain exchange, its result is the sequence's; resumed with the link
-            // still its own, it goes on with its own flags.
-            x->flags.put();
-            if (x->done)
-                co_return;
-        }
-        step = afterWait(*x, poll == 0);
-    }
-    if (step == Step::Finish)
-        finishExchange();
-}
-
-} // namespace
-
-coro::Task<> exchange(int len, int mode, int command, int index)
-{
-    return awaitedExchange(len, mode, command, index, false);
-}
-
-bool linkBusy() { return state().turnTaken || !state().turns.empty(); }
-
-coro::Task<> linkFree()
-{
-    Turn turn;
-    if (!turn.mine())
-        co_await turn.wake();
-}
-
-coro::Task<bool> offFrame(int command, int k)
-{
-    G.Tx_Data[6] = offDataByte(command);
-    co_await awaitedExchange(6, 0, command, k, true);
-    co_return lastFrameWritten();
-}
-
-} // namespace seriallink
-
-bool Read_Reply()
-{
-    G.Comm_Fail = 0;
-    startIndicator(seriallink::Timer4());
-
-    ReadFrame f;
-    if (!readFrame(seriallink::port(), f)) {
-        logRx(f, f.count >= 2 && f.b[2] > FrameCodec::kMaxLen ? "LEN above 253" : "short read");
-        return false;
-    }
-    if (f.b[1] != FrameCodec::kHeader) {
-        logRx(f, "bad header");
-        ++G.Retry_Count;
-        G.Retry_Req = 1;
-        return true;
-    }
-    commit(f);
-    const auto& rx = G.Rx_Buf;
-
-    // Terminator, then checksum (only over a frame with its terminator in place).
-    const FrameCodec::Parse verdict = check(f);
-    const bool tooShort = verdict == FrameCodec::Parse::BadLength;
-    if (incomplete(verdict)) {
-        logRx(f, "bad terminator");
-        if (frameError("Lost or incomplete data packet"))
-            return true;
-    } else if (verdict == FrameCodec::Parse::BadChecksum) {
-        logRx(f, "bad checksum");
-        if (frameError("Checksum error"))
-            return true;
-    } else {
-        logRx(f, rx[3] >= 3 && rx[3] <= 5 ? QString("status %1").arg(rx[3]) : QString());
-    }
-
-    if (!tooShort) {
-        switch (rx[3]) {
-        case 3:
-            if (G.Cmd_Optional == 1) {
-                G.Cmd_Unsupported = 1;
-                G.Cmd_Optional = 0;
-            } else if (G.Cmd_Probe == 1) {
-                G.Cmd_Rejected = 1;
-                G.Cmd_Probe = 0;
-            } else if (frameError("Invalid command")) {
-                return true;
-            }
-            break;
-        case 4:
-            if (frameError("Invalid data length"))
-                return true;
-            break;
-        case 5:
-            if (frameError("Invalid or missing header"))
-                return true;
-            break;
-        default:
-            break;
-        }
-    }
-
-    if (G.Cmd_Optional == 1) {
-        G.Cmd_Unsupported = 0;
-        G.Cmd_Optional = 0;
-    } else if (G.Cmd_Probe == 1) {
-        G.Cmd_Rejected = 0;
-        G.Cmd_Probe = 0;
-    }
-    G.Reply_Ok = 1;
-    return true;
-}
-
-void CWSerial1_DataReceived()
-{
-    // Bytes that come in while Send_Command waits for or reads its reply are that reply; an
-    // awaited exchange waiting for them is woken.
-    if (seriallink::exchangeActive() || seriallink::linkMessageOpen()) {
-        if (const std::shared_ptr<Course>& held = state().held)
-            held->data.set();
-        return;
-    }
-    // The port raises its notification again while this reader polls it for the rest of a
-    // frame; those bytes belong to this call.
-    ExchangeScope scope;
-    SerialPortBase& p = seriallink::port();
-    if (!p.isOpen() || p.bytesAvailable() < 1)
-        return;
-    G.Comm_Fail = 0;
-    startIndicator(seriallink::Timer4());
-
-    ReadFrame f;
-    const bool complete = readFrame(p, f);
-    if (!complete) {
-        // A frame cut short or too long for the buffer: nothing of it is kept.
-        logRx(f, "data received: short read");
-        Message_Box("COM ERROR Occurred!.", msgstyle::Warning, "COMPORT ERROR");
-        G.Comm_Fail = 1;
-        if (G.Flush_Rx == 1)
-            p.discardInput();
-        return;
-    }
-    if (f.b[1] != FrameCodec::kHeader) {
-        // A stray byte is no reply: it is dropped and the last reply stays as it was.
-        logRx(f, "data received: no header");
-        if (G.Flush_Rx == 1)
-            p.discardInput();
-        return;
-    }
-    commit(f);
-    const auto& rx = G.Rx_Buf;
-    const FrameCodec::Parse verdict = check(f);
-    const bool tooShort = verdict == FrameCodec::Parse::BadLength;
-    if (incomplete(verdict)) {
-        logRx(f, "data received: bad terminator");
-        Message_Box("COM ERROR Occurred!.", msgstyle::Warning, "COMPORT ERROR");
-        G.Comm_Fail = 1;
-    } else if (verdict == FrameCodec::Parse::BadChecksum) {
-        logRx(f, "data received: bad checksum");
-        Message_Box("CHECK SUM is Not Matched!.", msgstyle::Warning, "CHECK SUM ERROR");
-        G.Comm_Fail = 1;
-    } else {
-        logRx(f, "data received");
-    }
-    if (G.Flush_Rx == 1)
-        p.discardInput();
-    if (!tooShort && rx[3] == 3) {
-        Message_Box("COMPORT ERROR or CHECK SUM ERROR!.", msgstyle::Warning, "COMPORT ERROR or CHECK SUM ERROR");
-        G.Comm_Fail = 1;
-    }
-    G.Reply_Ok = 1;
 }
 
 void Timer3_Timer() { indicatorTick(0, G.Led_Tx_Count, seriallink::Timer3()); }

@@ -9,9 +9,10 @@
 // touch: the owner is widget-free logic and reads no widget. An RF run's start (start()) runs the
 // switch's work, which hands the run's task to the owner (runRf): start() returns at the task's
 // first wait, and the task's steps go on from the event loop; a stop of the waiting task is a
-// request the task takes as its next step (askRfOff), and with no waiting task the switch's off
-// work runs inside the stop's call. A run passed to startSequence() is an awaited sequence the same way:
-// the call returns at its first wait and the sequence resumes from the event loop.
+// request the task takes as its next step (askRfOff); with no task on (an error's end) the off
+// pass is a task of its own, handed over the same way, so no off work runs inside the stop's
+// call. A run passed to startSequence() is an awaited sequence the same way: the call returns at
+// its first wait and the sequence resumes from the event loop.
 #include "platform/Clock.h"
 #include "platform/Task.h"
 
@@ -210,7 +211,8 @@ public:
     void setSweepHeld(bool held);
     bool sweepHeld() const;
     void sweepOver();
-    // A sweep loop runs inside the RF switch's call (from its start to its end).
+    // The RF run's task is in its sweep loop (from the loop's start to its end): an RF off is
+    // then held until the cycle's end (askSweepStop).
     void setSweepRunning(bool on) { m_sweepRunning = on; }
     bool sweepRunning() const { return m_sweepRunning; }
     // A fault (the ALC unavailable, an HPA too hot, the carriers meeting, reverse power) ends a

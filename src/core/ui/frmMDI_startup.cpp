@@ -284,8 +284,8 @@ void frmMDI::switchRfOff(bool askFirst)
 void frmMDI::mnuquit_Click()
 {
     // YES closes where it is pressed. A run that a remote client switched on while the question
-    // waited runs inside the question's wait, which returns only when that run ends: the close
-    // ends the run itself (RF off with every off frame) and the program.
+    // waited goes on from the dialog's event passes, none of it beneath the question: the close
+    // ends that run itself (RF off with every off frame) and the program.
     messagebox::ask("Close KTRN Rudodiru ?", msgstyle::YesNo, "Exit", [this](Answer a) {
         if (a != Answer::Yes) {
             setWindowState(Qt::WindowNoState);

@@ -21,9 +21,9 @@ Answer fromText(const QString& text);
 // A question whose answer acts where the operator gives it: `act` runs with the answer as the
 // dialog closes, inside the press of its button, before this call returns; without a dialog (remote
 // control, an unattended close, a dialog already open) it runs with Message_Box's answer. A run
-// that a remote client switches on while the question waits runs inside the question's wait, so
-// the question's call returns only when that run has ended: an answer that has to end the run
-// cannot wait for that return.
+// that a remote client switches on while the question waits goes on from the dialog's event
+// passes (its steps are awaited, none of it is on the question's stack): the call returns when
+// the person answers, and an answer that has to end the run ends it where it is given.
 void ask(const QString& text, int style, const QString& title, const std::function<void(Answer)>& act);
 // A question of the operator that nothing waits for: shown here also under remote control
 // (Local_Msg while it is open), it returns at once, and `act` runs with the answer when the

@@ -1,0 +1,200 @@
+#include "core/link/LinkState.h"
+
+#include "platform/SerialPortBase.h"
+#include "platform/Task.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace seriallink::detail {
+
+// The awaited exchanges' turns at the link: one at a time, in the order they were asked for.
+// An exchange waiting for its turn is woken when the one before it has ended.
+struct TurnWaiter {
+    clk::Wake wake;
+    bool handed = false;  // the turn is its own, its resumption still to come
+};
+
+namespace {
+
+// An awaited exchange holds the link while its reply wait is suspended, with its own flags; a
+// sequence destroyed there lets the link go.
+class HeldWait {
+public:
+    explicit HeldWait(const std::shared_ptr<Course>& x) : m_x(x)
+    {
+        x->flags = ExchangeFlags::take();
+        state().held = x;
+    }
+    ~HeldWait()
+    {
+        if (state().held == m_x)
+            state().held.reset();
+    }
+    HeldWait(const HeldWait&) = delete;
+    HeldWait& operator=(const HeldWait&) = delete;
+
+private:
+    std::shared_ptr<Course> m_x;
+};
+
+// The link's next turn goes to the exchange that has waited longest.
+void passTurnOn()
+{
+    LinkState& s = state();
+    s.turnTaken = false;
+    if (s.turns.empty())
+        return;
+    TurnWaiter* next = s.turns.front();
+    s.turns.pop_front();
+    s.turnTaken = true;
+    next->handed = true;
+    next->wake.set();
+}
+
+// An awaited exchange's turn at the link, from its asking to its end: it waits while another
+// awaited exchange has the link or waits before it. Its end, or a sequence destroyed on the way,
+// hands the turn to the next.
+class Turn {
+public:
+    Turn()
+    {
+        LinkState& s = state();
+        if (s.turnTaken || !s.turns.empty()) {
+            s.turns.push_back(&m_waiter);
+            return;
+        }
+        s.turnTaken = true;
+        m_waiter.handed = true;
+    }
+    ~Turn()
+    {
+        if (m_waiter.handed) {
+            passTurnOn();
+            return;
+        }
+        auto& turns = state().turns;
+        turns.erase(std::remove(turns.begin(), turns.end(), &m_waiter), turns.end());
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+    bool mine() const { return m_waiter.handed; }
+    clk::Wake& wake() { return m_waiter.wake; }
+
+private:
+    TurnWaiter m_waiter;
+};
+
+// How long a held reply wait sleeps before it looks again: until the bytes a simulated line has
+// due, else until the port's notification wakes it, looking at least every kReplyPollMs.
+qint64 nextLook(const Course& x, qint64 poll)
+{
+    if (x.finishing)
+        return seriallink::kReplyPollMs;
+    const qint64 due = x.port->msUntilData();
+    if (due >= 0)
+        return std::clamp<qint64>(due, 1, poll);
+    return std::min<qint64>(poll, seriallink::kReplyPollMs);
+}
+
+// The awaited exchange; an off frame's (clearsFailure) is tried even when the link reported a
+// failure before its turn.
+coro::Task<> awaitedExchange(int len, int mode, int command, int index, bool clearsFailure)
+{
+    // The frame's data and its optional and probe marks are the caller's as it asks: another
+    // exchange may run before this one's turn comes.
+    const std::array<uint8_t, 256> tx = G.Tx_Data;
+    const short optional = std::exchange(G.Cmd_Optional, short{0});
+    const short probe = std::exchange(G.Cmd_Probe, short{0});
+    Turn turn;
+    if (!turn.mine())
+        co_await turn.wake();
+    if (clearsFailure)
+        G.Comm_Fail = 0;
+    G.Tx_Data = tx;
+    G.Cmd_Optional = optional;
+    G.Cmd_Probe = probe;
+    const auto x = std::make_shared<Course>();
+    if (!beginExchange(*x, len, mode, command, index))
+        co_return;
+    // Bytes that come in while the wait is suspended are this exchange's reply.
+    ExchangeScope scope;
+    Step step = Step::Send;
+    while (step == Step::Send || step == Step::Wait) {
+        if (step == Step::Send) {
+            step = sendFrame(*x);
+            continue;
+        }
+        qint64 poll = firstBytePoll(*x);
+        if (poll > 0) {
+            HeldWait held(x);
+            // While another caller finishes this exchange (its message may run events), the
+            // port is that caller's: the sequence only waits for the end.
+            while (!x->done && (x->finishing || (poll = firstBytePoll(*x)) > 0)) {
+                x->data.reset();
+                co_await x->data.orAfter(nextLook(*x, poll));
+            }
+            // Finished by a plain exchange, its result is the sequence's; resumed with the link
+            // still its own, it goes on with its own flags.
+            x->flags.put();
+            if (x->done)
+                co_return;
+        }
+        step = afterWait(*x, poll == 0);
+    }
+    if (step == Step::Finish)
+        finishExchange();
+}
+
+} // namespace
+
+// Another frame is to go out while an awaited exchange waits for its reply: that exchange is
+// finished first, its wait blocking on the same limit, so frames never cross a pending reply.
+// Its result is kept for its sequence; the caller's optional and probe marks stay the caller's.
+void finishHeldExchange()
+{
+    const std::shared_ptr<Course> x = std::move(state().held);
+    state().held.reset();
+    if (!x)
+        return;
+    ExchangeScope scope;
+    x->finishing = true;
+    const ExchangeFlags caller = ExchangeFlags::take();
+    x->flags.put();
+    driveExchange(*x, Step::Wait);
+    x->flags = ExchangeFlags::take();
+    x->done = true;
+    G.Cmd_Optional = caller.optional;
+    G.Cmd_Probe = caller.probe;
+}
+
+} // namespace seriallink::detail
+
+using namespace seriallink::detail;
+
+namespace seriallink {
+
+coro::Task<> exchange(int len, int mode, int command, int index)
+{
+    return awaitedExchange(len, mode, command, index, false);
+}
+
+bool linkBusy() { return state().turnTaken || !state().turns.empty(); }
+
+coro::Task<> linkFree()
+{
+    Turn turn;
+    if (!turn.mine())
+        co_await turn.wake();
+}
+
+coro::Task<bool> offFrame(int command, int k)
+{
+    G.Tx_Data[6] = offDataByte(command);
+    co_await awaitedExchange(6, 0, command, k, true);
+    co_return lastFrameWritten();
+}
+
+} // namespace seriallink

@@ -1,0 +1,131 @@
+#pragma once
+// The link's state and the helpers its files share (SerialLink.cpp: the port, the exchange's
+// course and the link's public calls; FrameReading.cpp: the reply readers; AwaitedExchange.cpp:
+// the run's awaited exchanges and their turns). Internal to core/link.
+#include "core/link/CommandCodes.h"
+#include "core/link/FrameCodec.h"
+#include "core/link/FrameLog.h"
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+#include "platform/Clock.h"
+
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+class CWSerial;
+
+namespace seriallink::detail {
+
+// A link message of a run, held until RF is off: the reason and the command (Cmd_Hex) it was
+// reported for.
+struct LinkMessage {
+    QString reason;
+    QString command;
+};
+
+// The flags of one exchange: those its caller sets before it (the optional and probe marks),
+// those it keeps on the way (retries, the command) and its result (the reply, Reply_Ok, the
+// optional command's and the probe's verdicts).
+struct ExchangeFlags {
+    std::array<uint8_t, 256> rx{};
+    short replyOk = 0, retryReq = 0, retryCount = 0, optional = 0, unsupported = 0, probe = 0,
+          rejected = 0;
+    QString cmdHex;
+
+    static ExchangeFlags take()
+    {
+        return {G.Rx_Buf,      G.Reply_Ok,        G.Retry_Req, G.Retry_Count, G.Cmd_Optional,
+                G.Cmd_Unsupported, G.Cmd_Probe, G.Cmd_Rejected, G.Cmd_Hex};
+    }
+    void put() const
+    {
+        G.Rx_Buf = rx;
+        G.Reply_Ok = replyOk;
+        G.Retry_Req = retryReq;
+        G.Retry_Count = retryCount;
+        G.Cmd_Optional = optional;
+        G.Cmd_Unsupported = unsupported;
+        G.Cmd_Probe = probe;
+        G.Cmd_Rejected = rejected;
+        G.Cmd_Hex = cmdHex;
+    }
+};
+
+// One exchange's course: its frame, the port it went to and the wait for its reply under way.
+struct Course {
+    std::array<uint8_t, FrameCodec::kMaxFrame> frame{};
+    int frameSize = 0;
+    int command = 0;
+    SerialPortBase* port = nullptr;
+    qint64 waitFrom = 0;   // the start of the wait for the first reply byte
+    ExchangeFlags flags;   // its own flags while it is held (see HeldWait)
+    bool finishing = false;  // another caller is finishing it (finishHeldExchange)
+    bool done = false;       // another caller finished it while it was held
+    clk::Wake data;          // set as reply bytes come in while it is held
+};
+
+struct TurnWaiter;
+
+struct LinkState {
+    SerialPortBase* port = nullptr;
+    std::unique_ptr<CWSerial> ownPort;
+    FrameLog log{256};
+    int exchangeDepth = 0;
+    int messageDepth = 0;
+    QPointer<PTimer> timer3;
+    QPointer<PTimer> timer4;
+    seriallink::PortFactory portFactory;
+    qint64 replyDeadline = -1;  // -1: none
+    bool lastWritten = false;   // the last frame Send_Command tried left through the port
+    // Frame errors reported while a run was on, with the command they were reported for: shown
+    // once the run is off.
+    std::vector<LinkMessage> runErrors;
+    bool failedRunOff = false;   // a failed exchange ended an RF run whose off frames are to come
+    bool hpaOffOwed = false;     // HPA-off frames that did not reach the unit (settleHpaOff)
+    QPointer<PTimer> owedRetry;  // the tries to open the port again while they are owed
+    bool portNamed = false;      // openInstrumentPort has set the port the configuration names
+    std::shared_ptr<Course> held;  // the awaited exchange whose reply wait holds the link
+    bool turnTaken = false;        // an awaited exchange has the link, or its turn is handed on
+    std::deque<TurnWaiter*> turns; // the awaited exchanges waiting for their turn, in order
+};
+
+LinkState& state();
+
+// Marks the time a reader owns the port: Send_Command, or the data-received reader.
+struct ExchangeScope {
+    ExchangeScope() { ++state().exchangeDepth; }
+    ~ExchangeScope() { --state().exchangeDepth; }
+};
+
+// Where an exchange stands: a frame to send (again), a first reply byte to wait for, the end
+// to report (reply or time-out), or over with nothing more to do (past the close's deadline).
+enum class Step { Send, Wait, Finish, Over };
+
+// Shows a message raised by an exchange; nested exchanges stay out while it is open.
+void rs232Message(const QString& reason);
+
+// The activity indicators' timers: started on a frame's way, stopped once its tick is over.
+void startIndicator(PTimer* t);
+void stopIndicator(PTimer* t);
+
+// The exchange's course (SerialLink.cpp): its start, its frame written, the wait for the first
+// reply byte, the reply read and its end; driveExchange runs it with blocking waits.
+qint64 firstBytePoll(const Course& x);
+bool beginExchange(Course& x, int len, int mode, int command, int index);
+Step sendFrame(Course& x);
+Step afterWait(Course& x, bool byteCame);
+void finishExchange();
+void driveExchange(Course& x, Step step);
+
+// Ends the awaited exchange whose reply wait holds the link, if any (AwaitedExchange.cpp).
+void finishHeldExchange();
+
+// The data byte of an off frame: HPA off 0, path off 1.
+inline uint8_t offDataByte(int command) { return static_cast<uint8_t>(command == rfcmd::Hpa ? 0 : 1); }
+
+} // namespace seriallink::detail
