@@ -14,11 +14,18 @@ Cases:
   sharedbuild  scripts/run and scripts/test configure build/ with the same arguments, so that
                the second builds only what changed.
   buildwait    scripts/run and scripts/test waiting for a build under way in build/ (its lock
-               held), then SIGTERM to the script alone: it ends at once with exit code 143 and
-               leaves no process behind (no flock still waiting for the lock).
+               held), then SIGTERM to the script alone: it ends at once with exit code 143,
+               leaves no process behind (no flock still waiting for the lock) and says so.
+               scripts/run, its programs built already, says how to run them with no wait.
+  signals      scripts/run and scripts/test during their set-up and during their build (a real
+               ninja whose steps last ten minutes), then SIGTERM or SIGINT to the script alone:
+               it ends within seconds with exit code 143 or 130, nothing it started runs on (the
+               set-up's processes, cmake, ninja and the steps ninja runs in process groups of
+               their own), the lock of build/ is free, and its line says what it stopped.
 """
 import fcntl
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -160,6 +167,14 @@ def case_buildwait():
         with tempfile.TemporaryDirectory(prefix="fresh-tree-") as folder:
             tree, env, made = fresh_tree(folder)
             os.mkdir(os.path.join(tree, "build"))
+            if script == "run":
+                # The programs of an earlier build.
+                for program in ("src/app/PIM", "sim/rfunit-sim", "splash/Lumvane"):
+                    path = os.path.join(tree, "build", program)
+                    os.makedirs(os.path.dirname(path), exist_ok=True)
+                    with open(path, "w") as f:
+                        f.write("#!/bin/sh\nexit 1\n")
+                    os.chmod(path, 0o755)
             # The build under way: its lock held, as scripts/shared-build.sh takes it.
             with open(os.path.join(tree, "build", ".build-lock"), "w") as lock:
                 fcntl.flock(lock, fcntl.LOCK_EX)
@@ -168,9 +183,13 @@ def case_buildwait():
                                         stderr=subprocess.PIPE, text=True, start_new_session=True)
                 said = ""
                 end = time.time() + LIMIT
-                while "Waiting for the build under way" not in said and proc.poll() is None \
-                        and time.time() < end:
-                    said += proc.stdout.readline()
+                # Read as it comes, with no buffer of its own (communicate reads the rest).
+                while "Waiting for the build under way" not in said and time.time() < end:
+                    if select.select([proc.stdout], [], [], 0.2)[0]:
+                        data = os.read(proc.stdout.fileno(), 4096)
+                        if not data:
+                            break
+                        said += data.decode()
                 if "Waiting for the build under way" not in said:
                     os.killpg(proc.pid, signal.SIGKILL)
                     fail("scripts/%s did not wait for the build: %r" % (script, said))
@@ -193,6 +212,125 @@ def case_buildwait():
                                 % (script, code, said + out, err))
             if left:
                 failures.append("scripts/%s left %s behind" % (script, left))
+            hint = ("Waiting for the build under way in build/ (another scripts/run or scripts/test) ...\n"
+                    "  PIM, rfunit-sim and Lumvane are built already: to run them as they are, with no wait,\n"
+                    "  end this one (Ctrl+C) and start PIM_BUILD_DIR=build scripts/run\n")
+            if script == "run" and hint not in said + out:
+                failures.append("scripts/run did not say how to run the built programs:\n%s" % (said + out))
+            if "scripts/%s: stopped by SIGTERM while waiting for the build under way in build/." % script \
+                    not in err.splitlines():
+                failures.append("scripts/%s did not say what the signal stopped:\n%s" % (script, err))
+    for f in failures:
+        print("FAIL: " + f)
+    if failures:
+        sys.exit(1)
+
+
+# The stand-ins of the signals case write each process they start to $PIDS ("what pid"). The
+# set-up waits for a process of its own; cmake configures a build.ninja whose three programs take
+# ten minutes each, and its --build is ninja on it, as cmake's is.
+SLOW_SETUP = 'echo "setup $$" >>"$PIDS"\nsleep 600 &\necho "setup-child $!" >>"$PIDS"\nwait\n'
+SLOW_CMAKE = """#!/bin/sh
+echo "cmake $*" >>"$CALLS"
+if [ "$1" = --build ]; then
+  dir=$2
+  shift 2
+  targets=""
+  for a in "$@"; do
+    case $a in --target | -j*) ;; *) targets="$targets $a" ;; esac
+  done
+  echo "cmake $$" >>"$PIDS"
+  exec ninja -C "$dir" $targets
+fi
+mkdir -p build
+printf '%s\n' 'rule slow' '  command = echo "step $$$$" >>"$$PIDS" && exec sleep 600' \
+  'build PIM: slow' 'build rfunit-sim: slow' 'build Lumvane: slow' 'default PIM rfunit-sim Lumvane' \
+  >build/build.ninja
+"""
+
+
+def recorded(path):
+    """(what, pid) of each process the stand-ins wrote down."""
+    if not os.path.exists(path):
+        return []
+    return [(w, int(p)) for w, p in (l.split() for l in open(path).read().splitlines() if l.strip())]
+
+
+def running(pid):
+    """Whether process pid runs (one ended but not yet reaped does not)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def lock_free(tree):
+    path = os.path.join(tree, "build", ".build-lock")
+    if not os.path.exists(path):
+        return True
+    with open(path, "w") as lock:
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return True
+        except BlockingIOError:
+            return False
+
+
+def case_signals():
+    failures = []
+    for script in ("run", "test"):
+        for stage, started in (("setup", "setup-child"), ("build", "step")):
+            for sig, code_wanted in ((signal.SIGTERM, 143), (signal.SIGINT, 130)):
+                what = "scripts/%s, %s during its %s" % (script, sig.name, stage)
+                with tempfile.TemporaryDirectory(prefix="fresh-tree-") as folder:
+                    tree, env, made = fresh_tree(folder)
+                    pids = os.path.join(folder, "pids")
+                    env["PIDS"] = pids
+                    if stage == "setup":
+                        with open(os.path.join(tree, "scripts", "setup"), "w") as f:
+                            f.write(SLOW_SETUP)
+                    with open(os.path.join(folder, "tools", "cmake"), "w") as f:
+                        f.write(SLOW_CMAKE)
+                    proc = subprocess.Popen([os.path.join(tree, "scripts", script)], env=env, cwd=tree,
+                                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                            stderr=subprocess.PIPE, text=True, start_new_session=True)
+                    try:
+                        end = time.time() + LIMIT
+                        while started not in [w for w, _ in recorded(pids)] and proc.poll() is None \
+                                and time.time() < end:
+                            time.sleep(0.1)
+                        if started not in [w for w, _ in recorded(pids)]:
+                            failures.append("%s: the %s never began: %s" % (what, stage, calls(made)))
+                            continue
+                        os.kill(proc.pid, sig)
+                        try:
+                            code = proc.wait(30)
+                        except subprocess.TimeoutExpired:
+                            code = "none within 30 s"
+                        left = [(w, p) for w, p in recorded(pids) if running(p)]
+                        free = lock_free(tree)
+                    finally:
+                        if proc.poll() is None:
+                            os.killpg(proc.pid, signal.SIGKILL)
+                        for _, p in recorded(pids):
+                            if running(p):
+                                os.kill(p, signal.SIGKILL)
+                        out, err = proc.communicate()
+                    said = [l for l in err.splitlines() if l.startswith("scripts/%s: stopped by %s while "
+                                                                        % (script, sig.name))]
+                    print("%s: exit code %s, left %s, lock %s, said %s"
+                          % (what, code, left, "free" if free else "held", said))
+                    if code != code_wanted:
+                        failures.append("%s: exit code %s (not %d)\n%s\n%s" % (what, code, code_wanted, out, err))
+                    if left:
+                        failures.append("%s: left %s running" % (what, left))
+                    if not free:
+                        failures.append("%s: build/.build-lock still held" % what)
+                    wanted = ("the set-up has ended" if stage == "setup"
+                              else "the build has ended (cmake, ninja and what they ran), and build/ is free")
+                    if len(said) != 1 or wanted not in said[0]:
+                        failures.append("%s: its line %r, not one saying %r\n%s" % (what, said, wanted, err))
     for f in failures:
         print("FAIL: " + f)
     if failures:
@@ -204,6 +342,8 @@ def main():
         case_refusals(sys.argv[2])
     elif sys.argv[1] == "buildwait":
         case_buildwait()
+    elif sys.argv[1] == "signals":
+        case_signals()
     else:
         case_sharedbuild()
     print("ok")

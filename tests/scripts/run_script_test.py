@@ -18,10 +18,12 @@ Cases:
   second       a second run on the same program folder stops before it touches the folder.
   display      the virtual display is 1024 x 600 and the script says which display it took.
   firststart   a fresh program folder and a remote port chosen with --remote-port (the script
-               says it and writes it to PIM.ini): a client that connects while the first start's
-               "Configration Data is Initialized." waits is held, unanswered; once OK is clicked
-               and the start-up is over its greeting's two lines come together, and SET RF ON
-               answers "1".
+               says it and writes it to PIM.ini): the script says that the first start waits for
+               OK on the display and that a client waits with it, and how to press OK there; a
+               client that connects while the first start's "Configration Data is Initialized."
+               waits is held, unanswered; once OK is pressed with the script's command and the
+               start-up is over its greeting's two lines come together, and SET RF ON answers
+               "1". A start on a program folder with its KTRN.CFG (quit) says nothing of it.
   bandchange   the unit's band changed through the settings FIFO the script prints while a
                client is connected, then SET SCR 0: "1", the connection ends as the program
                restarts, and the client that connects again at once is greeted on the new band,
@@ -503,11 +505,20 @@ def case_firststart(build, config, home):
         early = client.first_bytes(3)
         if early:
             fail("the client was answered during the question: %r" % early)
-        # OK (511, 352), clicked again only when the unit heard nothing after it (a click the
-        # window did not take yet).
-        env = dict(os.environ, DISPLAY=display)
+        # The script says the start waits for OK, and how to press it on its virtual display.
+        out = run.text()[0]
+        said = ("First start on this program folder: PIM shows \"Configration Data is Initialized.\" "
+                "and waits\n  for OK (511, 352) on its display before it starts up; a remote client "
+                "that connects\n  meanwhile waits with it, unanswered until OK.\n")
+        if said not in out:
+            fail("the script did not say the first start waits for OK:\n" + out)
+        press = run.wait_output(r"\n  Press OK: +(DISPLAY=(:\d+) xdotool mousemove 511 352 click 1)\n")
+        if press.group(2) != display:
+            fail("the script's OK command is for display %s, not %s" % (press.group(2), display))
+        # OK pressed with the script's command, again only when the unit heard nothing after it (a
+        # click the window did not take yet).
         for _ in range(8):
-            subprocess.run(["xdotool", "mousemove", "511", "352", "click", "1"], env=env, check=True)
+            subprocess.run(["sh", "-c", press.group(1)], check=True)
             end = time.time() + 30
             while not frames(run.text()[1]) and time.time() < end:
                 time.sleep(0.2)
@@ -589,6 +600,8 @@ def case_quit(build, config, home):
     finally:
         run.kill()
     out, err = run.text()
+    if "First start" in out:
+        fail("a start with KTRN.CFG there said it was a first start:\n" + out)
     if not os.path.isfile(os.path.join(run.folder, "KTRN.CFG")):
         fail("KTRN.CFG not saved\n" + err)
     closed = closed_and_saved(run, code)
