@@ -46,10 +46,12 @@ step() {
   local how=$1 during=$2 what=$3 traps pid rc
   shift 3
   traps=$(trap -p INT TERM)
+  # (Without job control bash starts a command beside it with SIGINT and SIGQUIT ignored: the
+  # step gets them at their default, as a command the script waited for would.)
   if [ "$how" = group ]; then
-    setsid "$@" &
+    setsid env --default-signal=INT,QUIT "$@" &
   else
-    "$@" <&0 &
+    env --default-signal=INT,QUIT "$@" <&0 &
   fi
   pid=$!
   trap 'end_step "$how" "$pid" INT "$during" "$what"; exit 130' INT
@@ -69,9 +71,9 @@ processes_below() {
   done
 }
 
-# Ends step $2 (a process group, or a process and those below it) with SIGTERM, the one signal
-# none of its processes ignores (a step run beside a script ignores SIGINT), waits until every
-# one has ended (SIGKILL for any still there after 20 s), and says so.
+# Ends step $2 (a process group, or a process and those below it) with SIGTERM (ninja ends the
+# commands it runs with it too), waits until every one has ended (SIGKILL for any still there
+# after 20 s), and says so.
 end_step() {
   local how=$1 pid=$2 signal=$3 during=$4 what=$5 all p
   if [ "$how" = group ]; then

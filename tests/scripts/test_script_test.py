@@ -3,8 +3,9 @@
 program's (real cmake and ctest, a set-up that does nothing), so that each of its endings takes
 seconds: what its last lines say and its exit code, when everything passes, when a test fails
 (the sanitizer stage is skipped and never configured), when the build fails, when a test or a
-build of the sanitizer stage fails, when Ctrl+C stops it in its build; and that it says what it
-builds before its build.
+build of the sanitizer stage fails, when Ctrl+C stops it in its build, when SIGTERM to the script
+alone stops it in its tests (at once, the test with it); and that it says what it builds before
+its build.
 
 Usage: test_script_test.py
 """
@@ -27,6 +28,11 @@ case "$(pwd)" in */build-asan) where=sanitizer ;; *) where=tests ;; esac
 if [ "$1 $2 ${TINY_FAIL:-}" = "build build interrupt" ]; then
   touch "$TINY_MARK"
   sleep 120
+fi
+if [ "$1 $where ${TINY_FAIL:-}" = "pass tests terminate" ]; then
+  echo $$ >"$TINY_MARK.new"
+  mv "$TINY_MARK.new" "$TINY_MARK"
+  exec sleep 120
 fi
 case "$1" in
   build) [ "${TINY_FAIL:-}" != "$2" ] ;;
@@ -90,6 +96,11 @@ CASES = [
                           r"tests: not run",
                           r"sanitizer stage \(build-asan/\): skipped: the run was interrupted before it",
                           r"scripts/test: INTERRUPTED \(exit code 130; \d+ min in all\)"], False),
+    # SIGTERM to the script alone while a test runs: ctest and the test end with it at once.
+    ("terminate", False, [r"build \(build/, \d+ min\): done",
+                          r"tests \(build/\): did not finish \(interrupted, exit code 143\)",
+                          r"sanitizer stage \(build-asan/\): skipped: the run was interrupted before it",
+                          r"scripts/test: INTERRUPTED \(exit code 143; \d+ min in all\)"], False),
 ]
 
 
@@ -109,16 +120,33 @@ def main():
             run = subprocess.Popen([os.path.join(folder, "scripts", "test")], env=env,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                    start_new_session=True)
-            if fail_at == "interrupt":
+            if fail_at in ("interrupt", "terminate"):
                 end = time.time() + 120
                 while not os.path.exists(mark) and time.time() < end:
                     time.sleep(0.1)
-                os.killpg(run.pid, signal.SIGINT)
+                if fail_at == "interrupt":
+                    os.killpg(run.pid, signal.SIGINT)
+                else:
+                    os.kill(run.pid, signal.SIGTERM)
+                signalled = time.time()
             try:
                 out, err = run.communicate(timeout=240)
             except subprocess.TimeoutExpired:
                 os.killpg(run.pid, signal.SIGKILL)
                 out, err = run.communicate()
+            if fail_at == "terminate":
+                # The script ends within seconds, the test it ran with it, and it says so.
+                test_pid = int(open(mark).read())
+                if time.time() - signalled > 30:
+                    failures.append("TINY_FAIL='terminate': the script ended %d s after SIGTERM"
+                                    % (time.time() - signalled))
+                if subprocess.run(["ps", "-o", "stat=", "-p", str(test_pid)], capture_output=True,
+                                  text=True).stdout.strip() not in ("", "Z"):
+                    os.kill(test_pid, signal.SIGKILL)
+                    failures.append("TINY_FAIL='terminate': the test it ran runs on")
+                if "scripts/test: stopped by SIGTERM while running the tests: ctest and the tests it " \
+                        "ran have ended.\n" not in err:
+                    failures.append("TINY_FAIL='terminate': no line of what the signal stopped:\n" + err)
             end = out[out.rfind("== scripts/test: what ran =="):] if "== scripts/test" in out else ""
             what = "TINY_FAIL=%r" % fail_at
             # Before its build it says what it builds, the test programs and benchmarks with the
