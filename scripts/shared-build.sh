@@ -39,9 +39,11 @@ stopped_by() {
 # script's own traps of those signals come back after the step.
 #   step group DURING WHAT COMMAND ...   a session of its own, ended as a process group (ninja, in
 #                                       it, ends the compilers it runs in groups of their own)
-#   step tree DURING WHAT COMMAND ...    the script's own terminal and process group (sudo may ask
-#                                       for a password there), ended with the processes below it
-# DURING names the step in the line the signal brings ("building PIM ..."), WHAT what ended.
+#   step tree DURING WHAT COMMAND ...    the script's own process group, in the terminal's
+#                                       foreground (sudo may ask for a password there), ended
+#                                       with the processes below it
+# DURING names the step in the line the signal brings ("building PIM ..."), WHAT what ended. A
+# step's standard input is empty.
 step() {
   local how=$1 during=$2 what=$3 traps pid rc
   shift 3
@@ -51,7 +53,7 @@ step() {
   if [ "$how" = group ]; then
     setsid env --default-signal=INT,QUIT "$@" &
   else
-    env --default-signal=INT,QUIT "$@" <&0 &
+    env --default-signal=INT,QUIT "$@" &
   fi
   pid=$!
   trap 'end_step "$how" "$pid" INT "$during" "$what"; exit 130' INT
