@@ -33,10 +33,10 @@ stopped_by() {
 }
 
 # A step of the set-up or the build, run beside the script, which waits for it: a signal to the
-# script (Ctrl+C, or SIGINT or SIGTERM to the script alone) is taken at once, not at the step's
-# end. It ends the step and everything the step started, waits until all of that has ended (the
-# lock of build/ is free then), says so and ends the script with exit code 130 or 143; the
-# script's own traps of those signals come back after the step.
+# script (Ctrl+C, or SIGINT or SIGTERM to the script alone, SIGHUP) is taken at once, not at the
+# step's end. It ends the step and everything the step started, waits until all of that has ended
+# (the lock of build/ is free then), says so and ends the script with exit code 130, 143 or 129;
+# the script's own traps of those signals come back after the step.
 #   step group DURING WHAT COMMAND ...   a session of its own, ended as a process group (ninja, in
 #                                       it, ends the compilers it runs in groups of their own)
 #   step tree DURING WHAT COMMAND ...    the script's own process group, in the terminal's
@@ -47,7 +47,7 @@ stopped_by() {
 step() {
   local how=$1 during=$2 what=$3 traps pid rc
   shift 3
-  traps=$(trap -p INT TERM)
+  traps=$(trap -p INT TERM HUP)
   # (Without job control bash starts a command beside it with SIGINT and SIGQUIT ignored: the
   # step gets them at their default, as a command the script waited for would.)
   if [ "$how" = group ]; then
@@ -58,8 +58,10 @@ step() {
   pid=$!
   trap 'end_step "$how" "$pid" INT "$during" "$what"; exit 130' INT
   trap 'end_step "$how" "$pid" TERM "$during" "$what"; exit 143' TERM
+  # A closed terminal (SIGHUP) would not reach a step in a session of its own.
+  trap 'end_step "$how" "$pid" HUP "$during" "$what"; exit 129' HUP
   wait "$pid" && rc=0 || rc=$?
-  trap - INT TERM
+  trap - INT TERM HUP
   eval "$traps"
   return "$rc"
 }

@@ -18,10 +18,11 @@ Cases:
                leaves no process behind (no flock still waiting for the lock) and says so.
                scripts/run, its programs built already, says how to run them with no wait.
   signals      scripts/run and scripts/test during their set-up and during their build (a real
-               ninja whose steps last ten minutes), then SIGTERM or SIGINT to the script alone:
-               it ends within seconds with exit code 143 or 130, nothing it started runs on (the
-               set-up's processes, cmake, ninja and the steps ninja runs in process groups of
-               their own), the lock of build/ is free, and its line says what it stopped.
+               ninja whose steps last ten minutes), then SIGTERM, SIGINT or SIGHUP (a closed
+               terminal) to the script alone: it ends within seconds with exit code 143, 130 or
+               129, nothing it started runs on (the set-up's processes, cmake, ninja and the
+               steps ninja runs in process groups of their own), the lock of build/ is free,
+               and its line says what it stopped.
 """
 import fcntl
 import os
@@ -281,7 +282,7 @@ def case_signals():
     failures = []
     for script in ("run", "test"):
         for stage, started in (("setup", "setup-child"), ("build", "step")):
-            for sig, code_wanted in ((signal.SIGTERM, 143), (signal.SIGINT, 130)):
+            for sig, code_wanted in ((signal.SIGTERM, 143), (signal.SIGINT, 130), (signal.SIGHUP, 129)):
                 what = "scripts/%s, %s during its %s" % (script, sig.name, stage)
                 with tempfile.TemporaryDirectory(prefix="fresh-tree-") as folder:
                     tree, env, made = fresh_tree(folder)
