@@ -5,6 +5,7 @@
 // amplifiers off and nothing but the HPA-off pairs sent. Either way the run's owner is idle, the
 // client's later lines are answered, and once the keys are up the next run runs.
 #include "RunOfKind.h"
+#include "core/state/RunOwner.h"
 #include "screens/ui/frmMain.h"
 #include "screens/ui/frmMainTop.h"
 
@@ -124,3 +125,130 @@ INSTANTIATE_TEST_SUITE_P(Screens, AltF4Held,
                                            HeldCase{"FieldStart", true, false},
                                            HeldCase{"FieldStop", true, true}),
                          [](const ::testing::TestParamInfo<HeldCase>& i) { return std::string(i.param.name); });
+
+namespace {
+
+// ---- A run's stop with the keys held, for every kind a client or the window stops ----
+
+// A run's stop while Alt+F4 is held: the client's stop line (or the analyzer screen's RF switch)
+// is answered at once with both amplifiers off, an RF run's (a sweep's too: no cycle is finished)
+// with nothing but the HPA-off pairs; the program answers on, with the keys held and after they
+// came up, and the next run of the kind runs.
+struct HeldStopCase {
+    const char* name;
+    RunKind kind;
+    bool window;  // the analyzer screen's RF switch stops it, else the client's stop line
+};
+
+void PrintTo(const HeldStopCase& c, std::ostream* os) { *os << c.name; }
+
+class AltF4HeldAtAStop : public RunOfKindFixture, public ::testing::WithParamInterface<HeldStopCase> {
+protected:
+    AltF4HeldAtAStop() : RunOfKindFixture(49) {}
+
+    // The keys go to a control of the screen the run is on, as to the control with the focus.
+    QWidget* keyTarget() const
+    {
+        if (kind == RunKind::AgingField)
+            return forms::get<frmMainTop>()->CWBtAging;
+        return forms::get<frmMain>()->CWeditref;
+    }
+
+    // The stop's frames, from its first HPA-off frame after `from` on, that switch the unit's
+    // carriers (HPA, path, ALC, sound, level) or step the run (a carrier's frequency, a measure
+    // frame), as command and data byte. Frames of the step under way when the keys went down may
+    // come before it.
+    std::vector<std::pair<int, int>> stopFramesFrom(std::size_t from) const
+    {
+        const std::vector<RfUnitSim::Received> log = unit.log();
+        std::vector<std::pair<int, int>> out;
+        bool stopping = false;
+        for (std::size_t i = from; i < log.size(); ++i) {
+            const std::vector<uint8_t>& b = log[i].bytes;
+            if (!log[i].wellFormed || b.size() <= 5)
+                continue;
+            stopping = stopping || (b[3] == 0x02 && b[5] == 0);
+            const bool switching =
+                b[3] == 0x02 || b[3] == 0x05 || b[3] == 0x0C || b[3] == 0x71 || b[3] == 0x03;
+            const bool step = b[3] == 0x01 || b[3] == 0x09 || b[3] == 0x11;
+            if (stopping && (switching || step))
+                out.emplace_back(b[3], b[5]);
+        }
+        return out;
+    }
+
+    script::Task check()
+    {
+        const HeldStopCase& c = GetParam();
+        if (c.window) {
+            // The client sets the sweep up and leaves; the operator's touch starts it.
+            kind = c.kind;
+            co_await connect();
+            const std::vector<QByteArray> setup = {"SET SCR 1", "SET MOD 2", "SET SWP CON", "SET STM CON"};
+            co_await commands(setup);
+            if (HasFailure())
+                co_return;
+            client.close();
+            co_await script::pause(500);
+            clickLater(forms::get<frmMain>()->CWbtngen);
+            const bool on = co_await script::until{[this] { return carriersOn(kind); }, 10000};
+            CO_ASSERT(on, "the touch did not start the sweep");
+        } else {
+            co_await startRun(c.kind);
+            if (HasFailure())
+                co_return;
+        }
+        co_await script::pause(1500);
+        client.drop();
+        const std::size_t from = frames();
+        QTest::keyPress(keyTarget(), Qt::Key_F4, Qt::AltModifier);
+        CO_ASSERT(G.Alt_F4_Held == -1, "the key down was not taken");
+
+        if (c.window) {
+            clickLater(forms::get<frmMain>()->CWbtngen);
+        } else {
+            const QByteArray stop(isAging(c.kind) ? "SET AGING OFF" : "SET RF OFF");
+            const QByteArray reply = co_await client.ask(stop, 10000);
+            EXPECT_EQ(reply, "1") << "the stop with the keys held";
+        }
+        const bool off = co_await script::until{[this] { return carriersOff(); }, 10000};
+        EXPECT_TRUE(off) << "an amplifier is on";
+        const bool idle = co_await script::until{[] { return run::owner().state() == run::State::Idle; }, 10000};
+        EXPECT_TRUE(idle) << "the run's owner";
+        if (isRf(c.kind)) {
+            const std::vector<std::pair<int, int>> pairs = {{0x02, 0}, {0x05, 1}, {0x02, 0}, {0x05, 1}};
+            EXPECT_EQ(stopFramesFrom(from), pairs) << "an RF run's stop with the keys held: its HPA-off pairs alone";
+        }
+
+        // The program answers, with the keys held and after they came up.
+        if (c.window)
+            co_await connect();
+        const QByteArray rf = co_await client.ask("GET RF");
+        EXPECT_EQ(rf, "0") << "the run's state while the keys are held";
+        QTest::keyRelease(keyTarget(), Qt::Key_F4, Qt::AltModifier);
+        EXPECT_EQ(G.Alt_F4_Held, 0);
+        const QByteArray idn = co_await client.ask("*IDN?");
+        EXPECT_TRUE(idn.startsWith("Corvalen")) << "the next command: " << idn.constData();
+
+        // The next run of the kind runs and ends (the client connects again for it).
+        client.close();
+        co_await script::pause(500);
+        co_await startRun(c.kind);
+        if (HasFailure())
+            co_return;
+        co_await endRun();
+    }
+};
+
+} // namespace
+
+TEST_P(AltF4HeldAtAStop, EndsTheRunAtOnceAndTheProgramAnswers) { play(check(), 180000); }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AltF4HeldAtAStop,
+                         ::testing::Values(HeldStopCase{"ContinuousSweep", RunKind::ContinuousSweep, false},
+                                           HeldStopCase{"ContinuousSweepWindow", RunKind::ContinuousSweep, true},
+                                           HeldStopCase{"SingleSweep", RunKind::SingleSweep, false},
+                                           HeldStopCase{"Time", RunKind::Time, false},
+                                           HeldStopCase{"AgingAnalyzer", RunKind::AgingAnalyzer, false},
+                                           HeldStopCase{"AgingField", RunKind::AgingField, false}),
+                         [](const ::testing::TestParamInfo<HeldStopCase>& i) { return std::string(i.param.name); });
