@@ -8,8 +8,11 @@
 #include "core/state/RunOwner.h"
 #include "screens/ui/frmMain.h"
 #include "screens/ui/frmMainTop.h"
+#include "sites/CarSiteDb.h"
+#include "sites/ui/FrmSelect.h"
 
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -252,3 +255,110 @@ INSTANTIATE_TEST_SUITE_P(Kinds, AltF4HeldAtAStop,
                                            HeldStopCase{"AgingAnalyzer", RunKind::AgingAnalyzer, false},
                                            HeldStopCase{"AgingField", RunKind::AgingField, false}),
                          [](const ::testing::TestParamInfo<HeldStopCase>& i) { return std::string(i.param.name); });
+
+namespace {
+
+// ---- The main field screen after a start refused with the keys held ----
+
+// A carrier and its site, so that the main field screen's RF button can start a run.
+const QByteArray kCarrierAndSite = "car\tCarA\t 2110\t 43\t 2170\t 43\t 2050\tTrue\tA1\t0\r\n"
+                                   "site\tNorth\tfa\tsa\tu\tA1_N1\t\t\t\t\r\n";
+
+// The keys come as the window system gives them: to the main window, whose widget with the focus
+// has them, the focus where the operator's last touch left it (a button of the field screen that
+// a start disables, which then hands the focus on). A start with the keys held is refused (the
+// client's and the RF button's), and once they came up the screen's next start runs, the
+// client's and the button's alike.
+class AltF4HeldOnTheFieldScreen : public RunOfKindFixture {
+protected:
+    AltF4HeldOnTheFieldScreen() : RunOfKindFixture(50) {}
+
+    static frmMainTop* field() { return forms::get<frmMainTop>(); }
+    static QWindow* window() { return forms::frmMDI_()->windowHandle(); }
+    static void altF4Down() { QTest::keyPress(window(), Qt::Key_F4, Qt::AltModifier); }
+    static void altF4Up() { QTest::keyRelease(window(), Qt::Key_F4, Qt::AltModifier); }
+
+    // A touch and a moment for what it opens.
+    script::Task touch(QWidget* w)
+    {
+        clickLater(w);
+        co_await script::pause(500);
+    }
+
+    // CARRIER, its row, Back; SITE, its row, Back.
+    script::Task chooseCarrierAndSite()
+    {
+        testsupport::writeAll(cardb::filePath(), kCarrierAndSite);
+        co_await touch(&field()->CWbtnselect(0));
+        co_await touch(&forms::get<FrmSelect>()->txt_name(0));
+        co_await touch(forms::get<FrmSelect>()->CWbtnclose);
+        co_await touch(&field()->CWbtnselect(4));
+        co_await touch(&forms::get<FrmSelect>()->txt_site(0));
+        co_await touch(forms::get<FrmSelect>()->CWbtnclose);
+    }
+
+    // The field screen's RF button touched: the carriers on (or off) as `on` says.
+    script::Task touchRf(bool on)
+    {
+        clickLater(field()->CWbtnRF);
+        const bool done =
+            co_await script::until{[this, on] { return on ? carriersOn(RunKind::Frequency) : carriersOff(); }, 10000};
+        EXPECT_TRUE(done) << "the RF button's touch did not switch the carriers " << (on ? "on" : "off");
+        const run::State settled = on ? run::State::Running : run::State::Idle;
+        co_await script::until{[settled] { return run::owner().state() == settled; }, 10000};
+        co_await script::pause(500);
+    }
+
+    script::Task check()
+    {
+        co_await chooseCarrierAndSite();
+        CO_ASSERT(field()->isVisible() && field()->CWbtnRF->isEnabled(), "a carrier and a site are chosen");
+        // A run by touch.
+        co_await touchRf(true);
+        co_await touchRf(false);
+        if (HasFailure())
+            co_return;
+        // The operator's last touch left the focus on CARRIER (a touch gives the screen's buttons
+        // the focus; the test platform's clicks give none).
+        field()->CWbtnselect(0).setFocus(Qt::MouseFocusReason);
+
+        // The client's start with the keys held: refused, only the HPA-off pairs.
+        co_await connect();
+        if (HasFailure())
+            co_return;
+        altF4Down();
+        CO_ASSERT(G.Alt_F4_Held == -1, "the key down was not taken");
+        co_await expectReply(client, "SET RF ON", "0", 30000);
+        co_await expectReply(client, "GET ERR", "RF On Failed.");
+        EXPECT_TRUE(carriersOff());
+        co_await script::pause(1000);
+        altF4Up();
+        EXPECT_EQ(G.Alt_F4_Held, 0) << "the key up after the refusal";
+
+        // The client's next start runs.
+        co_await expectReply(client, "SET RF ON", "1", 30000);
+        const bool on = co_await script::until{[this] { return carriersOn(RunKind::Frequency); }, 10000};
+        EXPECT_TRUE(on) << "the client's start after the keys came up";
+        co_await expectReply(client, "SET RF OFF", "1", 30000);
+        const bool off = co_await script::until{[this] { return carriersOff(); }, 10000};
+        EXPECT_TRUE(off);
+        client.close();
+        co_await script::pause(1000);
+
+        // The button's start with the keys held: refused; once they came up, the next runs.
+        altF4Down();
+        const std::size_t from = frames();
+        clickLater(field()->CWbtnRF);
+        const bool refused = co_await script::until{[this, from] { return bothHpaOffFrom(from); }, 10000};
+        EXPECT_TRUE(refused && carriersOff()) << "the button's start with the keys held";
+        co_await script::pause(1000);
+        altF4Up();
+        EXPECT_EQ(G.Alt_F4_Held, 0) << "the key up after the button's refusal";
+        co_await touchRf(true);
+        co_await touchRf(false);
+    }
+};
+
+} // namespace
+
+TEST_F(AltF4HeldOnTheFieldScreen, TheNextStartRunsOnceTheKeysCameUp) { play(check(), 180000); }
