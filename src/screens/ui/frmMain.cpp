@@ -12,6 +12,7 @@
 #include "platform/ui/controls/Twips.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "platform/ui/controls/VbFrame.h"
+#include "screens/ui/AltF4Keys.h"
 #include "screens/ui/AnalyzerLabels.h"
 #include "screens/ui/RepaintLimiter.h"
 #include "screens/ui/ReverseLabel.h"
@@ -61,9 +62,8 @@ frmMain::frmMain()
     Timer_rf->onTimer = [this] { Timer_rf_Timer(); };
     buildAging();
     Sweep_Wire();
-    // The screen sees keys before its controls (Alt+F4 while a control has the focus).
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    // Alt+F4 held on either measurement screen, wherever the focus is.
+    altf4keys::watch();
 }
 
 // The RF run's task works on this screen: it goes with it, not resumed.

@@ -7,13 +7,14 @@
 //
 // Split by concern: frmMain.cpp (controls and load), frmMain_rf.cpp (RF button: guards, start
 // and stop preparations, start checks, error handler), frmMain_lock.cpp (screen lock, mode
-// buttons, indicator, keys), frmMain_rftime.cpp (RF-time limit), frmMain_result.cpp (result
+// buttons, indicator), frmMain_rftime.cpp (RF-time limit), frmMain_result.cpp (result
 // display and log rows), frmMain_aging.cpp (the aging buttons and clock), frmMain_sweep.cpp and
 // frmMain_sweepdata.cpp (the frequency sweep's set-up, buttons, run clock and data store).
 // The display: frmMain_view.cpp (layout, activation, views, mode and command buttons),
 // frmMain_unit.cpp (unit, zoom, reference line), frmMain_minmax.cpp (min/max annotations),
 // frmMain_lists.cpp (IM-order lists, sweep legend, graph events), frmMain_plot.cpp (IM labels,
-// markers, time plot, graph colours); their rules in screens/AnalyzerRules.h.
+// markers, time plot, graph colours); their rules in screens/AnalyzerRules.h. The Alt+F4 keys of
+// both measurement screens: AltF4Keys.h.
 #include "engine/AgingClock.h"
 #include "core/state/RunOwner.h"
 #include "engine/RunError.h"
@@ -120,8 +121,6 @@ public:
     void Screen_Lock(bool on);
     void Mode_Buttons();
     void Timer_RFOut_Timer();
-    void KeyDown(int keyCode, int shift);  // Alt+F4: keyCode 115, shift 4
-    void KeyUp(int keyCode, int shift);
 
     // ---- RF-time limit (frmMain_rftime.cpp) ----
     void Rf_time_reset();
@@ -281,11 +280,6 @@ public:
     static engine::SweepEnds sweepEnds();
     // The sweep graph's cursors and labels, and the sweep buttons' and run clock's handlers.
     void Sweep_Wire();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
     // What a mode button's and the single-sweep button's change does, a touch's or the program's.

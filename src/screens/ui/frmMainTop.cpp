@@ -1,5 +1,5 @@
-// The main field screen's controls and their wiring, the restart it asks for, the key handlers
-// and the fault-location services of the load.
+// The main field screen's controls and their wiring, the restart it asks for and the
+// fault-location services of the load.
 #include "screens/ui/frmMainTop.h"
 
 #include "core/link/RfCommands.h"
@@ -10,8 +10,7 @@
 #include "core/ui/frmMDI.h"
 #include "core/util/DiskSpace.h"
 #include "platform/ui/controls/CWButton.h"
-
-#include <QKeyEvent>
+#include "screens/ui/AltF4Keys.h"
 
 frmMainTop::frmMainTop()
 {
@@ -20,10 +19,8 @@ frmMainTop::frmMainTop()
     buildControls();
     buildTimers();
     wireHandlers();
-    // Key preview: the screen sees every key before the control that has the focus.
-    installEventFilter(this);
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    // Alt+F4 held on either measurement screen, wherever the focus is.
+    altf4keys::watch();
 }
 
 void frmMainTop::buildTimers()
@@ -74,35 +71,6 @@ void frmMainTop::requestRestart()
     setEnabled(false);
     frmMDI::Restart_Program();
 }
-
-bool frmMainTop::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        // The key handlers' shift state: 1 Shift, 2 Ctrl, 4 Alt.
-        int shift = 0;
-        if (k->modifiers() & Qt::ShiftModifier)
-            shift |= 1;
-        if (k->modifiers() & Qt::ControlModifier)
-            shift |= 2;
-        if (k->modifiers() & Qt::AltModifier)
-            shift |= 4;
-        const int code = k->key() == Qt::Key_F4 ? 115 : k->key();
-        if (e->type() == QEvent::KeyPress)
-            Form_KeyDown(code, shift);
-        else if (!k->isAutoRepeat())
-            Form_KeyUp(code, shift);
-    }
-    return Form::eventFilter(watched, e);
-}
-
-void frmMainTop::Form_KeyDown(int keyCode, int shift)
-{
-    if (keyCode == 115 && shift == 4)
-        G.Alt_F4_Held = -1;
-}
-
-void frmMainTop::Form_KeyUp(int, int) { G.Alt_F4_Held = 0; }
 
 void frmMainTop::Vswr_Probe()
 {

@@ -3,8 +3,8 @@
 // read-out with its level bar, the RSSI while RF is off, the selected site, the RF button and
 // the buttons to the other screens.
 //
-// Split by concern: frmMainTop.cpp (wiring, handler scope and the deferred restart, keys,
-// fault-location services), frmMainTop_layout.cpp and frmMainTop_places.h (the layout),
+// Split by concern: frmMainTop.cpp (wiring, handler scope and the deferred restart,
+// fault-location services; the Alt+F4 keys are AltF4Keys.h's), frmMainTop_layout.cpp and frmMainTop_places.h (the layout),
 // frmMainTop_load.cpp (load), frmMainTop_activate.cpp (activation), frmMainTop_timers.cpp
 // (clocks, blinks, RSSI poll, read-out clicks), frmMainTop_rf.cpp (RF button),
 // frmMainTop_buttons.cpp (select row, REC, exit and the other buttons), frmMainTop_unit.cpp
@@ -38,8 +38,6 @@ public:
     bool isMdiChild() const override { return true; }
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyDown(int keyCode, int shift);
-    void Form_KeyUp(int keyCode, int shift);
 
     // Fault-location services of the load: the correction-table probe (Cmd_Rejected then says
     // whether the unit has a table), the check of VSWR.dat against the unit's table and its
@@ -161,9 +159,6 @@ public:
 
     // Restarts the program with the unit's band once no handler waits in an event pass.
     void requestRestart();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildControls();

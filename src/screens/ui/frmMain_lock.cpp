@@ -1,5 +1,5 @@
 // The analyzer screen while RF is on: the lock and unlock of both screens' controls, the mode
-// buttons, the blinking "POWER ON", and the keys that tell an Alt+F4 close.
+// buttons and the blinking "POWER ON".
 #include "screens/ui/frmMain.h"
 
 #include "core/state/Globals.h"
@@ -17,7 +17,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPalette>
 
 namespace {
@@ -98,58 +97,3 @@ void frmMain::Mode_Buttons()
 }
 
 void frmMain::Timer_RFOut_Timer() { lblindpower->setVisible(lblindpower->isHidden()); }
-
-void frmMain::KeyDown(int keyCode, int shift)
-{
-    if (keyCode == 115 && shift == 4)
-        G.Alt_F4_Held = -1;
-}
-
-void frmMain::KeyUp(int, int) { G.Alt_F4_Held = 0; }
-
-namespace {
-
-int shiftOf(Qt::KeyboardModifiers m)
-{
-    int s = 0;
-    if (m & Qt::ShiftModifier)
-        s |= 1;
-    if (m & Qt::ControlModifier)
-        s |= 2;
-    if (m & Qt::AltModifier)
-        s |= 4;
-    return s;
-}
-
-int keyCodeOf(const QKeyEvent* e)
-{
-    if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F24)
-        return 112 + (e->key() - Qt::Key_F1);
-    return e->nativeVirtualKey() != 0 ? static_cast<int>(e->nativeVirtualKey()) : e->key();
-}
-
-} // namespace
-
-bool frmMain::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (event->type() == QEvent::KeyPress)
-            KeyDown(keyCodeOf(k), shiftOf(k->modifiers()));
-        else
-            KeyUp(keyCodeOf(k), shiftOf(k->modifiers()));
-    }
-    return Form::eventFilter(watched, event);
-}
-
-void frmMain::keyPressEvent(QKeyEvent* e)
-{
-    KeyDown(keyCodeOf(e), shiftOf(e->modifiers()));
-    Form::keyPressEvent(e);
-}
-
-void frmMain::keyReleaseEvent(QKeyEvent* e)
-{
-    KeyUp(keyCodeOf(e), shiftOf(e->modifiers()));
-    Form::keyReleaseEvent(e);
-}

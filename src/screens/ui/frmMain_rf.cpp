@@ -117,8 +117,10 @@ bool frmMain::Rf_Guards(bool value)
         return false;
     }
     if (!value && run::owner().sweepRunning()) {
-        // With Alt+F4 held the sweep's carriers go off at once, not after its cycle.
+        // With Alt+F4 held the sweep's carriers go off at once, not after its cycle: the loop
+        // ends at its next step (its stop asked, to end now) and the run's off pass follows.
         if (G.Alt_F4_Held == -1) {
+            run::owner().askSweepStop();
             run::owner().endSweepNow();
             return true;
         }

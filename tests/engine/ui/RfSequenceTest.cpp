@@ -363,7 +363,8 @@ TEST_F(RfSequenceTest, AltF4SendsOnlyTheHpaOffPairs)
     ASSERT_EQ(off.size(), pairs.size());
     expectFrames(off, pairs);
     EXPECT_EQ(off[1].ms - off[0].ms, kExchangeMs + 301);
-    analyzer->KeyUp(18, 0);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(analyzer->CWeditref, &release);
     EXPECT_EQ(G.Alt_F4_Held, 0);
 }
 
