@@ -150,6 +150,8 @@ void storeBandImLevels(MeasureFace& face, int band, short first, int n, const Me
     for (int k = 0; k < n; ++k) {
         const float v = imDbc(reply.imDbm[static_cast<std::size_t>(k)], G.Avg_Carrier_dBm, G.Level_Offset);
         val[static_cast<std::size_t>(12 + 2 * k)] = v;
+        if (band == 1 && k == 0)
+            G.Meas_Stored = 1;
         const std::size_t s = static_cast<std::size_t>(k + 1);
         trackSlot({slotMin[s], slotMax[s], slotOrder[s]}, static_cast<short>(first + 2 * k), v);
     }

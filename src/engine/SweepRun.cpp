@@ -251,6 +251,7 @@ bool readLevel(SweepFace& face, const SweepShot& shot)
     face.showCarrierLevel(2, sweepCarrierText(G.Meas_Val[9]));
     G.Avg_Carrier_dBm = meanCarrier(G.Meas_Val[7], G.Meas_Val[9]);
     G.Meas_Val[12] = imDbc(reply->imDbm[0], G.Avg_Carrier_dBm, G.Level_Offset);
+    G.Meas_Stored = 1;
     if (reply->alcError) {
         alcFaultEnd(face);
         return false;

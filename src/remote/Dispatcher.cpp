@@ -116,6 +116,11 @@ public:
             d->schedule(s);
         });
     }
+    void endSession() override
+    {
+        m_s->split.clear();
+        m_s->closed = true;
+    }
     void replyRows(const RowSnapshot& rows, const QString& closing) override
     {
         auto x = std::make_unique<Transfer>();

@@ -34,6 +34,10 @@ public:
     // The reply once the run that starts or stops is on or off (run::Owner::whenSettled): the
     // text is made then, and the next command waits for it. Here at once.
     virtual void replyOnceSettled(const std::function<QString()>& text) { reply(text()); }
+    // The command's reply was its client's last: the lines it sent after this one are dropped
+    // unanswered and none is taken any more (the program restarts, and the connection closes
+    // with the restart's teardown). Here nothing.
+    virtual void endSession() {}
     // A reply line per row, in order, then `closing`. Here all at once; a client's session
     // sends them in pieces from the event loop, and its next command waits for the last line.
     virtual void replyRows(const RowSnapshot& rows, const QString& closing);

@@ -1,6 +1,7 @@
 #include "remote/RemoteRows.h"
 
 #include "core/state/RunReadings.h"
+#include "engine/ResultDisplay.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
@@ -23,6 +24,16 @@ RunReadings readingsOf(const Cmd& c)
 }
 
 const std::array<float, 31>& imTable(const RunReadings& r, bool upper) { return upper ? r.Im_Freq2 : r.Im_Freq; }
+
+// A level of the readings, or the screens' own "no reading" mark ("_ _ _._") where there is
+// none: before the run's first measurement (RF on clears the readings, and until a step has
+// stored a level none is there), and for an extreme nothing measured yet (RF on leaves each
+// maximum below its minimum; the first level measured puts the maximum at or above it).
+QString levelOrMark(bool measured, float level, const char* format)
+{
+    return measured ? vb::Format(level, format) : engine::kNoLevel;
+}
+bool extremeMeasured(const RunReadings& r, float max, float min) { return r.measured && max >= min; }
 
 // A result list as the readings count it: during a run, rows a step in progress added are not
 // yet part of it.
@@ -121,16 +132,19 @@ void getPim(const Cmd& c)
     const auto third = imElement(im, im[1]);
     if (!third)
         return c.unknown();
-    c.io.reply(numText(r.Meas_Val_12) + ',' + numText(im[1]) + ',' + numText(*third));
+    const QString level = r.measured ? numText(r.Meas_Val_12) : engine::kNoLevel;
+    c.io.reply(level + ',' + numText(im[1]) + ',' + numText(*third));
 }
 
 // One IMA entry: level, order, the order's frequency, each followed by ",".
-std::optional<QString> imaEntry(const std::array<float, 31>& im, const QString& level, float order)
+// Before the run's first measurement the level is the "no reading" mark, whatever a read-out
+// still shows.
+std::optional<QString> imaEntry(const RunReadings& r, const QString& level, float order)
 {
-    const auto f = imElement(im, order);
+    const auto f = imElement(r.Im_Freq, order);
     if (!f)
         return std::nullopt;
-    return vb::Trim(level) + ',' + numText(order) + ',' + numText(*f) + ',';
+    return (r.measured ? vb::Trim(level) : engine::kNoLevel) + ',' + numText(order) + ',' + numText(*f) + ',';
 }
 
 void getIma(const Cmd& c)
@@ -144,13 +158,13 @@ void getIma(const Cmd& c)
                 "IMA command cannot be used in the sweep mode. (Use the GET PIM command)"));
         const int n = im[0] > 4 ? 4 : int(im[0]);
         for (int i = 1; i <= n; ++i) {
-            const auto e = imaEntry(im, r.analyzerImLevel[std::size_t(i - 1)], im[1] + 2.0f * float(i - 1));
+            const auto e = imaEntry(r, r.analyzerImLevel[std::size_t(i - 1)], im[1] + 2.0f * float(i - 1));
             if (!e)
                 return c.unknown();
             text += *e;
         }
     } else {
-        const auto e = imaEntry(im, r.fieldImLevel, im[1]);
+        const auto e = imaEntry(r, r.fieldImLevel, im[1]);
         if (!e)
             return c.unknown();
         text = *e;
@@ -204,7 +218,8 @@ void getMinMax(const Cmd& c, bool max)
     const RunReadings r = readingsOf(c);
     const float add = G.Unit_dBm == 1 ? r.Avg_Carrier_dBm : 0.0f;
     if (G.Analyzer_On != 1)
-        return c.io.reply(vb::Format(max ? r.Top_Max_dBc : r.Top_Min_dBc, "00.0"));
+        return c.io.reply(levelOrMark(extremeMeasured(r, r.Top_Max_dBc, r.Top_Min_dBc),
+                                      max ? r.Top_Max_dBc : r.Top_Min_dBc, "00.0"));
     const RunExtremes& x = r.extremes;
     if (c.freqOrTime()) {
         bool upper = false;
@@ -216,28 +231,38 @@ void getMinMax(const Cmd& c, bool max)
                 return c.zero();
         }
         const auto& table = imTable(r, upper);
-        const float* level = upper ? (max ? x.Slot_Max2 : x.Slot_Min2) : (max ? x.Slot_Max : x.Slot_Min);
+        const float* slotMax = upper ? x.Slot_Max2 : x.Slot_Max;
+        const float* slotMin = upper ? x.Slot_Min2 : x.Slot_Min;
+        const float* level = max ? slotMax : slotMin;
         const int n = table[0] > 4 ? 4 : int(table[0]);
         QString text;
         for (int k = 1; k <= n; ++k) {
             if (k > 1)
                 text += QStringLiteral(", ");
             text += numText(table[1] + 2.0f * float(k - 1)) + QStringLiteral(", ") +
-                    vb::Format(level[k] + add, "##.0");
+                    levelOrMark(extremeMeasured(r, slotMax[k], slotMin[k]), level[k] + add, "##.0");
         }
         return c.io.reply(text);
     }
+    // A leg's level of the current cycle is measured once its maximum is not below its minimum;
+    // a held cycle's peak and the run's cycle minimum are measured levels.
     float a = 0, b = 0;
+    bool aMeasured = extremeMeasured(r, x.Swp_Up_Max, x.Swp_Up_Min);
+    bool bMeasured = extremeMeasured(r, x.Swp_Down_Max, x.Swp_Down_Min);
     if (max) {
         const bool held = x.Hold_Up_Max > -200;
         a = held ? x.Hold_Up_Max : x.Swp_Up_Max;
         b = held ? x.Hold_Down_Max : x.Swp_Down_Max;
+        aMeasured = aMeasured || (r.measured && held);
+        bMeasured = bMeasured || (r.measured && held);
     } else {
         const bool run = x.Run_Up_Min < 0;
         a = run ? x.Run_Up_Min : x.Swp_Up_Min;
         b = run ? x.Run_Down_Min : x.Swp_Down_Min;
+        aMeasured = aMeasured || (r.measured && run);
+        bMeasured = bMeasured || (r.measured && run);
     }
-    c.io.reply(vb::Format(a + add, "00.0") + QStringLiteral(", ") + vb::Format(b + add, "00.0"));
+    c.io.reply(levelOrMark(aMeasured, a + add, "00.0") + QStringLiteral(", ") + levelOrMark(bMeasured, b + add, "00.0"));
 }
 
 void getSweepTime(const Cmd& c)

@@ -221,8 +221,14 @@ void setScreen(const Cmd& c)
         c.t.setAlc(true);
         G.Alc_Saved = 0;
     }
+    const bool leavingBefore = leaving::active();
     c.t.showFieldScreen();
     c.ok();
+    // The main field screen found the unit on another band and the program restarts: that "1"
+    // is the client's last line. What it sent after the line, on its way before the "1" came,
+    // would be answered on the band the program leaves; it gets no reply, as what it sends later.
+    if (!leavingBefore && leaving::active() && !leaving::closing())
+        c.io.endSession();
 }
 
 void setMode(const Cmd& c)

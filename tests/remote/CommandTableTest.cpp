@@ -194,13 +194,17 @@ const Case kGet[] = {
     {"GET RF", rfOn, "1\r\n", "prev", ""},
     {"GET ERR", none, "prev\r\n", "prev", ""},
     {"GET ERROR", [](FakeTarget&) { G.Remote_Err.clear(); }, "\r\n", "", ""},
-    {"GET PIM", [](FakeTarget&) { G.Meas_Val[12] = -118.25f; G.Im_Freq[1] = 3; G.Im_Freq[3] = 1935.5f; },
+    {"GET PIM", [](FakeTarget&) { G.Meas_Stored = 1; G.Meas_Val[12] = -118.25f; G.Im_Freq[1] = 3; G.Im_Freq[3] = 1935.5f; },
      "-118.25,3,1935.5\r\n", "prev", ""},
-    {"GET PIM", none, "0,0,0\r\n", "prev", ""},
-    {"GET IMA", [](FakeTarget&) { G.Im_Freq[1] = 3; G.Im_Freq[3] = 1935.5f; }, "-118.2,3,1935.5,\r\n", "prev", ""},
+    {"GET PIM", [](FakeTarget&) { G.Meas_Stored = 1; }, "0,0,0\r\n", "prev", ""},
+    // Before the run's first measurement the level is the screens' "no reading" mark.
+    {"GET PIM", [](FakeTarget&) { G.Meas_Val[12] = -118.25f; G.Im_Freq[1] = 3; G.Im_Freq[3] = 1935.5f; },
+     "_ _ _._,3,1935.5\r\n", "prev", ""},
+    {"GET IMA", [](FakeTarget&) { G.Meas_Stored = 1; G.Im_Freq[1] = 3; G.Im_Freq[3] = 1935.5f; }, "-118.2,3,1935.5,\r\n", "prev", ""},
+    {"GET IMA", [](FakeTarget&) { G.Im_Freq[1] = 3; G.Im_Freq[3] = 1935.5f; }, "_ _ _._,3,1935.5,\r\n", "prev", ""},
     {"GET IMALL",
      [](FakeTarget& t) {
-         G.Analyzer_On = 1;
+         G.Analyzer_On = 1; G.Meas_Stored = 1;
          G.Im_Freq[0] = 2; G.Im_Freq[1] = 3; G.Im_Freq[3] = 1935.5f; G.Im_Freq[5] = 1945.5f;
          t.analyzerLevels[0] = " -120.5"; t.analyzerLevels[1] = "-131.2 ";
      },
@@ -222,26 +226,45 @@ const Case kGet[] = {
     {"GET CAP", none, "", "prev", "capture kind 1; capture start"},
     {"GET BMP", none, "", "prev", "capture kind 1; capture start"},
     {"GET PNG", none, "", "prev", "capture kind 2; capture start"},
-    {"GET MIN", [](FakeTarget&) { G.Top_Min_dBc = -5.3f; G.Unit_dBm = 1; G.Avg_Carrier_dBm = 43; }, "-05.3\r\n", "prev", ""},
-    {"GET MAX XYZ", [](FakeTarget&) { G.Top_Max_dBc = -120.44f; }, "-120.4\r\n", "prev", ""},
+    {"GET MIN", [](FakeTarget&) { G.Meas_Stored = 1; G.Top_Min_dBc = -5.3f; G.Unit_dBm = 1; G.Avg_Carrier_dBm = 43; }, "-05.3\r\n", "prev", ""},
+    {"GET MAX XYZ", [](FakeTarget&) { G.Meas_Stored = 1; G.Top_Max_dBc = -120.44f; G.Top_Min_dBc = -130; }, "-120.4\r\n", "prev", ""},
+    // Nothing measured: before the run's first measurement, and extremes as RF on leaves them
+    // (the maximum below the minimum).
+    {"GET MIN", [](FakeTarget&) { G.Top_Min_dBc = -5.3f; }, "_ _ _._\r\n", "prev", ""},
+    {"GET MAX", [](FakeTarget&) { G.Meas_Stored = 1; G.Top_Max_dBc = -200; G.Top_Min_dBc = -60; }, "_ _ _._\r\n", "prev", ""},
     {"GET MIN",
      [](FakeTarget& t) {
-         G.Analyzer_On = 1; G.Im_Freq[0] = 2; G.Im_Freq[1] = 3;
+         G.Analyzer_On = 1; G.Meas_Stored = 1; G.Im_Freq[0] = 2; G.Im_Freq[1] = 3;
          t.x.Slot_Min[1] = -128.44f; t.x.Slot_Min[2] = -140.2f;
+         t.x.Slot_Max[1] = -100; t.x.Slot_Max[2] = -100;
      },
      "3, -128.4, 5, -140.2\r\n", "prev", ""},
+    {"GET MIN",
+     [](FakeTarget& t) {
+         G.Analyzer_On = 1; G.Meas_Stored = 1; G.Im_Freq[0] = 2; G.Im_Freq[1] = 3;
+         t.x.Slot_Min[1] = -128.44f; t.x.Slot_Max[1] = -100;
+     },
+     "3, -128.4, 5, _ _ _._\r\n", "prev", ""},
     {"GET MAX UPP",
      [](FakeTarget& t) {
-         G.Analyzer_On = 1; G.Im_Freq2[0] = 6; G.Im_Freq2[1] = 5; G.Unit_dBm = 1; G.Avg_Carrier_dBm = 43;
+         G.Analyzer_On = 1; G.Meas_Stored = 1; G.Im_Freq2[0] = 6; G.Im_Freq2[1] = 5; G.Unit_dBm = 1; G.Avg_Carrier_dBm = 43;
          t.x.Slot_Max2[1] = -85.26f - 43; t.x.Slot_Max2[2] = 0.4f - 43; t.x.Slot_Max2[3] = -43; t.x.Slot_Max2[4] = -243;
+         for (float& m : t.x.Slot_Min2) m = -300;
      },
      "5, -85.3, 7, .4, 9, .0, 11, -200.0\r\n", "prev", ""},
     {"GET MIN MID", analyzer, "0\r\n", "prev", ""},
-    {"GET MAX", [](FakeTarget& t) { G.Analyzer_On = 1; t.modeIndex = 2; t.x.Swp_Up_Max = -112.6f; t.x.Swp_Down_Max = -118; },
+    {"GET MAX",
+     [](FakeTarget& t) {
+         G.Analyzer_On = 1; G.Meas_Stored = 1; t.modeIndex = 2;
+         t.x.Swp_Up_Max = -112.6f; t.x.Swp_Down_Max = -118; t.x.Swp_Up_Min = -150; t.x.Swp_Down_Min = -150;
+     },
      "-112.6, -118.0\r\n", "prev", ""},
-    {"GET MAX", [](FakeTarget& t) { G.Analyzer_On = 1; t.modeIndex = 2; t.x.Hold_Up_Max = -99; t.x.Hold_Down_Max = -98.5f; },
+    // The falling leg not measured yet in the first cycle.
+    {"GET MAX", [](FakeTarget& t) { G.Analyzer_On = 1; G.Meas_Stored = 1; t.modeIndex = 2; t.x.Swp_Up_Max = -112.6f; t.x.Swp_Up_Min = -150; },
+     "-112.6, _ _ _._\r\n", "prev", ""},
+    {"GET MAX", [](FakeTarget& t) { G.Analyzer_On = 1; G.Meas_Stored = 1; t.modeIndex = 2; t.x.Hold_Up_Max = -99; t.x.Hold_Down_Max = -98.5f; },
      "-99.0, -98.5\r\n", "prev", ""},
-    {"GET MIN", [](FakeTarget& t) { G.Analyzer_On = 1; t.modeIndex = 2; t.x.Swp_Up_Min = -130; t.x.Run_Up_Min = -140; t.x.Run_Down_Min = -141; },
+    {"GET MIN", [](FakeTarget& t) { G.Analyzer_On = 1; G.Meas_Stored = 1; t.modeIndex = 2; t.x.Swp_Up_Min = -130; t.x.Run_Up_Min = -140; t.x.Run_Down_Min = -141; },
      "-140.0, -141.0\r\n", "prev", ""},
     {"GET GRAPH", [](FakeTarget&) { G.Screen_Mode = 2; }, "2\r\n", "prev", ""},
     {"GET SWEEP", none, "1\r\n", "prev", ""},

@@ -109,6 +109,8 @@ struct Globals {
     std::array<float, 51> Meas_Val{};    // receive band 1 results by reply position: 7, 9 carrier
                                          // levels (dBm), 12 + 2k IM level of order k (dBc)
     std::array<float, 20> Meas_Val2{};   // the same for receive band 2 (slots 7 to 19)
+    short Meas_Stored = 0;               // 1 once a step of the run stored Meas_Val(12); RF on
+                                         // clears it: before that the run has no reading
     std::array<float, 5> Slot_Max{};     // band 1 running IM maximum per slot 1..4, dBc
     std::array<float, 5> Slot_Min{};     // band 1 running IM minimum per slot 1..4, dBc
     std::array<float, 5> Slot_Max2{};    // the same for band 2

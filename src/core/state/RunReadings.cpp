@@ -34,6 +34,7 @@ RunReadings sharedRunReadings()
     r.Im_Freq = G.Im_Freq;
     r.Im_Freq2 = G.Im_Freq2;
     r.Meas_Val_12 = G.Meas_Val[12];
+    r.measured = G.Meas_Stored == 1;
     r.Avg_Carrier_dBm = G.Avg_Carrier_dBm;
     r.extremes = runExtremesNow();
     r.Top_Min_dBc = G.Top_Min_dBc;

@@ -31,6 +31,7 @@ struct RunReadings {
     std::array<float, 31> Im_Freq{};       // the IM frequency tables of receive band 1 and 2
     std::array<float, 31> Im_Freq2{};
     float Meas_Val_12 = 0;                 // Meas_Val(12): the first IM order's level, dBc
+    bool measured = false;                 // a step of the run (or of the last one) stored it
     float Avg_Carrier_dBm = 0;
     RunExtremes extremes;                  // per-slot and sweep extremes of the run, dBc
     float Top_Min_dBc = 0;                 // the main field screen's extremes, dBc

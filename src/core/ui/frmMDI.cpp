@@ -175,8 +175,16 @@ void frmMDI::Serial_Connetion() { ::Serial_Connetion(); }
 
 void frmMDI::Remote_on()
 {
-    m_panels[1]->setText("Remote Control Mode");
+    m_panels[1]->setText(kRemoteControlText);
     hook::call(hooks().remoteControlChanged, true);
+}
+
+void frmMDI::Status_Panel_Clear()
+{
+    if (G.Remote_Mode == 1)
+        m_panels[1]->setText(kRemoteControlText);
+    else
+        m_panels[1]->clear();
 }
 
 void frmMDI::Remote_off()

@@ -12,6 +12,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <deque>
+
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -64,6 +66,11 @@ public:
     // Places a child screen in the document area.
     void addChild(Form* f);
     QMdiArea* mdi() const { return m_mdi; }
+    // Status-bar panel 2 emptied of a screen's text (a screen's activation): while a client is
+    // in control it still says so ("Remote Control Mode"), as it does for as long as remote
+    // control lasts.
+    void Status_Panel_Clear();
+    static constexpr const char* kRemoteControlText = "Remote Control Mode";
     QLabel* panel(int index) const;  // status-bar panels 1 to 4
     // Status-bar panel 3: picture of frmMDI.ImageList2 (1 link failed, 2 link OK; 0 none).
     void setLinkPicture(int image);
@@ -116,8 +123,10 @@ public:
 
     // What a remote capture does once saved: keep it, send the BMP file, or send it as PNG.
     CaptureKind Capture_Send_Mode = CaptureKind::SaveOnly;
-    // A capture the remote client asked for: it is made for that client only, and dropped
-    // when the client has gone before the capture timer fires.
+    // A capture the remote client asked for, of the kind and at the path set now
+    // (Capture_Send_Mode, Remote_Capture_Path): it is made for that client only, and dropped
+    // when the client has gone before its turn. Captures asked while one is pending wait their
+    // turn, in order: each is taken at a tick of the capture timer of its own.
     void startClientCapture(QTcpSocket* client);
 
 protected:
@@ -138,11 +147,17 @@ private:
     void unloadChildren();
     void saveLocalCapture(const QImage& image);
     void saveRemoteCapture(const QImage& image);
-    // A pending remote capture (m_captureForClient) and the socket of its client, if it came
-    // over one: the capture is dropped once remote control has ended or that socket has gone.
-    QPointer<QTcpSocket> m_captureClient;
-    bool m_captureHadSocket = false;
-    bool m_captureForClient = false;
+    // A pending remote capture: its kind, its path and the socket of its client, if it came
+    // over one; it is dropped once remote control has ended or that socket has gone.
+    struct ClientCapture {
+        CaptureKind kind = CaptureKind::SaveOnly;
+        QString path;
+        QPointer<QTcpSocket> client;
+        bool hadSocket = false;
+    };
+    // Whether the client of a pending capture is still the one served.
+    bool captureClientGone(const ClientCapture& c) const;
+    std::deque<ClientCapture> m_clientCaptures;  // in the order asked, the first one next
     // End of the power ramp on the main field screen: the "SPU" indicator stops, the IM
     // read-outs come back.
 

@@ -56,28 +56,38 @@ void frmMDI::mnuprint_Click()
 
 void frmMDI::startClientCapture(QTcpSocket* client)
 {
-    m_captureClient = client;
-    m_captureHadSocket = client != nullptr;
-    m_captureForClient = true;
-    Timer_capture->setEnabled(true);
+    m_clientCaptures.push_back({Capture_Send_Mode, G.Remote_Capture_Path, client, client != nullptr});
+    // One pending already: this one waits its turn, and the timer is not started over.
+    if (m_clientCaptures.size() == 1)
+        Timer_capture->setEnabled(true);
+}
+
+bool frmMDI::captureClientGone(const ClientCapture& c) const
+{
+    if (G.Remote_Mode != 1)
+        return true;
+    if (!c.hadSocket)
+        return false;
+    QTcpSocket* client = c.client.data();
+    return !client || client->state() != QAbstractSocket::ConnectedState ||
+           client != hook::read(hooks().remoteClient, static_cast<QTcpSocket*>(nullptr));
 }
 
 void frmMDI::Timer_capture_Timer()
 {
-    const bool forClient = m_captureForClient;
-    m_captureForClient = false;
+    // The client's captures are taken one a tick, in the order asked; never the local save
+    // dialog for one of them: the client that asked is served, or the capture dropped.
+    const bool forClient = !m_clientCaptures.empty();
+    while (!m_clientCaptures.empty() && captureClientGone(m_clientCaptures.front()))
+        m_clientCaptures.pop_front();
+    if (forClient && m_clientCaptures.empty()) {
+        Timer_capture->setEnabled(false);
+        return;
+    }
     if (forClient) {
-        // Never the local save dialog: the client that asked is served, or the capture dropped.
-        const bool hadSocket = m_captureHadSocket;
-        QTcpSocket* client = m_captureClient.data();
-        m_captureClient = nullptr;
-        const bool gone = G.Remote_Mode != 1 ||
-                          (hadSocket && (!client || client->state() != QAbstractSocket::ConnectedState ||
-                                         client != hook::read(hooks().remoteClient, static_cast<QTcpSocket*>(nullptr))));
-        if (gone) {
-            Timer_capture->setEnabled(false);
-            return;
-        }
+        Capture_Send_Mode = m_clientCaptures.front().kind;
+        G.Remote_Capture_Path = m_clientCaptures.front().path;
+        m_clientCaptures.pop_front();
     }
     G.Main_hWnd = capture::foregroundWindow();
     const QImage picture = Capture_Screen();
@@ -85,7 +95,10 @@ void frmMDI::Timer_capture_Timer()
         saveLocalCapture(picture);
     else
         saveRemoteCapture(picture);
+    // The next capture asked meanwhile gets a tick of its own.
     Timer_capture->setEnabled(false);
+    if (!m_clientCaptures.empty())
+        Timer_capture->setEnabled(true);
 }
 
 void frmMDI::saveLocalCapture(const QImage& image)
@@ -119,7 +132,9 @@ void frmMDI::saveRemoteCapture(const QImage& image)
         QFile::remove(tempBmp);
         QFile::remove(tempPng);
     }
-    hook::call(hooks().remoteCaptureDone);
+    // A transfer ends the wait of the client's next command; a capture only saved holds none.
+    if (Capture_Send_Mode != CaptureKind::SaveOnly)
+        hook::call(hooks().remoteCaptureDone);
 }
 
 void frmMDI::SendData(const QString& path, QTcpSocket* socket)

@@ -83,7 +83,7 @@ void frmMainTop::Form_Activate()
     run::owner().setAnalyzerActive(false);
     showImDisplay();
     if (mdi)
-        mdi->panel(2)->clear();
+        mdi->Status_Panel_Clear();
     Picture1->hide();
     resetLevelBar();
 

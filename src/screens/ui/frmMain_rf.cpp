@@ -168,6 +168,7 @@ bool frmMain::Rf_On_Preparation()
     G.Slot_Max2.fill(-200);
     G.Slot_Min.fill(0);
     G.Slot_Min2.fill(0);
+    G.Meas_Stored = 0;
     G.Log_Rows = std::make_shared<engine::LogRows>();
     G.Log_Rows2 = std::make_shared<engine::LogRows>();
     G.Swp_Summary_Rows = std::make_shared<QStringList>();

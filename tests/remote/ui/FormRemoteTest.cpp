@@ -421,6 +421,8 @@ TEST_F(FormRemoteTest, BandChangeRestartsInARowFromTheClientsScreenChanges)
         EXPECT_EQ(forms::get<frmMDI>()->windowTitle(), "DOV Irederev - Field Measurement Mode");
         EXPECT_EQ(forms::activeForm(), forms::get<frmMainTop>());
         EXPECT_TRUE(forms::get<frmMainTop>()->isEnabled());
+        // The restart's "1" was the client's last line: the next client's session.
+        dispatcher.open([this](const QByteArray& b) { out += b; });
     }
 }
 

@@ -6,14 +6,17 @@
 #include "RunOfKind.h"
 
 #include "common/TestSupport.h"
+#include "core/ui/frmMDI.h"
 #include "sites/CarSiteDb.h"
 #include "sites/ui/FrmSelect.h"
 
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -662,6 +665,304 @@ public:
         co_await expectReply(client, "SET F1 2111.5", "1");
         co_await expectReply(client, "GET F1", "2111.5");
     }
+
+    // ---- Captures in turn, readings before the first, a restart's last line, GET ERR ----
+
+    // Three captures sent back to back, then two 0.2 s apart: each "1" a picture of its own, in
+    // the order sent.
+    script::Task capturesEachSaved()
+    {
+        co_await connect();
+        if (HasFailure())
+            co_return;
+        client.send("SET CAPTURE first");
+        client.send("SET CAPTURE second");
+        client.send("SET CAPTURE third");
+        std::vector<QByteArray> answers;
+        co_await takeLines(client, 3, answers, 10000);
+        EXPECT_EQ(answers, (std::vector<QByteArray>{"1", "1", "1"}));
+        co_await expectReply(client, "SET CAPTURE fourth", "1");
+        co_await script::pause(200);
+        co_await expectReply(client, "SET CAPTURE fifth", "1");
+        const QString folder = box.documentsDir() + "/PIM/Screen Capture/";
+        static const char* const kNames[] = {"FIRST.bmp", "SECOND.bmp", "THIRD.bmp", "FOURTH.bmp", "FIFTH.bmp"};
+        for (std::size_t i = 0; i < std::size(kNames); ++i) {
+            const QString file = folder + QString::fromLatin1(kNames[i]);
+            const bool written = co_await script::until{[&file] { return QFileInfo::exists(file); }, 5000};
+            EXPECT_TRUE(written) << "no " << kNames[i];
+            EXPECT_FALSE(QImage(file, "BMP").isNull()) << kNames[i] << " is a BMP picture";
+            for (std::size_t j = i + 1; j < std::size(kNames); ++j)
+                EXPECT_FALSE(QFileInfo::exists(folder + QString::fromLatin1(kNames[j])))
+                    << kNames[j] << " was there before " << kNames[i];
+        }
+    }
+
+    // GET PIM sent every tenth of a second until its level is a number (at most `ms` of program
+    // time): its reply then.
+    script::Task firstReading(QByteArray& reply, qint64 ms)
+    {
+        const qint64 end = clk::elapsedMs() + ms;
+        do {
+            reply = co_await client.ask("GET PIM");
+            if (!reply.startsWith("_ _ _._"))
+                co_return;
+            co_await script::pause(100);
+        } while (clk::elapsedMs() < end);
+    }
+
+    // Right after a run's "1", before its first measurement has come back: no reading in any
+    // reply, not the last run's; then GET PIM polled until the first one comes.
+    script::Task noReadingUntilTheFirst(const std::vector<QByteArray>& before)
+    {
+        co_await expectReply(client, "SET RF ON", "1", 60000);
+        for (const QByteArray& line : before) {
+            const QByteArray reply = co_await client.ask(line);
+            const QRegularExpression noReading(
+                line == "GET PIM"   ? R"(^_ _ _\._,3,2050$)"
+                : line == "GET IMA" ? R"(^(_ _ _\._,\d+,\d+,)+$)"
+                                    : R"(^(_ _ _\._|\d+, _ _ _\._(, \d+, _ _ _\._)*)$)");
+            EXPECT_TRUE(noReading.match(QString::fromLatin1(reply)).hasMatch()) << line.constData() << ": " << reply.constData();
+        }
+        QByteArray reading;
+        co_await firstReading(reading, 10000);
+        const QRegularExpression level(R"(^-\d+(\.\d{1,3})?,3,2050$)");
+        EXPECT_TRUE(level.match(QString::fromLatin1(reading)).hasMatch()) << "the first reading: " << reading.constData();
+        co_await expectReply(client, "SET RF OFF", "1", 60000);
+    }
+
+    // A unit that takes 0.8 s a reply, so that the first measurement comes back well after the
+    // run's "1": two runs on the main field screen, one on the analyzer screen.
+    script::Task readingsBeforeTheFirst()
+    {
+        co_await connectAndSend("SET SCR 0", "SET F1 2110", "SET F2 2170");
+        if (HasFailure())
+            co_return;
+        unit.setReplyDelayMs(800);
+        const std::vector<QByteArray> all{"GET PIM", "GET IMA", "GET MIN", "GET MAX"};
+        co_await noReadingUntilTheFirst(all);
+        co_await noReadingUntilTheFirst(all);
+        co_await send("SET SCR 1", "SET MOD 0");
+        co_await noReadingUntilTheFirst(all);
+        unit.setReplyDelayMs(0);
+    }
+
+    // An aging run measures nothing: in a program that has measured nothing yet, no reading.
+    script::Task agingHasNoReading()
+    {
+        co_await connectAndSend("SET SCR 0", "SET F1 2110", "SET F2 2170", "SET ATIME 0", "SET AGING ON");
+        if (HasFailure())
+            co_return;
+        static const std::pair<const char*, const char*> kNoReading[] = {
+            {"GET PIM", "_ _ _._,3,2050"}, {"GET IMA", "_ _ _._,3,2050,"}, {"GET MIN", "_ _ _._"}, {"GET MAX", "_ _ _._"}};
+        for (const auto& [line, want] : kNoReading)
+            co_await expectReply(client, line, want);
+        co_await expectReply(client, "SET AGING OFF", "1");
+        // After a run that measured, an aging run gives what that run left.
+        co_await expectReply(client, "SET RF ON", "1");
+        QByteArray last;
+        co_await firstReading(last, 10000);
+        co_await script::pause(1000);
+        co_await expectReply(client, "SET RF OFF", "1");
+        last = co_await client.ask("GET PIM");
+        EXPECT_FALSE(last.startsWith("_")) << "the run's last reading: " << last.constData();
+        co_await expectReply(client, "SET AGING ON", "1");
+        co_await expectReply(client, "GET PIM", last.constData());
+        co_await expectReply(client, "SET AGING OFF", "1");
+    }
+
+    // The unit on another band: SET SCR 0 and a line sent with it in one write. The "1" is the
+    // last line the client reads; the next client finds the program on the unit's band.
+    script::Task restartTakesNoLineBehind()
+    {
+        co_await connect();
+        if (HasFailure())
+            co_return;
+        unit.setBandCode(2);  // PCS1900
+        client.send("SET SCR 0\r\nGET F1");
+        QByteArray line;
+        qint64 at = 0;
+        co_await nextLine(line, at, 60000);
+        EXPECT_EQ(line, "1") << "SET SCR 0";
+        const bool closed = co_await script::until{[this] { return !client.connected(); }, 60000};
+        EXPECT_TRUE(closed) << "the connection stays open";
+        EXPECT_FALSE(client.hasLine()) << "a line came after the \"1\": " << client.take().constData();
+        co_await connect();
+        co_await expectReply(client, "GET INFO", "10.2Inch, V2.2.3, PCS1900");
+    }
+
+    // The status bar on both measurement screens while the client is connected, and after it.
+    script::Task statusBarWhileConnected()
+    {
+        co_await connect();
+        if (HasFailure())
+            co_return;
+        auto panel = [] { return forms::frmMDI_()->panel(2)->text(); };
+        EXPECT_EQ(panel(), "Remote Control Mode") << "on connecting";
+        co_await send("SET SCR 1");
+        EXPECT_EQ(panel(), "Remote Control Mode") << "on the analyzer screen";
+        co_await send("SET SCR 0");
+        EXPECT_EQ(panel(), "Remote Control Mode") << "back on the main field screen";
+        co_await send("SET SCR 0");
+        EXPECT_EQ(panel(), "Remote Control Mode") << "the main field screen shown again";
+        client.close();
+        const bool ended = co_await script::until{[] { return G.Remote_Mode == 0; }, 5000};
+        EXPECT_TRUE(ended) << "remote control did not end with the client";
+        EXPECT_EQ(panel(), "") << "after the client";
+    }
+
+    // A start refused on the main field screen (its sweep direction upper on a unit with one
+    // receive band), then the analyzer screen in frequency mode.
+    script::Task analyzerAfterAFieldRefusal()
+    {
+        co_await connectAndSend("SET SDIR 2", "SET SCR 0");
+        if (HasFailure())
+            co_return;
+        co_await expectReply(client, "SET RF ON", "0");
+        co_await send("SET SCR 1", "SET MOD 0");
+        co_await expectReply(client, "GET IMA", "");
+        co_await expectReply(client, "GET LORD", "ALL");
+        co_await expectReply(client, "SET RF ON", "0");
+        co_await expectReply(client, "GET MSG", "IM order out of range the frequency band.");
+        co_await send("SET SDIR 1");
+        co_await expectReply(client, "GET IMA", "");
+        co_await expectReply(client, "SET RF ON", "0");
+        co_await send("SET SCR 1");
+        co_await expectReply(client, "GET IMA", "");
+        co_await expectReply(client, "SET RF ON", "0");
+        co_await send("SET SCR 0", "SET SCR 1");
+        const QByteArray ima = co_await client.ask("GET IMA");
+        EXPECT_TRUE(QRegularExpression(R"(^([^,]+,\d+,[\d.]+,)+$)").match(QString::fromLatin1(ima)).hasMatch())
+            << "the IM orders back: " << ima.constData();
+        co_await expectReply(client, "SET RF ON", "1");
+        co_await expectReply(client, "SET RF OFF", "1");
+    }
+
+    // A line answered "1" by a unit that takes `delayMs` a reply: the program time from the line
+    // to its "1", and the frames of `commands` the unit took meanwhile (the unit's log cleared at
+    // the line).
+    script::Task timed(const char* line, int delayMs, std::vector<int> commands, std::size_t& taken,
+                       qint64& tookMs)
+    {
+        unit.setReplyDelayMs(delayMs);
+        unit.clearLog();
+        const qint64 at = clk::elapsedMs();
+        co_await expectReply(client, line, "1", 60000);
+        tookMs = clk::elapsedMs() - at;
+        unit.setReplyDelayMs(0);
+        taken = 0;
+        const std::vector<RfUnitSim::Received> log = unit.log();
+        for (const RfUnitSim::Received& r : log) {
+            const int command = r.bytes.size() > 3 ? r.bytes[3] : -1;
+            if (r.ms - at > tookMs || command == 0x09 || command == 0x11)
+                break;
+            if (std::find(commands.begin(), commands.end(), command) != commands.end())
+                ++taken;
+        }
+    }
+
+    // What a start's "1" waits for, with a unit that answers at once and with one that takes 0.3 s
+    // a reply: `exchanges` frames each answered before the next, and `pausesMs` of pauses.
+    script::Task startTakes(const char* line, const char* end, std::vector<int> commands,
+                            std::size_t exchanges, qint64 pausesMs)
+    {
+        static const int kDelays[] = {0, 300};
+        for (const int delay : kDelays) {
+            std::size_t taken = 0;
+            qint64 took = 0;
+            co_await timed(line, delay, commands, taken, took);
+            EXPECT_EQ(taken, exchanges) << line << " at " << delay << " ms a reply";
+            const qint64 least = qint64(exchanges) * delay + pausesMs;
+            EXPECT_GE(took, least) << line << " at " << delay << " ms a reply";
+            EXPECT_LE(took, least + 500) << line << " at " << delay << " ms a reply";
+            if (*end)
+                co_await send(end);
+        }
+    }
+
+    // The carriers' frames of an RF or aging start: start, ALC, bandwidth, then per carrier its
+    // frequency, path, amplifier and level.
+    static std::vector<int> startFrames() { return {0x07, 0x0C, 0x08, 0x01, 0x05, 0x02, 0x03}; }
+
+    script::Task rfOnTakes()
+    {
+        co_await connectAndSend("SET SCR 1", "SET MOD 0");
+        if (!HasFailure())
+            co_await startTakes("SET RF ON", "SET RF OFF", startFrames(), 11, 1700);
+    }
+
+    script::Task agingOnTakes()
+    {
+        co_await connectAndSend("SET SCR 0", "SET ATIME 0");
+        if (!HasFailure())
+            co_await startTakes("SET AGING ON", "SET AGING OFF", startFrames(), 22, 3400);
+    }
+
+    // From the analyzer screen, whose RSSI poll is off: the band query twice, the band select, then
+    // the idle state's sound, bandwidth, start, both amplifiers and paths off and both levels.
+    script::Task screenZeroTakes()
+    {
+        co_await connect();
+        if (HasFailure())
+            co_return;
+        static const int kDelays[] = {0, 300};
+        const std::vector<int> frames{0x00, 0x0E, 0x71, 0x08, 0x07, 0x02, 0x05, 0x03};
+        for (const int delay : kDelays) {
+            co_await send("SET SCR 1");
+            std::size_t taken = 0;
+            qint64 took = 0;
+            co_await timed("SET SCR 0", delay, frames, taken, took);
+            EXPECT_EQ(taken, 12u) << "at " << delay << " ms a reply";
+            const qint64 least = 12 * delay + 900;
+            EXPECT_GE(took, least) << "at " << delay << " ms a reply";
+            EXPECT_LE(took, least + 500) << "at " << delay << " ms a reply";
+        }
+    }
+
+    // A continuous sweep's summary rows, read once it has two.
+    script::Task sweepSummaryRows()
+    {
+        co_await sweepSetUp("CON", "CON");
+        if (HasFailure())
+            co_return;
+        co_await send("SET F1 2110", "SET F2 2170");
+        co_await expectReply(client, "SET RF ON", "1");
+        std::vector<QByteArray> rows;
+        for (int i = 0; i < 60 && rows.size() < 3; ++i) {
+            co_await script::pause(5000);
+            co_await rowsOf("GET SLOG", rows);
+        }
+        co_await expectReply(client, "SET RF OFF", "1", 120000);
+        CO_ASSERT(rows.size() >= 3, "GET SLOG: " << rows.size() << " lines");
+        const QRegularExpression form(R"(^(\d+)(,-?\d+\.\d){20}$)");
+        for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+            const QRegularExpressionMatch m = form.match(QString::fromLatin1(rows[r]));
+            EXPECT_TRUE(m.hasMatch()) << "row " << r << ": " << rows[r].constData();
+            EXPECT_EQ(m.captured(1).toInt(), int(r) + 1) << "the cycle's number";
+            const QList<QByteArray> f = rows[r].split(',');
+            // Per extreme: dBm = dBc + the mean carrier level; the carriers inside the band.
+            for (int g = 0; g < 4 && f.size() == 21; ++g) {
+                const double dbc = f[1 + 5 * g].toDouble(), dbm = f[2 + 5 * g].toDouble();
+                EXPECT_GT(dbm, dbc) << "row " << r << " group " << g;
+                EXPECT_GE(f[4 + 5 * g].toDouble(), 2110.0) << "F1 of row " << r << " group " << g;
+                EXPECT_LE(f[5 + 5 * g].toDouble(), 2170.0) << "F2 of row " << r << " group " << g;
+            }
+        }
+        std::cerr << "GET SLOG row: " << rows.front().constData() << "\n";
+    }
+
+    // The reason of the last refusal goes to the next client too.
+    script::Task errOfThePreviousClient()
+    {
+        co_await connect();
+        if (HasFailure())
+            co_return;
+        co_await expectReply(client, "GET ERR", "");
+        co_await expectReply(client, "SET REF 0", "0");
+        client.close();
+        co_await script::pause(2000);
+        co_await connect();
+        co_await expectReply(client, "GET ERR", "Reference Value is Out of Range.");
+    }
 };
 
 const Statement kStatements[] = {
@@ -789,6 +1090,63 @@ const Statement kStatements[] = {
      "an argument that is not a number where a number is read get \"Unknown Command.\" and change nothing "
      "(`GET ERR` keeps the reason it had)",
      &ReferenceStatements::notANumber},
+    {"CapturesEachSaved",
+     "Each `SET CAPTURE` that answers \"1\" saves a picture of its own, in the order the lines were "
+     "sent: the picture is taken half a second after the line, and one asked while an earlier one is "
+     "still to be taken waits its turn",
+     &ReferenceStatements::capturesEachSaved},
+    {"ReadingsBeforeTheFirst",
+     "right after `SET RF ON`'s \"1\" `GET PIM` answers `_ _ _._,3,2050` (the new run's IM order and "
+     "frequency), `GET IMA` `_ _ _._,3,2050,`, `GET MIN` and `GET MAX` `_ _ _._` on the main field "
+     "screen and the order with `_ _ _._` on the analyzer screen (`3, _ _ _._`).",
+     &ReferenceStatements::readingsBeforeTheFirst},
+    {"WaitingForTheFirstReading",
+     "To wait for the run's first reading, a script sends `GET PIM` again, say every tenth of a second, "
+     "until its first field is a number.",
+     &ReferenceStatements::readingsBeforeTheFirst},
+    {"PimDecimals",
+     "level in dBc with 0 to 3 decimals (as many as it needs)",
+     &ReferenceStatements::readingsBeforeTheFirst},
+    {"AnalyzerWithNoImOrder",
+     "the analyzer screen shown after `SET SDIR 2` (on a unit of band 0, WCDMA) has no IM order (`GET IMA` "
+     "answers an empty line), and its `SET RF ON` in frequency or time mode answers \"0\" with the same message.",
+     &ReferenceStatements::analyzerAfterAFieldRefusal},
+    {"AgingHasNoReading",
+     "So do they before any run has measured since the program started; an aging run measures nothing, "
+     "and during it they give what the last run left (the mark when there is none).",
+     &ReferenceStatements::agingHasNoReading},
+    {"RestartTakesNoLineBehind",
+     "no line sent after `SET SCREEN 0` gets a reply, neither one sent before its \"1\" came nor one "
+     "sent after it.",
+     &ReferenceStatements::restartTakesNoLineBehind},
+    {"StatusBarWhileConnected",
+     "the status bar says \"Remote Control Mode\" (on either measurement screen, for as long as the "
+     "client is connected)",
+     &ReferenceStatements::statusBarWhileConnected},
+    {"ErrOfThePreviousClient",
+     "a new client's first `GET ERR` gives the last reason the client before it got.",
+     &ReferenceStatements::errOfThePreviousClient},
+    {"AnalyzerAfterAFieldRefusal",
+     "with the analyzer screen in front, `SET SDIR 1` and `SET SCREEN 1` leave it without IM orders; "
+     "`SET SCREEN 0`, then `SET SCREEN 1`, brings them back.",
+     &ReferenceStatements::analyzerAfterAFieldRefusal},
+    {"SweepSummaryRows",
+     "A row of `GET SLOG` is one sweep cycle, 21 fields joined by \",\": the cycle's number, then "
+     "four groups of five",
+     &ReferenceStatements::sweepSummaryRows},
+    {"RfOnTakes",
+     "after eleven exchanges with the unit (start, ALC, bandwidth, then for each carrier its "
+     "frequency, path, amplifier and level), each sent once the one before it is answered, and 1.7 s "
+     "of pauses",
+     &ReferenceStatements::rfOnTakes},
+    {"AgingOnTakes",
+     "its carriers' frames go out twice (once for each screen's aging switch), 22 exchanges and 3.4 "
+     "s of pauses",
+     &ReferenceStatements::agingOnTakes},
+    {"ScreenZeroTakes",
+     "twelve exchanges with the unit (the band asked twice, the band select, then sound, bandwidth, "
+     "start, both amplifiers and paths off and both levels) and 0.9 s of pauses",
+     &ReferenceStatements::screenZeroTakes},
 };
 
 void PrintTo(const Statement& s, std::ostream* os) { *os << s.name; }
