@@ -2,8 +2,9 @@
 // "RF ON", warning triangle, RF-on clock and locked navigation (EXIT, ANALYZER, CARRIER, SITE,
 // DTP, VSWR, DATA), the analyzer screen in time mode its "POWER ON", locked return, parameter and
 // sweep-mode buttons. On the user's road: a run started and stopped by a client over a socket or
-// by real clicks on the screen's RF button, the unit at the line's pace or slowed to 1.5 s a
-// reply before the stop. As each HPA-off frame reaches the unit the screen still shows the run;
+// by real clicks on the screen's RF button, or a client's run ended by the client's loss or by
+// the unit's fault (its ALC error), the unit at the line's pace or slowed to 1.5 s a reply before
+// the stop. As each HPA-off frame reaches the unit the screen still shows the run;
 // the screen shows RF off only with both amplifiers off, after the last HPA-off frame.
 // With PIM_UNLOCK_FIGURES set, the moment each screen unlocked against the last HPA-off frame
 // goes to standard output.
@@ -24,11 +25,16 @@
 
 namespace {
 
+// What ends the run: the client's SET RF OFF, a click on the screen's RF button (the run started
+// by a click too), the client's loss, the unit's ALC error.
+enum class Road { Line, Touch, ClientLost, Fault };
+
 struct StopCase {
     const char* name;
     bool field;    // the main field screen, else the analyzer screen in time mode
-    bool touch;    // started and stopped by clicks on the screen's RF button, else by a client
+    Road road;
     int replyMs;   // the unit's reply delay from before the stop on (0: the line's pace alone)
+    bool touch() const { return road == Road::Touch; }
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
@@ -149,7 +155,7 @@ protected:
     script::Task startTheRun()
     {
         const StopCase& c = GetParam();
-        if (c.touch) {
+        if (c.touch()) {
             if (c.field) {
                 co_await chooseCarrierAndSite();
                 if (HasFailure())
@@ -195,11 +201,21 @@ protected:
         UnlockWatch watch(c.field);
         adapter().onWrite = [&watch](const uint8_t* b, std::size_t n) { watch.frame(b, n); };
         const qint64 stopAt = clk::elapsedMs();
-        if (c.touch) {
+        switch (c.road) {
+        case Road::Touch:
             clickLater(rfButton());
-        } else {
+            break;
+        case Road::Line: {
             const QByteArray off = co_await client.ask("SET RF OFF", 60000);
             EXPECT_EQ(off, "1") << "the client's stop";
+            break;
+        }
+        case Road::ClientLost:
+            client.close();
+            break;
+        case Road::Fault:
+            unit.setAlcError(true);
+            break;
         }
         const bool shownOff = co_await script::until{[this, &watch] {
             watch.look();
@@ -223,6 +239,7 @@ protected:
 
         // The run ended and the screen shows it whole.
         unit.setReplyDelayMs(0);
+        unit.setAlcError(false);
         const bool idle = co_await script::until{[] { return run::owner().state() == run::State::Idle; }, 30000};
         EXPECT_TRUE(idle) << "the run's owner";
         if (c.field) {
@@ -248,10 +265,16 @@ TEST_P(ScreensShowTheRun, UntilTheLastHpaOffFrame) { play(check(), 300000); }
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, ScreensShowTheRun,
-    ::testing::Values(StopCase{"FieldClientLinePace", true, false, 0}, StopCase{"FieldClientSlow", true, false, 1500},
-                      StopCase{"FieldTouchLinePace", true, true, 0}, StopCase{"FieldTouchSlow", true, true, 1500},
-                      StopCase{"AnalyzerTimeClientLinePace", false, false, 0},
-                      StopCase{"AnalyzerTimeClientSlow", false, false, 1500},
-                      StopCase{"AnalyzerTimeTouchLinePace", false, true, 0},
-                      StopCase{"AnalyzerTimeTouchSlow", false, true, 1500}),
+    ::testing::Values(StopCase{"FieldClientLinePace", true, Road::Line, 0},
+                      StopCase{"FieldClientSlow", true, Road::Line, 1500},
+                      StopCase{"FieldTouchLinePace", true, Road::Touch, 0},
+                      StopCase{"FieldTouchSlow", true, Road::Touch, 1500},
+                      StopCase{"FieldClientLostSlow", true, Road::ClientLost, 1500},
+                      StopCase{"FieldFaultSlow", true, Road::Fault, 1500},
+                      StopCase{"AnalyzerTimeClientLinePace", false, Road::Line, 0},
+                      StopCase{"AnalyzerTimeClientSlow", false, Road::Line, 1500},
+                      StopCase{"AnalyzerTimeTouchLinePace", false, Road::Touch, 0},
+                      StopCase{"AnalyzerTimeTouchSlow", false, Road::Touch, 1500},
+                      StopCase{"AnalyzerTimeClientLostSlow", false, Road::ClientLost, 1500},
+                      StopCase{"AnalyzerTimeFaultSlow", false, Road::Fault, 1500}),
     [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
