@@ -41,16 +41,16 @@ void endOfCall(RfRunFace& face)
     seq.endOfCall();
 }
 
-// The off pass: the stop's preparation, the screens released, the carriers off.
+// The off pass: the stop's preparation, the carriers off, then the screens released: they show
+// the run as on until its off frames are out.
 coro::Task<> offPass(RfRunFace& face)
 {
     run::owner().takeRfOff();
     face.prepareStop();
-    face.lockScreens(false);
     G.Direction_Text = "Reverse";
     if (!face.present())
         co_return;
-    coro::Task<> off = rfOffSequence(face.sequenceFace());
+    coro::Task<> off = rfOffSequence(face.sequenceFace(), [&face] { face.lockScreens(false); });
     co_await off;
 }
 

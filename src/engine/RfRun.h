@@ -2,8 +2,8 @@
 // The RF switch's work once its guards let it through, one task with every wait awaited
 // (RunWait): a start prepares the screens and runs the start checks, locks the screens, switches
 // the carriers on (rfOnSequence) and runs the measurement run (measurePhase, or sweepLoop in
-// sweep mode); a stop prepares, releases the screens and switches the carriers off
-// (rfOffSequence). A sweep comes back here at the end of its loop: the switch is off by then (its
+// sweep mode); a stop prepares, switches the carriers off (rfOffSequence) and then releases
+// the screens. A sweep comes back here at the end of its loop: the switch is off by then (its
 // stop request), and the pass that follows switches the carriers off. A stop asked of the task
 // while it waited (run::Owner::rfOffAsked) is its own last pass the same way, however its run
 // ended: nothing of the run is sent after its off frames.

@@ -124,14 +124,13 @@ coro::Task<Checked<bool>> rfOnSequence(RunFace& face)
     co_return Result{true, std::nullopt};
 }
 
-coro::Task<> rfOffSequence(RunFace& face)
+coro::Task<> rfOffSequence(RunFace& face, std::function<void()> release)
 {
     face.fieldRfButtonEnabled(false);
     run::owner().sweepOver();
     run::owner().setRfOn(false);
     face.recButtonEnabled(false);
     G.Time_Pos = 0;
-    face.modeButtonsReleased();
 
     // Alt+F4 held (the program is being closed with it): per HPA off, 0.3 s, path off, and
     // nothing else.
@@ -140,6 +139,11 @@ coro::Task<> rfOffSequence(RunFace& face)
     if (!face.analyzerPresent())
         co_return;
 
+    // The screens show the run as ended only now, with both amplifiers off: released, then the
+    // mode buttons the run locked usable again.
+    if (release)
+        release();
+    face.modeButtonsReleased();
     face.fieldRfButtonEnabled(true);
     face.reverseAlarmOff();
     if (G.Analyzer_On == 0)

@@ -7,6 +7,8 @@
 #include "engine/RunFace.h"
 #include "platform/Task.h"
 
+#include <functional>
+
 namespace engine {
 
 // On-1 to On-13: the carriers on. Its value is false when the start was abandoned. A stop asked
@@ -17,8 +19,10 @@ namespace engine {
 coro::Task<Checked<bool>> rfOnSequence(RunFace& face);
 
 // Off-1 to Off-15: the carriers off. A link that fails on the way skips the frames still to
-// come but the HPA-off ones (rfOffFrames); the buttons, the reverse alarm, the RSSI poll
-// and the end step follow in every case.
-coro::Task<> rfOffSequence(RunFace& face);
+// come but the HPA-off ones (rfOffFrames); the screens' release (`release`, the lock of the
+// run's start undone), the mode buttons, the other buttons, the reverse alarm, the RSSI poll
+// and the end step follow the off frames in every case, and the owner is told the carriers are
+// off (run::Owner::carriersOff).
+coro::Task<> rfOffSequence(RunFace& face, std::function<void()> release);
 
 } // namespace engine

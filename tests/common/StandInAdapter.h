@@ -3,8 +3,8 @@
 // back, as a USB adapter is: pulled, the port closes as the instrument port does on a lost
 // device (every frame then fails at once, nothing reaches the unit, the unit goes on as it was);
 // put back under the same name, the port stays closed until the program opens it again. A test
-// may have something happen just as the program reads what the unit sent: in the middle of one
-// of a run's steps.
+// may have something happen just as the program reads what the unit sent (in the middle of one
+// of a run's steps), or look at the screens just as a frame reaches the unit.
 #include "SimPort.h"
 
 #include <functional>
@@ -40,8 +40,18 @@ public:
         return SimPort::read(into, count);
     }
 
+    bool writeFrame(const uint8_t* bytes, std::size_t count) override
+    {
+        const bool sent = SimPort::writeFrame(bytes, count);
+        if (sent && onWrite)
+            onWrite(bytes, count);
+        return sent;
+    }
+
     // Called as the program reads from the port.
     std::function<void()> onRead;
+    // Called with each frame the unit has taken, as the program writes it.
+    std::function<void(const uint8_t* frame, std::size_t count)> onWrite;
 
 private:
     bool m_out = false;   // the adapter is out

@@ -88,8 +88,8 @@ TEST_F(RfRunTest, CarriersOnThenTheLoopThenARemoteStopSendsTheOffFramesLast)
     EXPECT_EQ(measures, 3);
 
     // What the screens were asked, and when: the graphs cleared once the start frame is out, the
-    // RF switch and REC usable once the last carrier frame is; released before the off frames;
-    // the call's end after them.
+    // RF switch and REC usable once the last carrier frame is; REC locked before the off frames,
+    // the screens released and the call's end once they are out.
     ASSERT_NE(rec.first("clearRunGraphs"), nullptr);
     EXPECT_EQ(rec.first("clearRunGraphs")->frames, 1u);
     ASSERT_NE(rec.first("rfSwitchEnabled on"), nullptr);
@@ -97,8 +97,8 @@ TEST_F(RfRunTest, CarriersOnThenTheLoopThenARemoteStopSendsTheOffFramesLast)
     EXPECT_EQ(rec.first("recButtonEnabled on")->frames, kOnFrames.size());
     ASSERT_NE(rec.first("recButtonEnabled off"), nullptr);
     EXPECT_EQ(rec.first("recButtonEnabled off")->frames, off);
-    EXPECT_EQ(rec.first("modeButtonsReleased")->frames, off);
-    EXPECT_EQ(rec.first("lockScreens off")->frames, off);
+    EXPECT_EQ(rec.first("modeButtonsReleased")->frames, all.size());
+    EXPECT_EQ(rec.first("lockScreens off")->frames, all.size());
     EXPECT_EQ(rec.count("endOfCall"), 1);  // the off pass the run took as its stop
     EXPECT_EQ(rec.first("endOfCall")->frames, all.size());
 

@@ -55,13 +55,26 @@ void Owner::setField(bool on)
         return;
     m_fieldRf = on;
     if (on) {
+        m_fieldOffOwed = false;
         if (m_sw.field)
             m_sw.field(true);
         setAnalyzer(true);
         return;
     }
-    // The carriers go off before anything else of the screen changes.
+    // The carriers go off before anything else of the screen changes: the stop asks the RF run's
+    // task for its off pass, and the screen shows RF off once that pass's off frames are out
+    // (carriersOff), or the task has ended without them. With no task on, nothing is under way.
     setAnalyzer(false);
+    if (underWay()) {
+        m_fieldOffOwed = true;
+        return;
+    }
+    showFieldOff();
+}
+
+void Owner::showFieldOff()
+{
+    m_fieldOffOwed = false;
     if (m_sw.field)
         m_sw.field(false);
 }
@@ -251,9 +264,12 @@ void Owner::runRf(coro::Task<> task, std::function<void()> after)
 
 void Owner::rfTaskEnded()
 {
-    // Called from the task's last step; the finished task goes with it.
+    // Called from the task's last step; the finished task goes with it. A task that ended
+    // without its off frames (its screen gone on the way) still leaves the field screen off.
     std::function<void()> after = std::exchange(m_rfAfter, nullptr);
     dropRfTask();
+    if (m_fieldOffOwed)
+        showFieldOff();
     if (after)
         after();
     settle();
@@ -271,6 +287,8 @@ void Owner::endRfTask()
 {
     if (!m_rfTask)
         return;
+    // The screens are going: nothing is shown on them any more.
+    m_fieldOffOwed = false;
     dropRfTask();
     settle();
     runSettled();
@@ -451,6 +469,10 @@ void Owner::carriersOn()
 
 void Owner::carriersOff()
 {
+    // The RF run's off frames are out: the main field screen shows RF off now, before the
+    // watchers answer a client.
+    if (m_fieldOffOwed)
+        showFieldOff();
     // A watcher may add or remove watchers: the list as it was.
     const std::vector<OffWatcher> watchers = m_offWatchers;
     for (const OffWatcher& w : watchers)

@@ -146,7 +146,8 @@ public:
     // Every other reason ends it from outside its screen: while a run is on (Rf_On 1) the active
     // screen's RF goes off as the operator's RF off does (the analyzer screen's switch, whose work
     // asks the RF run's task for its off pass, or runs the off sequence itself with no task
-    // waiting; on the main field screen then its part of RF off); with no run on, an RF state can
+    // waiting; on the main field screen then its part of RF off, shown once the off frames are
+    // out); with no run on, an RF state can
     // still be on (a start still preparing, or the field screen's after the analyzer screen's
     // alone stopped the run): each one that is on goes off, the field screen's first. AgingEnd
     // and the aging buttons' touches ask the aging run to stop; it sends its off frames as it
@@ -240,8 +241,9 @@ public:
 
     // The run's own steps, as its screens reach them: the carriers are on (an RF run, an aging
     // run, a distance or VSWR measurement is running), the carriers
-    // are off again and the screens free (the carriers-off watchers are told; idle once every
-    // start and stop has returned).
+    // are off again and the screens free (the main field screen's part of RF off that a stop
+    // owed it runs, then the carriers-off watchers are told; idle once every start and stop has
+    // returned).
     void carriersOn();
     void carriersOff();
 
@@ -293,8 +295,12 @@ private:
     // then) it shows the value and its work runs at once, nested in the caller.
     void setAnalyzer(bool on);
     // The main field screen's RF state put to `on`: its part of RF on, then the analyzer's RF
-    // switch on; the analyzer's RF switch off, then its part of RF off.
+    // switch on; the analyzer's RF switch off, then its part of RF off once the RF run's off
+    // frames are out (the task's off pass that the stop asked for) or its task has ended.
     void setField(bool on);
+    // The main field screen's part of RF off, owed until then.
+    void showFieldOff();
+    bool m_fieldOffOwed = false;
     bool analyzerOn() const;
 
     State m_state = State::Idle;
