@@ -1,6 +1,7 @@
 #include "remote/Dispatcher.h"
 
 #include "core/state/Globals.h"
+#include "core/state/Leaving.h"
 #include "core/state/RunOwner.h"
 #include "platform/TextFile.h"
 #include "remote/RemoteCommands.h"
@@ -83,6 +84,14 @@ public:
         // waits for the run's loop to unwind.
         if (!r->closingSent)
             m_s->waitRun = r;
+        return true;
+    }
+    bool awaitRunClosing() override
+    {
+        Run* r = m_d.m_run.get();
+        if (!r || !r->firstSent || r->closingSent || r->owner.lock() != m_s)
+            return false;
+        m_s->waitRun = r;
         return true;
     }
     void awaitCapture() override
@@ -317,9 +326,13 @@ void Dispatcher::Finish_RF_Off()
     if (Run* r = m_run.get(); r && r->firstSent && !r->closingSent) {
         r->closingSent = true;
         auto s = r->owner.lock();
-        if (s && !s->closed) {
-            if (s->waitRun == r)
-                s->waitRun = nullptr;
+        const bool asked = s && s->waitRun == r;
+        if (asked)
+            s->waitRun = nullptr;
+        // A run the close ended, not the client: its "1" goes only to a SET RF OFF that waits for
+        // it. Unasked, a client that reads reply by reply would take it for the answer to its
+        // next line, as the close serves the client's lines while the off frames go out.
+        if (s && !s->closed && (asked || !leaving::closing())) {
             write(*s, "1\r\n");
             schedule(s);
         }

@@ -63,7 +63,8 @@ public:
     // The run's carriers are off (or the owner idle again): the closing "1" of the SET RF ON run
     // that answered its start goes out now, whatever still waits on top of the run's loop (a
     // question for the operator), and answers a SET RF OFF that waits for it; no command waits
-    // behind a run that has ended.
+    // behind a run that has ended. A run the close ended sends it only to a SET RF OFF that
+    // waits for it.
     void Finish_RF_Off();
     // The run's owner is idle again: the SET RF ON whose run ended before its first "1" gets
     // its "0" (its text in GET MSG); the run is over for the dispatcher.

@@ -29,6 +29,10 @@ public:
     // SET RF OFF switched RF off: true when a SET RF ON of this client is running, whose closing
     // "1" is the answer; the next command waits for it.
     virtual bool awaitRunEnd() = 0;
+    // SET RF OFF found RF off already while the run a SET RF ON of this client started still ends
+    // (a close ended it and serves the client's lines meanwhile): true when that run's closing
+    // "1" is still to come, which is then the answer; the next command waits for it.
+    virtual bool awaitRunClosing() { return false; }
     // The reply is the capture transfer; the next command waits for it.
     virtual void awaitCapture() = 0;
     // The reply once the run that starts or stops is on or off (run::Owner::whenSettled): the

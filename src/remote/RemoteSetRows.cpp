@@ -152,9 +152,13 @@ void setRf(const Cmd& c)
     const int on = onOff(c.arg());
     if (on < 0)
         return c.fail(QStringLiteral("RF Switch Parameter Error."));
-    // The button already there: nothing to start or end.
-    if (c.t.rfSwitchOn() == (on == 1))
+    // The button already there: nothing to start or end. The close's own stop of this client's
+    // run still ending: its closing "1", once the carriers are off, is the answer.
+    if (c.t.rfSwitchOn() == (on == 1)) {
+        if (on == 0 && c.io.awaitRunClosing())
+            return;
         return c.ok();
+    }
     if (on == 1) {
         c.io.rfRunStarting();
         c.t.setRfButton(true);

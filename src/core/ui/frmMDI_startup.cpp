@@ -255,6 +255,12 @@ void frmMDI::switchRfOff(bool askFirst)
     if (run::owner().rfOn() && askFirst)
         Message_Box("ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.", msgstyle::Alert,
                     "ALERT! Signal Will be OFF");
+    // From here the close waits for nobody: a message of its off frames or its save (a reply the
+    // close's deadline cut is a time-out) goes to standard error, as a signal's close does. A
+    // dialog would hold the close, the amplifiers' last frames and the program's end for as long
+    // as nobody answers, past the close's promise, and a window that is closing has nobody
+    // before it.
+    appexit::beginUnattendedClose();
     // Before the configuration has named the unit's port (a close while the start-up's first
     // message waits) nothing was ever sent to the unit, and the port the link would fall back on
     // may be another device: nothing is sent, and standard error says so for whoever started it.

@@ -13,8 +13,9 @@ void End(int code = 0);
 // Installs a hook in place of the real ending; an empty hook restores the real ending.
 void setHook(Hook hook);
 
-// A close that nobody attends (a signal, the session's end): from here on no dialog waits for an
-// answer (messages go to standard error, see Message_Box).
+// A close that nobody attends (a signal, the session's end; every close once its off frames
+// begin): from here on no dialog waits for an answer (messages go to standard error, see
+// Message_Box).
 void beginUnattendedClose();
 bool unattendedClose();
 

@@ -112,6 +112,7 @@ TEST_F(ShutdownTest, QuitWithRfOnSwitchesTheActiveScreensRfButtonOffThenBothHpas
         G.Rf_On = 0;
         if (leaving::active())
             leaving::end();  // the close before stays unfinished here: the program goes on
+        appexit::resetClose();
         ASSERT_TRUE(run::owner().start(run::Kind::Measure, run::Who::Program));
         G.Rf_On = 1;
         offs.clear();
@@ -183,10 +184,10 @@ TEST_F(ShutdownTest, DeadLinkStillSavesAndEnds)
     box.responder.queue(Answer::Yes);
     frame->mnuquit_Click();
     // Every HPA-off frame is still attempted after the first time-out: a failed HPA 1 must not
-    // leave HPA 2 transmitting. The time-out message comes once; each HPA-off frame waits out
-    // its 2.5 s reply time.
+    // leave HPA 2 transmitting. Each HPA-off frame waits out its 2.5 s reply time. The time-out's
+    // message goes to standard error: no dialog holds a close that has begun.
     expectHpaOffPairs(2802);
-    EXPECT_EQ(messages(), (QStringList{"Close KTRN Rudodiru ?", rs232("Response timeout", "02")}));
+    EXPECT_EQ(messages(), QStringList{"Close KTRN Rudodiru ?"});
     EXPECT_EQ(status(), "3");
     EXPECT_EQ(exitCodes, std::vector<int>{0});
 }
