@@ -91,26 +91,32 @@ Checked<bool> makeBandCommand(int band, short& first, int& n, MeasureCommand& cm
     return {true, std::nullopt};
 }
 
-// The command's frequency words and the command itself; true when the link reported a failure
-// and so sent nothing: the buffer then holds an older reply, which is never decoded.
-coro::Task<bool> sendBandCommand(const MeasureCommand& cmd, int n)
+// The command's frequency words and the command itself: its reply and verdict.
+coro::Task<seriallink::Reply> sendBandCommand(const MeasureCommand& cmd, int n)
 {
     for (int k = 0; k < n; ++k)
         seriallink::putWord(6 + 2 * k, cmd.words[static_cast<std::size_t>(k)]);
-    co_await stepWait(seriallink::exchange(cmd.len, 0, cmd.command, cmd.index));
-    co_return G.Comm_Fail == 1 || seriallink::linkMessageOpen();
+    return stepWait(seriallink::exchange(cmd.len, 0, cmd.command, cmd.index));
 }
 
+// True when the link reported a failure and so sent nothing (an older reply is never decoded).
+bool nothingSent() { return G.Comm_Fail == 1 || seriallink::linkMessageOpen(); }
+
 // Waits (awaited) for the reply to the measure command; false when RF goes off, the screen
-// closes or no reply comes in time. Nothing sent waits as for a missing reply.
-coro::Task<bool> waitBandReply(const MeasureFace& face, bool nothingSent)
+// closes or no reply comes in time. Nothing sent waits as for a missing reply. An exchange whose
+// reply wait returned to the event loop has given the loop its pass: its reply is taken as it
+// stands, unless the step is to end.
+coro::Task<bool> waitBandReply(const MeasureFace& face, const seriallink::Reply& sent, bool nothingSent)
 {
+    if (sent.waited && sent.answered() && !nothingSent)
+        co_return face.present() && !stopAsked();
     ReplyWait how;
     how.limitMs = kStepReplyMs;
     how.passFirst = true;
     how.replyCounts = !nothingSent;
     how.goOn = [&face] { return face.present() && !stopAsked(); };
-    return stepWait(replied(std::move(how)));
+    coro::Task<bool> reply = stepWait(replied(std::move(how)));
+    co_return co_await reply;
 }
 
 // The reverse-power timer follows the reply's flag; true when the alarm has tripped (the trip is
@@ -214,14 +220,14 @@ coro::Task<Checked<bool>> measureBand(MeasureFace& face, int band)
     MeasureCommand cmd;
     if (const Result made = makeBandCommand(band, first, n, cmd); !made.ok() || !made.value)
         co_return made;
-    coro::Task<bool> sending = sendBandCommand(cmd, n);
-    const bool nothingSent = co_await sending;
-    coro::Task<bool> reply = waitBandReply(face, nothingSent);
+    coro::Task<seriallink::Reply> sending = sendBandCommand(cmd, n);
+    const seriallink::Reply sent = co_await sending;
+    coro::Task<bool> reply = waitBandReply(face, sent, nothingSent());
     if (!co_await reply)
         co_return end;
 
     // A reply to another command, or one too short for its IM levels, gives no value.
-    const std::optional<MeasureReply> decoded = decodeMeasureReply(G.Rx_Buf, cmd.command, n);
+    const std::optional<MeasureReply> decoded = decodeMeasureReply(sent.rx, cmd.command, n);
     if (!decoded)
         co_return end;
     if (reverseHasTripped(face, decoded->reverse))

@@ -65,11 +65,12 @@ coro::Task<> hpaTempCheck(LoopFace& face)
     if (!co_await reply || !face.present())
         co_return;
     G.Tx_Data[6] = 0;
-    co_await stepWait(seriallink::exchange(6, 1, rfcmd::StatusReport, 0));
+    coro::Task<seriallink::Reply> report = stepWait(seriallink::exchange(6, 1, rfcmd::StatusReport, 0));
+    const seriallink::Reply sent = co_await report;
     if (G.Comm_Fail != 0)
         co_return;
-    const std::optional<HpaTemperatures> t = decodeHpaTemperatures(G.Rx_Buf);
-    if (!t || G.Reply_Ok != 1)
+    const std::optional<HpaTemperatures> t = decodeHpaTemperatures(sent.rx);
+    if (!t || !sent.answered())
         co_return;
     face.showHpaTemperatures(hpaTemperatureText(*t));
     if (hpaOverTemperature(*t))

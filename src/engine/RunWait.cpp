@@ -31,6 +31,17 @@ public:
     Waiting& operator=(const Waiting&) = delete;
 };
 
+// A step's wait whose value the step reads.
+template <class T>
+coro::Task<T> valuedStepWait(coro::Task<T> wait)
+{
+    const Waiting waiting;
+    const T value = co_await wait;
+    coro::Task<> held = untilMayStep();
+    co_await held;
+    co_return value;
+}
+
 } // namespace
 
 coro::Task<> stepWait(coro::Task<> wait)
@@ -41,13 +52,11 @@ coro::Task<> stepWait(coro::Task<> wait)
     co_await held;
 }
 
-coro::Task<bool> stepWait(coro::Task<bool> wait)
+coro::Task<bool> stepWait(coro::Task<bool> wait) { return valuedStepWait(std::move(wait)); }
+
+coro::Task<seriallink::Reply> stepWait(coro::Task<seriallink::Reply> wait)
 {
-    const Waiting waiting;
-    const bool value = co_await wait;
-    coro::Task<> held = untilMayStep();
-    co_await held;
-    co_return value;
+    return valuedStepWait(std::move(wait));
 }
 
 coro::Task<> stepPause(float seconds) { return stepWait(delaySec(seconds, rfOffAsked)); }

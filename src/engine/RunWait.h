@@ -11,6 +11,7 @@
 // is under way (a stop's guards, a close, a restart: run::StepsHeld), a step whose wait ended
 // holds on until it has returned, so nothing of the run goes on between its frames
 // (run::mayStep).
+#include "core/link/SerialLink.h"
 #include "platform/Task.h"
 
 #include <QtGlobal>
@@ -21,6 +22,7 @@ namespace engine {
 // (run::mayStep).
 coro::Task<> stepWait(coro::Task<> wait);
 coro::Task<bool> stepWait(coro::Task<bool> wait);
+coro::Task<seriallink::Reply> stepWait(coro::Task<seriallink::Reply> wait);
 
 // The step waits themselves: a pause as long as Delay_Sec's (or Delay_ms's), which a stop asked
 // of the RF run's task ends at once (run::Owner::askRfOff), one event pass, ms on the clock.

@@ -9,6 +9,12 @@
 #include <QSerialPort>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
+#include <poll.h>
+#include <unistd.h>
+
 namespace {
 // How long a frame may take to leave the port before the write counts as failed.
 constexpr int kWriteTimeoutMs = 500;
@@ -16,8 +22,10 @@ constexpr int kWriteTimeoutMs = 500;
 
 CWSerial::CWSerial() : m_port(std::make_unique<QSerialPort>())
 {
+    // Bytes taken in by one of the port's own reads or waits belong to its caller: the
+    // notification comes only from the event loop.
     QObject::connect(m_port.get(), &QSerialPort::readyRead, [this] {
-        if (onDataReceived)
+        if (m_ownWait == 0 && onDataReceived)
             onDataReceived();
     });
     QObject::connect(m_port.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
@@ -119,31 +127,49 @@ bool CWSerial::writeFrame(const uint8_t* bytes, std::size_t count)
 {
     if (closeIfLost() || !m_port->isOpen())
         return false;
-    const auto n = m_port->write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(count));
-    if (n != static_cast<qint64>(count))
-        return false;
-    // Push the frame out now: nothing here may wait for the event loop.
+    // Straight to the device, within the write time-out: the port library's own write buffer
+    // would wake the event loop to send it, once per frame.
+    const int fd = static_cast<int>(m_port->handle());
     QElapsedTimer t;
     t.start();
-    while (m_port->bytesToWrite() > 0) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd, bytes + done, count - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            // The device went away or fails every transfer (an adapter pulled out, a hung-up
+            // pty): the port closes.
+            const QString text = QString::fromLocal8Bit(std::strerror(errno));
+            m_lost = true;
+            closeIfLost();
+            if (onError)
+                onError(text);
+            return false;
+        }
         const int left = kWriteTimeoutMs - static_cast<int>(t.elapsed());
-        if (left <= 0 || !m_port->waitForBytesWritten(left))
+        if (left <= 0)
             break;
+        pollfd out{fd, POLLOUT, 0};
+        ::poll(&out, 1, left);
     }
-    if (m_port->bytesToWrite() == 0)
-        return true;
-    // A frame that did not leave is dropped, not retried later from the event loop.
-    m_port->clear(QSerialPort::Output);
-    closeIfLost();
-    return false;
+    // A frame that did not leave in time is dropped.
+    return done == count;
 }
 
 int CWSerial::bytesAvailable()
 {
     if (closeIfLost() || !m_port->isOpen())
         return 0;
-    if (m_port->bytesAvailable() == 0)
+    if (m_port->bytesAvailable() == 0) {
+        ++m_ownWait;
         m_port->waitForReadyRead(0);  // takes in what the device holds, without blocking
+        --m_ownWait;
+    }
     if (closeIfLost())
         return 0;
     return static_cast<int>(m_port->bytesAvailable());
@@ -162,7 +188,9 @@ bool CWSerial::waitForData(int ms)
         return true;
     QElapsedTimer t;
     t.start();
+    ++m_ownWait;
     const bool got = m_port->waitForReadyRead(ms) || m_port->bytesAvailable() > 0;
+    --m_ownWait;
     if (closeIfLost())
         return false;
     // Under the virtual clock the waited time still has to count.
@@ -175,8 +203,11 @@ int CWSerial::read(uint8_t* into, int count)
 {
     if (closeIfLost() || !m_port->isOpen() || count <= 0)
         return 0;
-    if (m_port->bytesAvailable() < count)
+    if (m_port->bytesAvailable() < count) {
+        ++m_ownWait;
         m_port->waitForReadyRead(0);
+        --m_ownWait;
+    }
     const auto n = m_port->read(reinterpret_cast<char*>(into), count);
     return n < 0 ? 0 : static_cast<int>(n);
 }

@@ -36,6 +36,7 @@ public:
     void discardInput() override;
     QString deviceName() const override;
     bool deviceLost() const override;
+    bool notifiesFromEventLoop() const override { return true; }
     // The last error text of the port ("" when none).
     QString errorText() const;
 
@@ -46,4 +47,5 @@ private:
     std::unique_ptr<QSerialPort> m_port;
     QString m_device;
     bool m_lost = false;
+    int m_ownWait = 0;  // inside one of the port's own reads or waits: no notification
 };

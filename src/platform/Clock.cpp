@@ -322,6 +322,14 @@ void Wake::set()
     });
 }
 
+void Wake::resumeHere()
+{
+    m_set = true;
+    m_waker.reset();
+    if (const std::coroutine_handle<> h = std::exchange(m_waiting, {}))
+        h.resume();
+}
+
 Wake::OrAfter::~OrAfter() = default;
 
 void Wake::OrAfter::await_suspend(std::coroutine_handle<> h)

@@ -94,6 +94,10 @@ public:
     OrAfter orAfter(qint64 ms) { return OrAfter(this, ms); }
 
     void set();
+    // Sets the wake and resumes the sequence waiting on it inside this call: for a caller at the
+    // top of an event pass (a notification the event loop delivers), where a resumption at the
+    // next pass would cost a pass of its own. Nothing waiting: as set().
+    void resumeHere();
     bool isSet() const { return m_set; }
     // Not set, nothing waiting, no resumption pending.
     void reset();

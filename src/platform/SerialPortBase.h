@@ -40,6 +40,9 @@ public:
     // whose replies are due at set times); -1 when it cannot tell. An awaited reply wait sleeps
     // that long instead of looking again and again.
     virtual qint64 msUntilData() { return -1; }
+    // True for a port that raises its data-received notification only from the event loop (at
+    // the top of an event pass), never inside one of its own calls.
+    virtual bool notifiesFromEventLoop() const { return false; }
 
     // Data-received notification: raised when new bytes have come in.
     std::function<void()> onDataReceived;

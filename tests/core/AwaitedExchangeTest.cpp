@@ -1,7 +1,8 @@
 // The awaited exchange of a run's sequence against the simulated RF unit: it suspends while the
 // reply is on its way (the start returns with no time passed) and otherwise does what
-// Send_Command does (frames, resends, log, state, messages); a plain Send_Command called while it
-// waits finishes it first; a sequence destroyed while it waits leaves the link usable.
+// Send_Command does (frames, resends, log, state, messages), its reply and verdict its own value;
+// a plain Send_Command called while it waits finishes it first, and the sequence still gets its
+// own reply; a sequence destroyed while it waits leaves the link usable.
 #include "LinkFixture.h"
 
 #include "platform/Task.h"
@@ -31,6 +32,14 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o)
               << o.replyOk << " Retry_Count " << o.retryCount << " image " << o.image << " Cmd_Hex "
               << o.cmdHex.toStdString();
 }
+
+// Runs an exchange and keeps its value.
+coro::Task<> kept(seriallink::Reply& into, coro::Task<seriallink::Reply> exchange)
+{
+    into = co_await exchange;
+}
+
+using Verdict = seriallink::Reply::Verdict;
 
 } // namespace
 
@@ -63,15 +72,16 @@ TEST_F(AwaitedExchange, DoesWhatSendCommandDoesWithoutHoldingTheProgram)
         const char* what;
         std::vector<const char*> faults;
         int replyDelayMs;
+        Verdict verdict;
     };
     const Case cases[] = {
-        {"reply", {}, 0},
-        {"slow reply", {}, 400},
-        {"silence: the time-out path", {"silence"}, 0},
-        {"bad checksums mended by resends", {"bad-checksum:3"}, 100},
-        {"bad checksums to the message", {"bad-checksum:4"}, 100},
-        {"bad headers to the time-out path", {"bad-header:5"}, 0},
-        {"a reply past the limit", {"delay=2600"}, 0},
+        {"reply", {}, 0, Verdict::Answered},
+        {"slow reply", {}, 400, Verdict::Answered},
+        {"silence: the time-out path", {"silence"}, 0, Verdict::TimedOut},
+        {"bad checksums mended by resends", {"bad-checksum:3"}, 100, Verdict::Answered},
+        {"bad checksums to the message", {"bad-checksum:4"}, 100, Verdict::FrameError},
+        {"bad headers to the time-out path", {"bad-header:5"}, 0, Verdict::TimedOut},
+        {"a reply past the limit", {"delay=2600"}, 0, Verdict::TimedOut},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,7 +107,8 @@ TEST_F(AwaitedExchange, DoesWhatSendCommandDoesWithoutHoldingTheProgram)
         t.onTimer = [&] { ++ticks; };
         bool ended = false;
         t0 = clk::elapsedMs();
-        coro::Started run(seriallink::exchange(6, 0, 0x0C, 0), [&] { ended = true; });
+        seriallink::Reply value;
+        coro::Started run(kept(value, seriallink::exchange(6, 0, 0x0C, 0)), [&] { ended = true; });
         run.start();
         EXPECT_EQ(clk::elapsedMs(), t0) << "the start waited for the reply";
         // A reply already in is read at once; one on its way is waited for by the event loop.
@@ -108,6 +119,13 @@ TEST_F(AwaitedExchange, DoesWhatSendCommandDoesWithoutHoldingTheProgram)
         t.setInterval(0);
         EXPECT_TRUE(ended);
         EXPECT_EQ(outcome(), plain);
+        // Its value: the verdict, and the reply the shared results were set from.
+        EXPECT_EQ(value.verdict, c.verdict);
+        EXPECT_TRUE(value.written);
+        EXPECT_EQ(value.answered(), G.Reply_Ok == 1);
+        if (value.answered()) {
+            EXPECT_EQ(Bytes(value.rx.begin() + 1, value.rx.begin() + 8), plain.rx);
+        }
         // Each reply seen within one poll step of its coming; the timer ran meanwhile.
         const qint64 waits = static_cast<qint64>(plain.frames.size());
         EXPECT_GE(awaitedMs, plainMs);
@@ -125,7 +143,8 @@ TEST_F(AwaitedExchange, APlainCommandMeanwhileFinishesItFirstAndItsResultStaysIt
     bool ended = false;
     G.Tx_Data[6] = 0;
     const qint64 t0 = clk::elapsedMs();
-    coro::Started run(seriallink::exchange(6, 1, 0x0B, 0), [&] { ended = true; });
+    seriallink::Reply status;
+    coro::Started run(kept(status, seriallink::exchange(6, 1, 0x0B, 0)), [&] { ended = true; });
     run.start();
     ASSERT_FALSE(ended);
     const Bytes statusFrame = received().at(0);
@@ -146,11 +165,15 @@ TEST_F(AwaitedExchange, APlainCommandMeanwhileFinishesItFirstAndItsResultStaysIt
     EXPECT_EQ(G.Cmd_Hex, "0C");
     EXPECT_FALSE(ended);
 
-    // The sequence resumes with its own reply, and sends nothing more.
+    // The sequence resumes with its own reply as its value, and sends nothing more; the shared
+    // results stay those of the exchange that ended last.
     runUntil(ended);
     EXPECT_TRUE(ended);
-    EXPECT_EQ(G.Rx_Buf[4], 0x0B);
-    EXPECT_EQ(G.Cmd_Hex, "0B");
+    EXPECT_EQ(status.verdict, Verdict::Answered);
+    EXPECT_EQ(status.rx[4], 0x0B);
+    EXPECT_TRUE(status.waited);
+    EXPECT_EQ(rx(7), kAlcReply);
+    EXPECT_EQ(G.Cmd_Hex, "0C");
     EXPECT_EQ(G.Reply_Ok, 1);
     EXPECT_EQ(G.Comm_Fail, 0);
     EXPECT_EQ(unit.log().size(), 2u);

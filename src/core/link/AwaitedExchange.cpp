@@ -18,15 +18,11 @@ struct TurnWaiter {
 
 namespace {
 
-// An awaited exchange holds the link while its reply wait is suspended, with its own flags; a
-// sequence destroyed there lets the link go.
+// An awaited exchange holds the link while its reply wait is suspended; a sequence destroyed
+// there lets the link go.
 class HeldWait {
 public:
-    explicit HeldWait(const std::shared_ptr<Course>& x) : m_x(x)
-    {
-        x->flags = ExchangeFlags::take();
-        state().held = x;
-    }
+    explicit HeldWait(const std::shared_ptr<Course>& x) : m_x(x) { state().held = x; }
     ~HeldWait()
     {
         if (state().held == m_x)
@@ -100,25 +96,20 @@ qint64 nextLook(const Course& x, qint64 poll)
 }
 
 // The awaited exchange; an off frame's (clearsFailure) is tried even when the link reported a
-// failure before its turn.
-coro::Task<> awaitedExchange(int len, int mode, int command, int index, bool clearsFailure)
+// failure before its turn. Its value is its reply and verdict.
+coro::Task<Reply> awaitedExchange(int len, int mode, int command, int index, bool clearsFailure)
 {
     // The frame's data and its optional and probe marks are the caller's as it asks: another
     // exchange may run before this one's turn comes.
-    const std::array<uint8_t, 256> tx = G.Tx_Data;
-    const short optional = std::exchange(G.Cmd_Optional, short{0});
-    const short probe = std::exchange(G.Cmd_Probe, short{0});
+    const Asked asked = Asked::take();
     Turn turn;
     if (!turn.mine())
         co_await turn.wake();
     if (clearsFailure)
         G.Comm_Fail = 0;
-    G.Tx_Data = tx;
-    G.Cmd_Optional = optional;
-    G.Cmd_Probe = probe;
     const auto x = std::make_shared<Course>();
-    if (!beginExchange(*x, len, mode, command, index))
-        co_return;
+    if (!beginExchange(*x, asked, len, mode, command, index))
+        co_return x->reply;
     // Bytes that come in while the wait is suspended are this exchange's reply.
     ExchangeScope scope;
     Step step = Step::Send;
@@ -130,29 +121,31 @@ coro::Task<> awaitedExchange(int len, int mode, int command, int index, bool cle
         qint64 poll = firstBytePoll(*x);
         if (poll > 0) {
             HeldWait held(x);
+            x->reply.waited = true;
             // While another caller finishes this exchange (its message may run events), the
             // port is that caller's: the sequence only waits for the end.
             while (!x->done && (x->finishing || (poll = firstBytePoll(*x)) > 0)) {
                 x->data.reset();
                 co_await x->data.orAfter(nextLook(*x, poll));
             }
-            // Finished by a plain exchange, its result is the sequence's; resumed with the link
-            // still its own, it goes on with its own flags.
-            x->flags.put();
+            // Finished by a plain exchange: its value is the sequence's.
             if (x->done)
-                co_return;
+                co_return x->reply;
         }
         step = afterWait(*x, poll == 0);
     }
     if (step == Step::Finish)
-        finishExchange();
+        finishExchange(*x);
+    else
+        publish(*x);
+    co_return x->reply;
 }
 
 } // namespace
 
 // Another frame is to go out while an awaited exchange waits for its reply: that exchange is
 // finished first, its wait blocking on the same limit, so frames never cross a pending reply.
-// Its result is kept for its sequence; the caller's optional and probe marks stay the caller's.
+// Its value stays its sequence's.
 void finishHeldExchange()
 {
     const std::shared_ptr<Course> x = std::move(state().held);
@@ -161,13 +154,8 @@ void finishHeldExchange()
         return;
     ExchangeScope scope;
     x->finishing = true;
-    const ExchangeFlags caller = ExchangeFlags::take();
-    x->flags.put();
     driveExchange(*x, Step::Wait);
-    x->flags = ExchangeFlags::take();
     x->done = true;
-    G.Cmd_Optional = caller.optional;
-    G.Cmd_Probe = caller.probe;
 }
 
 } // namespace seriallink::detail
@@ -176,7 +164,7 @@ using namespace seriallink::detail;
 
 namespace seriallink {
 
-coro::Task<> exchange(int len, int mode, int command, int index)
+coro::Task<Reply> exchange(int len, int mode, int command, int index)
 {
     return awaitedExchange(len, mode, command, index, false);
 }
@@ -193,8 +181,9 @@ coro::Task<> linkFree()
 coro::Task<bool> offFrame(int command, int k)
 {
     G.Tx_Data[6] = offDataByte(command);
-    co_await awaitedExchange(6, 0, command, k, true);
-    co_return lastFrameWritten();
+    coro::Task<Reply> exchanged = awaitedExchange(6, 0, command, k, true);
+    const Reply sent = co_await exchanged;
+    co_return sent.written;
 }
 
 } // namespace seriallink

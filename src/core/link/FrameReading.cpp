@@ -78,18 +78,18 @@ bool incomplete(FrameCodec::Parse v)
 }
 
 // A complete frame goes into Rx_Buf; a partial one never does, so the last reply stays whole.
-void commit(const ReadFrame& f)
+void commit(const ReadFrame& f, std::array<uint8_t, 256>& rx)
 {
-    std::copy(f.b.begin() + 1, f.b.begin() + 1 + f.count, G.Rx_Buf.begin() + 1);
+    std::copy(f.b.begin() + 1, f.b.begin() + 1 + f.count, rx.begin() + 1);
 }
 
 // The retry rule for a frame error: true when the frame is to be sent again. A frame error
 // reported while a run is on ends the run (Send_Command): its message waits until RF is off.
-bool frameError(const QString& reason)
+bool frameError(Course& x, const QString& reason)
 {
-    if (G.Retry_Count < 3) {
-        ++G.Retry_Count;
-        G.Retry_Req = 1;
+    if (x.retryCount < 3) {
+        ++x.retryCount;
+        x.retryReq = 1;
         return true;
     }
     if (run::owner().rfOn())
@@ -97,15 +97,20 @@ bool frameError(const QString& reason)
     else
         rs232Message(reason);
     G.Comm_Fail = 1;
+    x.reply.verdict = seriallink::Reply::Verdict::FrameError;
     return false;
 }
 
 } // namespace
 
-bool Read_Reply()
+namespace seriallink::detail {
+
+bool Read_Reply(Course& x)
 {
+    using Verdict = seriallink::Reply::Verdict;
     G.Comm_Fail = 0;
     startIndicator(seriallink::Timer4());
+    seriallink::Reply& r = x.reply;
 
     ReadFrame f;
     if (!readFrame(seriallink::port(), f)) {
@@ -114,23 +119,25 @@ bool Read_Reply()
     }
     if (f.b[1] != FrameCodec::kHeader) {
         logRx(f, "bad header");
-        ++G.Retry_Count;
-        G.Retry_Req = 1;
+        ++x.retryCount;
+        x.retryReq = 1;
         return true;
     }
-    commit(f);
-    const auto& rx = G.Rx_Buf;
+    commit(f, r.rx);
+    r.length = std::max(r.length, f.count);
+    r.verdict = Verdict::Answered;
+    const auto& rx = r.rx;
 
     // Terminator, then checksum (only over a frame with its terminator in place).
     const FrameCodec::Parse verdict = check(f);
     const bool tooShort = verdict == FrameCodec::Parse::BadLength;
     if (incomplete(verdict)) {
         logRx(f, "bad terminator");
-        if (frameError("Lost or incomplete data packet"))
+        if (frameError(x, "Lost or incomplete data packet"))
             return true;
     } else if (verdict == FrameCodec::Parse::BadChecksum) {
         logRx(f, "bad checksum");
-        if (frameError("Checksum error"))
+        if (frameError(x, "Checksum error"))
             return true;
     } else {
         logRx(f, rx[3] >= 3 && rx[3] <= 5 ? QString("status %1").arg(rx[3]) : QString());
@@ -139,22 +146,22 @@ bool Read_Reply()
     if (!tooShort) {
         switch (rx[3]) {
         case 3:
-            if (G.Cmd_Optional == 1) {
-                G.Cmd_Unsupported = 1;
-                G.Cmd_Optional = 0;
-            } else if (G.Cmd_Probe == 1) {
-                G.Cmd_Rejected = 1;
-                G.Cmd_Probe = 0;
-            } else if (frameError("Invalid command")) {
+            if (x.optional == 1 && !x.optionalDecided) {
+                r.unsupported = true;
+                x.optionalDecided = true;
+            } else if (x.probe == 1 && !x.probeDecided) {
+                r.rejected = true;
+                x.probeDecided = true;
+            } else if (frameError(x, "Invalid command")) {
                 return true;
             }
             break;
         case 4:
-            if (frameError("Invalid data length"))
+            if (frameError(x, "Invalid data length"))
                 return true;
             break;
         case 5:
-            if (frameError("Invalid or missing header"))
+            if (frameError(x, "Invalid or missing header"))
                 return true;
             break;
         default:
@@ -162,24 +169,30 @@ bool Read_Reply()
         }
     }
 
-    if (G.Cmd_Optional == 1) {
-        G.Cmd_Unsupported = 0;
-        G.Cmd_Optional = 0;
-    } else if (G.Cmd_Probe == 1) {
-        G.Cmd_Rejected = 0;
-        G.Cmd_Probe = 0;
+    if (x.optional == 1 && !x.optionalDecided) {
+        r.unsupported = false;
+        x.optionalDecided = true;
+    } else if (x.probe == 1 && !x.probeDecided) {
+        r.rejected = false;
+        x.probeDecided = true;
     }
-    G.Reply_Ok = 1;
     return true;
 }
+
+} // namespace seriallink::detail
 
 void CWSerial1_DataReceived()
 {
     // Bytes that come in while Send_Command waits for or reads its reply are that reply; an
-    // awaited exchange waiting for them is woken.
+    // awaited exchange waiting for them is woken: from a port that notifies only from the event
+    // loop it resumes at once, as from any event; otherwise at the next pass.
     if (seriallink::exchangeActive() || seriallink::linkMessageOpen()) {
-        if (const std::shared_ptr<Course>& held = state().held)
-            held->data.set();
+        if (const std::shared_ptr<Course> held = state().held) {
+            if (!held->finishing && seriallink::port().notifiesFromEventLoop())
+                held->data.resumeHere();
+            else
+                held->data.set();
+        }
         return;
     }
     // The port raises its notification again while this reader polls it for the rest of a
@@ -209,7 +222,7 @@ void CWSerial1_DataReceived()
             p.discardInput();
         return;
     }
-    commit(f);
+    commit(f, G.Rx_Buf);
     const auto& rx = G.Rx_Buf;
     const FrameCodec::Parse verdict = check(f);
     const bool tooShort = verdict == FrameCodec::Parse::BadLength;

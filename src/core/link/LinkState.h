@@ -28,42 +28,28 @@ struct LinkMessage {
     QString command;
 };
 
-// The flags of one exchange: those its caller sets before it (the optional and probe marks),
-// those it keeps on the way (retries, the command) and its result (the reply, Reply_Ok, the
-// optional command's and the probe's verdicts).
-struct ExchangeFlags {
-    std::array<uint8_t, 256> rx{};
-    short replyOk = 0, retryReq = 0, retryCount = 0, optional = 0, unsupported = 0, probe = 0,
-          rejected = 0;
-    QString cmdHex;
+// What the caller gives an exchange as it asks for it: the frame's data bytes (Tx_Data from
+// position 6) and its optional and probe marks, taken (the marks go back to 0) so that they are
+// this exchange's alone, whatever is asked before its turn comes.
+struct Asked {
+    std::array<uint8_t, 256> tx{};
+    short optional = 0, probe = 0;
 
-    static ExchangeFlags take()
-    {
-        return {G.Rx_Buf,      G.Reply_Ok,        G.Retry_Req, G.Retry_Count, G.Cmd_Optional,
-                G.Cmd_Unsupported, G.Cmd_Probe, G.Cmd_Rejected, G.Cmd_Hex};
-    }
-    void put() const
-    {
-        G.Rx_Buf = rx;
-        G.Reply_Ok = replyOk;
-        G.Retry_Req = retryReq;
-        G.Retry_Count = retryCount;
-        G.Cmd_Optional = optional;
-        G.Cmd_Unsupported = unsupported;
-        G.Cmd_Probe = probe;
-        G.Cmd_Rejected = rejected;
-        G.Cmd_Hex = cmdHex;
-    }
+    static Asked take();
 };
 
-// One exchange's course: its frame, the port it went to and the wait for its reply under way.
+// One exchange's course: its frame, the port it went to, the wait for its reply under way, its
+// own resend state and its result as it stands.
 struct Course {
     std::array<uint8_t, FrameCodec::kMaxFrame> frame{};
     int frameSize = 0;
     int command = 0;
     SerialPortBase* port = nullptr;
     qint64 waitFrom = 0;   // the start of the wait for the first reply byte
-    ExchangeFlags flags;   // its own flags while it is held (see HeldWait)
+    short optional = 0, probe = 0;     // the caller's marks
+    bool optionalDecided = false, probeDecided = false;  // a reply has settled each mark
+    short retryReq = 0, retryCount = 0;  // a resend asked for; resends asked so far
+    seriallink::Reply reply;          // its result
     bool finishing = false;  // another caller is finishing it (finishHeldExchange)
     bool done = false;       // another caller finished it while it was held
     clk::Wake data;          // set as reply bytes come in while it is held
@@ -116,11 +102,17 @@ void stopIndicator(PTimer* t);
 // The exchange's course (SerialLink.cpp): its start, its frame written, the wait for the first
 // reply byte, the reply read and its end; driveExchange runs it with blocking waits.
 qint64 firstBytePoll(const Course& x);
-bool beginExchange(Course& x, int len, int mode, int command, int index);
+bool beginExchange(Course& x, const Asked& asked, int len, int mode, int command, int index);
 Step sendFrame(Course& x);
 Step afterWait(Course& x, bool byteCame);
-void finishExchange();
+void publish(const Course& x);
+void finishExchange(Course& x);
 void driveExchange(Course& x, Step step);
+
+// Reads and checks one reply frame into the exchange's result (FrameReading.cpp); called once a
+// byte waits. False when the read itself failed (short frame, LEN above 253): the exchange then
+// ends on the time-out path.
+bool Read_Reply(Course& x);
 
 // Ends the awaited exchange whose reply wait holds the link, if any (AwaitedExchange.cpp).
 void finishHeldExchange();

@@ -30,18 +30,19 @@ LinkState& state()
 
 // Shows a message raised by an exchange (Send_Command, Read_Reply, the time-out path). While it
 // is open, nested exchanges stay out (see Send_Command), so a timer firing inside the dialog
-// cannot disturb the exchange that raised it. A sender refused there may have marked its
-// command optional or a probe; that mark is not the running exchange's and is dropped.
+// cannot disturb the exchange that raised it. A sender refused there has its optional or probe
+// mark taken by its refused exchange: it passes to no other.
 void rs232Message(const QString& reason)
 {
-    const short optional = G.Cmd_Optional;
-    const short probe = G.Cmd_Probe;
     ++state().messageDepth;
     Message_Box("RS-232C communication error\r\n" + reason + " (" + G.Cmd_Hex + ")", msgstyle::Warning,
                 "RS-232C Error");
     --state().messageDepth;
-    G.Cmd_Optional = optional;
-    G.Cmd_Probe = probe;
+}
+
+Asked Asked::take()
+{
+    return {G.Tx_Data, std::exchange(G.Cmd_Optional, short{0}), std::exchange(G.Cmd_Probe, short{0})};
 }
 
 void startIndicator(PTimer* t)
@@ -130,7 +131,12 @@ void reportRunEnd(std::vector<LinkMessage> messages)
 class KeptExchange {
 public:
     KeptExchange()
-        : m_flags(ExchangeFlags::take()),
+        : m_rx(G.Rx_Buf),
+          m_replyOk(G.Reply_Ok),
+          m_retryCount(G.Retry_Count),
+          m_unsupported(G.Cmd_Unsupported),
+          m_rejected(G.Cmd_Rejected),
+          m_cmdHex(G.Cmd_Hex),
           m_tx(G.Tx_Data),
           m_commFail(G.Comm_Fail),
           m_flushRx(G.Flush_Rx),
@@ -142,7 +148,12 @@ public:
     ~KeptExchange()
     {
         const short image = G.Link_Image;
-        m_flags.put();
+        G.Rx_Buf = m_rx;
+        G.Reply_Ok = m_replyOk;
+        G.Retry_Count = m_retryCount;
+        G.Cmd_Unsupported = m_unsupported;
+        G.Cmd_Rejected = m_rejected;
+        G.Cmd_Hex = m_cmdHex;
         G.Tx_Data = m_tx;
         G.Comm_Fail = m_commFail;
         G.Flush_Rx = m_flushRx;
@@ -155,7 +166,9 @@ public:
     KeptExchange& operator=(const KeptExchange&) = delete;
 
 private:
-    ExchangeFlags m_flags;
+    std::array<uint8_t, 256> m_rx;
+    short m_replyOk, m_retryCount, m_unsupported, m_rejected;
+    QString m_cmdHex;
     std::array<uint8_t, 256> m_tx;
     short m_commFail, m_flushRx, m_image;
     bool m_lastWritten;
@@ -210,6 +223,21 @@ void timeoutPath()
 
 namespace seriallink::detail {
 
+// The one place the link's shared results are set from an exchange's value: the reply bytes
+// read (positions 1..length; a time-out leaves the last reply), Reply_Ok, the retry count, and
+// the optional command's and the probe's verdicts when a reply settled their mark.
+void publish(const Course& x)
+{
+    const Reply& r = x.reply;
+    std::copy(r.rx.begin() + 1, r.rx.begin() + 1 + r.length, G.Rx_Buf.begin() + 1);
+    G.Reply_Ok = r.answered() ? 1 : 0;
+    G.Retry_Count = x.retryCount;
+    if (x.optionalDecided)
+        G.Cmd_Unsupported = r.unsupported ? 1 : 0;
+    if (x.probeDecided)
+        G.Cmd_Rejected = r.rejected ? 1 : 0;
+}
+
 // How the wait for the first reply byte stands: 0 a byte waits, -1 the wait is over without one
 // (kReplyWaitMs passed, or the close's deadline: no reply wait reaches past it; or the port
 // closed as its device went away), else the milliseconds to wait before looking again.
@@ -230,26 +258,27 @@ qint64 firstBytePoll(const Course& x)
 // Starts an exchange: nothing goes out while the link has failed or a link message is open
 // (its dialog runs events, and an exchange started from there would overwrite the reply and
 // retry count of the one that raised it). Builds the frame.
-bool beginExchange(Course& x, int len, int mode, int command, int index)
+bool beginExchange(Course& x, const Asked& asked, int len, int mode, int command, int index)
 {
     state().lastWritten = false;
     if (G.Comm_Fail == 1 || seriallink::linkMessageOpen())
         return false;
     G.Comm_Fail = 0;
     startIndicator(seriallink::Timer3());
-    G.Retry_Count = 0;
+    x.optional = asked.optional;
+    x.probe = asked.probe;
     x.command = command;
     if (len >= FrameCodec::kMinLen && len <= FrameCodec::kMaxLen)
         x.frameSize = FrameCodec::build(x.frame.data(), static_cast<uint8_t>(mode),
                                         static_cast<uint8_t>(command), static_cast<uint8_t>(index),
-                                        G.Tx_Data.data() + 6, static_cast<std::size_t>(len - 5));
+                                        asked.tx.data() + 6, static_cast<std::size_t>(len - 5));
     return true;
 }
 
 // Writes the exchange's frame (again) and starts the wait for its reply.
 Step sendFrame(Course& x)
 {
-    G.Retry_Req = 0;
+    x.retryReq = 0;
     SerialPortBase& p = seriallink::port();
     x.port = &p;
     if (G.Flush_Rx == 1)
@@ -257,13 +286,16 @@ Step sendFrame(Course& x)
     const bool written =
         x.frameSize > 0 && p.isOpen() && p.writeFrame(x.frame.data(), static_cast<std::size_t>(x.frameSize));
     state().lastWritten = written;
+    x.reply.written = written;
     state().log.record(FrameLog::Dir::Tx, x.frame.data(), static_cast<std::size_t>(x.frameSize),
                        written ? QString() : QStringLiteral("not written"));
     G.Cmd_Hex = Hex_Str(x.command & 0xFF, 2);
     G.Reply_Ok = 0;
+    x.reply.verdict = Reply::Verdict::TimedOut;  // until a reply is read
     // Past the close's deadline the frame is only written: nobody waits for its reply.
     if (written && seriallink::replyDeadlinePassed()) {
         stopIndicator(seriallink::Timer3());
+        x.reply.verdict = Reply::Verdict::Unanswered;
         return Step::Over;
     }
     if (!written)
@@ -277,23 +309,25 @@ Step afterWait(Course& x, bool byteCame)
 {
     if (!byteCame)
         return Step::Finish;
-    if (!Read_Reply()) {
-        G.Reply_Ok = 0;
+    if (!Read_Reply(x)) {
+        x.reply.verdict = Reply::Verdict::TimedOut;
         return Step::Finish;
     }
-    if (G.Retry_Req != 1 || seriallink::replyDeadlinePassed())
+    if (x.retryReq != 1 || seriallink::replyDeadlinePassed())
         return Step::Finish;
-    if (G.Retry_Count >= 5) {
+    if (x.retryCount >= 5) {
         x.port->discardInput();
         return Step::Finish;
     }
     return Step::Send;
 }
 
-// The exchange's end: the link image of a reply, or the time-out path.
-void finishExchange()
+// The exchange's end: the shared results set from its value, then the link image of a reply, or
+// the time-out path.
+void finishExchange(Course& x)
 {
-    if (G.Reply_Ok != 0) {
+    publish(x);
+    if (x.reply.answered()) {
         // A frame error reported above has set Comm_Fail: the link is not working. Reported
         // during a run, it ends the run as a time-out does (the resends have not mended it).
         seriallink::setLinkImage(G.Comm_Fail == 1 ? 1 : 2);
@@ -315,7 +349,9 @@ void driveExchange(Course& x, Step step)
     while (step == Step::Send || step == Step::Wait)
         step = step == Step::Send ? sendFrame(x) : afterWait(x, waitFirstByte(x));
     if (step == Step::Finish)
-        finishExchange();
+        finishExchange(x);
+    else if (step == Step::Over)
+        publish(x);
 }
 
 } // namespace seriallink::detail
@@ -531,9 +567,10 @@ void Serial_Connetion()
 
 void Send_Command(int len, int mode, int command, int index)
 {
+    const Asked asked = Asked::take();
     finishHeldExchange();
     Course x;
-    if (!beginExchange(x, len, mode, command, index))
+    if (!beginExchange(x, asked, len, mode, command, index))
         return;
     ExchangeScope scope;
     driveExchange(x, Step::Send);

@@ -3,11 +3,15 @@
 // with its retries and failure reports, the second reader bound to the port's data-received
 // notification, and the two activity-indicator timers.
 //
-// Callers fill G.Tx_Data (position 6 = first data byte), call Send_Command, then test
-// G.Reply_Ok or G.Comm_Fail and read the reply from G.Rx_Buf (position 1 = header).
+// Callers fill G.Tx_Data (position 6 = first data byte) and ask for the exchange; an awaited
+// exchange gives back its reply and verdict as its own value (seriallink::Reply). Each exchange's
+// end sets the link's shared results from that value (G.Rx_Buf, G.Reply_Ok, G.Cmd_Unsupported,
+// G.Cmd_Rejected, G.Retry_Count), so they hold the last exchange that ended.
 #include "core/link/FrameLog.h"
 #include "platform/Task.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -26,11 +30,6 @@ void Send_Command(int len, int mode, int command, int index);
 // The caller settles.
 bool Send_Owed_Hpa_Off_Pairs();
 
-// Reads and checks one reply frame into G.Rx_Buf; called by Send_Command once a byte waits.
-// False when the read itself failed (short frame, LEN above 253): the exchange then ends on
-// the time-out path.
-bool Read_Reply();
-
 // frmMDI.CWSerial1_DataReceived: the second reader, for bytes that arrive outside an exchange.
 // It takes nothing while Send_Command is waiting for or reading a reply.
 void CWSerial1_DataReceived();
@@ -40,6 +39,27 @@ void Timer3_Timer();
 void Timer4_Timer();
 
 namespace seriallink {
+
+// What one exchange gave back: its reply and its verdict, its own whatever ran after it.
+struct Reply {
+    enum class Verdict {
+        NotSent,     // the link had failed or a link message was open: nothing went out
+        Answered,    // a reply frame was read and accepted
+        FrameError,  // a reply frame was read and reported bad after its resends (Comm_Fail 1)
+        TimedOut,    // no reply (time-out path: silence, bad headers, a read that failed)
+        Unanswered,  // written past the close's deadline: nobody waited for its reply
+    };
+    Verdict verdict = Verdict::NotSent;
+    std::array<uint8_t, 256> rx{};  // the reply frame by position (1 = header), as read
+    int length = 0;                 // positions 1..length of rx were read
+    bool written = false;           // its frame left through the port
+    bool unsupported = false;       // an optional command answered with status 3
+    bool rejected = false;          // a probe answered with status 3
+    bool waited = false;            // its reply wait returned to the event loop
+
+    // A complete reply frame was read (Reply_Ok 1), also one reported bad.
+    bool answered() const { return verdict == Verdict::Answered || verdict == Verdict::FrameError; }
+};
 
 constexpr int kReplyWaitMs = 2500;  // wait for the first reply byte
 constexpr int kByteWaitMs = 100;    // wait for each further byte of a reply
@@ -53,10 +73,9 @@ constexpr int kReplyPollMs = 10;    // an awaited exchange looks for its reply t
 // The wait for the reply's first byte resumes once a byte waits (the port's notification wakes
 // it), the port closed, or the limit passed. While it waits the link is held by it: a
 // Send_Command called meanwhile first finishes this exchange, its wait blocking on the same
-// limit, and the sequence resumes with that result (Rx_Buf, Reply_Ok, Cmd_Hex, the retry count
-// and the optional/probe verdicts are its own again; Comm_Fail and the link image are the link's
-// as the later exchange left them). A sequence destroyed while it waits lets the link go.
-coro::Task<> exchange(int len, int mode, int command, int index);
+// limit, and the sequence resumes with that exchange's value (the shared results are then those
+// of the later exchange). A sequence destroyed while it waits lets the link go.
+coro::Task<Reply> exchange(int len, int mode, int command, int index);
 // Resumes once every awaited exchange asked before it has ended (at once when none is under
 // way): the link's state and reply flags are then those the last exchange left, as a start's
 // checks read them.
