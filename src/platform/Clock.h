@@ -94,7 +94,6 @@ public:
     OrAfter orAfter(qint64 ms) { return OrAfter(this, ms); }
 
     void set();
-    bool isSet() const { return m_set; }
     // Not set, nothing waiting, no resumption pending.
     void reset();
 

@@ -60,7 +60,9 @@ void Owner::setField(bool on)
         setAnalyzer(true);
         return;
     }
-    // The carriers go off before anything else of the screen changes.
+    // The analyzer screen's switch goes off first: its RF run's task takes the stop as a request
+    // and sends the off frames from its next step. The field screen's part of RF off runs here,
+    // right after the request.
     setAnalyzer(false);
     if (m_sw.field)
         m_sw.field(false);
@@ -239,6 +241,10 @@ void Owner::endSequence()
     m_workStop = false;
     settle();
     runSettled();
+    // The message the sequence held until its carriers were off (a step's escaped exception),
+    // from the next event pass: nothing of the run is under way beneath the person's wait.
+    if (std::function<void()> show = takeEndMessage())
+        clk::atNextPass(m_passWaker.get(), std::move(show));
 }
 
 void Owner::runRf(coro::Task<> task, std::function<void()> after)
