@@ -7,6 +7,7 @@
 #include "core/state/RunOwner.h"
 #include "core/util/MessageBox.h"
 #include "engine/CarriersOn.h"
+#include "engine/EscapedException.h"
 #include "platform/Clock.h"
 #include "platform/VbNum.h"
 
@@ -198,13 +199,20 @@ coro::Task<bool> stopPass(RunFace& face)
     co_return true;
 }
 
-} // namespace
+// The stop: its passes, as many as the start's.
+coro::Task<> stopPasses(RunFace& face, int passes)
+{
+    for (int pass = 0; pass < passes; ++pass) {
+        coro::Task<bool> stopped = stopPass(face);
+        if (!co_await stopped)
+            co_return;
+    }
+}
 
-coro::Task<> agingRun(RunFace& face, bool twice)
+coro::Task<> startRunStop(RunFace& face, int passes)
 {
     face.navigationEnabled(false);
     face.runButtonsEnabled(false);
-    const int passes = twice ? 2 : 1;
     bool on = true;
     for (int pass = 0; on && pass < passes; ++pass) {
         // The start's checks read the link as its last exchange left it.
@@ -220,11 +228,16 @@ coro::Task<> agingRun(RunFace& face, bool twice)
         coro::Task<> running = waiting(untilStopAsked());
         co_await running;
     }
-    for (int pass = 0; pass < passes; ++pass) {
-        coro::Task<bool> stopped = stopPass(face);
-        if (!co_await stopped)
-            co_return;
-    }
+    coro::Task<> stop = stopPasses(face, passes);
+    co_await stop;
+}
+
+} // namespace
+
+coro::Task<> agingRun(RunFace& face, bool twice)
+{
+    const int passes = twice ? 2 : 1;
+    return endsAsAnError(startRunStop(face, passes), [&face, passes] { return stopPasses(face, passes); });
 }
 
 } // namespace engine

@@ -10,7 +10,8 @@
 // started on the main field screen sends each once.
 //
 // Every way a run ends goes through the stop, and the stop always gives the screens back,
-// whatever happens to its frames.
+// whatever happens to its frames. An exception that escapes a step ends the run as a run-time
+// error does: the stop, then the alert (endsAsAnError).
 #include "engine/RunFace.h"
 #include "platform/Task.h"
 

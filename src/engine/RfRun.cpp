@@ -6,6 +6,7 @@
 #include "core/state/Leaving.h"
 #include "core/state/RunOwner.h"
 #include "engine/MeasureRun.h"
+#include "engine/EscapedException.h"
 #include "engine/RfSequence.h"
 #include "engine/RunWait.h"
 #include "engine/SweepRun.h"
@@ -52,6 +53,27 @@ coro::Task<> offPass(RfRunFace& face)
         co_return;
     coro::Task<> off = rfOffSequence(face.sequenceFace(), [&face] { face.lockScreens(false); });
     co_await off;
+}
+
+// The carriers off after an off pass that an exception cut short: the screens released and the
+// RF-off order, with nothing of the stop's preparation.
+coro::Task<> offAfterEscape(RfRunFace& face)
+{
+    face.lockScreens(false);
+    if (!face.present()) {
+        coro::Task<> frames = rfOffFrames();
+        co_await frames;
+        co_return;
+    }
+    coro::Task<> off = rfOffSequence(face.sequenceFace());
+    co_await off;
+}
+
+// The off pass; an exception that escapes it ends it as a run-time error does (offOnEscape):
+// the carriers off, and the error as the value, which the switch's error handler shows.
+coro::Task<Trap> guardedOffPass(RfRunFace& face)
+{
+    return offOnEscape(offPass(face), [&face] { return offAfterEscape(face); });
 }
 
 // The start and the run that follows it; its value is true when the off pass comes next (a
@@ -111,9 +133,8 @@ coro::Task<Checked<bool>> startAndRun(RfRunFace& face, bool& measured)
 coro::Task<Trap> rfRun(RfRunFace& face, bool on)
 {
     if (!on) {
-        coro::Task<> off = offPass(face);
-        co_await off;
-        co_return std::nullopt;
+        coro::Task<Trap> off = guardedOffPass(face);
+        co_return co_await off;
     }
     bool measured = false;
     coro::Task<Checked<bool>> run = startAndRun(face, measured);
@@ -129,8 +150,10 @@ coro::Task<Trap> rfRun(RfRunFace& face, bool on)
     // (a refused start, a fault, an error): the carriers are off before the task ends, and an
     // error's handler finds them so.
     if ((ran.value || run::owner().rfOffAsked()) && face.present()) {
-        coro::Task<> off = offPass(face);
-        co_await off;
+        coro::Task<Trap> off = guardedOffPass(face);
+        const Trap e = co_await off;
+        if (e && !ran.error)
+            ran.error = e;
     }
     // The measurement loop serves a pending ALC state (the main field screen's RF off asks for
     // it: the off frames switched the unit's ALC off) as the run's last frame, right after its

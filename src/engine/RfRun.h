@@ -40,8 +40,9 @@ public:
 };
 
 // The work of the switch set on (a start) or off (a stop); its value is the run-time error that
-// ended it, if any, an exception that escaped a step of the start or the run included (the
-// caller's error handler switches RF off and shows it).
+// ended it, if any, an exception that escaped a step of the start, the run or the off pass
+// included (the caller's error handler switches RF off and shows it; an off pass cut short by
+// one has switched the carriers off again first).
 coro::Task<Trap> rfRun(RfRunFace& face, bool on);
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "core/state/RunOwner.h"
 #include "core/util/Delay.h"
 #include "core/util/MessageBox.h"
+#include "engine/EscapedException.h"
 #include "faultloc/DelayEstimation.h"
 #include "faultloc/DetectorAverage.h"
 #include "faultloc/DistanceBand.h"
@@ -28,6 +29,13 @@ int steps(double span)
     return m == 0 ? 1 : m;
 }
 
+// IM3 of the carrier frequencies as their texts show them (frmDist.im_ferq_calc).
+float im3Shown(float f1, float f2)
+{
+    return distband::im3(static_cast<float>(vb::Val(vb::Format(f1, kFreqPattern))),
+                         static_cast<float>(vb::Val(vb::Format(f2, kFreqPattern))));
+}
+
 } // namespace
 
 coro::Task<> DistanceMeasurement::send(int len, int mode, int command, int index)
@@ -39,9 +47,7 @@ void DistanceMeasurement::showFrequencies(float f1, float f2)
 {
     m_freqText[0] = vb::Format(f1, kFreqPattern);
     m_freqText[1] = vb::Format(f2, kFreqPattern);
-    // IM3 from the texts shown (frmDist.im_ferq_calc).
-    const float im = distband::im3(static_cast<float>(vb::Val(m_freqText[0])),
-                                   static_cast<float>(vb::Val(m_freqText[1])));
+    const float im = im3Shown(f1, f2);
     m_im = im;
     m_freqText[2] = vb::Format(im, kFreqPattern);
     for (int i = 0; i < 3; ++i)
@@ -86,23 +92,16 @@ coro::Task<> DistanceMeasurement::closingSequence(float f1, float f2, float im0)
     // even when an earlier frame failed, so no carrier is left transmitting, and those that could
     // not leave (the device is gone) are owed until it is back.
     seriallink::startOver();
-    G.Tx_Data[6] = 0;
-    co_await send(6, 0, rfcmd::Alc, 0);
-    co_await sent::soundLevel(0, 0);
-    const float start[3] = {0, f1, f2};
-    bool offWritten = true;
-    for (int k = 1; k <= 2; ++k) {
-        seriallink::putWord(6, double(start[k]) * 10);
-        co_await send(7, 0, rfcmd::Frequency, k);
-        seriallink::putWord(6, 160);
-        co_await send(7, 0, rfcmd::Level, k);
-        coro::Task<bool> hpaOff = seriallink::offFrame(rfcmd::Hpa, k);
-        offWritten = co_await hpaOff && offWritten;
-        co_await m_face.pauseMs(30);
-        coro::Task<bool> pathOff = seriallink::offFrame(rfcmd::Path, k);
-        offWritten = co_await pathOff && offWritten;
-    }
-    seriallink::settleHpaOff(offWritten);
+    // The RF-off order, each carrier set back to its start frequency before its level.
+    RfOffOrder order;
+    order.failureSkips = false;
+    order.carrierFirst = [this, f1, f2](int k) {
+        seriallink::putWord(6, double(k == 1 ? f1 : f2) * 10);
+        return send(7, 0, rfcmd::Frequency, k);
+    };
+    order.pause = [this] { return m_face.pauseMs(30); };
+    coro::Task<bool> off = rfOffOrder(std::move(order));
+    co_await off;
     co_await m_face.pauseMs(m_pointWaitMs);
     co_await measureIm(im0);
 }
@@ -259,6 +258,15 @@ void DistanceMeasurement::result(const DistanceSetup& s)
 }
 
 coro::Task<> DistanceMeasurement::ADC_meas(DistanceSetup s)
+{
+    // An exception that escapes a step ends the measurement as a run-time error does: the
+    // closing sequence at the start's frequencies, then the alert.
+    const float f1 = s.f1Start, f2 = s.f2Start;
+    return engine::endsAsAnError(measure(std::move(s)),
+                                 [this, f1, f2] { return closingSequence(f1, f2, im3Shown(f1, f2)); });
+}
+
+coro::Task<> DistanceMeasurement::measure(DistanceSetup s)
 {
     // A link message raised on the way (a lost reply, a frame error) waits until the closing
     // sequence has switched the carriers off.

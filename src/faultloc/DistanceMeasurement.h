@@ -2,8 +2,9 @@
 // The distance-to-PIM measurement (frmDist.ADC_meas): both carriers on, one carrier swept in
 // steps of 0.1 MHz so that IM3 moves through the receive band, IM level and phase read at every
 // point, the phase voltages of each run turned into a delay (DistanceGen2), the runs averaged
-// and corrected into a delay and a distance. It reaches the RF unit only through Send_Command
-// and G.Rx_Buf, and its screen only through DistanceFace, so it runs without one.
+// and corrected into a delay and a distance. It reaches the RF unit only through the link's
+// awaited exchanges (seriallink::exchange; its carriers off, the RF-off order rfOffOrder) and
+// G.Rx_Buf, and its screen only through DistanceFace, so it runs without one.
 #include "core/state/Globals.h"
 #include "faultloc/FaultFace.h"
 #include "platform/Task.h"
@@ -43,6 +44,8 @@ public:
 
     // The whole measurement with its closing sequence, awaited: it waits by suspending and
     // resumes from the event loop.
+    // An exception that escapes one of its steps ends it as a run-time error does: the closing
+    // sequence, then the alert once the run has ended.
     coro::Task<> ADC_meas(DistanceSetup setup);
     // After a measurement that went through its runs (stopped or not, no link failure or
     // reverse alarm): with "PDF Output" ticked, the export question, and the export on Yes. It
@@ -70,6 +73,8 @@ public:
 private:
     enum class Point { Ok, Stop, Reverse, LinkFailure };
 
+    // The measurement itself, ADC_meas's steps.
+    coro::Task<> measure(DistanceSetup s);
     // The state of a new measurement of `runs` runs.
     void reset(const DistanceSetup& s, int runs);
     // Both carriers on (the run's owner told) and the IM level read at the start; false when

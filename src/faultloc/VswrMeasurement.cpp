@@ -7,6 +7,7 @@
 #include "core/state/RunOwner.h"
 #include "core/util/Delay.h"
 #include "core/util/MessageBox.h"
+#include "engine/EscapedException.h"
 #include "faultloc/DetectorAverage.h"
 #include "faultloc/DistanceMeasurement.h"
 #include "faultloc/StartFrames.h"
@@ -35,12 +36,6 @@ coro::Task<> VswrMeasurement::sendWord(int command, int index, double value)
     return seriallink::exchange(7, 0, command, index);
 }
 
-coro::Task<> VswrMeasurement::sendByte(int command, int index, int value)
-{
-    G.Tx_Data[6] = static_cast<uint8_t>(value);
-    return seriallink::exchange(6, 0, command, index);
-}
-
 coro::Task<bool> VswrMeasurement::startSequence(double start)
 {
     using faultloc::startByte;
@@ -58,22 +53,14 @@ coro::Task<bool> VswrMeasurement::startSequence(double start)
     co_return true;
 }
 
-coro::Task<> VswrMeasurement::offSteps()
+coro::Task<> VswrMeasurement::offSteps(bool alcAndSound)
 {
-    // A link message on the way waits until the last frame is out.
-    messagebox::Hold hold;
-    // Each HPA-off and path-off frame is tried even when an earlier frame failed, so no carrier
-    // is left on; those that could not leave (the device is gone) are owed until it is back.
-    bool offWritten = true;
-    for (int k = 1; k <= 2; ++k) {
-        co_await sendWord(rfcmd::Level, k, 160);
-        coro::Task<bool> hpaOff = seriallink::offFrame(rfcmd::Hpa, k);
-        offWritten = co_await hpaOff && offWritten;
-        co_await m_face.pauseMs(30);
-        coro::Task<bool> pathOff = seriallink::offFrame(rfcmd::Path, k);
-        offWritten = co_await pathOff && offWritten;
-    }
-    seriallink::settleHpaOff(offWritten);
+    RfOffOrder order;
+    order.alcAndSound = alcAndSound;
+    order.failureSkips = false;
+    order.pause = [this] { return m_face.pauseMs(30); };
+    coro::Task<bool> off = rfOffOrder(std::move(order));
+    co_await off;
 }
 
 coro::Task<> VswrMeasurement::stopSequence(double start)
@@ -81,9 +68,7 @@ coro::Task<> VswrMeasurement::stopSequence(double start)
     // After a link failure the stop sequence is tried once more, on a link started over (a
     // device that came back under its name gets it).
     seriallink::startOver();
-    co_await sendByte(rfcmd::Alc, 0, 0);
-    co_await sent::soundLevel(0, 0);
-    co_await offSteps();
+    co_await offSteps(true);
     co_await sendWord(rfcmd::Frequency, 1, start * 10);
     co_await m_face.pauseMs(20);
 }
@@ -139,7 +124,7 @@ coro::Task<VswrMeasurement::Point> VswrMeasurement::measurePoint(const VswrSetup
 
 coro::Task<bool> VswrMeasurement::askRetry(double start)
 {
-    co_await offSteps();
+    co_await offSteps(false);
     co_await sendWord(rfcmd::Frequency, 1, start * 10);
     co_await m_face.pauseMs(20);
     co_await sent::soundLevel(0, 0);
@@ -225,6 +210,14 @@ void VswrMeasurement::result(const VswrSetup& s)
 }
 
 coro::Task<> VswrMeasurement::ADC_meas(VswrSetup s)
+{
+    // An exception that escapes a step ends the measurement as a run-time error does: the stop
+    // sequence, then the alert.
+    const double start = s.start;
+    return engine::endsAsAnError(measure(std::move(s)), [this, start] { return stopSequence(start); });
+}
+
+coro::Task<> VswrMeasurement::measure(VswrSetup s)
 {
     // A link message raised on the way (a lost reply, a frame error) waits until the stop
     // sequence has switched the carrier off.

@@ -4,7 +4,8 @@
 // at every point, each point's return loss and VSWR stored and both traces redrawn, each run's
 // phase readings turned into a delay (Distance_Calc), the runs averaged and corrected into a
 // delay and a distance. A reverse alarm offers a retry at 3 dB less. It reaches the RF unit only
-// through Send_Command and G.Rx_Buf, and its screen only through VswrFace, so it runs without one.
+// through the link's awaited exchanges (seriallink::exchange; its carriers off, the RF-off order
+// rfOffOrder) and G.Rx_Buf, and its screen only through VswrFace, so it runs without one.
 #include "core/state/Globals.h"
 #include "faultloc/DelayEstimation.h"
 #include "faultloc/FaultFace.h"
@@ -43,10 +44,16 @@ public:
 
     // The whole measurement, the stop sequence included, awaited: it waits by suspending and
     // resumes from the event loop.
+    // An exception that escapes one of its steps ends it as a run-time error does: the stop
+    // sequence, then the alert once the run has ended.
     coro::Task<> ADC_meas(VswrSetup setup);
     // Return loss and VSWR of point k of run r from the magnitude voltage v at f MHz into the
     // traces (the first point of the first run fills them), then both traces redrawn.
     void SetGraph(float v, float f, int r, int k);
+
+    // The RF-off order on the link as it stands (rfOffOrder), with or without its ALC and sound
+    // frames: the stop sequence's, and without them the retry's and the screen's activation.
+    coro::Task<> offSteps(bool alcAndSound);
 
     // How the last measurement ended.
     enum class End { Result, Stopped, ReverseAlarm, LinkFailure };
@@ -69,18 +76,19 @@ private:
     // or after a reverse alarm answered No.
     enum class Attempt { Done, Retry, AlarmEnded };
 
+    // The measurement itself, ADC_meas's steps.
+    coro::Task<> measure(VswrSetup s);
     coro::Task<Attempt> attempt(const VswrSetup& s, int runs, int n);
     coro::Task<Point> measurePoint(const VswrSetup& s, int r, int k);
     // The carrier's frames; false when a restart or the close, decided before one of them, ended
     // the start there (leaving::startGoesOn).
     coro::Task<bool> startSequence(double start);
-    coro::Task<> offSteps();
+
     coro::Task<> stopSequence(double start);
     coro::Task<bool> askRetry(double start);
     void result(const VswrSetup& s);
-    // One frame's exchange, awaited; the data a word or a byte at Tx_Data 6.
+    // One frame's exchange, awaited; the data a word at Tx_Data 6.
     coro::Task<> sendWord(int command, int index, double value);
-    coro::Task<> sendByte(int command, int index, int value);
 
     VswrFace& m_face;
     End m_end = End::Result;

@@ -98,7 +98,6 @@ public:
     // top of an event pass (a notification the event loop delivers), where a resumption at the
     // next pass would cost a pass of its own. Nothing waiting: as set().
     void resumeHere();
-    bool isSet() const { return m_set; }
     // Not set, nothing waiting, no resumption pending.
     void reset();
 

@@ -125,6 +125,18 @@ Task<void> dropValue(Task<U> valued)
     co_await valued;
 }
 
+// Runs `task` and gives back the exception that escaped it (empty when it ended): a sequence
+// that must end as its errors do reads an escaped exception as a value.
+inline Task<std::exception_ptr> caught(Task<void> task)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        co_return std::current_exception();
+    }
+    co_return nullptr;
+}
+
 // A task run from a plain call. `start` runs it up to its first wait and returns; `done` is
 // called once when it has ended (not when it is destroyed before its end). The callback may
 // destroy this object; `start` touches nothing of it after the task's first wait or end.

@@ -281,36 +281,44 @@ coro::Task<> hpaOffPairs()
     seriallink::settleHpaOff(written);
 }
 
-namespace {
-
-coro::Task<> offFrames()
+coro::Task<bool> rfOffOrder(RfOffOrder how)
 {
-    messagebox::Hold hold;
+    // A link message on the way waits until the last frame is out.
+    messagebox::SequenceHold hold;
     bool failed = false;
-    // The frames besides the HPA-off ones go on while the link works and the close has time.
-    auto stepsGoOn = [&failed] {
+    // The frames besides the HPA-off ones go on while the link works and the close has time (a
+    // fault-location screen's: on the link as it stands, which refuses them after a failure).
+    auto stepsGoOn = [&failed, &how] {
         failed = failed || G.Comm_Fail == 1;
-        return !failed && !seriallink::replyDeadlinePassed();
+        return !how.failureSkips || (!failed && !seriallink::replyDeadlinePassed());
     };
-    // After a reported frame error the link would refuse every frame: the off frames are tried,
-    // also on a device that went away and came back under its name.
-    seriallink::startOver();
-    coro::Task<bool> first = replied();
-    failed = !co_await first;
-    bool offWritten = true;
-    if (stepsGoOn())
-        co_await sent::byteCommand(rfcmd::Alc, 0, 0);
-    if (stepsGoOn()) {
-        coro::Task<bool> reply = replied();
-        failed = !co_await reply;
+    // The last exchange's verdict, once every exchange asked before has ended.
+    auto answered = [] { return G.Reply_Ok == 1 && G.Comm_Fail != 1; };
+    if (how.failureSkips) {
+        if (seriallink::linkBusy()) {
+            coro::Task<> free = seriallink::linkFree();
+            co_await free;
+        }
+        failed = !answered();
     }
-    if (stepsGoOn())
-        co_await sent::soundLevel(0, 0);
+    bool offWritten = true;
+    if (how.alcAndSound) {
+        if (stepsGoOn()) {
+            co_await sent::byteCommand(rfcmd::Alc, 0, 0);
+            failed = failed || (how.failureSkips && !answered());
+        }
+        if (stepsGoOn())
+            co_await sent::soundLevel(0, 0);
+    }
     for (int k = 1; k <= 2; ++k) {
+        if (how.carrierFirst && stepsGoOn()) {
+            coro::Task<> first = how.carrierFirst(k);
+            co_await first;
+        }
         if (stepsGoOn()) {
             seriallink::putWord(6, 160);  // 16.0 dBm, no offset
             co_await seriallink::exchange(7, 0, rfcmd::Level, k);
-            failed = G.Comm_Fail == 1;
+            failed = failed || G.Comm_Fail == 1;
         }
         // A second signal during the close skips what is left but the off frames.
         seriallink::closeHurried();
@@ -318,7 +326,7 @@ coro::Task<> offFrames()
         offWritten = co_await hpaOff && offWritten;
         failed = failed || G.Comm_Fail == 1;
         if (!seriallink::closeHurried()) {
-            coro::Task<> pause = delaySec(0.03f);
+            coro::Task<> pause = how.pause ? how.pause() : delaySec(0.03f);
             co_await pause;
         }
         coro::Task<bool> pathOff = seriallink::offFrame(rfcmd::Path, k);
@@ -326,7 +334,20 @@ coro::Task<> offFrames()
         failed = failed || G.Comm_Fail == 1;
     }
     seriallink::settleHpaOff(offWritten);
-    if (failed) {
+    hold.end();
+    co_return failed;
+}
+
+namespace {
+
+coro::Task<> offFrames()
+{
+    // After a reported frame error the link would refuse every frame: the off frames are tried,
+    // also on a device that went away and came back under its name.
+    messagebox::Hold hold;
+    seriallink::startOver();
+    coro::Task<bool> order = rfOffOrder({});
+    if (co_await order) {
         if (PTimer* t = seriallink::Timer3())
             t->setInterval(0);
         if (PTimer* t = seriallink::Timer4())

@@ -1,6 +1,8 @@
 #pragma once
-// The RF unit's commands and the small senders that several screens share. Every command goes
-// through Send_Command (SerialLink.h).
+// The RF unit's commands and the small senders that several screens share. The sequences' senders
+// (sent::, rfOffOrder, hpaOffPairs(), selfTest) go through the link's awaited exchanges
+// (seriallink::exchange, seriallink::offFrame); Send_Sound_Level and Send_Hpa_Off_Pairs through
+// Send_Command, which waits in place (SerialLink.h).
 #include "core/link/CommandCodes.h"
 #include "core/state/Hooks.h"
 #include "platform/Task.h"
@@ -75,14 +77,32 @@ bool Send_Hpa_Off_Pairs();
 // held); the link owes the frames that could not be written.
 coro::Task<> hpaOffPairs();
 
-// The carriers off, for the RF run's and the aging run's stop: ALC off, alarm sound off, and per
-// carrier its level back to 16.0 dBm, HPA off, 30 ms, path off. A failed exchange, or the close's
-// deadline, skips the ALC, sound and level frames still to come; every HPA-off and path-off
-// frame is attempted whatever happened before it, on a link started over first
-// (seriallink::startOver: a device that came back gets them); frames that could not be written
-// are owed (seriallink::settleHpaOff). A link that failed on the way is left cleared (Comm_Fail
-// 0, indicators stopped). Messages raised on the way, and those of a broken link that ended a
-// sweep, are shown once the last frame is out. Its waits are awaited.
+// The RF-off order, the one carriers-off sequence of every run and screen, awaited: ALC off and
+// the alarm sound off, then per carrier its level back to 16.0 dBm (no offset), HPA off, 30 ms,
+// path off. Every HPA-off and path-off frame is attempted whatever happened before it
+// (seriallink::offFrame); frames that could not be written are owed (seriallink::settleHpaOff).
+// Messages raised on the way wait until the last frame is out. Its value: the link failed on the
+// way (a frame without its reply or a reported failure, the last exchange's before it included
+// where failures skip).
+struct RfOffOrder {
+    // ALC off and the alarm sound off first (the VSWR line monitor's own steps have neither).
+    bool alcAndSound = true;
+    // The RF run's and the aging run's: a failed exchange, or the close's deadline, skips the
+    // ALC, sound and level frames still to come. Otherwise (the fault-location screens) each
+    // goes on the link as it stands, which refuses it while a failure is reported.
+    bool failureSkips = true;
+    // A frame of the carrier's own before its level (the distance screen sets each carrier back
+    // to its start frequency); none when empty.
+    std::function<coro::Task<>(int k)> carrierFirst;
+    // The 30 ms between the HPA-off and the path-off frame, as the road waits it (the RF run's:
+    // delaySec(0.03); a fault-location screen's face passes its own).
+    std::function<coro::Task<>()> pause;
+};
+coro::Task<bool> rfOffOrder(RfOffOrder how);
+// The carriers off for the RF run's and the aging run's stop: the RF-off order on a link started
+// over first (seriallink::startOver: a device that came back gets them). A link that failed on
+// the way is left cleared (Comm_Fail 0, indicators stopped); messages of a broken link that
+// ended a sweep are shown once the last frame is out.
 coro::Task<> rfOffFrames();
 
 namespace rfcommands {

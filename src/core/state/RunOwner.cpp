@@ -252,6 +252,10 @@ void Owner::endSequence()
     m_workStop = false;
     settle();
     runSettled();
+    // The message the sequence held until its carriers were off (a step's escaped exception),
+    // from the next event pass: nothing of the run is under way beneath the person's wait.
+    if (std::function<void()> show = takeEndMessage())
+        clk::atNextPass(m_passWaker.get(), std::move(show));
 }
 
 void Owner::runRf(coro::Task<> task, std::function<void()> after)

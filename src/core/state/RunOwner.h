@@ -224,7 +224,7 @@ public:
 
     // A message of the run's end that must not wait for a person while the carriers are on or
     // the run's task is under way: it is held here, and the owner shows it from the event loop
-    // once the RF run's task has ended (its off frames out). The first held waits; later ones
+    // once the RF run's task or the awaited sequence has ended (its off frames out). The first held waits; later ones
     // are dropped (the same fault again, step after step). Under remote control, where no person
     // answers it, the first is given at once: the client's text is there before the run's end.
     void holdEndMessage(std::function<void()> show);

@@ -251,4 +251,25 @@ Hold::~Hold()
         showNextPending();
 }
 
+SequenceHold::SequenceHold() { ++holdDepth; }
+
+void SequenceHold::end()
+{
+    if (!std::exchange(m_on, false))
+        return;
+    if (holdDepth > 0 && --holdDepth == 0)
+        showNextPending();
+}
+
+SequenceHold::~SequenceHold()
+{
+    if (!std::exchange(m_on, false) || holdDepth == 0 || --holdDepth > 0)
+        return;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QTimer::singleShot(0, app, [] {
+            if (holdDepth == 0)
+                showNextPending();
+        });
+}
+
 } // namespace messagebox

@@ -59,4 +59,18 @@ public:
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
 };
+// A Hold for an awaited sequence: its end (end()) shows what waited as a Hold's does. A sequence
+// destroyed before its end (its screen went) ends the hold without showing anything inside its
+// destruction: what waited is shown from the next event pass.
+class SequenceHold {
+public:
+    SequenceHold();
+    ~SequenceHold();
+    SequenceHold(const SequenceHold&) = delete;
+    SequenceHold& operator=(const SequenceHold&) = delete;
+    void end();
+
+private:
+    bool m_on = true;
+};
 } // namespace messagebox

@@ -2,12 +2,9 @@
 // the band button, the hidden sweep fields and the distance unit.
 #include "faultloc/ui/frmPFD_VSWR.h"
 
-#include "core/link/RfCommands.h"
-#include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
 #include "core/ui/frmMDI.h"
-#include "core/util/Delay.h"
 #include "faultloc/DistanceMeasurement.h"
 #include "faultloc/ui/CablePanel.h"
 #include "faultloc/ui/FaultScreen.h"
@@ -255,15 +252,12 @@ void frmPFD_VSWR::Form_Activate()
     cable->List_Fill();
     DistCalcByUnit();
     CWbtnmode(0).setValue(true);
-    for (int k = 1; k <= 2; ++k) {
-        seriallink::putWord(6, 160);
-        Send_Command(7, 0, rfcmd::Level, k);
-        G.Tx_Data[6] = 0;
-        Send_Command(6, 0, rfcmd::Hpa, k);
-        Delay_ms(30);
-        G.Tx_Data[6] = 1;
-        Send_Command(6, 0, rfcmd::Path, k);
-    }
+    // Both carriers off as the measurement's own off steps send them (level 16.0 dBm, HPA off,
+    // 30 ms, path off), awaited through the link's queue: the HPA-off and path-off frames are
+    // tried after a link failure too, and those that cannot leave are owed until the device is
+    // back. Another activation's frames still under way give way to these.
+    m_carriersOff = std::make_unique<coro::Started>(measurement.offSteps(false), [] {});
+    m_carriersOff->start();
     CWbtBand->setVisible(G.Dual_Tx != 0);
 }
 

@@ -17,6 +17,8 @@
 #include "platform/ui/controls/VbLabel.h"
 #include "platform/ui/controls/VbTextBox.h"
 
+#include <memory>
+
 class CablePanel;
 class CWGraph;
 class CWSlide;
@@ -128,4 +130,6 @@ private:
     void showDelta();
     // The report's graph picture: Capture_VSWR into Pic_exp, saved as temp1.bmp.
     bool saveGraphPicture();
+    // The activation's carriers-off frames under way, dropped with the screen.
+    std::unique_ptr<coro::Started> m_carriersOff;
 };

@@ -8,6 +8,7 @@
 #include "core/state/Hooks.h"
 #include "core/state/Leaving.h"
 #include "core/state/RunOwner.h"
+#include "engine/EscapedException.h"
 #include "platform/SerialPortBase.h"
 #include "platform/ui/controls/VbComboBox.h"
 #include "screens/ui/frmMainTop.h"
@@ -16,7 +17,14 @@
 
 namespace {
 constexpr int kLastProbedPort = 32;
+
+// The aging run asked to stop; it sends its off frames as it takes the request.
+coro::Task<> stopAging()
+{
+    run::owner().stop(run::Why::AgingEnd);
+    co_return;
 }
+} // namespace
 
 void frmEQPmanager::Form_Activate()
 {
@@ -103,13 +111,20 @@ void frmEQPmanager::CWbtnselftest_ValueChanged(bool value)
     if (owner.runOf(run::Kind::Aging)) {
         if (m_agingSelfTest && !m_agingSelfTest->finished())
             return;
-        m_agingSelfTest = std::make_unique<coro::Started>(selfTest(), [] {});
+        // An exception that escapes the read ends the aging run as a run-time error does: its
+        // stop, then the alert once its carriers are off.
+        m_agingSelfTest = std::make_unique<coro::Started>(engine::endsAsAnError(selfTest(), [] {
+            return stopAging();
+        }), [] {});
         m_agingSelfTest->start();
         return;
     }
     // With no run on it is a run of its own, which the owner knows while its exchange waits; a
     // fault-location measurement keeps the link to itself (the request is not held).
-    run::owner().startSequence(run::Kind::SelfTest, run::Who::Program, [] { return selfTest(); });
+    // An exception that escapes it ends it as a run-time error does: there are no carriers to
+    // switch off, the alert follows its end.
+    run::owner().startSequence(run::Kind::SelfTest, run::Who::Program,
+                               [] { return engine::endsAsAnError(selfTest(), {}); });
 }
 
 void frmEQPmanager::CWSerial5_Error(const QString&) { Port_Open_Failed = 1; }
