@@ -222,7 +222,9 @@ void setScreen(const Cmd& c)
         G.Alc_Saved = 0;
     }
     c.t.showFieldScreen();
-    c.ok();
+    // The activation's exchanges go on from the event loop: the answer comes once the unit is in
+    // its idle state (or a restart was decided), and the client's next line waits for it.
+    c.io.replyOnceSettled([] { return QStringLiteral("1"); });
 }
 
 void setMode(const Cmd& c)

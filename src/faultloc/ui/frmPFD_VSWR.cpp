@@ -6,6 +6,7 @@
 #include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/frmMDI.h"
 #include "core/util/Delay.h"
 #include "faultloc/DistanceMeasurement.h"
@@ -255,16 +256,26 @@ void frmPFD_VSWR::Form_Activate()
     cable->List_Fill();
     DistCalcByUnit();
     CWbtnmode(0).setValue(true);
+    CWbtBand->setVisible(G.Dual_Tx != 0);
+    // One activation's frames at a time: a second one would only send them again.
+    if (m_activation && !m_activation->finished())
+        return;
+    m_activation = std::make_unique<coro::Started>(carriersIdle(), [] {});
+    m_activation->start();
+}
+
+coro::Task<> frmPFD_VSWR::carriersIdle()
+{
+    // No measurement starts, and a client's line waits, until both carriers are idle.
+    const run::ScreenChange change;
     for (int k = 1; k <= 2; ++k) {
         seriallink::putWord(6, 160);
-        Send_Command(7, 0, rfcmd::Level, k);
-        G.Tx_Data[6] = 0;
-        Send_Command(6, 0, rfcmd::Hpa, k);
-        Delay_ms(30);
-        G.Tx_Data[6] = 1;
-        Send_Command(6, 0, rfcmd::Path, k);
+        co_await seriallink::exchange(7, 0, rfcmd::Level, k);
+        co_await sent::byteCommand(rfcmd::Hpa, k, 0);
+        coro::Task<> pause = delayMs(30);
+        co_await pause;
+        co_await sent::byteCommand(rfcmd::Path, k, 1);
     }
-    CWbtBand->setVisible(G.Dual_Tx != 0);
 }
 
 void frmPFD_VSWR::CWbtnclose_ValueChanged(bool value)
