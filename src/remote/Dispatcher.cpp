@@ -106,22 +106,30 @@ public:
             }
         });
     }
-    void replyOnceSettled(const std::function<QString()>& text) override
+    void replyOnceSettled(const std::function<QString()>& text,
+                          const std::function<bool()>& last) override
     {
         if (!run::owner().settling()) {
             reply(text());
+            if (last && last())
+                endSession();
             return;
         }
         m_s->waitSettled = true;
         std::weak_ptr<Session> w = m_s;
         Dispatcher* d = &m_d;
         const QPointer<QObject> alive = m_d.m_ctx.get();
-        run::owner().whenSettled([alive, d, w, text] {
+        run::owner().whenSettled([alive, d, w, text, last] {
             const std::shared_ptr<Session> s = w.lock();
             if (!alive || !s)
                 return;
             s->waitSettled = false;
             d->write(*s, textfile::toCp1252(text()) + "\r\n");
+            if (last && last()) {
+                s->split.clear();
+                s->closed = true;
+                return;
+            }
             d->schedule(s);
         });
     }
@@ -281,11 +289,23 @@ void Dispatcher::schedule(const std::shared_ptr<Session>& s)
 
 // A line that meets a run starting or stopping waits until the run is on or off (ownerChanged
 // schedules it then): every line is served against a settled state, none inside a run's start or
-// stop, and the closing "1" of a run that ends comes before any later line's reply.
+// stop, and the closing "1" of a run that ends comes before any later line's reply. One that
+// meets a screen's activation talking to the unit waits for its end the same way.
 void Dispatcher::dispatch(const std::shared_ptr<Session>& s)
 {
-    if (s->blocked() || run::owner().settling())
+    if (s->blocked())
         return;
+    if (run::owner().settling()) {
+        if (run::owner().screenChanging()) {
+            std::weak_ptr<Session> w = s;
+            const QPointer<QObject> alive = m_ctx.get();
+            run::owner().whenSettled([this, alive, w] {
+                if (const std::shared_ptr<Session> waiting = w.lock(); alive && waiting && !waiting->closed)
+                    schedule(waiting);
+            });
+        }
+        return;
+    }
     Line line;
     if (!s->split.next(line))
         return;

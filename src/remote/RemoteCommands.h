@@ -36,8 +36,15 @@ public:
     // The reply is the capture transfer; the next command waits for it.
     virtual void awaitCapture() = 0;
     // The reply once the run that starts or stops is on or off (run::Owner::whenSettled): the
-    // text is made then, and the next command waits for it. Here at once.
-    virtual void replyOnceSettled(const std::function<QString()>& text) { reply(text()); }
+    // text is made then, and the next command waits for it. `last`, when given, is asked right
+    // after the reply: true makes it the client's last (as endSession). Here at once.
+    virtual void replyOnceSettled(const std::function<QString()>& text,
+                                  const std::function<bool()>& last = {})
+    {
+        reply(text());
+        if (last && last())
+            endSession();
+    }
     // The command's reply was its client's last: the lines it sent after this one are dropped
     // unanswered and none is taken any more (the program restarts, and the connection closes
     // with the restart's teardown). Here nothing.

@@ -227,12 +227,14 @@ void setScreen(const Cmd& c)
     }
     const bool leavingBefore = leaving::active();
     c.t.showFieldScreen();
-    c.ok();
-    // The main field screen found the unit on another band and the program restarts: that "1"
-    // is the client's last line. What it sent after the line, on its way before the "1" came,
-    // would be answered on the band the program leaves; it gets no reply, as what it sends later.
-    if (!leavingBefore && leaving::active() && !leaving::closing())
-        c.io.endSession();
+    // The activation's exchanges go on from the event loop: the answer comes once the unit is in
+    // its idle state, or a restart was decided. A restart (the unit found on another band) makes
+    // that "1" the client's last line: what it sent after the line would be answered on the band
+    // the program leaves; it gets no reply, as what it sends later.
+    c.io.replyOnceSettled([] { return QStringLiteral("1"); },
+                          [leavingBefore] {
+                              return !leavingBefore && leaving::active() && !leaving::closing();
+                          });
 }
 
 void setMode(const Cmd& c)

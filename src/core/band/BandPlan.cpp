@@ -7,6 +7,9 @@
 #include "core/state/Hooks.h"
 #include "core/link/SerialLink.h"
 
+#include <array>
+#include <cstdint>
+
 using bandcatalog::BandEntry;
 
 namespace {
@@ -21,33 +24,47 @@ void applyPlanOfSelection(EquipmentList* list)
         Band_Plan_Set(*plan);
 }
 
-// One band query (command 0x00, data byte 1). True only when this exchange itself got a reply
-// that passed every check and carries the band byte (LEN 6 or more); Rx_Buf then holds it.
-bool bandQuery()
+// Whether a band query can be sent: nothing goes out while the link is declared failed or one
+// of its messages is open, and Rx_Buf and Reply_Ok would still be those of an older exchange.
+bool bandQueryGoes()
 {
-    // Send_Command sends nothing while the link is declared failed or one of its messages is
-    // open; Rx_Buf and Reply_Ok would still be those of an older exchange.
     if (G.Comm_Fail == 1 || seriallink::linkMessageOpen())
         return false;
     G.Tx_Data[6] = 1;
-    Send_Command(6, 0, 0x00, 0);
-    return G.Reply_Ok == 1 && G.Comm_Fail == 0 && G.Rx_Buf[2] >= 6;
+    return true;
 }
 
-} // namespace
+// True only when the band query itself got a reply that passed every check and carries the band
+// byte (LEN 6 or more); Rx_Buf then holds it.
+bool bandAnswered() { return G.Reply_Ok == 1 && G.Comm_Fail == 0 && G.Rx_Buf[2] >= 6; }
 
-bool Read_Band_Code()
+// One band query (command 0x00, data byte 1).
+bool bandQuery()
 {
-    const bool firstGood = bandQuery();
-    const auto firstReply = G.Rx_Buf;
-    Delay_Sec(0.3f);
-    if (!bandQuery()) {
+    if (!bandQueryGoes())
+        return false;
+    Send_Command(6, 0, 0x00, 0);
+    return bandAnswered();
+}
+
+coro::Task<bool> awaitedBandQuery()
+{
+    if (!bandQueryGoes())
+        co_return false;
+    co_await seriallink::exchange(6, 0, 0x00, 0);
+    co_return bandAnswered();
+}
+
+// The band of the queries' reply: the first one's when the repeat failed. False when neither
+// got a good reply.
+bool applyBandReply(bool firstGood, const std::array<uint8_t, 256>& firstReply, bool secondGood)
+{
+    if (!secondGood) {
         if (!firstGood)
             return false;
         // The repeat failed: the first reply is the band, and the caller reads it from Rx_Buf.
         G.Rx_Buf = firstReply;
     }
-
     G.Dual_Rx = 0;
     G.Dual_Tx = 0;
     if (const BandEntry* band = bandcatalog::bandOfCode(G.Rx_Buf[6])) {
@@ -58,6 +75,31 @@ bool Read_Band_Code()
             G.Dual_Tx = 1;
     }
     return true;
+}
+
+constexpr float kBandQueryPauseSec = 0.3f;
+
+} // namespace
+
+bool Read_Band_Code()
+{
+    const bool firstGood = bandQuery();
+    const auto firstReply = G.Rx_Buf;
+    Delay_Sec(kBandQueryPauseSec);
+    const bool secondGood = bandQuery();
+    return applyBandReply(firstGood, firstReply, secondGood);
+}
+
+coro::Task<bool> readBandCode()
+{
+    coro::Task<bool> first = awaitedBandQuery();
+    const bool firstGood = co_await first;
+    const auto firstReply = G.Rx_Buf;
+    coro::Task<> pause = delaySec(kBandQueryPauseSec);
+    co_await pause;
+    coro::Task<bool> second = awaitedBandQuery();
+    const bool secondGood = co_await second;
+    co_return applyBandReply(firstGood, firstReply, secondGood);
 }
 
 void Band_Plan_Set(short planIndex)

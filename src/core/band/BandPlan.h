@@ -2,6 +2,8 @@
 // The routines that set the shared band variables (Globals.h, band plan group) from the band
 // catalogue: the unit's band query, the band plan of a plan index or of the equipment list's
 // selected entry, the equipment list's entry of a band, and the hardware model type.
+#include "platform/Task.h"
+
 #include <QString>
 
 // Asks the unit for its band (command 0x00 with data byte 1, twice, 0.3 s apart). Returns true
@@ -9,6 +11,9 @@
 // and Unit_Band to its name (an unknown code leaves Unit_Band and clears both flags), and Rx_Buf
 // holds that reply for the caller. On false no band variable changes: callers keep their band.
 bool Read_Band_Code();
+// The same queries for a screen's activation once the window is up: each exchange awaited
+// (seriallink::exchange) and the pause between them too, so the event loop goes on meanwhile.
+coro::Task<bool> readBandCode();
 
 // Loads band plan `planIndex` into Tx_Start .. Rx2_Stop, Dual_Rx, Dual_Tx, Vswr_Band and
 // Rx_Upper. An index without a plan changes no range.

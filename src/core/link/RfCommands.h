@@ -22,8 +22,8 @@ coro::Task<> selfTest();
 // and sweep step runs it; with the equipment manager loaded (Eqp_Form_Open) and a self test
 // waiting (Self_Test_Busy) it reads the report as selfTest() does and clears the request.
 coro::Task<> selfTestService();
-// Sends the alarm sound level and switch (0x71), its reply waited for in place (a screen's
-// activation).
+// Sends the alarm sound level and switch (0x71), its reply waited for in place (the link's
+// tests; the program's senders are awaited, sent::soundLevel).
 void Send_Sound_Level(short level, short onOff);
 
 // The senders of the sequences, each an awaited exchange (seriallink::exchange): its reply wait
@@ -68,13 +68,13 @@ struct ReplyWait {
 coro::Task<bool> replied(ReplyWait how);
 coro::Task<bool> replied(qint64 limitMs = 1000);
 
-// The HPA-off pair for both carriers: per HPA off, 0.3 s, path off (every close of the program,
-// and the idle state of the field screen). Every frame is attempted even after one failed.
+// The HPA-off pair for both carriers: per HPA off, 0.3 s, path off (every close of the program).
+// Every frame is attempted even after one failed.
 // False when a frame could not be written (the port closed or its device gone): the link then
 // owes them (seriallink::settleHpaOff).
 bool Send_Hpa_Off_Pairs();
-// The same pairs for a sequence, their exchanges and pauses awaited (a run's end while Alt+F4 is
-// held); the link owes the frames that could not be written.
+// The same pairs awaited (the field screen's idle state, a restart with a run on, a run's end
+// while Alt+F4 is held); the link owes the frames that could not be written.
 coro::Task<> hpaOffPairs();
 
 // The RF-off order, the one carriers-off sequence of every run and screen, awaited: ALC off and

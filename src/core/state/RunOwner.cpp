@@ -28,6 +28,21 @@ int g_stepsHeld = 0;
 StepsHeld::StepsHeld() { ++g_stepsHeld; }
 StepsHeld::~StepsHeld() { --g_stepsHeld; }
 
+ScreenChange::ScreenChange() : m_count(owner().m_screenChanges)
+{
+    ++*owner().m_screenChanges;
+}
+
+ScreenChange::~ScreenChange()
+{
+    const std::shared_ptr<int> count = m_count.lock();
+    if (!count || --*count > 0)
+        return;
+    // What waited runs now, before anything the activation's end posted (a restart's teardown,
+    // which ends remote control: a client's SET SCR 0 is answered before it).
+    owner().runSettled();
+}
+
 bool mayStep()
 {
     // The RF run's task, off any call's stack: its steps go on from the event loop and under a
@@ -170,7 +185,7 @@ void Owner::sweepOver() { G.Sweep_State = 0; }
 
 bool Owner::mayStart(Kind what) const
 {
-    if (m_state == State::Leaving)
+    if (m_state == State::Leaving || screenChanging())
         return false;
     if (idle())
         return true;

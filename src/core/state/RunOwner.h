@@ -164,10 +164,18 @@ public:
     bool runOn() const;
     // A run is starting or stopping: what meets it waits until the run is on or off (a client's
     // line) or is refused (a start).
+    // A screen's activation that talks to the unit counts the same (screenChanging).
     bool settling() const
     {
-        return (underWay() || sequenceOn()) && (m_state == State::Starting || m_state == State::Stopping);
+        return screenChanging() ||
+               ((underWay() || sequenceOn()) && (m_state == State::Starting || m_state == State::Stopping));
     }
+    // A screen's activation that talks to the unit is under way (the main field screen's idle
+    // frames, the VSWR screen's; ScreenChange marks it): no run starts meanwhile (start and
+    // startSequence refuse, as while a run starts or stops), and what meets it waits as for a
+    // run that starts or stops (settling: a client's line, a message, whenSettled). What waited
+    // runs as the last such activation ends.
+    bool screenChanging() const { return *m_screenChanges > 0; }
     // A run that keeps the unit transmitting between its exchanges is on, which a broken link
     // ends: an RF run (measurement or sweep), an aging run once its carriers are on (its start
     // is its own run's), a distance or VSWR measurement.
@@ -335,6 +343,10 @@ private:
     void finishRf();
     // What the owner defers to the next pass goes with it.
     std::unique_ptr<QObject> m_passWaker = std::make_unique<QObject>();
+    // The screen activations under way (ScreenChange); a reset owner has a count of its own, so
+    // an activation that ends after the reset does not count it down.
+    std::shared_ptr<int> m_screenChanges = std::make_shared<int>(0);
+    friend class ScreenChange;
     void rfTaskEnded();
     // The RF run's task, its end's handler, its waits and its stop request gone.
     void dropRfTask();
@@ -370,6 +382,19 @@ public:
     ~StepsHeld();
     StepsHeld(const StepsHeld&) = delete;
     StepsHeld& operator=(const StepsHeld&) = delete;
+};
+// A screen's activation that talks to the unit, from its first frame's asking to its end (held by
+// the activation's task: its end, or the task destroyed with its screen, ends it). See
+// Owner::screenChanging.
+class ScreenChange {
+public:
+    ScreenChange();
+    ~ScreenChange();
+    ScreenChange(const ScreenChange&) = delete;
+    ScreenChange& operator=(const ScreenChange&) = delete;
+
+private:
+    std::weak_ptr<int> m_count;
 };
 // Whether a step of the RF run's task may go on now: no StepsHeld scope is under way, and the
 // pass is the event loop's or a person's wait, not a handler's own pass (passes::runsMayStep).

@@ -8,11 +8,13 @@
 // frmMDI_timers.cpp (beep and power ramp), frmMDI_capture.cpp (screen capture).
 #include "core/state/Globals.h"
 #include "platform/Clock.h"
+#include "platform/Task.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <deque>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -103,7 +105,10 @@ public:
     void mnuquit_Click();
     void mnuselftest_Click();
     void mnuktrnconfig_Click();
+    // Connection Check: the band query awaited, as a task the frame owns (the click returns at
+    // its first wait; a click while one is under way adds nothing).
     void mnuconnection_Click();
+    bool connectionCheckUnderWay() const { return m_connectionCheck && !m_connectionCheck->finished(); }
     void mnudistance_Click();
     void mnuproginformation_Click();
 
@@ -168,6 +173,10 @@ private:
     bool m_unloaded = false;
     bool m_closing = false;   // Form_QueryUnload is under way
     bool m_restartQueued = false;  // a restart's teardown waits to run
+    coro::Task<> connectionCheck();
+    std::unique_ptr<coro::Started> m_connectionCheck;  // Connection Check under way
+    // A restart with a run on: both HPA-off pairs, awaited, then the teardown.
+    std::unique_ptr<coro::Started> m_restartPairs;
 };
 
 namespace forms {

@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <memory>
+
 void frmMDI::buildMenus()
 {
     // Every menu and item carries its program name as object name (its accessible description).
@@ -123,11 +125,22 @@ void frmMDI::mnuselftest_Click()
 
 void frmMDI::mnuconnection_Click()
 {
+    if (connectionCheckUnderWay())
+        return;
+    m_connectionCheck = std::make_unique<coro::Started>(connectionCheck(), [] {});
+    m_connectionCheck->start();
+}
+
+coro::Task<> frmMDI::connectionCheck()
+{
+    // The exchanges asked before this one end first: the start-over must not cut one short.
+    coro::Task<> free = seriallink::linkFree();
+    co_await free;
     // The link may be used again; a device that went away and came back under its name (an
     // adapter pulled out and put in again) opens anew. One still away fails the query below.
     seriallink::startOver();
     G.Tx_Data[6] = 0;
-    Send_Command(6, 0, rfcmd::Identity, 0);
+    co_await seriallink::exchange(6, 0, rfcmd::Identity, 0);
     // Band and calibration date come only from an answered exchange; after a failure the
     // receive buffer holds an older reply (or nothing).
     const bool answered = G.Reply_Ok == 1 && G.Comm_Fail == 0;
@@ -142,9 +155,9 @@ void frmMDI::mnuconnection_Click()
     }
     hook::call(hooks().connectionChecked);
     if (!answered)
-        return;
+        co_return;
     if (G.Eqp_Band.trimmed() == G.Unit_Band.trimmed())
-        return;
+        co_return;
     Message_Box("Input is " + G.Eqp_Band.trimmed() +
                     " and not matched! Current bandwidth of KTRN Rudodiru is set " + G.Unit_Band,
                 msgstyle::Error, "BANDWIDTH MISSMATCHED! ");

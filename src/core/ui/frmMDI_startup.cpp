@@ -82,12 +82,14 @@ void frmMDI::Start()
     // The main field screen is the one child shown; its activation, queued by the show, asks
     // the unit its band, sends the idle state and may decide a restart.
     hooks().showFieldScreen();
-    // The start-up is over once that activation has run (this call comes after it, and after
-    // every wait in it): clients are served from then on. A restart the activation decided has
-    // a start-up of its own, which serves them at its end.
+    // The start-up is over once that activation has ended (this call comes after its start;
+    // its exchanges are a screen change the run's owner waits for): clients are served from then
+    // on. A restart the activation decided has a start-up of its own, which serves them at its end.
     passes::postOutermost(frame, [] {
-        if (!leaving::active())
-            hook::call(hooks().remoteServe, true);
+        run::owner().whenSettled([] {
+            if (!leaving::active())
+                hook::call(hooks().remoteServe, true);
+        });
     });
 }
 
@@ -187,6 +189,45 @@ void frmMDI::readConfigHead()
     }
 }
 
+namespace {
+
+// The restart's teardown unloads every screen: it runs from the event loop once no handler waits
+// in an event pass (a screen's activation redrawing its graphs, the start-up, a message), so
+// that no screen is destroyed under a handler that is still running, and every handler that was
+// running has finished before the forms go.
+void postTeardown(frmMDI* frame)
+{
+    passes::postOutermost(frame ? static_cast<QObject*>(frame) : QCoreApplication::instance(), [] {
+        // Remote control ends first, as when the client is lost.
+        hook::call(hooks().remoteEnd, RemoteEnd::ClientLost);
+        hook::call(hooks().unloadEquipmentManager);
+        forms::unload<frminit>();
+        hook::call(hooks().unloadPrintForm);
+        G.Restarting = 1;
+        if (forms::loaded<frmMDI>()) {
+            int cancel = 0;
+            forms::get<frmMDI>()->Form_QueryUnload(cancel, 0);
+            forms::unload<frmMDI>();
+        }
+        G.Restarting = 0;
+        G.Setup_Start = 1;
+        leaving::end();
+        frmMDI::Start();
+    });
+}
+
+// Both HPA-off pairs of a restart that ended a run, their exchanges and pauses awaited through
+// the link's one queue, then the teardown. A run's step still beneath holds on until they are out.
+coro::Task<> restartPairs(QPointer<frmMDI> frame)
+{
+    const run::StepsHeld held;
+    coro::Task<> pairs = hpaOffPairs();
+    co_await pairs;
+    postTeardown(frame.data());
+}
+
+} // namespace
+
 void frmMDI::Restart_Program()
 {
     frmMDI* frame = forms::loaded<frmMDI>() ? forms::get<frmMDI>() : nullptr;
@@ -205,31 +246,16 @@ void frmMDI::Restart_Program()
         // Whatever the run's own stop managed (a measurement still ending its pass, a self-test
         // waiting for its report), both amplifiers are switched off before the new start-up, as
         // every close does: the new start-up's idle frames come only after a band query the
-        // unit may never answer. A run's step still beneath holds on until they are out.
+        // unit may never answer. The teardown comes once they are out.
+        if (frame) {
+            frame->m_restartPairs = std::make_unique<coro::Started>(restartPairs(frame), [] {});
+            frame->m_restartPairs->start();
+            return;
+        }
         const run::StepsHeld held;
         Send_Hpa_Off_Pairs();
     }
-    // The teardown unloads every screen: it runs from the event loop once no handler waits in
-    // an event pass (a screen's activation redrawing its graphs, the start-up, a message), so
-    // that no screen is destroyed under a handler that is still running, and every handler
-    // that was running has finished before the forms go.
-    passes::postOutermost(frame ? static_cast<QObject*>(frame) : QCoreApplication::instance(), [] {
-        // Remote control ends first, as when the client is lost.
-        hook::call(hooks().remoteEnd, RemoteEnd::ClientLost);
-        hook::call(hooks().unloadEquipmentManager);
-        forms::unload<frminit>();
-        hook::call(hooks().unloadPrintForm);
-        G.Restarting = 1;
-        if (forms::loaded<frmMDI>()) {
-            int cancel = 0;
-            forms::get<frmMDI>()->Form_QueryUnload(cancel, 0);
-            forms::unload<frmMDI>();
-        }
-        G.Restarting = 0;
-        G.Setup_Start = 1;
-        leaving::end();
-        Start();
-    });
+    postTeardown(frame);
 }
 
 void frmMDI::Form_Unload(int& cancel)

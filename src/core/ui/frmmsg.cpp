@@ -129,12 +129,12 @@ void frmmsg::showModal()
     bool* const outerOver = std::exchange(m_over, &over);
     // The dialog's own event loop is a wait of the handler that asked, for a person.
     passes::Pass pass(passes::Wait::Person);
-    // An RF run goes on under the message, also one that a line served here starts: on the
-    // tests' virtual clock the wait moves program time on to the run's next timer while one is
-    // on, as the real clock moves on by itself.
+    // An RF run goes on under the message, also one that a line served here starts, and so does
+    // a screen's activation: on the tests' virtual clock the wait moves program time on to the
+    // next timer while one is on, as the real clock moves on by itself.
     if (m_open && clk::isVirtual()) {
         while (!over) {
-            if (run::owner().rfTaskOn())
+            if (run::owner().rfTaskOn() || run::owner().screenChanging())
                 clk::waitForNext(10, passes::Wait::Person);
             else
                 QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

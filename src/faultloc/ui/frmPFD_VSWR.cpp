@@ -4,6 +4,7 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/RunOwner.h"
 #include "core/ui/frmMDI.h"
 #include "faultloc/DistanceMeasurement.h"
 #include "faultloc/ui/CablePanel.h"
@@ -252,13 +253,23 @@ void frmPFD_VSWR::Form_Activate()
     cable->List_Fill();
     DistCalcByUnit();
     CWbtnmode(0).setValue(true);
-    // Both carriers off as the measurement's own off steps send them (level 16.0 dBm, HPA off,
+    CWbtBand->setVisible(G.Dual_Tx != 0);
+    // One activation's frames at a time: a second one would only send them again.
+    if (m_activation && !m_activation->finished())
+        return;
+    m_activation = std::make_unique<coro::Started>(carriersIdle(), [] {});
+    m_activation->start();
+}
+
+coro::Task<> frmPFD_VSWR::carriersIdle()
+{
+    // No measurement starts, and a client's line waits, until both carriers are idle. Both
+    // carriers go off as the measurement's own off steps send them (level 16.0 dBm, HPA off,
     // 30 ms, path off), awaited through the link's queue: the HPA-off and path-off frames are
     // tried after a link failure too, and those that cannot leave are owed until the device is
-    // back. Another activation's frames still under way give way to these.
-    m_carriersOff = std::make_unique<coro::Started>(measurement.offSteps(false), [] {});
-    m_carriersOff->start();
-    CWbtBand->setVisible(G.Dual_Tx != 0);
+    // back.
+    const run::ScreenChange change;
+    co_await measurement.offSteps(false);
 }
 
 void frmPFD_VSWR::CWbtnclose_ValueChanged(bool value)

@@ -10,6 +10,7 @@
 // frmPFD_VSWR_report.cpp (the PDF button and the report).
 #include "faultloc/VswrMeasurement.h"
 #include "faultloc/ui/ScreenFace.h"
+#include "platform/Task.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
@@ -31,6 +32,9 @@ public:
     frmPFD_VSWR();
     bool isMdiChild() const override { return true; }
     void Form_Load() override;
+    // The screen's activation: what it shows at once, then both carriers' idle frames (level
+    // 16.0 dBm, HPA off, 30 ms, path off), awaited, as a task the screen owns (a screen change
+    // for the run's owner until its end): the call returns at its first wait.
     void Form_Activate() override;
 
     // Visible controls.
@@ -110,6 +114,8 @@ public:
     static QString graphPicturePath();
 
 private:
+    coro::Task<> carriersIdle();
+    std::unique_ptr<coro::Started> m_activation;  // the activation's frames under way, dropped with the screen
     void buildControls();
     void buildResultPanels();
     void buildButtons();
@@ -130,6 +136,4 @@ private:
     void showDelta();
     // The report's graph picture: Capture_VSWR into Pic_exp, saved as temp1.bmp.
     bool saveGraphPicture();
-    // The activation's carriers-off frames under way, dropped with the screen.
-    std::unique_ptr<coro::Started> m_carriersOff;
 };

@@ -113,8 +113,9 @@ void FormTarget::showAnalyzerScreen()
 }
 
 // The field screen's activation reads the unit's band and decides a restart when it differs: it
-// runs inside the command, so the client's next command comes after that decision, never on the
-// old band's values while the activation waits. With the field screen in front already no
+// starts inside the command, whose answer waits for its end (the run's owner counts it as a
+// screen change), so the client's next command comes after that decision, never on the old
+// band's values while the activation waits. With the field screen in front already no
 // activation is queued by showing it: it runs all the same, so that SET SCREEN 0 starts the link
 // over (after a device came back) on either screen.
 void FormTarget::showFieldScreen()

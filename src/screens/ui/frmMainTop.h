@@ -37,7 +37,13 @@ public:
     frmMainTop();
     bool isMdiChild() const override { return true; }
     void Form_Load() override;
+    // The screen's activation: what it shows at once, then its exchanges with the unit (the band
+    // queries, the band select and the idle state), each awaited, as a task the screen owns: the
+    // call returns at its first wait, and the run's owner counts it as a screen change until its
+    // end (run::ScreenChange). One at a time: an activation while one is under way adds nothing.
     void Form_Activate() override;
+    // The activation's exchanges are under way.
+    bool activationUnderWay() const { return m_activation && !m_activation->finished(); }
 
     // Fault-location services of the load: the correction-table probe (Cmd_Rejected then says
     // whether the unit has a table), the check of VSWR.dat against the unit's table and its
@@ -198,5 +204,8 @@ private:
     void placeBar(bool dBm);
     coro::Task<> rssiRead();
     std::unique_ptr<coro::Started> m_rssiRead;  // the RSSI read under way, dropped with the screen
+    // The activation's frames to the unit and what depends on their replies, awaited.
+    coro::Task<> activation();
+    std::unique_ptr<coro::Started> m_activation;  // the activation under way, dropped with the screen
 };
 

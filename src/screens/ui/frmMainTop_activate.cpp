@@ -33,6 +33,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -64,10 +65,30 @@ void frmMainTop::Form_Activate()
     // A run of any kind that is on keeps the unit as it is: no idle frames under it.
     if (run::owner().runOn())
         return;
+    // The activation under way sends the idle state and ends with the RSSI poll: a second one
+    // would only send it again.
+    if (activationUnderWay())
+        return;
+    m_activation = std::make_unique<coro::Started>(activation(), [] {});
+    m_activation->start();
+}
+
+// The activation goes on after an exchange only while the program stays: a restart or a close
+// decided meanwhile owns the unit.
+coro::Task<> frmMainTop::activation()
+{
+    // No run starts, and a client's line waits, until the unit is in its idle state.
+    const run::ScreenChange change;
+    // The exchanges asked before this one (the RSSI read under way) end first: the start-over
+    // below must not cut one short.
+    coro::Task<> free = seriallink::linkFree();
+    co_await free;
+    if (leaving::active())
+        co_return;
     // Starting over after a link failure: the link may be used again for the re-initialisation,
     // on a device that came back under its name too.
     seriallink::startOver();
-    if (mdi) {
+    if (frmMDI* mdi = frame()) {
         for (QAction* a : {mdi->mnuconnection, mdi->mnuhistorystart, mdi->mnuhistorystop,
                            mdi->mnuinitial, mdi->mnuktrnconfig})
             a->setEnabled(false);
@@ -76,13 +97,13 @@ void frmMainTop::Form_Activate()
 
     if (!applySelection()) {
         activationError();
-        return;
+        co_return;
     }
 
     setGeometry(0, 0, twips::toPx(15390), twips::toPx(10980));
     run::owner().setAnalyzerActive(false);
     showImDisplay();
-    if (mdi)
+    if (frmMDI* mdi = frame())
         mdi->Status_Panel_Clear();
     Picture1->hide();
     resetLevelBar();
@@ -95,37 +116,44 @@ void frmMainTop::Form_Activate()
 
     // The band and identity count only from an answered query: a failed one leaves the buffer
     // with an older reply, and never restarts the program.
-    const bool answered = Read_Band_Code();
+    coro::Task<bool> band = readBandCode();
+    const bool answered = co_await band;
+    if (leaving::active())
+        co_return;
     if (answered)
         readIdentity();
     forms::frmParameter_()->Hide();
     CWbtnselect(5).setEnabled(true);
 
     G.Tx_Data[6] = (G.Dual_Mode == "DUAL" && G.Band_Set != "BAND1") ? 1 : 0;
-    Send_Command(6, 0, rfcmd::BandSelect, 0);
+    co_await seriallink::exchange(6, 0, rfcmd::BandSelect, 0);
+    if (leaving::active())
+        co_return;
 
     if (answered && G.Unit_Band.trimmed() != G.Eqp_Band.trimmed()) {
         Equipment_Select();
         requestRestart();
-        return;
+        co_return;
     }
     if (G.Comm_Fail == 1) {
         G.Comm_Fail = 0;
-        return;
+        co_return;
     }
 
     // Idle state: sound off, receiver bandwidth, start, both HPAs off, both levels 16.0 dBm.
-    Send_Sound_Level(0, 0);
-    G.Tx_Data[6] = static_cast<uint8_t>(G.Band_Width);
-    Send_Command(6, 0, rfcmd::Bandwidth, 0);
-    G.Tx_Data[6] = 0;
-    Send_Command(6, 0, rfcmd::Start, 0);
-    Send_Hpa_Off_Pairs();
+    co_await sent::soundLevel(0, 0);
+    co_await sent::byteCommand(rfcmd::Bandwidth, 0, G.Band_Width);
+    co_await sent::byteCommand(rfcmd::Start, 0, 0);
+    coro::Task<> off = hpaOffPairs();
+    co_await off;
     for (int k = 1; k <= 2; ++k) {
         seriallink::putWord(6, 160);
-        Send_Command(7, 0, rfcmd::Level, k);
+        co_await seriallink::exchange(7, 0, rfcmd::Level, k);
     }
-    Timer_rssi->setEnabled(true);
+    // The RSSI poll is this screen's: not when another screen came to the front meanwhile, nor
+    // once the program leaves.
+    if (!leaving::active() && forms::activeForm() == this)
+        Timer_rssi->setEnabled(true);
 }
 
 // The selected carrier and site into this screen, the analyzer screen's read-outs and the

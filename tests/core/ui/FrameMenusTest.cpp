@@ -92,6 +92,13 @@ protected:
         forms::get<frmMain>()->CWbtngen->setEnabled(false);
     }
     bool rfButtonEnabled() { return forms::get<frmMain>()->CWbtngen->isEnabled(); }
+    // Connection Check to its end: its exchange is awaited, program time moves on until it ended.
+    void check()
+    {
+        frame->mnuconnection_Click();
+        for (int i = 0; i < 6000 && frame->connectionCheckUnderWay(); ++i)
+            clk::advance(10);
+    }
     QString mismatch(const QString& eqp, const QString& unitBand)
     {
         return "Input is " + eqp + " and not matched! Current bandwidth of KTRN Rudodiru is set " +
@@ -103,7 +110,7 @@ TEST_F(ConnectionCheckTest, UnitOnTheConfiguredBandShowsItsCalibrationDate)
 {
     G.Eqp_Band = "Wibro ";
     G.Comm_Fail = 1;  // after a link failure the check sends again
-    frame->mnuconnection_Click();
+    check();
     const auto sent = framesOf(0x00);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (std::vector<uint8_t>{0xAA, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80}));
@@ -118,7 +125,7 @@ TEST_F(ConnectionCheckTest, AnotherBandIsReportedAndNothingElseChanges)
 {
     G.Eqp_Band = "WCDMA";
     unit.setBandCode(7);
-    frame->mnuconnection_Click();
+    check();
     EXPECT_EQ(messages(), QStringList{mismatch("WCDMA", "AWS")});
     EXPECT_EQ(box.responder.seen[0].style, 16);
     EXPECT_EQ(box.responder.seen[0].title, "BANDWIDTH MISSMATCHED! ");
@@ -133,7 +140,7 @@ TEST_F(ConnectionCheckTest, CodesThirtySevenAndThirtyEightKeepThePreviousUnitBan
         G.Eqp_Band = "WCDMA";
         G.Unit_Band = "PCS1900";
         unit.setBandCode(static_cast<uint8_t>(code));
-        frame->mnuconnection_Click();
+        check();
         EXPECT_EQ(G.Unit_Band, "PCS1900") << code;
         EXPECT_EQ(messages(), QStringList{mismatch("WCDMA", "PCS1900")});
         EXPECT_EQ(G.Cal_Date, "20260115");
@@ -150,7 +157,7 @@ TEST_F(ConnectionCheckTest, FailedExchangeDecodesNothingAndChecksNoBand)
     G.Cal_Date = "20250101";
     frame->panel(1)->setText("CAL: 20250101");
     unit.injectFault({SimFault::Kind::Silence, 1});
-    frame->mnuconnection_Click();
+    check();
     EXPECT_EQ(G.Comm_Fail, 1);
     EXPECT_EQ(G.Unit_Band, "WCDMA");
     EXPECT_EQ(G.Cal_Date, "20250101");

@@ -112,7 +112,8 @@ protected:
     frmMain* startOnTheAnalyzer()
     {
         frmMDI::Start();
-        EXPECT_TRUE(waitFor([&] { return framesOf(0x03, -1) >= 2; }));  // the field screen's idle state
+        // The field screen's idle state, its activation ended.
+        EXPECT_TRUE(waitFor([&] { return framesOf(0x03, -1) >= 2 && !forms::get<frmMainTop>()->activationUnderWay(); }));
         click(&forms::get<frmMainTop>()->CWbtnselect(1));                 // ANALYZER
         EXPECT_TRUE(waitFor([] { return G.Analyzer_On == 1; }));
         frmMain* a = forms::get<frmMain>();
@@ -122,7 +123,12 @@ protected:
 
     static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
-    void chooseMenu(QAction* item) { testsupport::chooseMenu(forms::get<frmMDI>()->menuBar(), item); }
+    // A menu item chosen, and Connection Check's awaited exchange ended.
+    void chooseMenu(QAction* item)
+    {
+        testsupport::chooseMenu(forms::get<frmMDI>()->menuBar(), item);
+        EXPECT_TRUE(waitFor([] { return !forms::get<frmMDI>()->connectionCheckUnderWay(); }));
+    }
 
     // RF on with the analyzer screen's RF button; once the unit has taken `measures` measure
     // frames `during` runs. Returns when the run is over; a run still on a minute

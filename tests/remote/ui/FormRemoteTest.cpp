@@ -167,7 +167,8 @@ TEST_F(FormRemoteTest, ScreenChangeShowsTheAnalyzerAndReturns)
     EXPECT_FALSE(forms::get<frmMainTop>()->isVisible());
     EXPECT_FALSE(forms::get<frmMainTop>()->Timer_rssi->Enabled());
     EXPECT_EQ(send("GET SCREEN"), "1\r\n");
-    EXPECT_EQ(send("SET SCREEN 0"), "1\r\n");
+    // Answered once the field screen's activation has had the unit's replies.
+    EXPECT_EQ(sendThroughRun("SET SCREEN 0"), "1\r\n");
     clk::advance(100);
     EXPECT_TRUE(forms::get<frmMainTop>()->isVisible());
     EXPECT_EQ(G.Analyzer_On, 0);

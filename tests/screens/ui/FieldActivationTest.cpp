@@ -39,7 +39,7 @@ class FieldActivation : public FieldFixture {};
 TEST_F(FieldActivation, IdleSequenceThenTheRssiPoll)
 {
     quiet();
-    field()->Form_Activate();
+    activate();
     EXPECT_EQ(commands(), kBandQuery + kIdle);
     // The carrier levels are 16.0 dBm without the offset, the carriers' paths off.
     const auto frames = received();
@@ -80,7 +80,7 @@ TEST_F(FieldActivation, IdentityAndModelType)
         G.Model_Type = 3;
         G.Model_Code = "";
         quiet();
-        field()->Form_Activate();
+        activate();
         EXPECT_EQ(G.Hw_Version,
                   QString("V0100%1%2").arg(c.v3, 2, 10, QChar('0')).arg(c.v4, 2, 10, QChar('0')));
         EXPECT_EQ(G.Serial_No, "00000402");
@@ -126,7 +126,7 @@ TEST_F(FieldActivation, IdentityOnlyFromAGoodReply)
         };
         quiet();
         G.Comm_Fail = 0;
-        field()->Form_Activate();
+        activate();
         EXPECT_EQ(G.Hw_Version, "V01000121");
         EXPECT_EQ(G.Serial_No, "12345678");
         EXPECT_EQ(G.Cal_Date, "20260115");
@@ -146,9 +146,15 @@ TEST_F(FieldActivation, BandMismatchRewritesTheConfigurationAndStartsAgain)
     QPointer<frmMDI> first = frame();
     unit.setBandCode(1);  // Wibro
     quiet();
-    field()->Form_Activate();
-    // Nothing after the band select: no idle state for a band the program is not set up for.
-    EXPECT_EQ(commands(), kBandQuery);
+    activate();
+    // Nothing after the band select: no idle state for a band the program is not set up for
+    // (the restart's start-up, which may have begun, probes the unit first).
+    const auto asked = commands();
+    ASSERT_GE(asked.size(), kBandQuery.size());
+    EXPECT_EQ(std::vector<C>(asked.begin(), asked.begin() + 3), kBandQuery);
+    if (asked.size() > 3) {
+        EXPECT_EQ(asked[3], (C{0xC5, 0}));
+    }
     const auto lines = textfile::readLines(config::filePath());
     ASSERT_TRUE(lines.has_value());
     EXPECT_EQ(config::valueOf(lines->at(1)).trimmed(), "Wibro");
@@ -197,7 +203,7 @@ TEST_F(FieldActivation, FailedBandQueryOnlyClearsTheLinkFailure)
 {
     quiet();
     unit.injectFault({SimFault::Kind::Silence, 1, 0x00});
-    field()->Form_Activate();
+    activate();
     // No band select and no idle state; the failure is cleared and the poll stays off.
     EXPECT_EQ(commands(), (std::vector<C>{{0x00, 1}}));
     EXPECT_EQ(G.Comm_Fail, 0);
@@ -205,7 +211,7 @@ TEST_F(FieldActivation, FailedBandQueryOnlyClearsTheLinkFailure)
     EXPECT_EQ(G.Eqp_Band, "WCDMA");
     // The next activation sends them.
     unit.clearLog();
-    field()->Form_Activate();
+    activate();
     EXPECT_EQ(commands(), kBandQuery + kIdle);
     EXPECT_TRUE(field()->Timer_rssi->Enabled());
 }
@@ -220,7 +226,7 @@ TEST_F(FieldActivation, CarrierAndSite)
 
     // No carrier: the unit is still queried and put into its idle state.
     quiet();
-    f->Form_Activate();
+    activate(f);
     EXPECT_FALSE(f->CWbtnselect(4).Enabled());
     for (CWButton* b : siteButtons)
         EXPECT_FALSE(b->Enabled()) << b->objectName().toStdString();
@@ -230,7 +236,7 @@ TEST_F(FieldActivation, CarrierAndSite)
 
     // A carrier without a site.
     select(" 2112.0", " 43", " 2122.0", " 40", " 2102.0", false);
-    f->Form_Activate();
+    activate(f);
     EXPECT_EQ(par->CWeditfreq(1).Value(), 2112.0);
     EXPECT_EQ(par->CWeditfreq(2).Value(), 2122.0);
     EXPECT_EQ(par->CWeditpower(1).Value(), 43.0);
@@ -252,7 +258,7 @@ TEST_F(FieldActivation, CarrierAndSite)
 
     // And a site.
     G.Site_Index = 1;
-    f->Form_Activate();
+    activate(f);
     EXPECT_EQ(f->lblsite->Caption(), "Seoul Tower");
     EXPECT_EQ(f->lblfeeder->Caption(), "Feed 12");
     EXPECT_EQ(f->lblsector->Caption(), "Alpha");
@@ -280,7 +286,7 @@ TEST_F(FieldActivation, CarrierFrequenciesGoInInAnOrderTheEditorAccepts)
         SCOPED_TRACE(s.f1);
         select(s.f1, " 43", s.f2, " 43", " 2102.0");
         quiet();
-        f->Form_Activate();
+        activate(f);
         EXPECT_EQ(par->CWeditfreq(1).Value(), s.v1);
         EXPECT_EQ(par->CWeditfreq(2).Value(), s.v2);
         EXPECT_EQ(f->lblfreq(1).Caption(), vb::Format(s.v1, "###0.0"));
@@ -289,7 +295,7 @@ TEST_F(FieldActivation, CarrierFrequenciesGoInInAnOrderTheEditorAccepts)
     }
     // A record the editor refuses (carrier 1 above carrier 2): the read-outs keep what it holds.
     select(" 2160.0", " 43", " 2150.0", " 43", " 2102.0");
-    f->Form_Activate();
+    activate(f);
     EXPECT_EQ(f->lblfreq(1).Caption(), vb::Format(par->CWeditfreq(1).Value(), "###0.0"));
     EXPECT_EQ(f->lblfreq(2).Caption(), vb::Format(par->CWeditfreq(2).Value(), "###0.0"));
 }
@@ -312,7 +318,7 @@ TEST_F(FieldActivation, SingleReceiveBandAboveTheCarriersFindsItsIMOrder)
     G.Cfg_Applying = 0;
     select(" 1860.0", " 43", " 1880.0", " 43", " 1900.0");
     quiet();
-    field()->Form_Activate();
+    activate();
     EXPECT_EQ(G.Rx_Upper, -1);
     EXPECT_EQ(G.Im_Freq[0], 1.0f);
     EXPECT_EQ(field()->lblimfreq(2).Caption(), "3:");
@@ -321,7 +327,7 @@ TEST_F(FieldActivation, SingleReceiveBandAboveTheCarriersFindsItsIMOrder)
     // Back from the analyzer screen, which sets the editor's band switch off: the side stays.
     G.Analyzer_Return = 1;
     field()->lblimfreq(2).setCaption("");
-    field()->Form_Activate();
+    activate();
     EXPECT_EQ(G.Analyzer_Return, 0);
     EXPECT_EQ(G.Rx_Upper, -1);
     EXPECT_EQ(field()->lblimfreq(2).Caption(), "3:");
@@ -356,7 +362,7 @@ TEST_F(FieldActivation, SecondReceiveBand)
         SCOPED_TRACE(c.im);
         select(" 740.0", " 43", " 752.0", " 43", c.im);
         quiet();
-        field()->Form_Activate();
+        activate();
         EXPECT_EQ(G.Screen_Mode, c.view);
         EXPECT_FALSE(par->CWBtUL->Value());
         EXPECT_EQ(G.Upper_Rx_Chosen, 0);
@@ -366,7 +372,7 @@ TEST_F(FieldActivation, SecondReceiveBand)
     forms::get<frmMain>()->CWBtUL->setValue(true);
     select(" 740.0", " 43", " 752.0", " 43", " 776.0");
     quiet();
-    field()->Form_Activate();
+    activate();
     EXPECT_TRUE(par->CWBtUL->Value());
     EXPECT_EQ(G.Upper_Rx_Chosen, -1);
     EXPECT_EQ(field()->lblimfreq(2).Caption(), "5:");
@@ -383,7 +389,7 @@ TEST_F(FieldActivation, SelectionThatNamesNoRecordStopsWithTheCommunicationError
     select(" 2112.0", " 43", " 2122.0", " 43", " 2102.0");
     G.Car_Index = 2;
     quiet();
-    field()->Form_Activate();
+    activate();
     EXPECT_EQ(messages(),
               QStringList{"Serial Port (COM 1) not open or available.\r\n"
                           "Change or SET the COM port from the 'KTRN Equipment Manager'screen"});
@@ -395,7 +401,7 @@ TEST_F(FieldActivation, SelectionThatNamesNoRecordStopsWithTheCommunicationError
     G.Car_Index = 1;
     G.Site_Index = 5;
     box.responder.seen.clear();
-    field()->Form_Activate();
+    activate();
     EXPECT_EQ(forms::frmParameter_()->CWeditfreq(1).Value(), 2112.0);
     EXPECT_EQ(messages().size(), 1);
     EXPECT_TRUE(received().empty());
@@ -416,7 +422,7 @@ TEST_F(FieldActivation, DualBandUnitSelectsItsBand)
         G.Unit_Band = "Dual:GSM-DCS";
         unit.setBandCode(static_cast<uint8_t>(bandcatalog::positionOf("Dual:GSM-DCS")));
         quiet();
-        field()->Form_Activate();
+        activate();
         EXPECT_EQ(G.Active_Band, c.active);
         ASSERT_GE(received().size(), 3u);
         EXPECT_EQ(received()[2][3], 0x0E);
@@ -433,7 +439,7 @@ TEST_F(FieldActivation, LevelBarAndStatusWordsAtEveryActivation)
     forms::frmParameter_()->CWButton1->setValue(true);
     f->txt_max->setLeft(5000);
     quiet();
-    f->Form_Activate();
+    activate(f);
     EXPECT_EQ(G.Bar_Start, -200.0f);
     EXPECT_EQ(G.Bar_Stop, -60.0f);
     EXPECT_EQ(f->txt_max->Left(), 260);
@@ -450,7 +456,7 @@ TEST_F(FieldActivation, WithRfOnOnlyTheTitle)
     frame()->setWindowTitle("x");
     fieldRf(true);
     unit.clearLog();
-    field()->Form_Activate();
+    activate();
     EXPECT_EQ(frame()->windowTitle(), "DOV Irederev - Field Measurement Mode");
     EXPECT_TRUE(received().empty());
 }

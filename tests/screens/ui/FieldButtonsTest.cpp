@@ -18,7 +18,7 @@ protected:
     {
         FieldFixture::SetUp();
         select(" 2112.0", " 43", " 2122.0", " 43", " 2102.0");
-        field()->Form_Activate();
+        activate();
         quiet();
     }
 

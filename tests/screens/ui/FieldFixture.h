@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -84,6 +85,17 @@ protected:
     virtual bool startProgram() const { return true; }
 
     frmMainTop* field() const { return forms::get<frmMainTop>(); }
+    // The main field screen's activation to its end: its exchanges are awaited, so program time
+    // moves on until the last one has had its reply and what waited for the activation has run.
+    void activate(frmMainTop* f = nullptr)
+    {
+        const QPointer<frmMainTop> screen = f ? f : field();
+        screen->Form_Activate();
+        // A restart it decided unloads the screen.
+        for (int i = 0; i < 6000 && screen && screen->activationUnderWay(); ++i)
+            clk::advance(10);
+        clk::advance(0);
+    }
     // The main field screen's RSSI poll off, so that only the frames a test asks for are sent.
     void quiet()
     {

@@ -114,7 +114,7 @@ TEST_F(FieldLayout, EveryControlShownFitsTheScreenWithoutOverlap)
     G.Car_Site_List = {{"site", "Seoul Tower", "Feed 12", "Alpha", "Kim", "C1_S1", "", "", "", ""}};
     G.Car_Index = 1;
     G.Site_Index = 1;
-    f->Form_Activate();
+    activate(f);
     f->Timer_rssi->setEnabled(false);
     f->lblrssi->setCaption("-118.4");
     check("RF off");

@@ -69,7 +69,8 @@ protected:
         return out;
     }
 
-    // Processes events until the unit has both idle levels after the last band select.
+    // Processes events until the unit has both idle levels after the last band select and the
+    // activation has had their replies.
     bool waitForIdle(int ms)
     {
         QElapsedTimer t;
@@ -77,7 +78,8 @@ protected:
         while (t.elapsed() < ms) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             const auto f = frames();
-            if (f.size() >= 2 && f.back().command == 0x03 && f[f.size() - 2].command == 0x03)
+            if (f.size() >= 2 && f.back().command == 0x03 && f[f.size() - 2].command == 0x03 &&
+                !forms::get<frmMainTop>()->activationUnderWay())
                 return true;
         }
         return false;
@@ -124,6 +126,7 @@ TEST_F(FieldPty, IdleSequenceWithItsWaits)
     G.Comm_Fail = 1;
     unit.clearLog();
     forms::get<frmMainTop>()->Form_Activate();
+    ASSERT_TRUE(waitForIdle(60000));
     checkActivation(frames());
     EXPECT_EQ(G.Comm_Fail, 0);
 }

@@ -12,7 +12,7 @@ protected:
     {
         FieldFixture::SetUp();
         select(" 2112.0", " 43", " 2122.0", " 43", " 2102.0");
-        field()->Form_Activate();
+        activate();
         quiet();
         // The drive has room: recording starts without a message.
         field()->diskQuery = [] {

@@ -41,7 +41,7 @@ protected:
         FieldFixture::SetUp();
         G.Tx_Level = {43.0f, 43.0f};
         G.Bar_Ref = -112.5f;
-        field()->Form_Activate();
+        activate();
         quiet();
     }
 };

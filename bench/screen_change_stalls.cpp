@@ -1,0 +1,220 @@
+// Screen changes and Connection Check while the unit takes a second to reply: the program
+// in-process against the simulated unit on the in-memory port, on the real clock, started at the
+// line's pace; then every reply comes a second late. A timer of 10 ms runs on the event loop
+// throughout; each benchmark makes one change from the idle main field screen (or, for the field
+// screen and Connection Check, from the analyzer screen) and counts, until the change's last
+// frame has had its reply:
+// - longest_stall_ms: the longest time the event loop did not turn (the timer's longest gap);
+// - stalls_over_300ms: how many gaps were longer than 0.3 s;
+// - done_ms: from the change's start to its end (the frames at the unit are the same either way).
+// The goal: no stall over 0.3 s.
+#include "BenchSupport.h"
+#include "RfUnitSim.h"
+#include "SimPort.h"
+#include "app/FormWiring.h"
+#include "core/link/SerialLink.h"
+#include "core/state/Globals.h"
+#include "core/state/Hooks.h"
+#include "core/ui/frmMDI.h"
+#include "core/util/AppExit.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/controls/CWButton.h"
+#include "screens/ui/frmMain.h"
+#include "screens/ui/frmMainTop.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int kSlowReplyMs = 1000;
+
+// The event loop's turns: a 10 ms timer's gaps.
+struct Stalls {
+    QTimer tick;
+    QElapsedTimer since;
+    qint64 longest = 0;
+    int over300 = 0;
+
+    Stalls()
+    {
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, [this] {
+            const qint64 gap = since.restart();
+            longest = std::max(longest, gap);
+            if (gap > 300)
+                ++over300;
+        });
+    }
+    void start()
+    {
+        longest = 0;
+        over300 = 0;
+        since.start();
+        tick.start();
+    }
+    void stop() { tick.stop(); }
+};
+
+// Events served for `ms`, or until `done` says so (looked at every 10 ms); false on the limit.
+bool serveUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (done && done())
+            return true;
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return !done;
+}
+
+struct Program {
+    QTemporaryDir dir;
+    RfUnitSim unit{3};
+    SimPort port{unit};
+
+    Program()
+    {
+        paths::setProgramDir(dir.path() + "/program");
+        paths::setDocumentsDir(dir.path() + "/documents");
+        QDir().mkpath(dir.path() + "/program");
+        QFile::copy(QStringLiteral(PIM_SOURCE_DIR) + "/tests/core/data/ktrn_wcdma.cfg",
+                    dir.path() + "/program/KTRN.CFG");
+        dialogs::setResponder([](const dialogs::Request&) { return QString("1"); });
+        appexit::setHook([](int) {});
+        clk::setReal();
+        unit.setBandCode(0);
+        G = {};
+        installFormHooks();
+        seriallink::setPort(&port);
+        frmMDI::Start();
+        serveUntil({}, 3000);
+        unit.setReplyDelayMs(kSlowReplyMs);
+    }
+
+    frmMainTop* field() { return forms::get<frmMainTop>(); }
+    frmMain* analyzer() { return forms::get<frmMain>(); }
+    frmMDI* frame() { return forms::get<frmMDI>(); }
+
+    // The field screen's activation is over: its last frames (both levels) have had their replies.
+    bool fieldIdle(int levelsBefore)
+    {
+        return unit.countOf(0x03) >= levelsBefore + 2 && !seriallink::linkBusy() && !seriallink::exchangeActive();
+    }
+
+    // Back on the idle main field screen (not measured).
+    void toField()
+    {
+        const int levels = unit.countOf(0x03);
+        QTimer::singleShot(0, [this] {
+            if (Form* f = forms::activeForm(); f && f != field())
+                f->Hide();
+            hooks().showFieldScreen();
+        });
+        serveUntil([this, levels] { return fieldIdle(levels); }, 30000);
+        serveUntil({}, 1500);
+    }
+    void toAnalyzer()
+    {
+        QTimer::singleShot(0, [this] { field()->CWbtnselect(1).tap(); });
+        serveUntil({}, 1500);
+    }
+};
+
+Program& program()
+{
+    static Program p;
+    return p;
+}
+
+enum Change { Field, Analyzer, Vswr, Distance, ConnectionCheck };
+
+void BM_ScreenChangeWithTheUnitASecondAReply(benchmark::State& state)
+{
+    Program& p = program();
+    const auto change = static_cast<Change>(state.range(0));
+    if (change == Field || change == ConnectionCheck)
+        p.toAnalyzer();
+    Stalls stalls;
+    qint64 doneMs = 0;
+    for (auto _ : state) {
+        const int levels = p.unit.countOf(0x03);
+        const int paths = p.unit.countOf(0x05);
+        const int queries = p.unit.countOf(0x00);
+        std::function<void()> make;
+        std::function<bool()> done;
+        switch (change) {
+        case Field:
+            make = [&p] {
+                p.analyzer()->Hide();
+                hooks().showFieldScreen();
+            };
+            done = [&p, levels] { return p.fieldIdle(levels); };
+            break;
+        case Analyzer:
+            make = [&p] { p.field()->CWbtnselect(1).tap(); };
+            done = [&p] { return forms::activeForm() == p.analyzer(); };
+            break;
+        case Vswr:
+            make = [] { hook::call(hooks().showVswrMonitor); };
+            done = [&p, paths] {
+                return p.unit.countOf(0x05) >= paths + 2 && !seriallink::exchangeActive() && !seriallink::linkBusy();
+            };
+            break;
+        case Distance:
+            make = [] { hook::call(hooks().showDistance); };
+            done = [] { return forms::activeForm() && forms::activeForm()->objectName() == "frmDist"; };
+            break;
+        case ConnectionCheck:
+            make = [&p] { p.frame()->mnuconnection->trigger(); };
+            done = [&p, queries] {
+                return p.unit.countOf(0x00) > queries && !seriallink::exchangeActive() && !seriallink::linkBusy();
+            };
+            break;
+        }
+        stalls.start();
+        QElapsedTimer t;
+        t.start();
+        QTimer::singleShot(0, make);
+        const bool ended = serveUntil(done, 30000);
+        doneMs = t.elapsed();
+        serveUntil({}, 500);
+        stalls.stop();
+        if (!ended)
+            state.SkipWithError("the change did not end within 30 s");
+    }
+    state.counters["longest_stall_ms"] = double(stalls.longest);
+    state.counters["stalls_over_300ms"] = stalls.over300;
+    state.counters["done_ms"] = double(doneMs);
+    // Back on the idle main field screen for the next change.
+    if (change == Vswr || change == Distance || change == Analyzer)
+        p.toField();
+    serveUntil({}, 1500);
+}
+BENCHMARK(BM_ScreenChangeWithTheUnitASecondAReply)
+    ->ArgName("change")->Arg(Field)->Arg(Analyzer)->Arg(Vswr)->Arg(Distance)->Arg(ConnectionCheck)
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return benchsupport::runBenchmarks(argc, argv);
+}
