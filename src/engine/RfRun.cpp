@@ -55,17 +55,17 @@ coro::Task<> offPass(RfRunFace& face)
     co_await off;
 }
 
-// The carriers off after an off pass that an exception cut short: the screens released and the
-// RF-off order, with nothing of the stop's preparation.
+// The carriers off after an off pass that an exception cut short: the RF-off order, then the
+// screens released, with nothing of the stop's preparation.
 coro::Task<> offAfterEscape(RfRunFace& face)
 {
-    face.lockScreens(false);
     if (!face.present()) {
         coro::Task<> frames = rfOffFrames();
         co_await frames;
+        face.lockScreens(false);
         co_return;
     }
-    coro::Task<> off = rfOffSequence(face.sequenceFace());
+    coro::Task<> off = rfOffSequence(face.sequenceFace(), [&face] { face.lockScreens(false); });
     co_await off;
 }
 
