@@ -295,6 +295,8 @@ protected:
         co_await touch(&field()->CWbtnselect(4));
         co_await touch(&forms::get<FrmSelect>()->txt_site(0));
         co_await touch(forms::get<FrmSelect>()->CWbtnclose);
+        // The screen's activation brings the unit to its idle state before a run may start.
+        co_await script::until{[] { return !field()->activationUnderWay(); }, 10000};
     }
 
     // The field screen's RF button touched: the carriers on (or off) as `on` says.
