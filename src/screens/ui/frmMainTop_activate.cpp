@@ -99,7 +99,10 @@ void frmMainTop::Form_Activate()
     if (answered)
         readIdentity();
     forms::frmParameter_()->Hide();
-    CWbtnselect(5).setEnabled(true);
+    // A touch served while the band query waited may have started a run: the screen stays as the
+    // run locked it.
+    if (!run::owner().runOn())
+        CWbtnselect(5).setEnabled(true);
 
     G.Tx_Data[6] = (G.Dual_Mode == "DUAL" && G.Band_Set != "BAND1") ? 1 : 0;
     Send_Command(6, 0, rfcmd::BandSelect, 0);
@@ -113,6 +116,9 @@ void frmMainTop::Form_Activate()
         G.Comm_Fail = 0;
         return;
     }
+    // A run started meanwhile keeps the unit as it sets it: no idle frames under it.
+    if (run::owner().runOn())
+        return;
 
     // Idle state: sound off, receiver bandwidth, start, both HPAs off, both levels 16.0 dBm.
     Send_Sound_Level(0, 0);

@@ -275,7 +275,40 @@ protected:
     }
 };
 
+// A touch of the field screen's RF button that lands while the screen still activates after the
+// site list's Back (its band query waits for the slow unit's reply): the run starts, and the
+// activation that goes on afterwards leaves the screen as the run locked it. Before, it enabled
+// SETTING for the whole run.
+class FieldActivation : public FieldScreenRoad {
+protected:
+    script::Task check()
+    {
+        co_await chooseCarrierAndSite([this] { unit.setReplyDelayMs(1500); });
+        if (HasFailure())
+            co_return;
+        const bool activating = co_await script::until{[] { return seriallink::exchangeActive(); }, 10000};
+        CO_ASSERT(activating, "the screen's activation asked the unit nothing");
+        clickLater(field()->CWbtnRF);
+        co_await script::until{[] { return run::owner().state() != run::State::Idle; }, 10000};
+        unit.setReplyDelayMs(0);
+        const int steps = stepFrames();
+        const bool measuring = co_await script::until{
+            [this, steps] { return carriersOn(RunKind::Time) && stepFrames() >= steps + 3; }, 30000};
+        CO_ASSERT(measuring, "the touched run did not measure");
+        co_await script::pause(3000);
+        EXPECT_TRUE(fieldShowsTheRun()) << "the field screen does not show the run";
+        EXPECT_FALSE(field()->CWbtnselect(5).isEnabled()) << "SETTING usable during the run";
+        clickLater(field()->CWbtnRF);
+        const bool idle = co_await script::until{[] { return run::owner().state() == run::State::Idle; }, 30000};
+        CO_ASSERT(idle, "the run did not end");
+        EXPECT_TRUE(carriersOff());
+        EXPECT_TRUE(field()->CWbtnselect(5).isEnabled()) << "SETTING after the run";
+    }
+};
+
 } // namespace
+
+TEST_F(FieldActivation, ATouchDuringTheActivationKeepsTheRunLocked) { play(check(), 300000); }
 
 TEST_P(ScreensShowTheRun, UntilTheLastHpaOffFrame) { play(check(), 300000); }
 
