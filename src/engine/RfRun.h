@@ -27,10 +27,12 @@ public:
     // The preparation of a start: the screens' state for the run, the start checks, the levels
     // to send; false when a check refused it (the start was abandoned, its message shown).
     virtual bool prepareStart() = 0;
-    // The preparation of a stop: the screens' buttons and timers of a run released.
+    // The preparation of a stop: the run's timers stopped (its buttons are released with the
+    // screens, after the off frames).
     virtual void prepareStop() = 0;
-    // Both measurement screens locked for a run (on) or released, and the analyzer's mode buttons
-    // as the run's state allows.
+    // Both measurement screens locked for a run (on) or released (with the buttons the start
+    // locked: both aging buttons, single sweep, the band), and the analyzer's mode buttons as the
+    // run's state allows.
     virtual void lockScreens(bool on) = 0;
     // The faces of the sequences and of the two measurement runs, made anew for each pass of the
     // work (each follows the screens as they are then).

@@ -56,12 +56,39 @@ void Owner::setAnalyzer(bool on)
     if (analyzerOn() == on)
         return;
     m_analyzerRf = on;
-    if (m_sw.analyzer.show)
-        m_sw.analyzer.show(on);
+    // On, the switch shows it at once; off, once the off order that the work asks for has ended.
+    if (on) {
+        m_analyzerOffOwed = false;
+        if (m_sw.analyzer.show)
+            m_sw.analyzer.show(true);
+    }
     // The stop the RF run's start and loops read: set by every stop, cleared by the start.
     m_rfStop = !on;
     if (m_sw.analyzer.work)
         m_sw.analyzer.work(on);
+    if (!on)
+        oweAnalyzerOff();
+}
+
+void Owner::oweAnalyzerOff()
+{
+    // The RF run's task (the one the stop asked for its off pass, or the off pass the work handed
+    // over) sends the off frames: the switch shows on until they are out (carriersOff) or the
+    // task has ended without them. With no task on, nothing is under way: off at once.
+    if (underWay()) {
+        m_analyzerOffOwed = true;
+        if (m_sw.analyzer.show)
+            m_sw.analyzer.show(true);
+        return;
+    }
+    showAnalyzerOff();
+}
+
+void Owner::showAnalyzerOff()
+{
+    m_analyzerOffOwed = false;
+    if (m_sw.analyzer.show)
+        m_sw.analyzer.show(false);
 }
 
 void Owner::setField(bool on)
@@ -289,6 +316,8 @@ void Owner::rfTaskEnded()
     dropRfTask();
     if (m_fieldOffOwed)
         showFieldOff();
+    if (m_analyzerOffOwed)
+        showAnalyzerOff();
     if (after)
         after();
     settle();
@@ -308,6 +337,7 @@ void Owner::endRfTask()
         return;
     // The screens are going: nothing is shown on them any more.
     m_fieldOffOwed = false;
+    m_analyzerOffOwed = false;
     dropRfTask();
     settle();
     runSettled();
@@ -411,6 +441,9 @@ void Owner::stop(Why why, const std::function<void()>& work)
         m_rfStop = true;
         if (work)
             work();
+        // The touch turned the switch off itself: it shows the run on again until its off
+        // order has ended.
+        oweAnalyzerOff();
         break;
     case Why::AgingAnalyzerTouch:
     case Why::AgingFieldTouch:
@@ -488,8 +521,10 @@ void Owner::carriersOn()
 
 void Owner::carriersOff()
 {
-    // The RF run's off frames are out: the main field screen shows RF off now, before the
-    // watchers answer a client.
+    // The RF run's off frames are out: the analyzer screen's RF switch and the main field
+    // screen show RF off now, before the watchers answer a client.
+    if (m_analyzerOffOwed)
+        showAnalyzerOff();
     if (m_fieldOffOwed)
         showFieldOff();
     // A watcher may add or remove watchers: the list as it was.

@@ -300,8 +300,14 @@ private:
     void settle();
     void endFromOutside();
     // The analyzer screen's RF switch put to `on` by the owner: when that changes it (and only
-    // then) it shows the value and its work runs at once, nested in the caller.
+    // then) its work runs at once, nested in the caller; the switch shows on at once, off once
+    // the RF run's off frames are out (the task's off pass that the stop asked for, or the one
+    // the work handed over) or its task has ended.
     void setAnalyzer(bool on);
+    // After a stop's work: the switch shows off at once with no task on, else on until then.
+    void oweAnalyzerOff();
+    void showAnalyzerOff();
+    bool m_analyzerOffOwed = false;
     // The main field screen's RF state put to `on`: its part of RF on, then the analyzer's RF
     // switch on; the analyzer's RF switch off, then its part of RF off once the RF run's off
     // frames are out (the task's off pass that the stop asked for) or its task has ended.
@@ -314,7 +320,7 @@ private:
     State m_state = State::Idle;
     Kind m_kind = Kind::Measure;
     Switches m_sw;
-    bool m_analyzerRf = false;  // the analyzer screen's RF state: its RF switch shows it
+    bool m_analyzerRf = false;  // the analyzer screen's RF state: its RF switch shows it (off: once off)
     bool m_fieldRf = false;     // the main field screen's RF state
     void endEveryKind();
     // The stop request of the awaited sequence that is on (of any kind, or of every kind but

@@ -18,6 +18,8 @@ void AnalyzerRfRunFace::lockScreens(bool on)
         return;
     m->Screen_Lock(on);
     m->Mode_Buttons();
+    if (!on)
+        m->Rf_Off_Release();
 }
 
 // Each face is made as the work reaches it; the work only asks for one while the screen is there.

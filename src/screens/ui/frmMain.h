@@ -114,10 +114,11 @@ public:
     bool rampPlanned() const { return m_rampPlanned; }
     // What the RF switch's work (engine::rfRun) reaches through its face (AnalyzerRfRunFace): the
     // preparation of a start (false when a check refused it: the start was abandoned) and of a
-    // stop; the screen lock of a run and the mode buttons as the run's state allows
-    // (frmMain_lock.cpp).
+    // stop, and the buttons the start locked released after the stop's off frames; the screen
+    // lock of a run and the mode buttons as the run's state allows (frmMain_lock.cpp).
     bool Rf_On_Preparation();
     void Rf_Off_Preparation();
+    void Rf_Off_Release();
     void Screen_Lock(bool on);
     void Mode_Buttons();
     void Timer_RFOut_Timer();

@@ -123,7 +123,10 @@ coro::Task<> frmMainTop::activation()
     if (answered)
         readIdentity();
     forms::frmParameter_()->Hide();
-    CWbtnselect(5).setEnabled(true);
+    // A touch served while the band query waited may have started a run: the screen stays as the
+    // run locked it.
+    if (!run::owner().runOn())
+        CWbtnselect(5).setEnabled(true);
 
     G.Tx_Data[6] = (G.Dual_Mode == "DUAL" && G.Band_Set != "BAND1") ? 1 : 0;
     co_await seriallink::exchange(6, 0, rfcmd::BandSelect, 0);
@@ -139,6 +142,9 @@ coro::Task<> frmMainTop::activation()
         G.Comm_Fail = 0;
         co_return;
     }
+    // A run started meanwhile keeps the unit as it sets it: no idle frames under it.
+    if (run::owner().runOn())
+        return;
 
     // Idle state: sound off, receiver bandwidth, start, both HPAs off, both levels 16.0 dBm.
     co_await sent::soundLevel(0, 0);

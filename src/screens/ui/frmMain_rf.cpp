@@ -275,13 +275,9 @@ void frmMain::Level_Setup()
 
 void frmMain::Rf_Off_Preparation()
 {
-    CWBtAging->setEnabled(true);
-    forms::get<frmMainTop>()->CWBtAging->setEnabled(true);
     forms::get<frmMainTop>()->CWbtnRF->setEnabled(false);
     Timer_rf->setEnabled(false);
     Timer_Sweep->setEnabled(false);
-    CWbtnswpsingle->setEnabled(true);
-    CWBtUL->setEnabled(true);
     G.Sweep_Start_Hit = 0;
     G.Sweep_Stop_Hit = 0;
     if (G.Analyzer_On == 0) {
@@ -294,6 +290,17 @@ void frmMain::Rf_Off_Preparation()
         G.Alc_Dirty = 1;
     }
     forms::get<frmMainTop>()->CWbtnRF->setEnabled(true);
+}
+
+// The buttons the start locked (both aging buttons, single sweep, the band), usable again once
+// the stop's off frames are out: no other run or band change is offered while an amplifier may
+// still be on.
+void frmMain::Rf_Off_Release()
+{
+    CWBtAging->setEnabled(true);
+    forms::get<frmMainTop>()->CWBtAging->setEnabled(true);
+    CWbtnswpsingle->setEnabled(true);
+    CWBtUL->setEnabled(true);
 }
 
 void frmMain::End_Of_Call()

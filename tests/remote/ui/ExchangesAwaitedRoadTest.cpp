@@ -146,9 +146,9 @@ TEST_F(ExchangesAwaited, TheIdleFieldScreensRssiReadDoesNotHoldALine)
 }
 
 // The operator's touch of the analyzer screen's RF switch during a slow local run: it is served
-// (the switch shows off, the run's owner is stopping) while the run's exchange still waits for
-// its reply, and the run then ends with both amplifiers off. Before: the touch waited for the
-// exchange.
+// (the run's owner is stopping) while the run's exchange still waits for its reply, and the run
+// then ends with both amplifiers off; the switch shows the run on until then, and off after.
+// Before: the touch waited for the exchange.
 TEST_F(ExchangesAwaited, ATouchDuringASlowRunIsServedWithinTheExchange)
 {
     frmMain* analyzer = forms::get<frmMain>();
@@ -170,11 +170,14 @@ TEST_F(ExchangesAwaited, ATouchDuringASlowRunIsServedWithinTheExchange)
         const std::size_t framesAtTouch = frames();
         clickLater(analyzer->CWbtngen);
         const bool served = co_await script::until{
-            [analyzer] { return !analyzer->CWbtngen->Value() && run::owner().state() == run::State::Stopping; }, 10000};
+            [] { return run::owner().state() == run::State::Stopping; }, 10000};
         EXPECT_TRUE(served) << "the touch was not served";
         EXPECT_EQ(frames(), framesAtTouch) << "the touch waited for the unit's exchange";
+        EXPECT_TRUE(analyzer->CWbtngen->Value()) << "the switch showed off with the amplifiers on";
         const bool off = co_await script::until{[this] { return carriersOff(); }, 60000};
         EXPECT_TRUE(off) << "the run did not end with both amplifiers off";
+        const bool shownOff = co_await script::until{[analyzer] { return !analyzer->CWbtngen->Value(); }, 10000};
+        EXPECT_TRUE(shownOff) << "the switch still shows on after the run";
         unit.setReplyDelayMs(0);
     };
     play(test(), 600000);

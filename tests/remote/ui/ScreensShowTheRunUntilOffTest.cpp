@@ -5,7 +5,10 @@
 // by real clicks on the screen's RF button, or a client's run ended by the client's loss or by
 // the unit's fault (its ALC error), the unit at the line's pace or slowed to 1.5 s a reply before
 // the stop. As each HPA-off frame reaches the unit the screen still shows the run;
-// the screen shows RF off only with both amplifiers off, after the last HPA-off frame.
+// the screen shows RF off only with both amplifiers off, after the last HPA-off frame. The RF
+// switch of the whole program (the analyzer screen's, which the run's owner sets for either
+// screen) shows the run on as well until then, also after the click that asked the stop, and
+// both aging buttons and the band button stay locked.
 // With PIM_UNLOCK_FIGURES set, the moment each screen unlocked against the last HPA-off frame
 // goes to standard output.
 #include "RunOfKind.h"
@@ -47,7 +50,8 @@ frmMain* analyzer() { return forms::get<frmMain>(); }
 bool fieldShowsTheRun()
 {
     frmMainTop* f = field();
-    bool locked = f->Timer_RFOut->Enabled() && !f->Image1->isHidden() && !f->lbl_Time_field->isHidden();
+    bool locked = f->Timer_RFOut->Enabled() && !f->Image1->isHidden() && !f->lbl_Time_field->isHidden() &&
+                  !f->CWBtAging->isEnabled();
     for (int i = 0; i <= 6; ++i)
         locked = locked && !f->CWbtnselect(i).isEnabled();
     for (QWidget* w : {static_cast<QWidget*>(f->CWbtpfd), static_cast<QWidget*>(f->CWButton2),
@@ -62,8 +66,8 @@ bool analyzerShowsTheRun()
 {
     frmMain* a = analyzer();
     return a->lblindpower->Caption() == "POWER ON" && a->Timer_RFOut->Enabled() && !a->CWbtnreturn->isEnabled() &&
-           !a->CWbtnselect(0).isEnabled() && !a->CWbtnmode(2).isEnabled() &&
-           !forms::get<frmMDI>()->mnuquit->isEnabled();
+           !a->CWbtnselect(0).isEnabled() && !a->CWbtnmode(2).isEnabled() && !a->CWBtAging->isEnabled() &&
+           !a->CWBtUL->isEnabled() && !forms::get<frmMDI>()->mnuquit->isEnabled();
 }
 
 // Watches the screen in use from the stop on: what it showed as each HPA-off frame reached the
@@ -85,11 +89,13 @@ public:
         if (n <= 5 || b[3] != 0x02 || b[5] != 0)
             return;
         shownAtHpaOff.push_back(showsTheRun());
+        switchAtHpaOff.push_back(analyzer()->CWbtngen->Value());
         lastHpaOffMs = clk::elapsedMs();
     }
     std::optional<qint64> unlockedAt() const { return m_unlockedAt; }
 
     std::vector<bool> shownAtHpaOff;
+    std::vector<bool> switchAtHpaOff;  // the RF switch on
     qint64 lastHpaOffMs = -1;
 
 protected:
@@ -106,9 +112,10 @@ private:
     std::optional<qint64> m_unlockedAt;
 };
 
-class ScreensShowTheRun : public RunOfKindFixture, public ::testing::WithParamInterface<StopCase> {
+// The program with one carrier and one site in its list, and the road to choose them.
+class FieldScreenRoad : public RunOfKindFixture {
 protected:
-    ScreensShowTheRun() : RunOfKindFixture(83) {}
+    FieldScreenRoad() : RunOfKindFixture(83) {}
 
     void SetUp() override
     {
@@ -123,15 +130,10 @@ protected:
         RunOfKindFixture::TearDown();
     }
 
-    // The screen's RF button.
-    QWidget* rfButton() const
-    {
-        return GetParam().field ? static_cast<QWidget*>(field()->CWbtnRF) : analyzer()->CWbtngen;
-    }
-
     // CARRIER, its first row, Back; SITE, its first row, Back: the field screen's RF button is
-    // usable with a carrier and a site chosen.
-    script::Task chooseCarrierAndSite()
+    // usable with a carrier and a site chosen. `beforeLastBack` runs just before the site list's
+    // Back.
+    script::Task chooseCarrierAndSite(std::function<void()> beforeLastBack = {})
     {
         for (int list = 0; list < 2; ++list) {
             co_await script::pause(1000);
@@ -141,14 +143,23 @@ protected:
             FrmSelect* l = forms::get<FrmSelect>();
             clickLater(list == 0 ? static_cast<QWidget*>(&l->txt_name(0)) : &l->txt_site(0));
             co_await script::pause(1000);
+            if (list == 1 && beforeLastBack)
+                beforeLastBack();
             clickLater(l->CWbtnclose);
             const bool back = co_await script::until{[] { return field()->isVisible(); }, 10000};
             CO_ASSERT(back, "the field screen did not come back");
         }
         const bool usable = co_await script::until{[] { return field()->CWbtnRF->isEnabled(); }, 10000};
         CO_ASSERT(usable, "the RF button is not usable with a carrier and a site chosen");
-        // The screen's activation after the list's Back is over.
-        co_await script::pause(3000);
+    }
+};
+
+class ScreensShowTheRun : public FieldScreenRoad, public ::testing::WithParamInterface<StopCase> {
+protected:
+    // The screen's RF button.
+    QWidget* rfButton() const
+    {
+        return GetParam().field ? static_cast<QWidget*>(field()->CWbtnRF) : analyzer()->CWbtngen;
     }
 
     // The screen in use (the analyzer screen in time mode), and the run on and measuring.
@@ -160,6 +171,8 @@ protected:
                 co_await chooseCarrierAndSite();
                 if (HasFailure())
                     co_return;
+                // The screen's activation after the list's Back is over.
+                co_await script::pause(3000);
             } else {
                 clickLater(&field()->CWbtnselect(1));  // ANALYZER
                 co_await script::until{[] { return G.Analyzer_On == 1; }, 10000};
@@ -231,6 +244,8 @@ protected:
         EXPECT_TRUE(watch.shownAtHpaOff[1]) << "the screen showed RF off before the last HPA-off frame, "
                                             << watch.lastHpaOffMs - unlockedAt << " ms before it";
         EXPECT_GE(unlockedAt, watch.lastHpaOffMs) << "the screen unlocked before the last HPA-off frame";
+        EXPECT_TRUE(watch.switchAtHpaOff[0]) << "the RF switch showed off before the first HPA-off frame";
+        EXPECT_TRUE(watch.switchAtHpaOff[1]) << "the RF switch showed off before the last HPA-off frame";
         EXPECT_TRUE(carriersOff()) << "an amplifier on once the screen showed RF off";
         if (qEnvironmentVariableIsSet("PIM_UNLOCK_FIGURES"))
             std::cout << "UNLOCK " << c.name << ": stop at 0, last HPA-off frame at "
@@ -242,6 +257,7 @@ protected:
         unit.setAlcError(false);
         const bool idle = co_await script::until{[] { return run::owner().state() == run::State::Idle; }, 30000};
         EXPECT_TRUE(idle) << "the run's owner";
+        EXPECT_FALSE(analyzer()->CWbtngen->Value()) << "the RF switch after the run";
         if (c.field) {
             frmMainTop* f = field();
             EXPECT_FALSE(f->Timer_RFOut->Enabled());
@@ -259,7 +275,40 @@ protected:
     }
 };
 
+// A touch of the field screen's RF button that lands while the screen still activates after the
+// site list's Back (its band query waits for the slow unit's reply): the run starts, and the
+// activation that goes on afterwards leaves the screen as the run locked it. Before, it enabled
+// SETTING for the whole run.
+class FieldActivation : public FieldScreenRoad {
+protected:
+    script::Task check()
+    {
+        co_await chooseCarrierAndSite([this] { unit.setReplyDelayMs(1500); });
+        if (HasFailure())
+            co_return;
+        const bool activating = co_await script::until{[] { return seriallink::exchangeActive(); }, 10000};
+        CO_ASSERT(activating, "the screen's activation asked the unit nothing");
+        clickLater(field()->CWbtnRF);
+        co_await script::until{[] { return run::owner().state() != run::State::Idle; }, 10000};
+        unit.setReplyDelayMs(0);
+        const int steps = stepFrames();
+        const bool measuring = co_await script::until{
+            [this, steps] { return carriersOn(RunKind::Time) && stepFrames() >= steps + 3; }, 30000};
+        CO_ASSERT(measuring, "the touched run did not measure");
+        co_await script::pause(3000);
+        EXPECT_TRUE(fieldShowsTheRun()) << "the field screen does not show the run";
+        EXPECT_FALSE(field()->CWbtnselect(5).isEnabled()) << "SETTING usable during the run";
+        clickLater(field()->CWbtnRF);
+        const bool idle = co_await script::until{[] { return run::owner().state() == run::State::Idle; }, 30000};
+        CO_ASSERT(idle, "the run did not end");
+        EXPECT_TRUE(carriersOff());
+        EXPECT_TRUE(field()->CWbtnselect(5).isEnabled()) << "SETTING after the run";
+    }
+};
+
 } // namespace
+
+TEST_F(FieldActivation, ATouchDuringTheActivationKeepsTheRunLocked) { play(check(), 300000); }
 
 TEST_P(ScreensShowTheRun, UntilTheLastHpaOffFrame) { play(check(), 300000); }
 
