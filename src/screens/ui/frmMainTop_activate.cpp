@@ -144,7 +144,7 @@ coro::Task<> frmMainTop::activation()
     }
     // A run started meanwhile keeps the unit as it sets it: no idle frames under it.
     if (run::owner().runOn())
-        return;
+        co_return;
 
     // Idle state: sound off, receiver bandwidth, start, both HPAs off, both levels 16.0 dBm.
     co_await sent::soundLevel(0, 0);

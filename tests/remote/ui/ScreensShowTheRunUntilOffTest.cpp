@@ -276,9 +276,9 @@ protected:
 };
 
 // A touch of the field screen's RF button that lands while the screen still activates after the
-// site list's Back (its band query waits for the slow unit's reply): the run starts, and the
-// activation that goes on afterwards leaves the screen as the run locked it. Before, it enabled
-// SETTING for the whole run.
+// site list's Back (its band query waits for the slow unit's reply): no run starts on the
+// half-activated screen, and the activation ends with the screen usable. The next touch starts
+// the run, which keeps every navigation button locked, SETTING included, until its stop.
 class FieldActivation : public FieldScreenRoad {
 protected:
     script::Task check()
@@ -289,8 +289,14 @@ protected:
         const bool activating = co_await script::until{[] { return seriallink::exchangeActive(); }, 10000};
         CO_ASSERT(activating, "the screen's activation asked the unit nothing");
         clickLater(field()->CWbtnRF);
-        co_await script::until{[] { return run::owner().state() != run::State::Idle; }, 10000};
+        const bool activated = co_await script::until{[] { return !field()->activationUnderWay(); }, 60000};
+        CO_ASSERT(activated, "the screen's activation did not end");
+        EXPECT_EQ(run::owner().state(), run::State::Idle) << "a run started on the half-activated screen";
+        EXPECT_FALSE(carriersOn(RunKind::Time)) << "an amplifier on from the touch during the activation";
+        EXPECT_TRUE(field()->CWbtnselect(5).isEnabled()) << "SETTING after the activation";
         unit.setReplyDelayMs(0);
+
+        clickLater(field()->CWbtnRF);
         const int steps = stepFrames();
         const bool measuring = co_await script::until{
             [this, steps] { return carriersOn(RunKind::Time) && stepFrames() >= steps + 3; }, 30000};
@@ -308,7 +314,7 @@ protected:
 
 } // namespace
 
-TEST_F(FieldActivation, ATouchDuringTheActivationKeepsTheRunLocked) { play(check(), 300000); }
+TEST_F(FieldActivation, ATouchDuringTheActivationStartsNothingAndTheNextRunIsLocked) { play(check(), 300000); }
 
 TEST_P(ScreensShowTheRun, UntilTheLastHpaOffFrame) { play(check(), 300000); }
 
