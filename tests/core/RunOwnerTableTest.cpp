@@ -164,9 +164,10 @@ protected:
             did = o.startSequence(run::Kind::Distance, run::Who::FaultTouch, [] { return noWait(); });
             break;
         case Request::StopRemote: {
-            const bool before = rf;
+            // Taken: the RF state went off (the switch shows it off once the off order has ended).
+            const bool before = o.analyzerRfOn();
             o.stop(run::Why::Remote);
-            did = before ? !rf : true;
+            did = before ? !o.analyzerRfOn() : true;
             break;
         }
         case Request::WhenSettled:

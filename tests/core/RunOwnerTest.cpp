@@ -30,11 +30,11 @@ coro::Task<> carriersOnUntilStopped()
 
 // A stand-in RF run's task: its carriers on after 50 ms, then steps of 10 ms while its switch is
 // on; `ended` once it has ended by itself.
-coro::Task<> rfTaskWhileOn(const bool* rf, bool* ended)
+coro::Task<> rfTaskWhileOn(bool* ended)
 {
     co_await clk::after(50);
     run::owner().carriersOn();
-    while (*rf)
+    while (run::owner().analyzerRfOn())
         co_await clk::after(10);
     *ended = true;
 }
@@ -302,7 +302,7 @@ TEST_F(RunOwner, TheRfRunsTaskIsTheOwnersFromItsStartToItsEnd)
     bool goneAtAfter = false;
     installRfSwitch(rf, [&](bool v) {
         if (v)
-            o.runRf(rfTaskWhileOn(&rf, &ended), [&] {
+            o.runRf(rfTaskWhileOn(&ended), [&] {
                 after = true;
                 goneAtAfter = !o.rfTaskOn();
             });
@@ -321,7 +321,8 @@ TEST_F(RunOwner, TheRfRunsTaskIsTheOwnersFromItsStartToItsEnd)
     EXPECT_EQ(served, 1);
 
     o.stop(run::Why::Remote);
-    EXPECT_FALSE(rf);
+    EXPECT_FALSE(o.analyzerRfOn());
+    EXPECT_TRUE(rf) << "the switch shows the run on until its task has ended";
     EXPECT_TRUE(o.rfTaskOn());
     EXPECT_EQ(o.state(), State::Stopping) << "the task ends at its next step";
     o.whenSettled([&] { ++served; });

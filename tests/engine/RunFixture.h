@@ -243,7 +243,7 @@ protected:
         run::Switches sw;
         // The switch shows what the owner puts it to, and the owner runs its work.
         sw.analyzer.show = [this](bool on) { rfSwitch = on; };
-        sw.analyzer.work = [this](bool) { rfWork(); };
+        sw.analyzer.work = [this](bool on) { rfWork(on); };
         run::owner().setSwitches(sw);
         G.Reply_Ok = 1;
     }
@@ -258,20 +258,20 @@ protected:
     // one task the run's owner holds; a stop is that task's request (its off pass its next
     // step), or an off pass of its own without one; a run-time error ends the run as the
     // screen's error road does, once the task has ended.
-    void rfWork()
+    void rfWork(bool on)
     {
         // A sweep takes the switch's stop at the end of its cycle (the screen's guard of its RF
         // switch holds it for the running loop).
-        if (!rfSwitch && seq.sweep && run::owner().sweepRunning()) {
+        if (!on && seq.sweep && run::owner().sweepRunning()) {
             run::owner().askSweepStop();
             return;
         }
-        if (!rfSwitch && run::owner().rfTaskOn()) {
+        if (!on && run::owner().rfTaskOn()) {
             run::owner().askRfOff();
             return;
         }
         auto error = std::make_shared<engine::Trap>();
-        run::owner().runRf(rfTask(rfSwitch, error), [this, error] {
+        run::owner().runRf(rfTask(on, error), [this, error] {
             if (*error) {
                 errors.push_back(**error);
                 run::owner().stop(run::Why::Error);
@@ -291,7 +291,7 @@ protected:
     void touchRfOn()
     {
         rfSwitch = true;
-        run::owner().start(kind(), run::Who::AnalyzerTouch, [this] { rfWork(); });
+        run::owner().start(kind(), run::Who::AnalyzerTouch, [this] { rfWork(true); });
         testsupport::untilRfRunEnds();
     }
 
