@@ -11,12 +11,17 @@
 # usage: bench/set_rf_depth.sh [BUILD_DIR]     (default build/, a RelWithDebInfo build with PIM
 #                                              and rfunit-sim)
 set -euo pipefail
+# A build folder given is taken from where the script was started.
+build=""
+if [ $# -ge 1 ]; then build=$(realpath "$1"); fi
 cd "$(dirname "$0")/.."
-root=$(pwd)
-build=$(realpath "${1:-build}")
+build=${build:-$(pwd)/build}
 pim=$build/src/app/PIM
 sim=$build/sim/rfunit-sim
-[ -x "$pim" ] && [ -x "$sim" ] || { echo "no PIM or rfunit-sim in $build" >&2; exit 1; }
+if [ ! -x "$pim" ] || [ ! -x "$sim" ]; then
+  echo "no PIM or rfunit-sim in $build" >&2
+  exit 1
+fi
 
 work=$(mktemp -d)
 sim_pid=""

@@ -325,10 +325,13 @@ bool Dispatcher::event(QEvent* e)
                                   Qt::QueuedConnection);
     s->running = true;
     Io io(*this, s);
-    if (line.overlong)
+    if (line.overlong) {
         io.reply(QStringLiteral("Unknown Command."));
-    else
-        runLine(textfile::fromCp1252(line.bytes), m_target, io);
+    } else {
+        // The interpreter the line's first word names runs from this handler itself.
+        const Command c = commandOf(textfile::fromCp1252(line.bytes));
+        c.interpreter(c.words, m_target, io);
+    }
     if (!io.released())
         s->running = false;
     if (!s->closed && s->split.hasLine())
