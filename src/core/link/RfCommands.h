@@ -81,8 +81,9 @@ coro::Task<> hpaOffPairs();
 
 // The RF-off order, the one carriers-off sequence of every run and screen, awaited: ALC off and
 // the alarm sound off, then per carrier its level back to 16.0 dBm (no offset) and its HPA-off
-// pair (seriallink::hpaOffPair: HPA off, 30 ms, path off). Every HPA-off and path-off frame is attempted whatever happened before it
-// (seriallink::offFrame); frames that could not be written are owed (seriallink::settleHpaOff).
+// pair (seriallink::hpaOffPair: HPA off, 30 ms, path off). Every HPA-off and path-off frame is
+// attempted whatever happened before it (seriallink::offFrame); frames that could not be written
+// are owed (seriallink::settleHpaOff).
 // Messages raised on the way wait until the last frame is out. Its value: the link failed on the
 // way (a frame without its reply or a reported failure, the last exchange's before it included
 // where failures skip).
