@@ -111,9 +111,9 @@ coro::Task<bool> waitBandReply(const MeasureFace& face, const seriallink::Reply&
     if (sent.waited && sent.answered() && !nothingSent)
         co_return face.present() && !stopAsked();
     ReplyWait how;
+    how.answered = sent.answered() && !nothingSent;
     how.limitMs = kStepReplyMs;
     how.passFirst = true;
-    how.replyCounts = !nothingSent;
     how.goOn = [&face] { return face.present() && !stopAsked(); };
     coro::Task<bool> reply = stepWait(replied(std::move(how)));
     co_return co_await reply;

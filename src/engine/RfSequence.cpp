@@ -55,9 +55,9 @@ bool levelsInRange(RunFace& face, double offset)
 class RfRoad : public CarrierRoad {
 public:
     RfRoad(RunFace& face, double offset) : m_face(face), m_offset(offset) {}
-    coro::Task<StartEnd> replied() override
+    coro::Task<StartEnd> replied(bool answered) override
     {
-        coro::Task<bool> reply = stepWait(::replied());
+        coro::Task<bool> reply = stepWait(::replied(answered));
         if (!co_await reply)
             co_return abandoned(m_face);
         co_return std::nullopt;
@@ -67,7 +67,10 @@ public:
         coro::Task<> paused = stepPause(seconds);
         co_await paused;
     }
-    coro::Task<> exchanged(coro::Task<> exchange) override { return stepWait(std::move(exchange)); }
+    coro::Task<seriallink::Reply> exchanged(coro::Task<seriallink::Reply> exchange) override
+    {
+        return stepWait(std::move(exchange));
+    }
     StartEnd nextFrame() override
     {
         // A stop served in the last wait switches the RF switch off; a signal that came in since

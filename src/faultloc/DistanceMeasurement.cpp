@@ -85,8 +85,9 @@ coro::Task<bool> DistanceMeasurement::startSequence(float f1, float f2)
 
 coro::Task<> DistanceMeasurement::closingSequence(float f1, float f2, float im0)
 {
-    // A link message on the way waits until the last frame is out.
-    messagebox::Hold hold;
+    // A link message on the way waits until the last frame is out; the sequence destroyed on the
+    // way (its screen went) shows it from the event loop.
+    messagebox::SequenceHold hold;
     // After a link failure the closing frames are tried once more, on a link started over (a
     // device that came back under its name gets them); each HPA-off and path-off frame is tried
     // even when an earlier frame failed, so no carrier is left transmitting, and those that could
@@ -104,6 +105,7 @@ coro::Task<> DistanceMeasurement::closingSequence(float f1, float f2, float im0)
     co_await off;
     co_await m_face.pauseMs(m_pointWaitMs);
     co_await measureIm(im0);
+    hold.end();
 }
 
 coro::Task<DistanceMeasurement::Point> DistanceMeasurement::phaseReading(int n, float& u)
@@ -262,15 +264,14 @@ coro::Task<> DistanceMeasurement::ADC_meas(DistanceSetup s)
     // An exception that escapes a step ends the measurement as a run-time error does: the
     // closing sequence at the start's frequencies, then the alert.
     const float f1 = s.f1Start, f2 = s.f2Start;
-    return engine::endsAsAnError(measure(std::move(s)),
+    // A link message raised on the way (a lost reply, a frame error) waits until the closing
+    // sequence has switched the carriers off.
+    return engine::endsAsAnError(messagebox::heldThrough(measure(std::move(s))),
                                  [this, f1, f2] { return closingSequence(f1, f2, im3Shown(f1, f2)); });
 }
 
 coro::Task<> DistanceMeasurement::measure(DistanceSetup s)
 {
-    // A link message raised on the way (a lost reply, a frame error) waits until the closing
-    // sequence has switched the carriers off.
-    messagebox::Hold hold;
     const int runs = std::max(0, static_cast<int>(vb::RoundHalfEven(vb::Val(s.runCount))));
     reset(s, runs);
 

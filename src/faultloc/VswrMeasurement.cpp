@@ -214,14 +214,14 @@ coro::Task<> VswrMeasurement::ADC_meas(VswrSetup s)
     // An exception that escapes a step ends the measurement as a run-time error does: the stop
     // sequence, then the alert.
     const double start = s.start;
-    return engine::endsAsAnError(measure(std::move(s)), [this, start] { return stopSequence(start); });
+    // A link message raised on the way (a lost reply, a frame error) waits until the stop
+    // sequence has switched the carrier off.
+    return engine::endsAsAnError(messagebox::heldThrough(measure(std::move(s))),
+                                 [this, start] { return stopSequence(start); });
 }
 
 coro::Task<> VswrMeasurement::measure(VswrSetup s)
 {
-    // A link message raised on the way (a lost reply, a frame error) waits until the stop
-    // sequence has switched the carrier off.
-    messagebox::Hold hold;
     const int runs = std::max(0, static_cast<int>(vb::RoundHalfEven(vb::Val(s.runCount))));
     Run_Delays.assign(std::size_t(runs), 0.0f);
     const int n = vswrmath::pointCount(s.start, s.stop);

@@ -180,8 +180,8 @@ coro::Task<> linkFree()
 
 coro::Task<bool> offFrame(int command, int k)
 {
-    G.Tx_Data[6] = offDataByte(command);
-    coro::Task<Reply> exchanged = awaitedExchange(6, 0, command, k, true);
+    offFrameData(command);
+    coro::Task<Reply> exchanged = awaitedExchange(kOffFrameLen, kOffFrameMode, command, k, true);
     const Reply sent = co_await exchanged;
     co_return sent.written;
 }

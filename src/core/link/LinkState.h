@@ -117,7 +117,10 @@ bool Read_Reply(Course& x);
 // Ends the awaited exchange whose reply wait holds the link, if any (AwaitedExchange.cpp).
 void finishHeldExchange();
 
-// The data byte of an off frame: HPA off 0, path off 1.
-inline uint8_t offDataByte(int command) { return static_cast<uint8_t>(command == rfcmd::Hpa ? 0 : 1); }
+// An off frame as both its roads send it (sendOff, offFrame): LEN 6, mode 0, carrier k as index,
+// its one data byte at Tx_Data 6 (HPA off 0, path off 1), which offFrameData puts there.
+constexpr int kOffFrameLen = 6;
+constexpr int kOffFrameMode = 0;
+inline void offFrameData(int command) { G.Tx_Data[6] = static_cast<uint8_t>(command == rfcmd::Hpa ? 0 : 1); }
 
 } // namespace seriallink::detail

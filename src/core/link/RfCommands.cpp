@@ -84,14 +84,14 @@ std::array<std::optional<QString>, 25> decodeStatusReport(const std::array<uint8
 
 namespace {
 
-// The second report's elements on the equipment manager's self-test face.
-void showSelfTestReport()
+// The report's elements (`rx`, the reply by position) on the equipment manager's self-test face.
+void showSelfTestReport(const std::array<uint8_t, 256>& rx)
 {
     Hooks& h = hooks();
     const bool aging = run::owner().agingOn();
     const bool live = run::owner().rfOn() || aging;
     const bool secondLo = G.Dual_Rx == 1 && G.Dual_Tx == 0;
-    const auto texts = rfcommands::decodeStatusReport(G.Rx_Buf, live, secondLo);
+    const auto texts = rfcommands::decodeStatusReport(rx, live, secondLo);
     for (int element : rfcommands::kStatusReportOrder) {
         const auto& t = texts[static_cast<std::size_t>(element)];
         if (t && h.selfTestResult)
@@ -108,22 +108,29 @@ constexpr int kStatusMode = 1;
 
 coro::Task<> selfTest()
 {
-    // The report is asked for twice, each time once the link has a reply; the second reply is
-    // the one shown. Both waits share the one second from t0.
+    // The report is asked for twice, each time once the exchange before it has its reply: the
+    // first after the link's last exchange (its verdict as it stands now), the second after the
+    // first report. The last report read is the one shown. Both waits share the one second from t0.
     const qint64 t0 = clk::elapsedMs();
+    bool answered = G.Reply_Ok == 1;
+    seriallink::Reply shown;
     for (int ask = 0; ask < 2; ++ask) {
         // A named task: an awaited temporary in a condition is destroyed twice by GCC 12.
-        coro::Task<bool> reply = replied(kSelfTestWaitMs - (clk::elapsedMs() - t0));
+        coro::Task<bool> reply = replied(answered, kSelfTestWaitMs - (clk::elapsedMs() - t0));
         if (!co_await reply) {
             hook::call(hooks().selfTestTimedOut);
             co_return;
         }
         G.Tx_Data[6] = 0;
-        co_await seriallink::exchange(kStatusLen, kStatusMode, rfcmd::StatusReport, 0);
+        coro::Task<seriallink::Reply> report = seriallink::exchange(kStatusLen, kStatusMode, rfcmd::StatusReport, 0);
+        const seriallink::Reply read = co_await report;
+        answered = read.answered();
+        if (answered)
+            shown = read;
     }
     if (G.Comm_Fail != 0)
         co_return;
-    showSelfTestReport();
+    showSelfTestReport(shown.rx);
 }
 
 coro::Task<> selfTestService()
@@ -146,7 +153,7 @@ struct Frame {
     int index = 0;
 };
 
-coro::Task<> sendAwaited(Frame f) { return seriallink::exchange(f.len, f.mode, f.command, f.index); }
+coro::Task<seriallink::Reply> sendAwaited(Frame f) { return seriallink::exchange(f.len, f.mode, f.command, f.index); }
 
 Frame byteFrame(int command, int index, int data)
 {
@@ -187,17 +194,14 @@ Frame alcFrame()
 
 } // namespace
 
-void Send_Sound_Level(short level, short onOff)
-{
-    const Frame f = soundFrame(level, onOff);
-    Send_Command(f.len, f.mode, f.command, f.index);
-}
-
 namespace sent {
 
-coro::Task<> byteCommand(int command, int index, int data) { return sendAwaited(byteFrame(command, index, data)); }
-coro::Task<> refLevel(float reference) { return sendAwaited(refLevelFrame(reference)); }
-coro::Task<> soundLevel(short level, short onOff) { return sendAwaited(soundFrame(level, onOff)); }
+coro::Task<seriallink::Reply> byteCommand(int command, int index, int data)
+{
+    return sendAwaited(byteFrame(command, index, data));
+}
+coro::Task<seriallink::Reply> refLevel(float reference) { return sendAwaited(refLevelFrame(reference)); }
+coro::Task<seriallink::Reply> soundLevel(short level, short onOff) { return sendAwaited(soundFrame(level, onOff)); }
 
 coro::Task<> carrierLevels()
 {
@@ -231,54 +235,76 @@ coro::Task<bool> replied(ReplyWait how)
 {
     constexpr qint64 kStepMs = 10;
     const qint64 t0 = clk::elapsedMs();
-    for (bool first = true;; first = false) {
-        if (how.passFirst || !first) {
-            co_await clk::after(first ? 0 : kStepMs);
-            if (how.goOn && !how.goOn())
-                co_return false;
-        }
-        const bool late = clk::elapsedMs() - t0 > how.limitMs;
-        if (how.replyCounts && G.Reply_Ok == 1 && !(late && how.passFirst))
+    auto late = [&] { return clk::elapsedMs() - t0 > how.limitMs; };
+    if (how.passFirst) {
+        co_await clk::after(0);
+        if (how.goOn && !how.goOn())
+            co_return false;
+        if (how.answered && !late())
             co_return true;
-        if (late)
+    } else if (how.answered) {
+        co_return true;
+    }
+    // No reply came: the wait lasts to its limit, unless goOn ends it first.
+    while (!late()) {
+        co_await clk::after(kStepMs);
+        if (how.goOn && !how.goOn())
             co_return false;
     }
+    co_return false;
 }
 
-coro::Task<bool> replied(qint64 limitMs)
+coro::Task<bool> replied(bool answered, qint64 limitMs)
 {
     ReplyWait how;
+    how.answered = answered;
     how.limitMs = limitMs;
     return replied(std::move(how));
 }
 
+namespace {
+
+// The close's and the restart's road: each frame's reply waited for in place, the pause serving
+// events (a second signal during the close only ends the waits: every frame still goes out).
+const seriallink::OffRoad& inPlaceRoad()
+{
+    static const seriallink::OffRoad road{
+        [](int command, int k) -> coro::Task<bool> { co_return seriallink::sendOff(command, k); },
+        []() -> coro::Task<> {
+            Delay_Sec(seriallink::kHpaPathPauseMs / 1000.0f);
+            co_return;
+        }};
+    return road;
+}
+
+// A sequence's road: each frame and the pause awaited.
+seriallink::OffRoad awaitedRoad(std::function<coro::Task<>()> pause)
+{
+    return {[](int command, int k) { return seriallink::offFrame(command, k); }, std::move(pause)};
+}
+
+coro::Task<> hpaPathPause() { return delaySec(seriallink::kHpaPathPauseMs / 1000.0f); }
+
+} // namespace
+
 bool Send_Hpa_Off_Pairs()
 {
-    // A second signal during the close only ends the waits: every frame still goes out.
     messagebox::Hold hold;
-    const bool written = seriallink::hpaOffPairs([] {
-        if (!seriallink::closeHurried())
-            Delay_Sec(seriallink::kHpaPathPauseMs / 1000.0f);
-    });
+    const bool written = seriallink::hpaOffPairsInPlace(inPlaceRoad());
     seriallink::settleHpaOff(written);
     return written;
 }
 
 coro::Task<> hpaOffPairs()
 {
-    messagebox::Hold hold;
-    bool written = true;
-    for (int k = 1; k <= 2; ++k) {
-        coro::Task<bool> hpaOff = seriallink::offFrame(rfcmd::Hpa, k);
-        written = co_await hpaOff && written;
-        if (!seriallink::closeHurried()) {
-            coro::Task<> pause = delaySec(seriallink::kHpaPathPauseMs / 1000.0f);
-            co_await pause;
-        }
-        coro::Task<bool> pathOff = seriallink::offFrame(rfcmd::Path, k);
-        written = co_await pathOff && written;
-    }
+    // A message raised on the way waits until the last frame is out; a sequence destroyed on the
+    // way (its screen went) shows it from the event loop, not inside its destruction.
+    messagebox::SequenceHold hold;
+    const seriallink::OffRoad road = awaitedRoad(hpaPathPause);
+    coro::Task<bool> pairs = seriallink::hpaOffPairs(road);
+    const bool written = co_await pairs;
     seriallink::settleHpaOff(written);
+    hold.end();
 }
 
 coro::Task<bool> rfOffOrder(RfOffOrder how)
@@ -301,6 +327,15 @@ coro::Task<bool> rfOffOrder(RfOffOrder how)
         }
         failed = !answered();
     }
+    // Each off frame's failure counts as it ends: the next off frame clears it to be tried.
+    const seriallink::OffRoad offRoad{
+        [&failed](int command, int k) -> coro::Task<bool> {
+            coro::Task<bool> frame = seriallink::offFrame(command, k);
+            const bool written = co_await frame;
+            failed = failed || G.Comm_Fail == 1;
+            co_return written;
+        },
+        [&how]() { return how.pause ? how.pause() : delaySec(0.03f); }};
     bool offWritten = true;
     if (how.alcAndSound) {
         if (stepsGoOn()) {
@@ -322,16 +357,8 @@ coro::Task<bool> rfOffOrder(RfOffOrder how)
         }
         // A second signal during the close skips what is left but the off frames.
         seriallink::closeHurried();
-        coro::Task<bool> hpaOff = seriallink::offFrame(rfcmd::Hpa, k);
-        offWritten = co_await hpaOff && offWritten;
-        failed = failed || G.Comm_Fail == 1;
-        if (!seriallink::closeHurried()) {
-            coro::Task<> pause = how.pause ? how.pause() : delaySec(0.03f);
-            co_await pause;
-        }
-        coro::Task<bool> pathOff = seriallink::offFrame(rfcmd::Path, k);
-        offWritten = co_await pathOff && offWritten;
-        failed = failed || G.Comm_Fail == 1;
+        coro::Task<bool> pair = seriallink::hpaOffPair(offRoad, k);
+        offWritten = co_await pair && offWritten;
     }
     seriallink::settleHpaOff(offWritten);
     hold.end();
@@ -343,8 +370,9 @@ namespace {
 coro::Task<> offFrames()
 {
     // After a reported frame error the link would refuse every frame: the off frames are tried,
-    // also on a device that went away and came back under its name.
-    messagebox::Hold hold;
+    // also on a device that went away and came back under its name. A message raised on the way
+    // waits until they are tried; a sequence destroyed on the way shows it from the event loop.
+    messagebox::SequenceHold hold;
     seriallink::startOver();
     coro::Task<bool> order = rfOffOrder({});
     if (co_await order) {
@@ -355,6 +383,7 @@ coro::Task<> offFrames()
         G.Comm_Fail = 0;
     }
     seriallink::runOffFramesTried();
+    hold.end();
 }
 
 } // namespace

@@ -516,8 +516,8 @@ bool sendOff(int command, int k)
     // frame.
     finishHeldExchange();
     G.Comm_Fail = 0;
-    G.Tx_Data[6] = offDataByte(command);
-    Send_Command(6, 0, command, k);
+    offFrameData(command);
+    Send_Command(kOffFrameLen, kOffFrameMode, command, k);
     return lastFrameWritten();
 }
 
@@ -530,14 +530,46 @@ bool closeHurried()
     return true;
 }
 
-bool hpaOffPairs(const std::function<void()>& pause)
+coro::Task<bool> hpaOffPair(const OffRoad& road, int k)
+{
+    coro::Task<bool> hpaOff = road.frame(rfcmd::Hpa, k);
+    bool written = co_await hpaOff;
+    if (!closeHurried()) {
+        coro::Task<> pause = road.pause();
+        co_await pause;
+    }
+    coro::Task<bool> pathOff = road.frame(rfcmd::Path, k);
+    written = co_await pathOff && written;
+    co_return written;
+}
+
+coro::Task<bool> hpaOffPairs(const OffRoad& road)
 {
     bool written = true;
     for (int k = 1; k <= 2; ++k) {
-        written = sendOff(rfcmd::Hpa, k) && written;
-        pause();
-        written = sendOff(rfcmd::Path, k) && written;
+        coro::Task<bool> pair = hpaOffPair(road, k);
+        written = co_await pair && written;
     }
+    co_return written;
+}
+
+namespace {
+
+coro::Task<> keepWritten(const OffRoad& road, bool& written)
+{
+    coro::Task<bool> pairs = hpaOffPairs(road);
+    written = co_await pairs;
+}
+
+} // namespace
+
+bool hpaOffPairsInPlace(const OffRoad& road)
+{
+    bool written = false;
+    coro::Started pairs(keepWritten(road, written), {});
+    pairs.start();
+    // The road's frames and pauses never suspend: the pairs have ended here.
+    Q_ASSERT(pairs.finished());
     return written;
 }
 
@@ -545,10 +577,13 @@ bool hpaOffPairs(const std::function<void()>& pause)
 
 bool Send_Owed_Hpa_Off_Pairs()
 {
-    return seriallink::hpaOffPairs([] {
-        if (!seriallink::closeHurried())
+    const seriallink::OffRoad road{
+        [](int command, int k) -> coro::Task<bool> { co_return seriallink::sendOff(command, k); },
+        []() -> coro::Task<> {
             clk::sleepNoEvents(seriallink::kHpaPathPauseMs);
-    });
+            co_return;
+        }};
+    return seriallink::hpaOffPairsInPlace(road);
 }
 
 void Serial_Connetion()

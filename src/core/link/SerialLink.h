@@ -24,8 +24,8 @@ void Serial_Connetion();
 // Sends one command (LEN = 5 + data bytes; data in G.Tx_Data 6..LEN) and reads its reply.
 void Send_Command(int len, int mode, int command, int index);
 
-// The four frames and pauses of Send_Hpa_Off_Pairs (RfCommands.h) for the pairs the link owes,
-// sent as its port opens (seriallink::openInstrumentPort): the pauses process no events, so
+// The HPA-off pairs (seriallink::hpaOffPairs) the link owes, sent as its port opens
+// (seriallink::openInstrumentPort), waited for in place: the pauses process no events, so
 // nothing else reaches the unit before the last frame. False when a frame could not be written.
 // The caller settles.
 bool Send_Owed_Hpa_Off_Pairs();
@@ -122,20 +122,34 @@ void settleHpaOff(bool allWritten);
 bool hpaOffOwed();
 constexpr int kOwedRetryMs = 100;  // the interval of the tries to open the port again
 
-// The frames of every HPA-off sequence (Send_Hpa_Off_Pairs, Send_Owed_Hpa_Off_Pairs,
-// rfOffFrames). One HPA-off (command rfcmd::Hpa, data 0) or path-off (rfcmd::Path, data
-// 1) frame for carrier k: tried even when the link reported a failure before it (Comm_Fail goes
-// to 0 first). False when it could not be written.
+// How a road sends the HPA-off frames: one off frame (true when it was written) and the pause
+// between a carrier's HPA-off and path-off frames. The awaited road (offFrame, delaySec) suspends
+// its sequence; a road that waits in place (sendOff and a blocking pause) gives tasks that end
+// without suspending, run to their end by hpaOffPairsInPlace.
+struct OffRoad {
+    std::function<coro::Task<bool>(int command, int k)> frame;
+    std::function<coro::Task<>()> pause;
+};
+// One carrier's HPA-off pair, the order every off sequence gives: HPA off, the road's pause
+// (none once a second signal hurries the close), path off. Both frames are attempted, also after
+// the first failed: a failed HPA-off must never leave the path on. False when a frame was not
+// written.
+coro::Task<bool> hpaOffPair(const OffRoad& road, int k);
+// Both carriers' pairs (carrier 1, then carrier 2), every frame attempted: a failed HPA 1 must
+// never leave HPA 2 transmitting. False when a frame was not written. The caller settles.
+coro::Task<bool> hpaOffPairs(const OffRoad& road);
+// Both pairs on a road that waits in place: its frames and pauses never suspend, so the pairs
+// are out when this returns. False when a frame was not written. The caller settles.
+bool hpaOffPairsInPlace(const OffRoad& road);
+// One HPA-off (command rfcmd::Hpa, data 0) or path-off (rfcmd::Path, data 1) frame for carrier k,
+// waited for in place (Send_Command): tried even when the link reported a failure before it
+// (Comm_Fail goes to 0 first). False when it could not be written.
 bool sendOff(int command, int k);
 // The same frame for a sequence, awaited (exchange).
 coro::Task<bool> offFrame(int command, int k);
 // A second signal during the close ends every wait from here on: the off frames still to come
 // are written without waiting for their replies, as past the close's deadline. True then.
 bool closeHurried();
-// Both HPA-off pairs, `pause` between the HPA-off and the path-off frame of each. Every frame is
-// attempted, also after an earlier one failed: while Comm_Fail is 1 Send_Command writes nothing,
-// and a failed HPA 1 must never leave HPA 2 transmitting. False when a frame was not written.
-bool hpaOffPairs(const std::function<void()>& pause);
 constexpr qint64 kHpaPathPauseMs = 300;  // between an HPA-off and its path-off frame
 
 // An RF run's off frames have been tried: a link whose failure ended the run counts as failed

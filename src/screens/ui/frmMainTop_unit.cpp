@@ -70,13 +70,13 @@ coro::Task<> frmMainTop::rssiRead()
     // the older reply in the buffer is not this one.
     if (G.Comm_Fail == 1)
         co_return;
-    G.Reply_Ok = 0;
-    co_await seriallink::exchange(7, 0, r.command, 1);
+    coro::Task<seriallink::Reply> exchanged = seriallink::exchange(7, 0, r.command, 1);
+    const seriallink::Reply sent = co_await exchanged;
     // The poll gives up once a full second has passed (more than 999 ms).
-    coro::Task<bool> reply = replied(999);
+    coro::Task<bool> reply = replied(sent.answered(), 999);
     if (!co_await reply)
         co_return;
-    if (const auto level = rssi::fromReply(G.Rx_Buf, r.command, G.Level_Offset))
+    if (const auto level = rssi::fromReply(sent.rx, r.command, G.Level_Offset))
         lblrssi->setCaption(vb::Format(*level, "####0.0"));
 }
 
