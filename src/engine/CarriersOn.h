@@ -31,7 +31,8 @@ public:
     virtual coro::Task<StartEnd> replied() = 0;
     // The 0.2 s between a carrier's path and HPA-on frames.
     virtual coro::Task<> pause(float seconds) = 0;
-    // One frame's exchange (seriallink::exchange), awaited as the start's other waits are.
+    // One frame's exchange (its reply unread: the start's checks read the link's verdict),
+    // awaited as the start's other waits are.
     virtual coro::Task<> exchanged(coro::Task<> exchange) = 0;
     // Before every further frame (the start, ALC and bandwidth frames after replied(), each
     // carrier's frequency, path, HPA-on and level frames): a stop, a restart or a close decided
@@ -45,8 +46,8 @@ public:
     virtual bool keepsFrequencies() = 0;
     // Carrier k's level (1 or 2), read as its frames begin.
     virtual CarrierLevel level(int k) = 0;
-    // The data word of the next frame at Tx_Data 6 and 7; an error ends the start.
-    virtual Trap putWord(double value) = 0;
+    // The data word of the next frame at its positions 6 and 7; an error ends the start.
+    virtual Trap putWord(seriallink::Request& request, double value) = 0;
     // What the screens show after the start frame, the ALC frame and each carrier's level.
     virtual void startSent() {}
     virtual void alcSent() {}

@@ -146,10 +146,10 @@ bool Read_Reply(Course& x)
     if (!tooShort) {
         switch (rx[3]) {
         case 3:
-            if (x.optional == 1 && !x.optionalDecided) {
+            if (x.optional && !x.optionalDecided) {
                 r.unsupported = true;
                 x.optionalDecided = true;
-            } else if (x.probe == 1 && !x.probeDecided) {
+            } else if (x.probe && !x.probeDecided) {
                 r.rejected = true;
                 x.probeDecided = true;
             } else if (frameError(x, "Invalid command")) {
@@ -169,10 +169,10 @@ bool Read_Reply(Course& x)
         }
     }
 
-    if (x.optional == 1 && !x.optionalDecided) {
+    if (x.optional && !x.optionalDecided) {
         r.unsupported = false;
         x.optionalDecided = true;
-    } else if (x.probe == 1 && !x.probeDecided) {
+    } else if (x.probe && !x.probeDecided) {
         r.rejected = false;
         x.probeDecided = true;
     }

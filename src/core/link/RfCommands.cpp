@@ -85,13 +85,13 @@ std::array<std::optional<QString>, 25> decodeStatusReport(const std::array<uint8
 namespace {
 
 // The second report's elements on the equipment manager's self-test face.
-void showSelfTestReport()
+void showSelfTestReport(const std::array<uint8_t, 256>& rx)
 {
     Hooks& h = hooks();
     const bool aging = run::owner().agingOn();
     const bool live = run::owner().rfOn() || aging;
     const bool secondLo = G.Dual_Rx == 1 && G.Dual_Tx == 0;
-    const auto texts = rfcommands::decodeStatusReport(G.Rx_Buf, live, secondLo);
+    const auto texts = rfcommands::decodeStatusReport(rx, live, secondLo);
     for (int element : rfcommands::kStatusReportOrder) {
         const auto& t = texts[static_cast<std::size_t>(element)];
         if (t && h.selfTestResult)
@@ -100,7 +100,6 @@ void showSelfTestReport()
 }
 
 // The status request: one data byte 0, reply asked (mode 1).
-constexpr int kStatusLen = 6;
 constexpr int kStatusMode = 1;
 
 
@@ -111,6 +110,7 @@ coro::Task<> selfTest()
     // The report is asked for twice, each time once the link has a reply; the second reply is
     // the one shown. Both waits share the one second from t0.
     const qint64 t0 = clk::elapsedMs();
+    seriallink::Reply report;
     for (int ask = 0; ask < 2; ++ask) {
         // A named task: an awaited temporary in a condition is destroyed twice by GCC 12.
         coro::Task<bool> reply = replied(kSelfTestWaitMs - (clk::elapsedMs() - t0));
@@ -118,12 +118,13 @@ coro::Task<> selfTest()
             hook::call(hooks().selfTestTimedOut);
             co_return;
         }
-        G.Tx_Data[6] = 0;
-        co_await seriallink::exchange(kStatusLen, kStatusMode, rfcmd::StatusReport, 0);
+        coro::Task<seriallink::Reply> asked =
+            seriallink::exchange(seriallink::Request::byte(rfcmd::StatusReport, 0, 0, kStatusMode));
+        report = co_await asked;
     }
     if (G.Comm_Fail != 0)
         co_return;
-    showSelfTestReport();
+    showSelfTestReport(report.rx);
 }
 
 coro::Task<> selfTestService()
@@ -137,65 +138,54 @@ coro::Task<> selfTestService()
 
 namespace {
 
-// One command's frame as its sender makes it: the data in Tx_Data from position 6, the optional
-// mark set where the unit may not know the command.
-struct Frame {
-    int len = 6;
-    int mode = 0;
-    int command = 0;
-    int index = 0;
-};
+coro::Task<> sendAwaited(seriallink::Request r) { return seriallink::exchangeUnread(std::move(r)); }
 
-coro::Task<> sendAwaited(Frame f) { return seriallink::exchange(f.len, f.mode, f.command, f.index); }
-
-Frame byteFrame(int command, int index, int data)
+seriallink::Request refLevelFrame(float reference)
 {
-    G.Tx_Data[6] = static_cast<uint8_t>(data);
-    return {6, 0, command, index};
-}
-
-Frame refLevelFrame(float reference)
-{
-    G.Cmd_Optional = 1;
     const float a = (G.Tx_Level_Set[0] + G.Tx_Level_Set[1]) / 2.0f + reference;
     const float v = a * 10.0f - 1.0f;
-    seriallink::putWord(6, v);
-    return {7, 0, rfcmd::RefLevel, 0};
+    seriallink::Request r = seriallink::Request::word(rfcmd::RefLevel, 0, v);
+    r.optional = true;
+    return r;
 }
 
-Frame soundFrame(short level, short onOff)
+seriallink::Request soundFrame(short level, short onOff)
 {
-    G.Cmd_Optional = 1;
     // One data byte: a level beyond 25.5 cannot be carried and is sent as the highest value.
-    G.Tx_Data[6] = static_cast<uint8_t>(std::clamp(level * 10, 0, 255));
-    return {6, 0, rfcmd::Sound, onOff};
+    seriallink::Request r = seriallink::Request::byte(rfcmd::Sound, onOff, std::clamp(level * 10, 0, 255));
+    r.optional = true;
+    return r;
 }
 
-Frame carrierLevelFrame(int k)
+seriallink::Request carrierLevelFrame(int k)
 {
     const double offset = hooks().levelOffset ? hooks().levelOffset() : 0.0;
     const double value = (offset + G.Tx_Level_Set[static_cast<std::size_t>(k - 1)]) * 10.0;
-    seriallink::putWord(6, value);
-    return {7, 0, rfcmd::Level, k};
+    return seriallink::Request::word(rfcmd::Level, k, value);
 }
 
-Frame alcFrame()
+seriallink::Request alcFrame()
 {
     const bool on = hooks().alcButtonOn && hooks().alcButtonOn();
-    return byteFrame(rfcmd::Alc, 0, on ? 1 : 0);
+    return seriallink::Request::byte(rfcmd::Alc, 0, on ? 1 : 0);
 }
 
 } // namespace
 
 void Send_Sound_Level(short level, short onOff)
 {
-    const Frame f = soundFrame(level, onOff);
+    const seriallink::Request f = soundFrame(level, onOff);
+    G.Tx_Data[6] = f.tx[6];
+    G.Cmd_Optional = 1;
     Send_Command(f.len, f.mode, f.command, f.index);
 }
 
 namespace sent {
 
-coro::Task<> byteCommand(int command, int index, int data) { return sendAwaited(byteFrame(command, index, data)); }
+coro::Task<> byteCommand(int command, int index, int data)
+{
+    return sendAwaited(seriallink::Request::byte(command, index, data));
+}
 coro::Task<> refLevel(float reference) { return sendAwaited(refLevelFrame(reference)); }
 coro::Task<> soundLevel(short level, short onOff) { return sendAwaited(soundFrame(level, onOff)); }
 
@@ -316,8 +306,7 @@ coro::Task<bool> rfOffOrder(RfOffOrder how)
             co_await first;
         }
         if (stepsGoOn()) {
-            seriallink::putWord(6, 160);  // 16.0 dBm, no offset
-            co_await seriallink::exchange(7, 0, rfcmd::Level, k);
+            co_await seriallink::exchangeUnread(seriallink::Request::word(rfcmd::Level, k, 160));  // 16.0 dBm, no offset
             failed = failed || G.Comm_Fail == 1;
         }
         // A second signal during the close skips what is left but the off frames.
@@ -345,7 +334,8 @@ coro::Task<> offFrames()
     // After a reported frame error the link would refuse every frame: the off frames are tried,
     // also on a device that went away and came back under its name.
     messagebox::Hold hold;
-    seriallink::startOver();
+    coro::Task<> startOver = seriallink::startOver();
+    co_await startOver;
     coro::Task<bool> order = rfOffOrder({});
     if (co_await order) {
         if (PTimer* t = seriallink::Timer3())

@@ -26,10 +26,11 @@ coro::Task<> selfTestService();
 // tests; the program's senders are awaited, sent::soundLevel).
 void Send_Sound_Level(short level, short onOff);
 
-// The senders of the sequences, each an awaited exchange (seriallink::exchange): its reply wait
-// suspends the sequence. Each fills Tx_Data as it is called: await it at once.
+// The senders of the sequences, each an awaited exchange whose reply its sequence does not read
+// (seriallink::exchangeUnread): its reply wait suspends the sequence. Each builds its request from
+// the values standing as it is called.
 namespace sent {
-// A one-byte command: the data byte at Tx_Data 6.
+// A one-byte command: the data byte at position 6.
 coro::Task<> byteCommand(int command, int index, int data);
 // The PIM reference level (0x70): reference r in dB relative to the carriers.
 coro::Task<> refLevel(float reference);
