@@ -1,7 +1,8 @@
 #pragma once
 // The link's state and the helpers its files share (SerialLink.cpp: the port, the exchange's
-// course and the link's public calls; FrameReading.cpp: the reply readers; AwaitedExchange.cpp:
-// the run's awaited exchanges and their turns). Internal to core/link.
+// course, the blocking road and the link's public calls; FrameReading.cpp: the reply readers;
+// AwaitedExchange.cpp: the awaited exchanges of every sequence, runs and screens alike, and their
+// turns). Internal to core/link.
 #include "core/link/CommandCodes.h"
 #include "core/link/FrameCodec.h"
 #include "core/link/FrameLog.h"
@@ -57,7 +58,7 @@ struct LinkState {
     QPointer<PTimer> timer4;
     seriallink::PortFactory portFactory;
     qint64 replyDeadline = -1;  // -1: none
-    bool lastWritten = false;   // the last frame Send_Command tried left through the port
+    bool lastWritten = false;   // the last exchange's frame left through the port
     // Frame errors reported while a run was on, with the command they were reported for: shown
     // once the run is off.
     std::vector<LinkMessage> runErrors;
@@ -72,7 +73,8 @@ struct LinkState {
 
 LinkState& state();
 
-// Marks the time a reader owns the port: Send_Command, or the data-received reader.
+// Marks the time a reader owns the port: an exchange (blocking, or awaited in its reply wait), or
+// the data-received reader.
 struct ExchangeScope {
     ExchangeScope() { ++state().exchangeDepth; }
     ~ExchangeScope() { --state().exchangeDepth; }

@@ -36,7 +36,7 @@ void Send_Command(int len, int mode, int command, int index);
 bool Send_Owed_Hpa_Off_Pairs();
 
 // frmMDI.CWSerial1_DataReceived: the second reader, for bytes that arrive outside an exchange.
-// It takes nothing while Send_Command is waiting for or reading a reply.
+// It takes nothing while an exchange is waiting for or reading a reply.
 void CWSerial1_DataReceived();
 
 // frmMDI.Timer3 / frmMDI.Timer4 ticks: the transmit and receive activity indicators.
@@ -100,9 +100,9 @@ constexpr int kReplyPollMs = 10;    // an awaited exchange looks for its reply t
 // sends one awaited exchange at a time, in the order they were asked for: one asked while another
 // is under way waits for its turn. The wait for the reply's first byte resumes once a byte waits
 // (the port's notification wakes it), the port closed, or the limit passed. While it waits the
-// link is held by it: a blocking Send_Command called meanwhile (the owed HPA-off frames, the
-// close's pairs) first finishes this exchange, its wait blocking on the same limit, and the
-// sequence resumes with that exchange's own value. A sequence destroyed while it waits lets the
+// link is held by it: a blocking frame sent meanwhile (Send_Command, sendOff: the owed HPA-off
+// frames, the close's pairs) first finishes this exchange, its wait blocking on the same limit,
+// and the sequence resumes with that exchange's own value. A sequence destroyed while it waits lets the
 // link go.
 coro::Task<Reply> exchange(Request request);
 // An exchange whose caller reads nothing of its reply: the sequence goes on once it has ended
@@ -138,7 +138,7 @@ bool instrumentPortNamed();
 // closed: the next command fails on the time-out path. Reports nothing.
 coro::Task<> startOver();
 
-// True when the frame of the last Send_Command left through the port (false: the port was
+// True when the frame of the last exchange left through the port (false: the port was
 // closed, its device gone, or the write failed).
 bool lastFrameWritten();
 
@@ -195,15 +195,14 @@ PTimer* Timer4();
 // message under way, the indicator timers stopped, no HPA-off frames owed (the tries stopped).
 void resetState();
 
-// True while Send_Command or the data-received reader owns the port (the bytes coming in
+// True while an exchange or the data-received reader owns the port (the bytes coming in
 // belong to it).
 bool exchangeActive();
-// True while a message raised by an exchange (Send_Command) is open; Send_Command sends
-// nothing then.
+// True while a message raised by an exchange is open; no exchange sends then.
 bool linkMessageOpen();
 
 // The close's deadline on the program's clock (clk::elapsedMs). No reply wait reaches past it;
-// from then on Send_Command writes its frame and waits for no reply (nor reports its absence).
+// from then on every exchange writes its frame and waits for no reply (nor reports its absence).
 void setReplyDeadline(qint64 atMs);
 bool replyDeadlinePassed();
 
