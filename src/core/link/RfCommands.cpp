@@ -306,7 +306,8 @@ coro::Task<bool> rfOffOrder(RfOffOrder how)
             co_await first;
         }
         if (stepsGoOn()) {
-            co_await seriallink::exchangeUnread(seriallink::Request::word(rfcmd::Level, k, 160));  // 16.0 dBm, no offset
+            // 16.0 dBm, no offset.
+            co_await seriallink::exchangeUnread(seriallink::Request::word(rfcmd::Level, k, 160));
             failed = failed || G.Comm_Fail == 1;
         }
         // A second signal during the close skips what is left but the off frames.
