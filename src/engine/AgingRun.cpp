@@ -136,9 +136,9 @@ public:
         return *m_sweep;
     }
     CarrierLevel level(int) override { return {true, kAgingLevel}; }
-    Trap putWord(double value) override
+    Trap putWord(seriallink::Request& request, double value) override
     {
-        seriallink::putWord(6, value);
+        request.putWord(6, value);
         return std::nullopt;
     }
     void alcSent() override { m_face.showAlc(false); }

@@ -21,11 +21,12 @@ coro::Task<StartEnd> carrierFrames(RunFace& face, CarrierRoad& road, int k)
 {
     const CarrierLevel level = road.level(k);
     if (!road.keepsFrequencies()) {
-        if (const Trap e = road.putWord(face.carrierFrequency(k) * 10.0))
+        seriallink::Request frequency = seriallink::Request::word(rfcmd::Frequency, k, 0);
+        if (const Trap e = road.putWord(frequency, face.carrierFrequency(k) * 10.0))
             co_return Checked<bool>{false, e};
         if (StartEnd e = road.nextFrame())
             co_return e;
-        co_await road.exchanged(seriallink::exchange(7, 0, rfcmd::Frequency, k));
+        co_await road.exchanged(seriallink::exchange(std::move(frequency)));
     }
     if (level.hpaOn) {
         if (StartEnd e = road.nextFrame())
@@ -37,11 +38,12 @@ coro::Task<StartEnd> carrierFrames(RunFace& face, CarrierRoad& road, int k)
             co_return e;
         co_await road.exchanged(sent::byteCommand(rfcmd::Hpa, k, 1));
     }
-    if (const Trap e = road.putWord(level.word))
+    seriallink::Request levelFrame = seriallink::Request::word(rfcmd::Level, k, 0);
+    if (const Trap e = road.putWord(levelFrame, level.word))
         co_return Checked<bool>{false, e};
     if (StartEnd e = road.nextFrame())
         co_return e;
-    co_await road.exchanged(seriallink::exchange(7, 0, rfcmd::Level, k));
+    co_await road.exchanged(seriallink::exchange(std::move(levelFrame)));
     road.levelSent();
     co_return std::nullopt;
 }

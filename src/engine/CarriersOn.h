@@ -47,8 +47,8 @@ public:
     virtual bool keepsFrequencies() = 0;
     // Carrier k's level (1 or 2), read as its frames begin.
     virtual CarrierLevel level(int k) = 0;
-    // The data word of the next frame at Tx_Data 6 and 7; an error ends the start.
-    virtual Trap putWord(double value) = 0;
+    // The data word of the next frame at its positions 6 and 7; an error ends the start.
+    virtual Trap putWord(seriallink::Request& request, double value) = 0;
     // What the screens show after the start frame, the ALC frame and each carrier's level.
     virtual void startSent() {}
     virtual void alcSent() {}

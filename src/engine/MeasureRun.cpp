@@ -94,9 +94,13 @@ Checked<bool> makeBandCommand(int band, short& first, int& n, MeasureCommand& cm
 // The command's frequency words and the command itself: its reply and verdict.
 coro::Task<seriallink::Reply> sendBandCommand(const MeasureCommand& cmd, int n)
 {
+    seriallink::Request r;
+    r.len = cmd.len;
+    r.command = cmd.command;
+    r.index = cmd.index;
     for (int k = 0; k < n; ++k)
-        seriallink::putWord(6 + 2 * k, cmd.words[static_cast<std::size_t>(k)]);
-    return stepWait(seriallink::exchange(cmd.len, 0, cmd.command, cmd.index));
+        r.putWord(6 + 2 * k, cmd.words[static_cast<std::size_t>(k)]);
+    return stepWait(seriallink::exchange(std::move(r)));
 }
 
 // True when the link reported a failure and so sent nothing (an older reply is never decoded).

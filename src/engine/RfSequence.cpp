@@ -90,7 +90,7 @@ public:
         const float levelSet = G.Tx_Level_Set[static_cast<std::size_t>(k - 1)];
         return {levelSet != 0, (m_offset + levelSet) * 10.0};
     }
-    Trap putWord(double value) override { return engine::putWord(value); }
+    Trap putWord(seriallink::Request& request, double value) override { return engine::putWord(request, value); }
     void startSent() override { m_face.clearRunGraphs(); }
 
 private:

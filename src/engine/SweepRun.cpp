@@ -130,16 +130,18 @@ coro::Task<Trap> sendCarriers(SweepFace& face)
     const double offset = face.levelOffset();
     for (int k = 1; k <= 2; ++k) {
         const short f = k == 1 ? G.Sweep_F1 : G.Sweep_F2;
-        if (const Trap e = putWord(f * 10.0))
+        seriallink::Request frequency = seriallink::Request::word(rfcmd::Frequency, k, 0);
+        if (const Trap e = putWord(frequency, f * 10.0))
             co_return e;
         if (pointEnds())
             co_return std::nullopt;
-        co_await stepWait(seriallink::exchange(7, 0, rfcmd::Frequency, k));
-        if (const Trap e = putWord((G.Tx_Level_Set[static_cast<std::size_t>(k - 1)] + offset) * 10.0))
+        co_await stepWait(seriallink::exchangeUnread(std::move(frequency)));
+        seriallink::Request level = seriallink::Request::word(rfcmd::Level, k, 0);
+        if (const Trap e = putWord(level, (G.Tx_Level_Set[static_cast<std::size_t>(k - 1)] + offset) * 10.0))
             co_return e;
         if (pointEnds())
             co_return std::nullopt;
-        co_await stepWait(seriallink::exchange(7, 0, rfcmd::Level, k));
+        co_await stepWait(seriallink::exchangeUnread(std::move(level)));
     }
     co_return std::nullopt;
 }
@@ -191,11 +193,12 @@ Checked<bool> chooseProduct(SweepFace& face, SweepShot& shot)
 coro::Task<Checked<bool>> sendProduct(SweepShot& shot)
 {
     using Result = Checked<bool>;
-    if (const Trap t = putWord(shot.imFreq * 10.0))
+    seriallink::Request measure = seriallink::Request::word(shot.product.command, 1, 0);
+    if (const Trap t = putWord(measure, shot.imFreq * 10.0))
         co_return Result{false, t};
     if (pointEnds())
         co_return Result{false, std::nullopt};
-    coro::Task<seriallink::Reply> product = stepWait(seriallink::exchange(7, 0, shot.product.command, 1));
+    coro::Task<seriallink::Reply> product = stepWait(seriallink::exchange(std::move(measure)));
     shot.reply = co_await product;
     if (G.Comm_Fail == 1 || seriallink::linkMessageOpen())
         co_return Result{false, std::nullopt};

@@ -39,12 +39,12 @@ TEST_F(RfCommands, SendersWriteTheirFramesByteForByte)
         {"reference -153 dB at 43 dBm: -1101",
          [] {
              G.Tx_Level_Set = {43.0f, 43.0f};
-             return sent::refLevel(-153.0f);
+             return testsupport::valueIgnored(sent::refLevel(-153.0f));
          },
          {{0xAA, 0x07, 0x00, 0x70, 0x00, 0xFB, 0xB3, 0x1E, 0x80}}},
-        {"sound level 5 on", [] { return sent::soundLevel(5, 1); },
+        {"sound level 5 on", [] { return testsupport::valueIgnored(sent::soundLevel(5, 1)); },
          {{0xAA, 0x06, 0x00, 0x71, 0x01, 0x32, 0xA4, 0x80}}},
-        {"sound off", [] { return sent::soundLevel(5, 0); },
+        {"sound off", [] { return testsupport::valueIgnored(sent::soundLevel(5, 0)); },
          {{0xAA, 0x06, 0x00, 0x71, 0x00, 0x32, 0xA3, 0x80}}},
         {"ALC on",
          [] {

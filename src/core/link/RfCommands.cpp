@@ -100,9 +100,7 @@ void showSelfTestReport(const std::array<uint8_t, 256>& rx)
 }
 
 // The status request: one data byte 0, reply asked (mode 1).
-constexpr int kStatusLen = 6;
 constexpr int kStatusMode = 1;
-
 
 } // namespace
 
@@ -121,9 +119,9 @@ coro::Task<> selfTest()
             hook::call(hooks().selfTestTimedOut);
             co_return;
         }
-        G.Tx_Data[6] = 0;
-        coro::Task<seriallink::Reply> report = seriallink::exchange(kStatusLen, kStatusMode, rfcmd::StatusReport, 0);
-        const seriallink::Reply read = co_await report;
+        coro::Task<seriallink::Reply> asked =
+            seriallink::exchange(seriallink::Request::byte(rfcmd::StatusReport, 0, 0, kStatusMode));
+        const seriallink::Reply read = co_await asked;
         answered = read.answered();
         if (answered)
             shown = read;
@@ -144,52 +142,34 @@ coro::Task<> selfTestService()
 
 namespace {
 
-// One command's frame as its sender makes it: the data in Tx_Data from position 6, the optional
-// mark set where the unit may not know the command.
-struct Frame {
-    int len = 6;
-    int mode = 0;
-    int command = 0;
-    int index = 0;
-};
-
-coro::Task<seriallink::Reply> sendAwaited(Frame f) { return seriallink::exchange(f.len, f.mode, f.command, f.index); }
-
-Frame byteFrame(int command, int index, int data)
+seriallink::Request refLevelFrame(float reference)
 {
-    G.Tx_Data[6] = static_cast<uint8_t>(data);
-    return {6, 0, command, index};
-}
-
-Frame refLevelFrame(float reference)
-{
-    G.Cmd_Optional = 1;
     const float a = (G.Tx_Level_Set[0] + G.Tx_Level_Set[1]) / 2.0f + reference;
     const float v = a * 10.0f - 1.0f;
-    seriallink::putWord(6, v);
-    return {7, 0, rfcmd::RefLevel, 0};
+    seriallink::Request r = seriallink::Request::word(rfcmd::RefLevel, 0, v);
+    r.optional = true;
+    return r;
 }
 
-Frame soundFrame(short level, short onOff)
+seriallink::Request soundFrame(short level, short onOff)
 {
-    G.Cmd_Optional = 1;
     // One data byte: a level beyond 25.5 cannot be carried and is sent as the highest value.
-    G.Tx_Data[6] = static_cast<uint8_t>(std::clamp(level * 10, 0, 255));
-    return {6, 0, rfcmd::Sound, onOff};
+    seriallink::Request r = seriallink::Request::byte(rfcmd::Sound, onOff, std::clamp(level * 10, 0, 255));
+    r.optional = true;
+    return r;
 }
 
-Frame carrierLevelFrame(int k)
+seriallink::Request carrierLevelFrame(int k)
 {
     const double offset = hooks().levelOffset ? hooks().levelOffset() : 0.0;
     const double value = (offset + G.Tx_Level_Set[static_cast<std::size_t>(k - 1)]) * 10.0;
-    seriallink::putWord(6, value);
-    return {7, 0, rfcmd::Level, k};
+    return seriallink::Request::word(rfcmd::Level, k, value);
 }
 
-Frame alcFrame()
+seriallink::Request alcFrame()
 {
     const bool on = hooks().alcButtonOn && hooks().alcButtonOn();
-    return byteFrame(rfcmd::Alc, 0, on ? 1 : 0);
+    return seriallink::Request::byte(rfcmd::Alc, 0, on ? 1 : 0);
 }
 
 } // namespace
@@ -198,21 +178,21 @@ namespace sent {
 
 coro::Task<seriallink::Reply> byteCommand(int command, int index, int data)
 {
-    return sendAwaited(byteFrame(command, index, data));
+    return seriallink::exchange(seriallink::Request::byte(command, index, data));
 }
-coro::Task<seriallink::Reply> refLevel(float reference) { return sendAwaited(refLevelFrame(reference)); }
-coro::Task<seriallink::Reply> soundLevel(short level, short onOff) { return sendAwaited(soundFrame(level, onOff)); }
+coro::Task<seriallink::Reply> refLevel(float reference) { return seriallink::exchange(refLevelFrame(reference)); }
+coro::Task<seriallink::Reply> soundLevel(short level, short onOff) { return seriallink::exchange(soundFrame(level, onOff)); }
 
 coro::Task<> carrierLevels()
 {
     for (int k = 1; k <= 2; ++k)
-        co_await sendAwaited(carrierLevelFrame(k));
+        co_await seriallink::exchangeUnread(carrierLevelFrame(k));
     G.Level_Dirty = 0;
 }
 
 coro::Task<> alc()
 {
-    co_await sendAwaited(alcFrame());
+    co_await seriallink::exchangeUnread(alcFrame());
     G.Alc_Dirty = 0;
 }
 
@@ -351,8 +331,8 @@ coro::Task<bool> rfOffOrder(RfOffOrder how)
             co_await first;
         }
         if (stepsGoOn()) {
-            seriallink::putWord(6, 160);  // 16.0 dBm, no offset
-            co_await seriallink::exchange(7, 0, rfcmd::Level, k);
+            // 16.0 dBm, no offset.
+            co_await seriallink::exchangeUnread(seriallink::Request::word(rfcmd::Level, k, 160));
             failed = failed || G.Comm_Fail == 1;
         }
         // A second signal during the close skips what is left but the off frames.
@@ -373,7 +353,8 @@ coro::Task<> offFrames()
     // also on a device that went away and came back under its name. A message raised on the way
     // waits until they are tried; a sequence destroyed on the way shows it from the event loop.
     messagebox::SequenceHold hold;
-    seriallink::startOver();
+    coro::Task<> startOver = seriallink::startOver();
+    co_await startOver;
     coro::Task<bool> order = rfOffOrder({});
     if (co_await order) {
         if (PTimer* t = seriallink::Timer3())

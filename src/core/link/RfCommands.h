@@ -25,10 +25,10 @@ coro::Task<> selfTest();
 // waiting (Self_Test_Busy) it reads the report as selfTest() does and clears the request.
 coro::Task<> selfTestService();
 // The senders of the sequences, each an awaited exchange (seriallink::exchange): its reply wait
-// suspends the sequence, and its value is the exchange's reply and verdict. Each fills Tx_Data as
-// it is called: await it at once.
+// suspends the sequence, and its value is the exchange's reply and verdict. Each builds its
+// request from the values standing as it is called.
 namespace sent {
-// A one-byte command: the data byte at Tx_Data 6.
+// A one-byte command: the data byte at position 6.
 coro::Task<seriallink::Reply> byteCommand(int command, int index, int data);
 // The PIM reference level (0x70): reference r in dB relative to the carriers.
 coro::Task<seriallink::Reply> refLevel(float reference);
