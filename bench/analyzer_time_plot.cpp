@@ -6,17 +6,7 @@
 // the plot drawn and the repaint. The time counted is the drawing; `add_us` is the adding.
 // Counters: `kept` = points a trace holds at the end, `drawn_ms` = the mean drawing.
 #include "BenchSupport.h"
-#include "RfUnitSim.h"
-#include "SimPort.h"
-#include "app/FormWiring.h"
-#include "core/link/SerialLink.h"
-#include "core/state/Globals.h"
-#include "core/ui/frmMDI.h"
-#include "core/util/AppExit.h"
-#include "platform/Clock.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
-#include "platform/ui/Form.h"
+#include "InProcessProgram.h"
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWGraph.h"
 #include "platform/ui/controls/VbComboBox.h"
@@ -24,8 +14,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -35,27 +23,8 @@ constexpr double kStep = 0.003;  // s between two points of a band at wire pace
 void BM_TimePlotRedraw(benchmark::State& state)
 {
     const auto points = static_cast<int>(state.range(0));
-    QTemporaryDir dir;
-    paths::setProgramDir(dir.path() + "/program");
-    paths::setDocumentsDir(dir.path() + "/documents");
-    QDir().mkpath(dir.path() + "/program");
-    QFile::copy(QStringLiteral(PIM_SOURCE_DIR) + "/tests/core/data/ktrn_wcdma.cfg",
-                dir.path() + "/program/KTRN.CFG");
-    dialogs::setResponder([](const dialogs::Request&) { return QString("1"); });
-    appexit::setHook([](int) {});
-    clk::setReal();
-
-    RfUnitSim unit;
-    unit.setBandCode(0);
-    SimPort port(unit);
-    G = {};
-    installFormHooks();
-    seriallink::setPort(&port);
-    frmMDI::Start();
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    inprocess::Program program;
+    program.start();
 
     frmMain* a = forms::get<frmMain>();
     a->Show();
@@ -111,12 +80,6 @@ void BM_TimePlotRedraw(benchmark::State& state)
     state.counters["drawn_ms"] = drawnMs / n;
     state.counters["add_us"] = addUs / n;
     state.counters["kept"] = a->CWGraph2->Plots(1).PointCount();
-
-    forms::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    seriallink::setPort(nullptr);
-    dialogs::clearResponder();
-    appexit::setHook(nullptr);
 }
 
 } // namespace

@@ -9,18 +9,8 @@
 // - done_ms: from the change's start to its end (the frames at the unit are the same either way).
 // The goal: no stall over 0.3 s.
 #include "BenchSupport.h"
-#include "RfUnitSim.h"
-#include "SimPort.h"
-#include "app/FormWiring.h"
-#include "core/link/SerialLink.h"
-#include "core/state/Globals.h"
+#include "InProcessProgram.h"
 #include "core/state/Hooks.h"
-#include "core/ui/frmMDI.h"
-#include "core/util/AppExit.h"
-#include "platform/Clock.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/controls/CWButton.h"
 #include "screens/ui/frmMain.h"
 #include "screens/ui/frmMainTop.h"
@@ -28,13 +18,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -67,42 +55,12 @@ struct Stalls {
     void stop() { tick.stop(); }
 };
 
-// Events served for `ms`, or until `done` says so (looked at every 10 ms); false on the limit.
-bool serveUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        if (done && done())
-            return true;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return !done;
-}
+using inprocess::serveUntil;
 
-struct Program {
-    QTemporaryDir dir;
-    RfUnitSim unit{3};
-    SimPort port{unit};
-
-    Program()
+struct Program : inprocess::Program {
+    Program() : inprocess::Program(3)
     {
-        paths::setProgramDir(dir.path() + "/program");
-        paths::setDocumentsDir(dir.path() + "/documents");
-        QDir().mkpath(dir.path() + "/program");
-        QFile::copy(QStringLiteral(PIM_SOURCE_DIR) + "/tests/core/data/ktrn_wcdma.cfg",
-                    dir.path() + "/program/KTRN.CFG");
-        dialogs::setResponder([](const dialogs::Request&) { return QString("1"); });
-        appexit::setHook([](int) {});
-        clk::setReal();
-        unit.setBandCode(0);
-        G = {};
-        installFormHooks();
-        seriallink::setPort(&port);
-        frmMDI::Start();
-        serveUntil({}, 3000);
+        start();
         unit.setReplyDelayMs(kSlowReplyMs);
     }
 
@@ -113,7 +71,7 @@ struct Program {
     // The field screen's activation is over: its last frames (both levels) have had their replies.
     bool fieldIdle(int levelsBefore)
     {
-        return unit.countOf(0x03) >= levelsBefore + 2 && !seriallink::linkBusy() && !seriallink::exchangeActive();
+        return unit.countOf(0x03) >= levelsBefore + 2 && inprocess::linkIdle();
     }
 
     // Back on the idle main field screen (not measured).
@@ -135,10 +93,18 @@ struct Program {
     }
 };
 
+// Started by the first benchmark, ended before the application object.
+std::unique_ptr<Program>& programSlot()
+{
+    static std::unique_ptr<Program> p;
+    return p;
+}
+
 Program& program()
 {
-    static Program p;
-    return p;
+    if (!programSlot())
+        programSlot() = std::make_unique<Program>();
+    return *programSlot();
 }
 
 enum Change { Field, Analyzer, Vswr, Distance, ConnectionCheck };
@@ -172,7 +138,7 @@ void BM_ScreenChangeWithTheUnitASecondAReply(benchmark::State& state)
         case Vswr:
             make = [] { hook::call(hooks().showVswrMonitor); };
             done = [&p, paths] {
-                return p.unit.countOf(0x05) >= paths + 2 && !seriallink::exchangeActive() && !seriallink::linkBusy();
+                return p.unit.countOf(0x05) >= paths + 2 && inprocess::linkIdle();
             };
             break;
         case Distance:
@@ -182,7 +148,7 @@ void BM_ScreenChangeWithTheUnitASecondAReply(benchmark::State& state)
         case ConnectionCheck:
             make = [&p] { p.frame()->mnuconnection->trigger(); };
             done = [&p, queries] {
-                return p.unit.countOf(0x00) > queries && !seriallink::exchangeActive() && !seriallink::linkBusy();
+                return p.unit.countOf(0x00) > queries && inprocess::linkIdle();
             };
             break;
         }
@@ -216,5 +182,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return benchsupport::runBenchmarks(argc, argv);
+    const int rc = benchsupport::runBenchmarks(argc, argv);
+    programSlot().reset();
+    return rc;
 }

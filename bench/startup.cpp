@@ -12,18 +12,8 @@
 // `firstFrame_ms` (exec to the first frame), `overWaits_ms`, and `cpu_ms`, the processor time the
 // program used until then.
 #include "BenchSupport.h"
+#include "InProcessProgram.h"
 #include "ProgramFolder.h"
-#include "RfUnitSim.h"
-#include "SimPort.h"
-#include "app/FormWiring.h"
-#include "core/util/AppExit.h"
-#include "core/state/Globals.h"
-#include "core/link/SerialLink.h"
-#include "core/ui/frmMDI.h"
-#include "platform/Clock.h"
-#include "platform/Dialogs.h"
-#include "platform/ui/Form.h"
-#include "platform/Paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,24 +42,12 @@ bool idleReached(const RfUnitSim& unit)
 
 void BM_StartupToFieldScreen(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    paths::setProgramDir(dir.path() + "/program");
-    paths::setDocumentsDir(dir.path() + "/documents");
-    QDir().mkpath(dir.path() + "/program");
-    QFile::copy(QStringLiteral(PIM_SOURCE_DIR) + "/tests/core/data/ktrn_wcdma.cfg",
-                dir.path() + "/program/KTRN.CFG");
-    dialogs::setResponder([](const dialogs::Request&) { return QString("1"); });
-    appexit::setHook([](int) {});
-    clk::setReal();
-    installFormHooks();
-
-    RfUnitSim unit;
-    unit.setBandCode(0);
-    SimPort port(unit);
+    inprocess::Program program;
+    RfUnitSim& unit = program.unit;
     double totalMs = 0;
     for (auto _ : state) {
         G = {};
-        seriallink::setPort(&port);
+        seriallink::setPort(&program.port);
         unit.clearLog();
         QElapsedTimer t;
         t.start();
@@ -83,14 +61,10 @@ void BM_StartupToFieldScreen(benchmark::State& state)
             state.SkipWithError("the main field screen was not reached");
 
         state.PauseTiming();
-        forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        seriallink::setPort(nullptr);
+        inprocess::Program::unload();
         state.ResumeTiming();
     }
     state.counters["overWaits_ms"] = totalMs / static_cast<double>(state.iterations()) - kOwnWaitsMs;
-    dialogs::clearResponder();
-    appexit::setHook(nullptr);
 }
 
 // The steady clock in ms, the clock of the unit's frame log.

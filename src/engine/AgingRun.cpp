@@ -83,13 +83,13 @@ void showStarting(RunFace& face)
     face.returnEnabled(false);
 }
 
-// No reply to the start, the ALC or the previous exchange, or a reported frame error (the link
-// would send nothing more), or a stop asked meanwhile: the run ends.
-coro::Task<bool> agingReplied()
+// No reply to the start, the ALC or the previous exchange (`answered`, its verdict), or a reported
+// frame error (the link would send nothing more), or a stop asked meanwhile: the run ends.
+coro::Task<bool> agingReplied(bool answered)
 {
     if (stopAsked())
         co_return false;
-    coro::Task<bool> reply = waiting(replied());
+    coro::Task<bool> reply = waiting(replied(answered));
     const bool ok = co_await reply;
     co_return ok && G.Comm_Fail != 1 && !stopAsked();
 }
@@ -101,9 +101,9 @@ coro::Task<bool> agingReplied()
 class AgingRoad : public CarrierRoad {
 public:
     explicit AgingRoad(RunFace& face) : m_face(face) {}
-    coro::Task<StartEnd> replied() override
+    coro::Task<StartEnd> replied(bool answered) override
     {
-        coro::Task<bool> reply = agingReplied();
+        coro::Task<bool> reply = agingReplied(answered);
         const bool ok = co_await reply;
         co_return ended(!ok);
     }
@@ -112,7 +112,15 @@ public:
         coro::Task<bool> paused = waiting(startPause(seconds));
         co_await paused;
     }
-    coro::Task<> exchanged(coro::Task<> exchange) override { return waiting(std::move(exchange)); }
+    coro::Task<seriallink::Reply> exchanged(coro::Task<seriallink::Reply> exchange) override
+    {
+        coro::Task<seriallink::Reply> waited = waiting(std::move(exchange));
+        const seriallink::Reply reply = co_await waited;
+        m_lastAnswered = reply.answered();
+        co_return reply;
+    }
+    // The verdict of the last carrier frame's exchange.
+    bool lastAnswered() const { return m_lastAnswered; }
     StartEnd nextFrame() override
     {
         const bool goesOn = leaving::startGoesOn();
@@ -128,9 +136,9 @@ public:
         return *m_sweep;
     }
     CarrierLevel level(int) override { return {true, kAgingLevel}; }
-    Trap putWord(double value) override
+    Trap putWord(seriallink::Request& request, double value) override
     {
-        seriallink::putWord(6, value);
+        request.putWord(6, value);
         return std::nullopt;
     }
     void alcSent() override { m_face.showAlc(false); }
@@ -141,6 +149,7 @@ private:
 
     RunFace& m_face;
     std::optional<bool> m_sweep;
+    bool m_lastAnswered = false;
 };
 
 // One pass of the start: its checks, the carriers' frames, their reply and 1.3 s; then the aging
@@ -155,7 +164,7 @@ coro::Task<bool> startPass(RunFace& face)
     if (const StartEnd e = co_await frames)
         co_return false;
     // The carriers' frames failed on the way: some may be on, the rest were never sent.
-    coro::Task<bool> reply = agingReplied();
+    coro::Task<bool> reply = agingReplied(road.lastAnswered());
     if (!co_await reply)
         co_return false;
     coro::Task<bool> settled = waiting(startPause(1.3f));

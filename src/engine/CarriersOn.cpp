@@ -8,10 +8,10 @@ namespace engine {
 
 namespace {
 
-// The previous exchange's reply, then whatever ended the start since.
-coro::Task<StartEnd> replied(CarrierRoad& road)
+// The previous exchange's reply (its verdict `answered`), then whatever ended the start since.
+coro::Task<StartEnd> replied(CarrierRoad& road, bool answered)
 {
-    coro::Task<StartEnd> reply = road.replied();
+    coro::Task<StartEnd> reply = road.replied(answered);
     if (StartEnd e = co_await reply)
         co_return e;
     co_return road.nextFrame();
@@ -21,11 +21,12 @@ coro::Task<StartEnd> carrierFrames(RunFace& face, CarrierRoad& road, int k)
 {
     const CarrierLevel level = road.level(k);
     if (!road.keepsFrequencies()) {
-        if (const Trap e = road.putWord(face.carrierFrequency(k) * 10.0))
+        seriallink::Request frequency = seriallink::Request::word(rfcmd::Frequency, k, 0);
+        if (const Trap e = road.putWord(frequency, face.carrierFrequency(k) * 10.0))
             co_return Checked<bool>{false, e};
         if (StartEnd e = road.nextFrame())
             co_return e;
-        co_await road.exchanged(seriallink::exchange(7, 0, rfcmd::Frequency, k));
+        co_await road.exchanged(seriallink::exchange(std::move(frequency)));
     }
     if (level.hpaOn) {
         if (StartEnd e = road.nextFrame())
@@ -37,11 +38,12 @@ coro::Task<StartEnd> carrierFrames(RunFace& face, CarrierRoad& road, int k)
             co_return e;
         co_await road.exchanged(sent::byteCommand(rfcmd::Hpa, k, 1));
     }
-    if (const Trap e = road.putWord(level.word))
+    seriallink::Request levelFrame = seriallink::Request::word(rfcmd::Level, k, 0);
+    if (const Trap e = road.putWord(levelFrame, level.word))
         co_return Checked<bool>{false, e};
     if (StartEnd e = road.nextFrame())
         co_return e;
-    co_await road.exchanged(seriallink::exchange(7, 0, rfcmd::Level, k));
+    co_await road.exchanged(seriallink::exchange(std::move(levelFrame)));
     road.levelSent();
     co_return std::nullopt;
 }
@@ -52,17 +54,20 @@ coro::Task<StartEnd> carrierFrames(RunFace& face, CarrierRoad& road, int k)
 // destroys its frame twice.
 coro::Task<StartEnd> sendCarriersOn(RunFace& face, CarrierRoad& road)
 {
-    coro::Task<StartEnd> first = replied(road);
+    // The exchange before the start is the link's last, as the start's checks read it.
+    coro::Task<StartEnd> first = replied(road, G.Reply_Ok == 1);
     if (StartEnd e = co_await first)
         co_return e;
-    co_await road.exchanged(sent::byteCommand(rfcmd::Start, 0, 0));
+    coro::Task<seriallink::Reply> start = road.exchanged(sent::byteCommand(rfcmd::Start, 0, 0));
+    const bool started = (co_await start).answered();
     road.startSent();
-    coro::Task<StartEnd> second = replied(road);
+    coro::Task<StartEnd> second = replied(road, started);
     if (StartEnd e = co_await second)
         co_return e;
-    co_await road.exchanged(sent::byteCommand(rfcmd::Alc, 0, road.alc()));
+    coro::Task<seriallink::Reply> alc = road.exchanged(sent::byteCommand(rfcmd::Alc, 0, road.alc()));
+    const bool alcAnswered = (co_await alc).answered();
     road.alcSent();
-    coro::Task<StartEnd> third = replied(road);
+    coro::Task<StartEnd> third = replied(road, alcAnswered);
     if (StartEnd e = co_await third)
         co_return e;
     co_await road.exchanged(sent::byteCommand(rfcmd::Bandwidth, 0, road.bandwidth()));

@@ -6,6 +6,7 @@
 // starts (the values sent, the waits and checks between the frames, what the screens show on
 // the way) is the start's road. The frames are a task: a road whose waits are awaited (the aging
 // run's) suspends it there; the RF switch's road waits in its own calls and runs it through.
+#include "core/link/SerialLink.h"
 #include "engine/RunError.h"
 #include "engine/RunFace.h"
 #include "platform/Task.h"
@@ -26,13 +27,14 @@ struct CarrierLevel {
 class CarrierRoad {
 public:
     virtual ~CarrierRoad() = default;
-    // Before the start, ALC and bandwidth frames: the previous exchange's reply and the
-    // start's checks.
-    virtual coro::Task<StartEnd> replied() = 0;
+    // Before the start, ALC and bandwidth frames: the previous exchange's reply (`answered`, its
+    // own verdict) and the start's checks.
+    virtual coro::Task<StartEnd> replied(bool answered) = 0;
     // The 0.2 s between a carrier's path and HPA-on frames.
     virtual coro::Task<> pause(float seconds) = 0;
-    // One frame's exchange (seriallink::exchange), awaited as the start's other waits are.
-    virtual coro::Task<> exchanged(coro::Task<> exchange) = 0;
+    // One frame's exchange (seriallink::exchange), awaited as the start's other waits are; its
+    // value is the exchange's.
+    virtual coro::Task<seriallink::Reply> exchanged(coro::Task<seriallink::Reply> exchange) = 0;
     // Before every further frame (the start, ALC and bandwidth frames after replied(), each
     // carrier's frequency, path, HPA-on and level frames): a stop, a restart or a close decided
     // since the last frame ends the start there (leaving::startGoesOn), so no carrier frame
@@ -45,8 +47,8 @@ public:
     virtual bool keepsFrequencies() = 0;
     // Carrier k's level (1 or 2), read as its frames begin.
     virtual CarrierLevel level(int k) = 0;
-    // The data word of the next frame at Tx_Data 6 and 7; an error ends the start.
-    virtual Trap putWord(double value) = 0;
+    // The data word of the next frame at its positions 6 and 7; an error ends the start.
+    virtual Trap putWord(seriallink::Request& request, double value) = 0;
     // What the screens show after the start frame, the ALC frame and each carrier's level.
     virtual void startSent() {}
     virtual void alcSent() {}

@@ -94,9 +94,13 @@ Checked<bool> makeBandCommand(int band, short& first, int& n, MeasureCommand& cm
 // The command's frequency words and the command itself: its reply and verdict.
 coro::Task<seriallink::Reply> sendBandCommand(const MeasureCommand& cmd, int n)
 {
+    seriallink::Request r;
+    r.len = cmd.len;
+    r.command = cmd.command;
+    r.index = cmd.index;
     for (int k = 0; k < n; ++k)
-        seriallink::putWord(6 + 2 * k, cmd.words[static_cast<std::size_t>(k)]);
-    return stepWait(seriallink::exchange(cmd.len, 0, cmd.command, cmd.index));
+        r.putWord(6 + 2 * k, cmd.words[static_cast<std::size_t>(k)]);
+    return stepWait(seriallink::exchange(std::move(r)));
 }
 
 // True when the link reported a failure and so sent nothing (an older reply is never decoded).
@@ -111,9 +115,9 @@ coro::Task<bool> waitBandReply(const MeasureFace& face, const seriallink::Reply&
     if (sent.waited && sent.answered() && !nothingSent)
         co_return face.present() && !stopAsked();
     ReplyWait how;
+    how.answered = sent.answered() && !nothingSent;
     how.limitMs = kStepReplyMs;
     how.passFirst = true;
-    how.replyCounts = !nothingSent;
     how.goOn = [&face] { return face.present() && !stopAsked(); };
     coro::Task<bool> reply = stepWait(replied(std::move(how)));
     co_return co_await reply;

@@ -55,9 +55,9 @@ bool levelsInRange(RunFace& face, double offset)
 class RfRoad : public CarrierRoad {
 public:
     RfRoad(RunFace& face, double offset) : m_face(face), m_offset(offset) {}
-    coro::Task<StartEnd> replied() override
+    coro::Task<StartEnd> replied(bool answered) override
     {
-        coro::Task<bool> reply = stepWait(::replied());
+        coro::Task<bool> reply = stepWait(::replied(answered));
         if (!co_await reply)
             co_return abandoned(m_face);
         co_return std::nullopt;
@@ -67,7 +67,10 @@ public:
         coro::Task<> paused = stepPause(seconds);
         co_await paused;
     }
-    coro::Task<> exchanged(coro::Task<> exchange) override { return stepWait(std::move(exchange)); }
+    coro::Task<seriallink::Reply> exchanged(coro::Task<seriallink::Reply> exchange) override
+    {
+        return stepWait(std::move(exchange));
+    }
     StartEnd nextFrame() override
     {
         // A stop served in the last wait switches the RF switch off; a signal that came in since
@@ -87,7 +90,7 @@ public:
         const float levelSet = G.Tx_Level_Set[static_cast<std::size_t>(k - 1)];
         return {levelSet != 0, (m_offset + levelSet) * 10.0};
     }
-    Trap putWord(double value) override { return engine::putWord(value); }
+    Trap putWord(seriallink::Request& request, double value) override { return engine::putWord(request, value); }
     void startSent() override { m_face.clearRunGraphs(); }
 
 private:

@@ -94,12 +94,12 @@ Checked<int> toWord(double value)
     return {static_cast<int>(r), std::nullopt};
 }
 
-Trap putWord(double value)
+Trap putWord(seriallink::Request& request, double value)
 {
     const Checked<int> w = toWord(value);
     if (!w.ok())
         return w.error;
-    seriallink::putWord(6, w.value);
+    request.putWord(6, w.value);
     return std::nullopt;
 }
 

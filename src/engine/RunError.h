@@ -14,6 +14,10 @@
 #include <exception>
 #include <optional>
 
+namespace seriallink {
+struct Request;
+}
+
 namespace engine {
 
 // Error numbers (with their texts in runError()).
@@ -73,9 +77,9 @@ Checked<float> divide(float a, float b);
 // A value sent as a 16-bit data word (unsigned 0..65535 or negative in two's complement down to
 // -32768) after rounding, halves to even; Overflow beyond that.
 Checked<int> toWord(double value);
-// The value as the 16-bit data word of the command being built, at G.Tx_Data 6 and 7
-// (toWord, then seriallink::putWord); Overflow, and nothing written, when it does not fit.
-Trap putWord(double value);
+// The value as the 16-bit data word of the request being built, at positions 6 and 7 (toWord,
+// then Request::putWord); Overflow, and nothing written, when it does not fit.
+Trap putWord(seriallink::Request& request, double value);
 
 // Element `index` of an IM frequency array (G.Im_Freq, G.Im_Freq2: elements 0 to 30);
 // Subscript out of range for any other index.

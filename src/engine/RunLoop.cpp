@@ -51,7 +51,7 @@ coro::Task<bool> hpaCheckDue(LoopFace& face, qint64& checkedAt)
 {
     if (clk::elapsedMs() - checkedAt <= kHpaCheckMs)
         co_return true;
-    coro::Task<> check = hpaTempCheck(face);
+    coro::Task<> check = hpaTempCheck(face, lastStepAnswered());
     co_await check;
     if (!face.present())
         co_return false;
@@ -59,13 +59,13 @@ coro::Task<bool> hpaCheckDue(LoopFace& face, qint64& checkedAt)
     co_return true;
 }
 
-coro::Task<> hpaTempCheck(LoopFace& face)
+coro::Task<> hpaTempCheck(LoopFace& face, bool answered)
 {
-    coro::Task<bool> reply = stepWait(replied(kStepReplyMs));
+    coro::Task<bool> reply = stepWait(replied(answered, kStepReplyMs));
     if (!co_await reply || !face.present())
         co_return;
-    G.Tx_Data[6] = 0;
-    coro::Task<seriallink::Reply> report = stepWait(seriallink::exchange(6, 1, rfcmd::StatusReport, 0));
+    coro::Task<seriallink::Reply> report =
+        stepWait(seriallink::exchange(seriallink::Request::byte(rfcmd::StatusReport, 0, 0, 1)));
     const seriallink::Reply sent = co_await report;
     if (G.Comm_Fail != 0)
         co_return;

@@ -25,11 +25,13 @@ void loopStart(LoopFace& face);
 coro::Task<bool> sendReference(LoopFace& face, bool always);
 
 // The HPA temperature check of a loop, once more than 30 s passed since `checkedAt` (then
-// restarted); false when the screen was unloaded meanwhile.
+// restarted), after the run's last exchange (lastStepAnswered); false when the screen was
+// unloaded meanwhile.
 coro::Task<bool> hpaCheckDue(LoopFace& face, qint64& checkedAt);
 // The status report's HPA temperatures on the main window's panel; over temperature ends the
-// run (RF off) and says so.
-coro::Task<> hpaTempCheck(LoopFace& face);
+// run (RF off) and says so. Asked once the exchange before it has its reply (`answered`, that
+// exchange's verdict; without one the wait lasts its limit and nothing is asked).
+coro::Task<> hpaTempCheck(LoopFace& face, bool answered);
 
 // A reply that reports the ALC unavailable ends the run (RF off), then says so.
 void alcFaultEnd(LoopFace& face);

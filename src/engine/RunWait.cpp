@@ -4,12 +4,16 @@
 #include "core/util/Delay.h"
 #include "platform/Clock.h"
 
+#include <type_traits>
+
 namespace engine {
 
 namespace {
 
 // How often a step held below a switch's work looks whether it has returned, ms.
 constexpr qint64 kHeldPollMs = 10;
+
+bool lastAnswered = true;
 
 coro::Task<> untilMayStep()
 {
@@ -37,6 +41,8 @@ coro::Task<T> valuedStepWait(coro::Task<T> wait)
 {
     const Waiting waiting;
     const T value = co_await wait;
+    if constexpr (std::is_same_v<T, seriallink::Reply>)
+        lastAnswered = value.answered();
     coro::Task<> held = untilMayStep();
     co_await held;
     co_return value;
@@ -58,6 +64,8 @@ coro::Task<seriallink::Reply> stepWait(coro::Task<seriallink::Reply> wait)
 {
     return valuedStepWait(std::move(wait));
 }
+
+bool lastStepAnswered() { return lastAnswered; }
 
 coro::Task<> stepPause(float seconds) { return stepWait(delaySec(seconds, rfOffAsked)); }
 coro::Task<> stepPauseMs(float ms) { return stepWait(delayMs(ms, rfOffAsked)); }

@@ -23,6 +23,9 @@ namespace engine {
 coro::Task<> stepWait(coro::Task<> wait);
 coro::Task<bool> stepWait(coro::Task<bool> wait);
 coro::Task<seriallink::Reply> stepWait(coro::Task<seriallink::Reply> wait);
+// The verdict of the last exchange an RF run's step waited for (stepWait): the run's own, which an
+// exchange served meanwhile (a client's line, a screen's) does not change. True before any.
+bool lastStepAnswered();
 
 // The step waits themselves: a pause as long as Delay_Sec's (or Delay_ms's), which a stop asked
 // of the RF run's task ends at once (run::Owner::askRfOff), one event pass, ms on the clock.

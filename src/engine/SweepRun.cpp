@@ -34,6 +34,7 @@ struct SweepShot {
     bool secondBand = false;
     StepProduct product;
     int imFreq = 0;
+    seriallink::Reply reply;  // the measure command's reply and verdict
 };
 
 // The sweep's position as the globals hold it: the carriers, the leg, the legs' end hits and
@@ -129,16 +130,18 @@ coro::Task<Trap> sendCarriers(SweepFace& face)
     const double offset = face.levelOffset();
     for (int k = 1; k <= 2; ++k) {
         const short f = k == 1 ? G.Sweep_F1 : G.Sweep_F2;
-        if (const Trap e = putWord(f * 10.0))
+        seriallink::Request frequency = seriallink::Request::word(rfcmd::Frequency, k, 0);
+        if (const Trap e = putWord(frequency, f * 10.0))
             co_return e;
         if (pointEnds())
             co_return std::nullopt;
-        co_await stepWait(seriallink::exchange(7, 0, rfcmd::Frequency, k));
-        if (const Trap e = putWord((G.Tx_Level_Set[static_cast<std::size_t>(k - 1)] + offset) * 10.0))
+        co_await stepWait(seriallink::exchangeUnread(std::move(frequency)));
+        seriallink::Request level = seriallink::Request::word(rfcmd::Level, k, 0);
+        if (const Trap e = putWord(level, (G.Tx_Level_Set[static_cast<std::size_t>(k - 1)] + offset) * 10.0))
             co_return e;
         if (pointEnds())
             co_return std::nullopt;
-        co_await stepWait(seriallink::exchange(7, 0, rfcmd::Level, k));
+        co_await stepWait(seriallink::exchangeUnread(std::move(level)));
     }
     co_return std::nullopt;
 }
@@ -187,14 +190,16 @@ Checked<bool> chooseProduct(SweepFace& face, SweepShot& shot)
 // The measure command for the product; false (no error) when the link reported a failure and so
 // sent nothing: the buffer holds an older reply, which is not read again, and the step stores
 // nothing and does not advance.
-coro::Task<Checked<bool>> sendProduct(const SweepShot& shot)
+coro::Task<Checked<bool>> sendProduct(SweepShot& shot)
 {
     using Result = Checked<bool>;
-    if (const Trap t = putWord(shot.imFreq * 10.0))
+    seriallink::Request measure = seriallink::Request::word(shot.product.command, 1, 0);
+    if (const Trap t = putWord(measure, shot.imFreq * 10.0))
         co_return Result{false, t};
     if (pointEnds())
         co_return Result{false, std::nullopt};
-    co_await stepWait(seriallink::exchange(7, 0, shot.product.command, 1));
+    coro::Task<seriallink::Reply> product = stepWait(seriallink::exchange(std::move(measure)));
+    shot.reply = co_await product;
     if (G.Comm_Fail == 1 || seriallink::linkMessageOpen())
         co_return Result{false, std::nullopt};
     co_return Result{true, std::nullopt};
@@ -213,9 +218,10 @@ Trap storePair(const SweepShot& shot, bool rising)
 // went off with the sweep ending, no reply came in time, or a reply is to be skipped once. A
 // stop asked of the run does not end the wait in sweep mode until the cycle is done (or a fault
 // of the run's own ends it at once).
-coro::Task<bool> waitReply(SweepFace& face)
+coro::Task<bool> waitReply(SweepFace& face, const seriallink::Reply& sent)
 {
     ReplyWait how;
+    how.answered = sent.answered();
     how.limitMs = kStepReplyMs;
     how.passFirst = true;
     how.goOn = [&face] {
@@ -238,7 +244,7 @@ coro::Task<bool> waitReply(SweepFace& face)
 // False when there is no level: no usable reply, reverse power (its alarm) or no ALC (RF off).
 bool readLevel(SweepFace& face, const SweepShot& shot)
 {
-    const std::optional<MeasureReply> reply = decodeMeasureReply(G.Rx_Buf, shot.product.command, 1);
+    const std::optional<MeasureReply> reply = decodeMeasureReply(shot.reply.rx, shot.product.command, 1);
     if (!reply)
         return false;
     if (reply->reverse) {
@@ -400,7 +406,7 @@ coro::Task<Trap> sweepStep(SweepFace& face)
     const bool rising = G.Sweep_Dir == 2;
     if (const Trap e = storePair(shot, rising))
         co_return e;
-    coro::Task<bool> reply = waitReply(face);
+    coro::Task<bool> reply = waitReply(face, shot.reply);
     if (!co_await reply || !readLevel(face, shot))
         co_return std::nullopt;
 

@@ -29,13 +29,14 @@ coro::Task<float> ADC_Avg(int detector)
 {
     std::array<float, 5> u{};
     for (float& v : u) {
-        G.Tx_Data[6] = 0;
-        co_await seriallink::exchange(6, 1, rfcmd::Detector, detector);
+        coro::Task<seriallink::Reply> asked =
+            seriallink::exchange(seriallink::Request::byte(rfcmd::Detector, detector, 0, 1));
+        const seriallink::Reply reading = co_await asked;
         if (G.Comm_Fail == 1)
             co_return 0.0f;
-        if (G.Rx_Buf[8] != 0)
+        if (reading.rx[8] != 0)
             co_return -1.0f;
-        v = static_cast<float>(((G.Rx_Buf[6] << 8) | G.Rx_Buf[7]) / 1000.0);
+        v = static_cast<float>(reading.word(6) / 1000.0);
     }
     co_return middleHarmonicMean(u);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The averaged detector reading both fault-location measurements take at a point: five readings
 // of one detector of the RF unit, sorted, and the harmonic mean of the middle three. It reaches
-// the unit through awaited exchanges (seriallink::exchange) and G.Rx_Buf.
+// the unit through awaited exchanges (seriallink::exchange), each reading its own reply.
 #include "platform/Task.h"
 
 namespace faultloc {

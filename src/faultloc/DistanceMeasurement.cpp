@@ -20,8 +20,6 @@ namespace {
 constexpr double kFeetPerMetre = 3.28084;
 const QString kFreqPattern = QStringLiteral("##0.0");
 
-int word(int hi) { return (G.Rx_Buf[std::size_t(hi)] << 8) | G.Rx_Buf[std::size_t(hi + 1)]; }
-
 // Steps between start and stop, 0.1 MHz each, halves to even; 0 counts as 1.
 int steps(double span)
 {
@@ -38,9 +36,9 @@ float im3Shown(float f1, float f2)
 
 } // namespace
 
-coro::Task<> DistanceMeasurement::send(int len, int mode, int command, int index)
+coro::Task<> DistanceMeasurement::sendWord(int command, int index, double value)
 {
-    return seriallink::exchange(len, mode, command, index);
+    return seriallink::exchangeUnread(seriallink::Request::word(command, index, value));
 }
 
 void DistanceMeasurement::showFrequencies(float f1, float f2)
@@ -54,10 +52,9 @@ void DistanceMeasurement::showFrequencies(float f1, float f2)
         m_face.setFreqText(i, m_freqText[i]);
 }
 
-coro::Task<> DistanceMeasurement::measureIm(double imMhz)
+coro::Task<seriallink::Reply> DistanceMeasurement::measureIm(double imMhz)
 {
-    seriallink::putWord(6, imMhz * 10);
-    return send(7, 0, rfcmd::MeasureBand1, 1);
+    return seriallink::exchange(seriallink::Request::word(rfcmd::MeasureBand1, 1, imMhz * 10));
 }
 
 coro::Task<bool> DistanceMeasurement::startSequence(float f1, float f2)
@@ -85,40 +82,44 @@ coro::Task<bool> DistanceMeasurement::startSequence(float f1, float f2)
 
 coro::Task<> DistanceMeasurement::closingSequence(float f1, float f2, float im0)
 {
-    // A link message on the way waits until the last frame is out.
-    messagebox::Hold hold;
+    // A link message on the way waits until the last frame is out; the sequence destroyed on the
+    // way (its screen went) shows it from the event loop.
+    messagebox::SequenceHold hold;
     // After a link failure the closing frames are tried once more, on a link started over (a
     // device that came back under its name gets them); each HPA-off and path-off frame is tried
     // even when an earlier frame failed, so no carrier is left transmitting, and those that could
     // not leave (the device is gone) are owed until it is back.
-    seriallink::startOver();
+    coro::Task<> startOver = seriallink::startOver();
+    co_await startOver;
     // The RF-off order, each carrier set back to its start frequency before its level.
     RfOffOrder order;
     order.failureSkips = false;
-    order.carrierFirst = [this, f1, f2](int k) {
-        seriallink::putWord(6, double(k == 1 ? f1 : f2) * 10);
-        return send(7, 0, rfcmd::Frequency, k);
-    };
+    order.carrierFirst = [this, f1, f2](int k) { return sendWord(rfcmd::Frequency, k, double(k == 1 ? f1 : f2) * 10); };
     order.pause = [this] { return m_face.pauseMs(30); };
     coro::Task<bool> off = rfOffOrder(std::move(order));
     co_await off;
     co_await m_face.pauseMs(m_pointWaitMs);
-    co_await measureIm(im0);
+    // The closing measure frame leaves the unit where the measurement started; its reading is
+    // not shown.
+    coro::Task<seriallink::Reply> closing = measureIm(im0);
+    co_await closing;
+    hold.end();
 }
 
 coro::Task<DistanceMeasurement::Point> DistanceMeasurement::phaseReading(int n, float& u)
 {
     if (n > 100) {
-        G.Tx_Data[6] = 0;
-        co_await send(6, 1, rfcmd::Detector, 1);
+        coro::Task<seriallink::Reply> asked =
+            seriallink::exchange(seriallink::Request::byte(rfcmd::Detector, 1, 0, 1));
+        const seriallink::Reply phase = co_await asked;
         if (G.Comm_Fail == 1)
             co_return Point::LinkFailure;
-        if (G.Rx_Buf[8] != 0) {
+        if (phase.rx[8] != 0) {
             m_alarmText = "Detect HPA Reverse Alarm!\r\nRF output power is automatically turned off.";
             m_alarmTitle = "Reverse Alarm!";
             co_return Point::Reverse;
         }
-        u = static_cast<float>(word(6) / 1000.0);
+        u = static_cast<float>(phase.word(6) / 1000.0);
         co_return Point::Ok;
     }
     coro::Task<float> average = faultloc::ADC_Avg(1);
@@ -148,10 +149,8 @@ coro::Task<DistanceMeasurement::Point> DistanceMeasurement::measurePoint(int poi
 
     const float carrier[3] = {0, F1, F2};
     for (int k = 1; k <= 2; ++k) {
-        seriallink::putWord(6, double(carrier[k]) * 10);
-        co_await send(7, 0, rfcmd::Frequency, k);
-        seriallink::putWord(6, double(G.Tx_Level[std::size_t(k - 1)]) * 10);
-        co_await send(7, 0, rfcmd::Level, k);
+        co_await sendWord(rfcmd::Frequency, k, double(carrier[k]) * 10);
+        co_await sendWord(rfcmd::Level, k, double(G.Tx_Level[std::size_t(k - 1)]) * 10);
     }
     if (G.Comm_Fail == 1)
         co_return Point::LinkFailure;
@@ -159,10 +158,11 @@ coro::Task<DistanceMeasurement::Point> DistanceMeasurement::measurePoint(int poi
     if (point == 0)
         co_await m_face.pauseSec(2);
 
-    co_await measureIm(vb::Val(m_freqText[2]));
+    coro::Task<seriallink::Reply> measured = measureIm(vb::Val(m_freqText[2]));
+    const seriallink::Reply im = co_await measured;
     if (G.Comm_Fail == 1)
         co_return Point::LinkFailure;
-    const int v = static_cast<int16_t>(static_cast<uint16_t>(word(12)));
+    const int v = static_cast<int16_t>(static_cast<uint16_t>(im.word(12)));
     const float swept = G.Tx_Level[F2_Swept == 1 ? 1 : 0];
     const float dbm = static_cast<float>((v + 1) / 10.0);
     const float level = static_cast<float>((v + 1) / 10.0 - swept);
@@ -207,7 +207,9 @@ coro::Task<bool> DistanceMeasurement::startCarriers(float f1, float f2, float im
     // The carriers are on: the run's owner has it running from here on.
     run::owner().carriersOn();
     co_await m_face.pauseMs(m_pointWaitMs);
-    co_await measureIm(im0);
+    // The first measure frame: only its verdict (Comm_Fail below) is read.
+    coro::Task<seriallink::Reply> first = measureIm(im0);
+    co_await first;
     co_await sent::soundLevel(0, 0);
     if (G.Comm_Fail == 1)
         co_return false;
@@ -262,15 +264,14 @@ coro::Task<> DistanceMeasurement::ADC_meas(DistanceSetup s)
     // An exception that escapes a step ends the measurement as a run-time error does: the
     // closing sequence at the start's frequencies, then the alert.
     const float f1 = s.f1Start, f2 = s.f2Start;
-    return engine::endsAsAnError(measure(std::move(s)),
+    // A link message raised on the way (a lost reply, a frame error) waits until the closing
+    // sequence has switched the carriers off.
+    return engine::endsAsAnError(messagebox::heldThrough(measure(std::move(s))),
                                  [this, f1, f2] { return closingSequence(f1, f2, im3Shown(f1, f2)); });
 }
 
 coro::Task<> DistanceMeasurement::measure(DistanceSetup s)
 {
-    // A link message raised on the way (a lost reply, a frame error) waits until the closing
-    // sequence has switched the carriers off.
-    messagebox::Hold hold;
     const int runs = std::max(0, static_cast<int>(vb::RoundHalfEven(vb::Val(s.runCount))));
     reset(s, runs);
 

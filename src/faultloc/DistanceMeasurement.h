@@ -3,8 +3,9 @@
 // steps of 0.1 MHz so that IM3 moves through the receive band, IM level and phase read at every
 // point, the phase voltages of each run turned into a delay (DistanceGen2), the runs averaged
 // and corrected into a delay and a distance. It reaches the RF unit only through the link's
-// awaited exchanges (seriallink::exchange; its carriers off, the RF-off order rfOffOrder) and
-// G.Rx_Buf, and its screen only through DistanceFace, so it runs without one.
+// awaited exchanges (seriallink::exchange, each reading its own reply; its carriers off, the
+// RF-off order rfOffOrder), and its screen only through DistanceFace, so it runs without one.
+#include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
 #include "faultloc/FaultFace.h"
 #include "platform/Task.h"
@@ -91,9 +92,11 @@ private:
     coro::Task<Point> measurePoint(int point, int n, float f1, float f2);
     coro::Task<Point> phaseReading(int n, float& u);
     void showFrequencies(float f1, float f2);
-    coro::Task<> measureIm(double imMhz);
+    coro::Task<seriallink::Reply> measureIm(double imMhz);
     void result(const DistanceSetup& s);
-    coro::Task<> send(int len, int mode, int command, int index);
+    // A frame of one 16-bit word whose reply the measurement does not read (its verdict is the
+    // link's, Comm_Fail).
+    coro::Task<> sendWord(int command, int index, double value);
 
     DistanceFace& m_face;
     End m_end = End::Result;

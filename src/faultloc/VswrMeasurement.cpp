@@ -24,16 +24,13 @@ constexpr float kStartLevel = 43.0f;  // dBm
 constexpr float kRetryStep = 3.0f;    // dB less per accepted retry
 const QString kResultPattern = QStringLiteral("##0.0");
 
-int word(int hi) { return (G.Rx_Buf[std::size_t(hi)] << 8) | G.Rx_Buf[std::size_t(hi + 1)]; }
-bool reversePower() { return G.Rx_Buf[8] != 0; }
 bool linkFailed() { return G.Comm_Fail == 1; }
 
 } // namespace
 
 coro::Task<> VswrMeasurement::sendWord(int command, int index, double value)
 {
-    seriallink::putWord(6, value);
-    return seriallink::exchange(7, 0, command, index);
+    return seriallink::exchangeUnread(seriallink::Request::word(command, index, value));
 }
 
 coro::Task<bool> VswrMeasurement::startSequence(double start)
@@ -67,7 +64,8 @@ coro::Task<> VswrMeasurement::stopSequence(double start)
 {
     // After a link failure the stop sequence is tried once more, on a link started over (a
     // device that came back under its name gets it).
-    seriallink::startOver();
+    coro::Task<> startOver = seriallink::startOver();
+    co_await startOver;
     co_await offSteps(true);
     co_await sendWord(rfcmd::Frequency, 1, start * 10);
     co_await m_face.pauseMs(20);
@@ -103,13 +101,14 @@ coro::Task<VswrMeasurement::Point> VswrMeasurement::measurePoint(const VswrSetup
     if (k == 0)
         co_await m_face.pauseSec(2);
 
-    G.Tx_Data[6] = 0;
-    co_await seriallink::exchange(6, 1, rfcmd::Detector, 3);
+    coro::Task<seriallink::Reply> asked = seriallink::exchange(seriallink::Request::byte(rfcmd::Detector, 3, 0, 1));
+    const seriallink::Reply reading = co_await asked;
     if (linkFailed())
         co_return Point::LinkFailure;
-    if (reversePower())
+    // A reverse power alarm: the reply's byte 8 set.
+    if (reading.rx[8] != 0)
         co_return Point::Reverse;
-    const double phase = word(6) / 1000.0;
+    const double phase = reading.word(6) / 1000.0;
 
     coro::Task<float> average = faultloc::ADC_Avg(4);
     const float v = co_await average;
@@ -214,14 +213,14 @@ coro::Task<> VswrMeasurement::ADC_meas(VswrSetup s)
     // An exception that escapes a step ends the measurement as a run-time error does: the stop
     // sequence, then the alert.
     const double start = s.start;
-    return engine::endsAsAnError(measure(std::move(s)), [this, start] { return stopSequence(start); });
+    // A link message raised on the way (a lost reply, a frame error) waits until the stop
+    // sequence has switched the carrier off.
+    return engine::endsAsAnError(messagebox::heldThrough(measure(std::move(s))),
+                                 [this, start] { return stopSequence(start); });
 }
 
 coro::Task<> VswrMeasurement::measure(VswrSetup s)
 {
-    // A link message raised on the way (a lost reply, a frame error) waits until the stop
-    // sequence has switched the carrier off.
-    messagebox::Hold hold;
     const int runs = std::max(0, static_cast<int>(vb::RoundHalfEven(vb::Val(s.runCount))));
     Run_Delays.assign(std::size_t(runs), 0.0f);
     const int n = vswrmath::pointCount(s.start, s.stop);

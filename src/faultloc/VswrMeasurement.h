@@ -4,8 +4,9 @@
 // at every point, each point's return loss and VSWR stored and both traces redrawn, each run's
 // phase readings turned into a delay (Distance_Calc), the runs averaged and corrected into a
 // delay and a distance. A reverse alarm offers a retry at 3 dB less. It reaches the RF unit only
-// through the link's awaited exchanges (seriallink::exchange; its carriers off, the RF-off order
-// rfOffOrder) and G.Rx_Buf, and its screen only through VswrFace, so it runs without one.
+// through the link's awaited exchanges (seriallink::exchange, each reading its own reply; its
+// carriers off, the RF-off order rfOffOrder), and its screen only through VswrFace, so it runs
+// without one.
 #include "core/state/Globals.h"
 #include "faultloc/DelayEstimation.h"
 #include "faultloc/FaultFace.h"
@@ -87,7 +88,8 @@ private:
     coro::Task<> stopSequence(double start);
     coro::Task<bool> askRetry(double start);
     void result(const VswrSetup& s);
-    // One frame's exchange, awaited; the data a word at Tx_Data 6.
+    // One frame's exchange of one 16-bit word, awaited; its reply is not read (its verdict is the
+    // link's, Comm_Fail).
     coro::Task<> sendWord(int command, int index, double value);
 
     VswrFace& m_face;

@@ -58,11 +58,6 @@ struct Promise<void> : PromiseBase {
 } // namespace detail
 
 template <class T = void>
-class [[nodiscard]] Task;
-template <class U>
-Task<void> dropValue(Task<U> valued);
-
-template <class T>
 class [[nodiscard]] Task {
 public:
     struct promise_type : detail::Promise<T> {
@@ -72,13 +67,6 @@ public:
 
     Task() = default;
     Task(Task&& o) noexcept : m_h(std::exchange(o.m_h, {})) {}
-    // A task of a value where one of none is awaited: awaiting it runs the task and drops its
-    // value (an exchange whose caller reads nothing of its reply).
-    template <class U>
-        requires(std::is_void_v<T> && !std::is_void_v<U>)
-    Task(Task<U>&& valued) : Task(dropValue(std::move(valued)))
-    {
-    }
     Task& operator=(Task&& o) noexcept
     {
         if (this != &o) {
@@ -118,12 +106,6 @@ private:
     }
     Handle m_h;
 };
-
-template <class U>
-Task<void> dropValue(Task<U> valued)
-{
-    co_await valued;
-}
 
 // Runs `task` and gives back the exception that escaped it (empty when it ended): a sequence
 // that must end as its errors do reads an escaped exception as a value.

@@ -6,7 +6,9 @@
 #include "platform/TextFile.h"
 #include "remote/RemoteCommands.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
@@ -270,31 +272,40 @@ bool Dispatcher::idle() const
     return !m_cur || (!m_cur->blocked() && !m_cur->split.hasLine());
 }
 
+// The turn of a session's next line, posted to the dispatcher; a session gone by then has none.
+class Dispatcher::LineTurn : public QEvent {
+public:
+    explicit LineTurn(std::weak_ptr<Session> s) : QEvent(type()), session(std::move(s)) {}
+    static QEvent::Type type()
+    {
+        static const auto t = QEvent::Type(QEvent::registerEventType());
+        return t;
+    }
+    const std::weak_ptr<Session> session;
+};
+
 void Dispatcher::schedule(const std::shared_ptr<Session>& s)
 {
     if (s->scheduled || s->closed)
         return;
     s->scheduled = true;
-    std::weak_ptr<Session> w = s;
-    QMetaObject::invokeMethod(
-        m_ctx.get(),
-        [this, w] {
-            if (auto s = w.lock()) {
-                s->scheduled = false;
-                dispatch(s);
-            }
-        },
-        Qt::QueuedConnection);
+    QCoreApplication::postEvent(this, new LineTurn(s));
 }
 
 // A line that meets a run starting or stopping waits until the run is on or off (ownerChanged
 // schedules it then): every line is served against a settled state, none inside a run's start or
 // stop, and the closing "1" of a run that ends comes before any later line's reply. One that
 // meets a screen's activation talking to the unit waits for its end the same way.
-void Dispatcher::dispatch(const std::shared_ptr<Session>& s)
+bool Dispatcher::event(QEvent* e)
 {
+    if (e->type() != LineTurn::type())
+        return QObject::event(e);
+    const std::shared_ptr<Session> s = static_cast<LineTurn*>(e)->session.lock();
+    if (!s)
+        return true;
+    s->scheduled = false;
     if (s->blocked())
-        return;
+        return true;
     if (run::owner().settling()) {
         if (run::owner().screenChanging()) {
             std::weak_ptr<Session> w = s;
@@ -304,24 +315,28 @@ void Dispatcher::dispatch(const std::shared_ptr<Session>& s)
                     schedule(waiting);
             });
         }
-        return;
+        return true;
     }
     Line line;
     if (!s->split.next(line))
-        return;
+        return true;
     if (onInputWanted && s->split.queued() == kMaxQueued - 1)
         QMetaObject::invokeMethod(m_ctx.get(), [this] { if (onInputWanted) onInputWanted(); },
                                   Qt::QueuedConnection);
     s->running = true;
     Io io(*this, s);
-    if (line.overlong)
+    if (line.overlong) {
         io.reply(QStringLiteral("Unknown Command."));
-    else
-        runLine(textfile::fromCp1252(line.bytes), m_target, io);
+    } else {
+        // The interpreter the line's first word names runs from this handler itself.
+        const Command c = commandOf(textfile::fromCp1252(line.bytes));
+        c.interpreter(c.words, m_target, io);
+    }
     if (!io.released())
         s->running = false;
     if (!s->closed && s->split.hasLine())
         schedule(s);
+    return true;
 }
 
 void Dispatcher::Finish_RF_On()

@@ -17,7 +17,9 @@ namespace remote {
 
 class RemoteTarget;
 
-class Dispatcher {
+// A line's turn is an event the dispatcher receives: the event loop calls the dispatcher's event
+// handler, which serves the line there.
+class Dispatcher : public QObject {
 public:
     using Sink = std::function<void(const QByteArray&)>;
     // The bytes given to the sink and not yet sent on.
@@ -32,8 +34,6 @@ public:
 
     explicit Dispatcher(RemoteTarget& target);
     ~Dispatcher();
-    Dispatcher(const Dispatcher&) = delete;
-    Dispatcher& operator=(const Dispatcher&) = delete;
 
     // A new client whose replies go to `sink`; an earlier one is closed first. Without a backlog
     // the sink takes every piece at once.
@@ -82,13 +82,18 @@ public:
     // Nothing queued, nothing running or waited for.
     bool idle() const;
 
+protected:
+    // A line's turn (schedule posts it): the session's next line is served, unless something
+    // still holds the session.
+    bool event(QEvent* e) override;
+
 private:
     struct Session;
     struct Run;
     struct Transfer;
     class Io;
+    class LineTurn;
     void schedule(const std::shared_ptr<Session>& s);
-    void dispatch(const std::shared_ptr<Session>& s);
     void queuePiece(const std::shared_ptr<Session>& s);
     void sendPiece(const std::shared_ptr<Session>& s);
     static void write(Session& s, const QByteArray& bytes);

@@ -130,16 +130,21 @@ QList<KeywordRow> keywordRows()
     return out;
 }
 
+Command commandOf(const QString& line)
+{
+    Command c{upperLine(line).split(' '), Remote_Other_Cmd};
+    const QString first = vb::Trim(c.words[0]);
+    if (first == "SET")
+        c.interpreter = Remote_Set;
+    else if (first == "GET")
+        c.interpreter = Remote_Get;
+    return c;
+}
+
 void runLine(const QString& line, RemoteTarget& target, CommandIo& io)
 {
-    const QStringList words = upperLine(line).split(' ');
-    const QString first = vb::Trim(words[0]);
-    if (first == "SET")
-        Remote_Set(words, target, io);
-    else if (first == "GET")
-        Remote_Get(words, target, io);
-    else
-        Remote_Other_Cmd(words, target, io);
+    const Command c = commandOf(line);
+    c.interpreter(c.words, target, io);
 }
 
 } // namespace remote

@@ -57,12 +57,20 @@ public:
 // The line as the interpreters see it: CR LF removed, upper case (one character each).
 QString upperLine(const QString& line);
 
-// Runs one line.
-void runLine(const QString& line, RemoteTarget& target, CommandIo& io);
-
 void Remote_Set(const QStringList& words, RemoteTarget& target, CommandIo& io);
 void Remote_Get(const QStringList& words, RemoteTarget& target, CommandIo& io);
 void Remote_Other_Cmd(const QStringList& words, RemoteTarget& target, CommandIo& io);
+
+// One line as an interpreter takes it: its words (upper case, split at blanks) and the
+// interpreter its first word names. The caller runs it: `interpreter(words, target, io)`.
+struct Command {
+    QStringList words;
+    void (*interpreter)(const QStringList& words, RemoteTarget& target, CommandIo& io);
+};
+Command commandOf(const QString& line);
+
+// Runs one line: its command's interpreter.
+void runLine(const QString& line, RemoteTarget& target, CommandIo& io);
 
 // Number text of the replies: no blank before or after ("2110", "-.25", "1935.5").
 QString numText(double value);

@@ -46,6 +46,13 @@ inline bool runThrough(coro::Task<> task, qint64 limitMs = 60000)
     return ended;
 }
 
+// The task run for its frames only: its value is not read.
+template <class T>
+coro::Task<> valueIgnored(coro::Task<T> task)
+{
+    co_await task;
+}
+
 // The task's value once it has run to its end as runThrough runs it; nullopt when it had not
 // ended within the limit.
 template <class T>

@@ -2,10 +2,14 @@
 // reply is on its way (the start returns with no time passed) and otherwise does what
 // Send_Command does (frames, resends, log, state, messages), its reply and verdict its own value;
 // a plain Send_Command called while it waits finishes it first, and the sequence still gets its
-// own reply; a sequence destroyed while it waits leaves the link usable.
+// own reply; a sequence destroyed while it waits leaves the link usable; a sequence reads its own
+// exchange's reply, whatever ended between its exchange and its reading.
 #include "LinkFixture.h"
 
+#include "core/band/BandPlan.h"
 #include "platform/Task.h"
+
+#include <optional>
 
 using Bytes = std::vector<uint8_t>;
 
@@ -108,7 +112,8 @@ TEST_F(AwaitedExchange, DoesWhatSendCommandDoesWithoutHoldingTheProgram)
         bool ended = false;
         t0 = clk::elapsedMs();
         seriallink::Reply value;
-        coro::Started run(kept(value, seriallink::exchange(6, 0, 0x0C, 0)), [&] { ended = true; });
+        coro::Started run(kept(value, seriallink::exchange(seriallink::Request::byte(0x0C, 0, 1))),
+                          [&] { ended = true; });
         run.start();
         EXPECT_EQ(clk::elapsedMs(), t0) << "the start waited for the reply";
         // A reply already in is read at once; one on its way is waited for by the event loop.
@@ -141,10 +146,10 @@ TEST_F(AwaitedExchange, APlainCommandMeanwhileFinishesItFirstAndItsResultStaysIt
 {
     unit.setReplyDelayMs(400);
     bool ended = false;
-    G.Tx_Data[6] = 0;
     const qint64 t0 = clk::elapsedMs();
     seriallink::Reply status;
-    coro::Started run(kept(status, seriallink::exchange(6, 1, 0x0B, 0)), [&] { ended = true; });
+    coro::Started run(kept(status, seriallink::exchange(seriallink::Request::byte(0x0B, 0, 0, 1))),
+                      [&] { ended = true; });
     run.start();
     ASSERT_FALSE(ended);
     const Bytes statusFrame = received().at(0);
@@ -186,7 +191,7 @@ TEST_F(AwaitedExchange, ASequenceDestroyedWhileItWaitsLeavesTheLinkUsable)
 {
     unit.setReplyDelayMs(400);
     {
-        coro::Started run(seriallink::exchange(6, 1, 0x0B, 0), [] {});
+        coro::Started run(seriallink::exchangeUnread(seriallink::Request::byte(0x0B, 0, 0, 1)), [] {});
         run.start();
         EXPECT_TRUE(seriallink::exchangeActive());
     }
@@ -203,4 +208,37 @@ TEST_F(AwaitedExchange, ASequenceDestroyedWhileItWaitsLeavesTheLinkUsable)
     EXPECT_EQ(G.Reply_Ok, 1);
     EXPECT_EQ(G.Comm_Fail, 0);
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// The screens' band query (readBandCode) waits for its first reply while the owed HPA-off frames go
+// out (they wait in place and finish the held exchange first); its repeat gets no reply. The band
+// is the first query's own reply, not the last off frame's that the shared results hold.
+TEST_F(AwaitedExchange, ASequenceReadsItsOwnReplyWhateverEndedBeforeItResumed)
+{
+    unit.setBandCode(41);
+    unit.setReplyDelayMs(400);
+    unit.injectFault(*SimFault::parse("silence:1:00:1"));
+    bool ended = false;
+    std::optional<BandReply> band;
+    auto query = [&]() -> coro::Task<> {
+        coro::Task<std::optional<BandReply>> read = readBandCode();
+        band = co_await read;
+    };
+    coro::Started run(query(), [&] { ended = true; });
+    run.start();
+    ASSERT_FALSE(ended);
+    ASSERT_TRUE(Send_Owed_Hpa_Off_Pairs());
+    EXPECT_EQ(G.Rx_Buf[4], 0x05) << "the shared results hold the last path-off frame's reply";
+    runUntil(ended);
+    ASSERT_TRUE(ended);
+
+    const std::vector<uint8_t> query41{0xAA, 0x06, 0x00, 0x00, 0x00, 0x01, 0x01, 0x80};
+    const auto frames = received();
+    ASSERT_EQ(frames.size(), 6u);
+    EXPECT_EQ(frames.front(), query41);
+    EXPECT_EQ(frames.back(), query41);
+    ASSERT_TRUE(band.has_value()) << "the band query read another exchange's reply";
+    EXPECT_EQ((*band)[4], 0x00);
+    EXPECT_EQ((*band)[6], 41);
+    EXPECT_EQ(G.Unit_Band, "SMR800");
 }

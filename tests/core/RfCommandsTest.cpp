@@ -39,12 +39,12 @@ TEST_F(RfCommands, SendersWriteTheirFramesByteForByte)
         {"reference -153 dB at 43 dBm: -1101",
          [] {
              G.Tx_Level_Set = {43.0f, 43.0f};
-             return sent::refLevel(-153.0f);
+             return testsupport::valueIgnored(sent::refLevel(-153.0f));
          },
          {{0xAA, 0x07, 0x00, 0x70, 0x00, 0xFB, 0xB3, 0x1E, 0x80}}},
-        {"sound level 5 on", [] { return sent::soundLevel(5, 1); },
+        {"sound level 5 on", [] { return testsupport::valueIgnored(sent::soundLevel(5, 1)); },
          {{0xAA, 0x06, 0x00, 0x71, 0x01, 0x32, 0xA4, 0x80}}},
-        {"sound off", [] { return sent::soundLevel(5, 0); },
+        {"sound off", [] { return testsupport::valueIgnored(sent::soundLevel(5, 0)); },
          {{0xAA, 0x06, 0x00, 0x71, 0x00, 0x32, 0xA3, 0x80}}},
         {"ALC on",
          [] {
@@ -217,47 +217,47 @@ TEST_F(RfCommands, SelfTestGivesUpWithoutACompletedExchange)
     EXPECT_EQ(enabled, 1);
 }
 
-// The one wait for a reply, on the virtual clock (steps of 10 ms): the plain wait takes a
-// reply that is in, also past its limit; a run's step (passFirst) passes events first and takes a
-// reply only within its limit; nothing sent waits out the limit; goOn ends the wait at once.
-TEST_F(RfCommands, RepliedKeepsEachWaitsTimingAndDeadline)
+// The one wait for a reply, on the virtual clock (steps of 10 ms), read from the exchange's own
+// verdict: the plain wait takes a reply at once; a run's step (passFirst) passes events first; no
+// reply waits out the limit, and the link's shared flag set on the way by another exchange (a
+// client's line, a screen's poll served in the wait) does not end it; goOn ends the wait at once.
+TEST_F(RfCommands, RepliedKeepsEachWaitsTimingAndReadsItsOwnVerdict)
 {
     struct Case {
         const char* name;
         bool passFirst;
-        bool replyCounts;
-        qint64 replyAtMs;  // when a timer sets Reply_Ok; -1: never, 0: in before the wait
+        bool answered;
+        qint64 othersReplyAtMs;  // when another exchange's reply sets Reply_Ok; -1: never
         bool stopAfterFirstPass;
         bool replied;
         qint64 endsAtMs;
     };
     const Case cases[] = {
-        {"plain: a reply in counts at once", false, true, 0, false, true, 0},
-        {"plain: a reply on the way", false, true, 505, false, true, 510},
-        {"plain: none gives up past the limit", false, true, -1, false, false, 1010},
-        {"plain: a reply in the step past the limit counts", false, true, 1005, false, true, 1010},
-        {"step: a reply in still waits one pass", true, true, 0, false, true, 0},
-        {"step: a reply on the way", true, true, 505, false, true, 510},
-        {"step: a reply in the step past the limit is late", true, true, 1005, false, false, 1010},
-        {"step: nothing sent waits out the limit", true, false, 0, false, false, 1010},
-        {"step: goOn false ends after the first pass", true, true, 505, true, false, 0},
+        {"plain: a reply counts at once", false, true, -1, false, true, 0},
+        {"plain: none waits out the limit", false, false, -1, false, false, 1010},
+        {"plain: another exchange's reply on the way does not count", false, false, 505, false, false, 1010},
+        {"step: a reply still waits one pass", true, true, -1, false, true, 0},
+        {"step: none waits out the limit", true, false, -1, false, false, 1010},
+        {"step: another exchange's reply on the way does not count", true, false, 505, false, false, 1010},
+        {"step: goOn false ends after the first pass", true, true, -1, true, false, 0},
+        {"step: goOn false ends a wait without reply", true, false, -1, true, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        G.Reply_Ok = c.replyAtMs == 0 ? 1 : 0;
-        PTimer reply;
-        reply.onTimer = [&reply] {
+        G.Reply_Ok = 0;
+        PTimer other;
+        other.onTimer = [&other] {
             G.Reply_Ok = 1;
-            reply.setEnabled(false);
+            other.setEnabled(false);
         };
-        if (c.replyAtMs > 0) {
-            reply.setInterval(static_cast<int>(c.replyAtMs));
-            reply.setEnabled(true);
+        if (c.othersReplyAtMs > 0) {
+            other.setInterval(static_cast<int>(c.othersReplyAtMs));
+            other.setEnabled(true);
         }
         int passes = 0;
         ReplyWait how;
+        how.answered = c.answered;
         how.passFirst = c.passFirst;
-        how.replyCounts = c.replyCounts;
         how.goOn = [&] { return ++passes > 0 && !c.stopAfterFirstPass; };
         const qint64 t0 = clk::elapsedMs();
         std::optional<bool> replied;

@@ -3,6 +3,7 @@
 // indicators and the data-received reader.
 #include "LinkFixture.h"
 
+#include "common/AwaitedRun.h"
 #include "core/state/RunOwner.h"
 #include "platform/Clock.h"
 
@@ -160,14 +161,14 @@ TEST_F(SerialLink, FailedLinkWritesNothingAndKeepsTheReply)
 TEST_F(SerialLink, OptionalCommandAndProbeAnsweredWithStatus3SetTheirFlagsQuietly)
 {
     unit.setOptionalCommands(false);
-    Send_Sound_Level(5, 1);
+    ASSERT_TRUE(testsupport::runThrough(testsupport::valueIgnored(sent::soundLevel(5, 1))));
     EXPECT_EQ(port.writes(), 1);
     EXPECT_EQ(G.Cmd_Unsupported, 1);
     EXPECT_EQ(G.Cmd_Optional, 0);
     EXPECT_EQ(G.Reply_Ok, 1);
     EXPECT_EQ(G.Comm_Fail, 0);
     unit.setOptionalCommands(true);
-    Send_Sound_Level(5, 1);
+    ASSERT_TRUE(testsupport::runThrough(testsupport::valueIgnored(sent::soundLevel(5, 1))));
     EXPECT_EQ(port.writes(), 2);
     EXPECT_EQ(G.Cmd_Unsupported, 0);
 
@@ -257,7 +258,7 @@ TEST_F(SerialLink, NestedCommandWhileALinkMessageIsOpenSendsNothing)
             const int writes = port.writes();
             G.Tx_Data[6] = 0;
             Send_Command(6, 0, 0x07, 0);
-            Send_Sound_Level(5, 0);
+            EXPECT_TRUE(testsupport::runThrough(testsupport::valueIgnored(sent::soundLevel(5, 0))));
             nestedWrites = port.writes() - writes;
             EXPECT_EQ(G.Rx_Buf, rxBefore);
             EXPECT_EQ(G.Retry_Count, retries);

@@ -182,6 +182,18 @@ TEST_F(DispatcherTest, DeferredOnesGoToTheClientOfTheRfOnCommand)
     EXPECT_EQ(second, "");
 }
 
+// A line whose turn is still queued when the dispatcher goes (the remote server's end) is never
+// served: the turn goes with the dispatcher, and nothing of the line reaches the screens.
+TEST_F(DispatcherTest, ALineWaitingForItsTurnGoesWithTheDispatcher)
+{
+    d->receive("SET RF ON\r\n*IDN?\r\n");
+    d.reset();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(t.calls.isEmpty()) << t.calls.join(", ").toStdString();
+    EXPECT_EQ(out, "");
+}
+
 // ---- a long log in pieces ----
 
 class LogTransferTest : public DispatcherTest {

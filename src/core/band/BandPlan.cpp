@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 using bandcatalog::BandEntry;
 
@@ -26,55 +27,47 @@ void applyPlanOfSelection(EquipmentList* list)
 
 // Whether a band query can be sent: nothing goes out while the link is declared failed or one
 // of its messages is open, and Rx_Buf and Reply_Ok would still be those of an older exchange.
-bool bandQueryGoes()
-{
-    if (G.Comm_Fail == 1 || seriallink::linkMessageOpen())
-        return false;
-    G.Tx_Data[6] = 1;
-    return true;
-}
+bool bandQueryGoes() { return G.Comm_Fail != 1 && !seriallink::linkMessageOpen(); }
 
-// True only when the band query itself got a reply that passed every check and carries the band
-// byte (LEN 6 or more); Rx_Buf then holds it.
-bool bandAnswered() { return G.Reply_Ok == 1 && G.Comm_Fail == 0 && G.Rx_Buf[2] >= 6; }
+// The band query: command 0x00, data byte 1.
+constexpr int kBandCommand = 0x00;
+constexpr int kBandData = 1;
 
-// One band query (command 0x00, data byte 1).
+// One band query, waiting in place; true only when it got a reply that passed every check and
+// carries the band byte (LEN 6 or more): Rx_Buf then holds it.
 bool bandQuery()
 {
     if (!bandQueryGoes())
         return false;
-    Send_Command(6, 0, 0x00, 0);
-    return bandAnswered();
+    G.Tx_Data[6] = kBandData;
+    Send_Command(6, 0, kBandCommand, 0);
+    return G.Reply_Ok == 1 && G.Comm_Fail == 0 && G.Rx_Buf[2] >= 6;
 }
 
-coro::Task<bool> awaitedBandQuery()
+// The same query awaited: its own reply when it passed every check and carries the band byte.
+coro::Task<std::optional<BandReply>> awaitedBandQuery()
 {
     if (!bandQueryGoes())
-        co_return false;
-    co_await seriallink::exchange(6, 0, 0x00, 0);
-    co_return bandAnswered();
+        co_return std::nullopt;
+    coro::Task<seriallink::Reply> asked = seriallink::exchange(seriallink::Request::byte(kBandCommand, 0, kBandData));
+    const seriallink::Reply r = co_await asked;
+    if (!r.accepted() || r.rx[2] < 6)
+        co_return std::nullopt;
+    co_return r.rx;
 }
 
-// The band of the queries' reply: the first one's when the repeat failed. False when neither
-// got a good reply.
-bool applyBandReply(bool firstGood, const std::array<uint8_t, 256>& firstReply, bool secondGood)
+// Dual_Rx, Dual_Tx and Unit_Band from a good band reply.
+void applyBand(const BandReply& rx)
 {
-    if (!secondGood) {
-        if (!firstGood)
-            return false;
-        // The repeat failed: the first reply is the band, and the caller reads it from Rx_Buf.
-        G.Rx_Buf = firstReply;
-    }
     G.Dual_Rx = 0;
     G.Dual_Tx = 0;
-    if (const BandEntry* band = bandcatalog::bandOfCode(G.Rx_Buf[6])) {
+    if (const BandEntry* band = bandcatalog::bandOfCode(rx[6])) {
         G.Unit_Band = QString::fromLatin1(band->name);
         if (band->has(bandcatalog::DualRx))
             G.Dual_Rx = 1;
         if (band->has(bandcatalog::DualTx))
             G.Dual_Tx = 1;
     }
-    return true;
 }
 
 constexpr float kBandQueryPauseSec = 0.3f;
@@ -86,20 +79,30 @@ bool Read_Band_Code()
     const bool firstGood = bandQuery();
     const auto firstReply = G.Rx_Buf;
     Delay_Sec(kBandQueryPauseSec);
-    const bool secondGood = bandQuery();
-    return applyBandReply(firstGood, firstReply, secondGood);
+    if (!bandQuery()) {
+        if (!firstGood)
+            return false;
+        // The repeat failed: the first reply is the band, and the caller reads it from Rx_Buf.
+        G.Rx_Buf = firstReply;
+    }
+    applyBand(G.Rx_Buf);
+    return true;
 }
 
-coro::Task<bool> readBandCode()
+coro::Task<std::optional<BandReply>> readBandCode()
 {
-    coro::Task<bool> first = awaitedBandQuery();
-    const bool firstGood = co_await first;
-    const auto firstReply = G.Rx_Buf;
+    coro::Task<std::optional<BandReply>> first = awaitedBandQuery();
+    const std::optional<BandReply> firstReply = co_await first;
     coro::Task<> pause = delaySec(kBandQueryPauseSec);
     co_await pause;
-    coro::Task<bool> second = awaitedBandQuery();
-    const bool secondGood = co_await second;
-    co_return applyBandReply(firstGood, firstReply, secondGood);
+    coro::Task<std::optional<BandReply>> second = awaitedBandQuery();
+    std::optional<BandReply> reply = co_await second;
+    // The repeat failed: the first reply is the band.
+    if (!reply)
+        reply = firstReply;
+    if (reply)
+        applyBand(*reply);
+    co_return reply;
 }
 
 void Band_Plan_Set(short planIndex)

@@ -5,6 +5,9 @@
 #include "platform/Task.h"
 
 #include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
 
 // Asks the unit for its band (command 0x00 with data byte 1, twice, 0.3 s apart). Returns true
 // when the query got a good reply; only then are Dual_Rx and Dual_Tx set from the reported code
@@ -13,7 +16,10 @@
 bool Read_Band_Code();
 // The same queries for a screen's activation once the window is up: each exchange awaited
 // (seriallink::exchange) and the pause between them too, so the event loop goes on meanwhile.
-coro::Task<bool> readBandCode();
+// Its value is the good reply (the unit's identity too), read from the queries' own replies;
+// nullopt as Read_Band_Code's false. Rx_Buf is not read.
+using BandReply = std::array<uint8_t, 256>;
+coro::Task<std::optional<BandReply>> readBandCode();
 
 // Loads band plan `planIndex` into Tx_Start .. Rx2_Stop, Dual_Rx, Dual_Tx, Vswr_Band and
 // Rx_Upper. An index without a plan changes no range.

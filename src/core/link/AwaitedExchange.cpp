@@ -97,18 +97,15 @@ qint64 nextLook(const Course& x, qint64 poll)
 
 // The awaited exchange; an off frame's (clearsFailure) is tried even when the link reported a
 // failure before its turn. Its value is its reply and verdict.
-coro::Task<Reply> awaitedExchange(int len, int mode, int command, int index, bool clearsFailure)
+coro::Task<Reply> awaitedExchange(Request request, bool clearsFailure)
 {
-    // The frame's data and its optional and probe marks are the caller's as it asks: another
-    // exchange may run before this one's turn comes.
-    const Asked asked = Asked::take();
     Turn turn;
     if (!turn.mine())
         co_await turn.wake();
     if (clearsFailure)
         G.Comm_Fail = 0;
     const auto x = std::make_shared<Course>();
-    if (!beginExchange(*x, asked, len, mode, command, index))
+    if (!beginExchange(*x, request))
         co_return x->reply;
     // Bytes that come in while the wait is suspended are this exchange's reply.
     ExchangeScope scope;
@@ -128,7 +125,8 @@ coro::Task<Reply> awaitedExchange(int len, int mode, int command, int index, boo
                 x->data.reset();
                 co_await x->data.orAfter(nextLook(*x, poll));
             }
-            // Finished by a plain exchange: its value is the sequence's.
+            // Finished by a blocking frame's road (finishHeldExchange): its value is the
+            // sequence's.
             if (x->done)
                 co_return x->reply;
         }
@@ -143,9 +141,9 @@ coro::Task<Reply> awaitedExchange(int len, int mode, int command, int index, boo
 
 } // namespace
 
-// Another frame is to go out while an awaited exchange waits for its reply: that exchange is
-// finished first, its wait blocking on the same limit, so frames never cross a pending reply.
-// Its value stays its sequence's.
+// A blocking frame (Send_Command, sendOff) is to go out while an awaited exchange waits for its
+// reply: that exchange is finished first, its wait blocking on the same limit, so frames never
+// cross a pending reply. Its value stays its sequence's.
 void finishHeldExchange()
 {
     const std::shared_ptr<Course> x = std::move(state().held);
@@ -164,9 +162,12 @@ using namespace seriallink::detail;
 
 namespace seriallink {
 
-coro::Task<Reply> exchange(int len, int mode, int command, int index)
+coro::Task<Reply> exchange(Request request) { return awaitedExchange(std::move(request), false); }
+
+coro::Task<> exchangeUnread(Request request)
 {
-    return awaitedExchange(len, mode, command, index, false);
+    coro::Task<Reply> exchanged = awaitedExchange(std::move(request), false);
+    co_await exchanged;
 }
 
 bool linkBusy() { return state().turnTaken || !state().turns.empty(); }
@@ -180,8 +181,7 @@ coro::Task<> linkFree()
 
 coro::Task<bool> offFrame(int command, int k)
 {
-    G.Tx_Data[6] = offDataByte(command);
-    coro::Task<Reply> exchanged = awaitedExchange(6, 0, command, k, true);
+    coro::Task<Reply> exchanged = awaitedExchange(offRequest(command, k), true);
     const Reply sent = co_await exchanged;
     co_return sent.written;
 }

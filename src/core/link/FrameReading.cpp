@@ -84,7 +84,7 @@ void commit(const ReadFrame& f, std::array<uint8_t, 256>& rx)
 }
 
 // The retry rule for a frame error: true when the frame is to be sent again. A frame error
-// reported while a run is on ends the run (Send_Command): its message waits until RF is off.
+// reported while a run is on ends the run (finishExchange): its message waits until RF is off.
 bool frameError(Course& x, const QString& reason)
 {
     if (x.retryCount < 3) {
@@ -146,10 +146,10 @@ bool Read_Reply(Course& x)
     if (!tooShort) {
         switch (rx[3]) {
         case 3:
-            if (x.optional == 1 && !x.optionalDecided) {
+            if (x.optional && !x.optionalDecided) {
                 r.unsupported = true;
                 x.optionalDecided = true;
-            } else if (x.probe == 1 && !x.probeDecided) {
+            } else if (x.probe && !x.probeDecided) {
                 r.rejected = true;
                 x.probeDecided = true;
             } else if (frameError(x, "Invalid command")) {
@@ -169,10 +169,10 @@ bool Read_Reply(Course& x)
         }
     }
 
-    if (x.optional == 1 && !x.optionalDecided) {
+    if (x.optional && !x.optionalDecided) {
         r.unsupported = false;
         x.optionalDecided = true;
-    } else if (x.probe == 1 && !x.probeDecided) {
+    } else if (x.probe && !x.probeDecided) {
         r.rejected = false;
         x.probeDecided = true;
     }
@@ -183,7 +183,7 @@ bool Read_Reply(Course& x)
 
 void CWSerial1_DataReceived()
 {
-    // Bytes that come in while Send_Command waits for or reads its reply are that reply; an
+    // Bytes that come in while an exchange waits for or reads its reply are that reply; an
     // awaited exchange waiting for them is woken: from a port that notifies only from the event
     // loop it resumes at once, as from any event; otherwise at the next pass.
     if (seriallink::exchangeActive() || seriallink::linkMessageOpen()) {

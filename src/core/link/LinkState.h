@@ -1,7 +1,8 @@
 #pragma once
 // The link's state and the helpers its files share (SerialLink.cpp: the port, the exchange's
-// course and the link's public calls; FrameReading.cpp: the reply readers; AwaitedExchange.cpp:
-// the run's awaited exchanges and their turns). Internal to core/link.
+// course, the blocking road and the link's public calls; FrameReading.cpp: the reply readers;
+// AwaitedExchange.cpp: the awaited exchanges of every sequence, runs and screens alike, and their
+// turns). Internal to core/link.
 #include "core/link/CommandCodes.h"
 #include "core/link/FrameCodec.h"
 #include "core/link/FrameLog.h"
@@ -28,16 +29,6 @@ struct LinkMessage {
     QString command;
 };
 
-// What the caller gives an exchange as it asks for it: the frame's data bytes (Tx_Data from
-// position 6) and its optional and probe marks, taken (the marks go back to 0) so that they are
-// this exchange's alone, whatever is asked before its turn comes.
-struct Asked {
-    std::array<uint8_t, 256> tx{};
-    short optional = 0, probe = 0;
-
-    static Asked take();
-};
-
 // One exchange's course: its frame, the port it went to, the wait for its reply under way, its
 // own resend state and its result as it stands.
 struct Course {
@@ -46,7 +37,7 @@ struct Course {
     int command = 0;
     SerialPortBase* port = nullptr;
     qint64 waitFrom = 0;   // the start of the wait for the first reply byte
-    short optional = 0, probe = 0;     // the caller's marks
+    bool optional = false, probe = false;  // the request's marks
     bool optionalDecided = false, probeDecided = false;  // a reply has settled each mark
     short retryReq = 0, retryCount = 0;  // a resend asked for; resends asked so far
     seriallink::Reply reply;          // its result
@@ -67,7 +58,7 @@ struct LinkState {
     QPointer<PTimer> timer4;
     seriallink::PortFactory portFactory;
     qint64 replyDeadline = -1;  // -1: none
-    bool lastWritten = false;   // the last frame Send_Command tried left through the port
+    bool lastWritten = false;   // the last exchange's frame left through the port
     // Frame errors reported while a run was on, with the command they were reported for: shown
     // once the run is off.
     std::vector<LinkMessage> runErrors;
@@ -82,7 +73,8 @@ struct LinkState {
 
 LinkState& state();
 
-// Marks the time a reader owns the port: Send_Command, or the data-received reader.
+// Marks the time a reader owns the port: an exchange (blocking, or awaited in its reply wait), or
+// the data-received reader.
 struct ExchangeScope {
     ExchangeScope() { ++state().exchangeDepth; }
     ~ExchangeScope() { --state().exchangeDepth; }
@@ -102,22 +94,27 @@ void stopIndicator(PTimer* t);
 // The exchange's course (SerialLink.cpp): its start, its frame written, the wait for the first
 // reply byte, the reply read and its end; driveExchange runs it with blocking waits.
 qint64 firstBytePoll(const Course& x);
-bool beginExchange(Course& x, const Asked& asked, int len, int mode, int command, int index);
+bool beginExchange(Course& x, const seriallink::Request& request);
 Step sendFrame(Course& x);
 Step afterWait(Course& x, bool byteCame);
 void publish(const Course& x);
 void finishExchange(Course& x);
 void driveExchange(Course& x, Step step);
+// A whole exchange with blocking waits (Send_Command, sendOff).
+void blockingExchange(const seriallink::Request& request);
 
 // Reads and checks one reply frame into the exchange's result (FrameReading.cpp); called once a
 // byte waits. False when the read itself failed (short frame, LEN above 253): the exchange then
 // ends on the time-out path.
 bool Read_Reply(Course& x);
 
-// Ends the awaited exchange whose reply wait holds the link, if any (AwaitedExchange.cpp).
+// Ends the awaited exchange whose reply wait holds the link, if any, its wait blocking on the
+// same limit (AwaitedExchange.cpp): only a blocking Send_Command reaches it (sendOff's owed and
+// close's HPA-off frames, the link's tests); an awaited caller waits for its turn instead.
 void finishHeldExchange();
 
-// The data byte of an off frame: HPA off 0, path off 1.
-inline uint8_t offDataByte(int command) { return static_cast<uint8_t>(command == rfcmd::Hpa ? 0 : 1); }
+// An off frame as both its roads send it (sendOff, offFrame): one data byte (HPA off 0, path
+// off 1), carrier k as index.
+inline Request offRequest(int command, int k) { return Request::byte(command, k, command == rfcmd::Hpa ? 0 : 1); }
 
 } // namespace seriallink::detail

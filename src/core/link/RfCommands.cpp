@@ -84,14 +84,14 @@ std::array<std::optional<QString>, 25> decodeStatusReport(const std::array<uint8
 
 namespace {
 
-// The second report's elements on the equipment manager's self-test face.
-void showSelfTestReport()
+// The report's elements (`rx`, the reply by position) on the equipment manager's self-test face.
+void showSelfTestReport(const std::array<uint8_t, 256>& rx)
 {
     Hooks& h = hooks();
     const bool aging = run::owner().agingOn();
     const bool live = run::owner().rfOn() || aging;
     const bool secondLo = G.Dual_Rx == 1 && G.Dual_Tx == 0;
-    const auto texts = rfcommands::decodeStatusReport(G.Rx_Buf, live, secondLo);
+    const auto texts = rfcommands::decodeStatusReport(rx, live, secondLo);
     for (int element : rfcommands::kStatusReportOrder) {
         const auto& t = texts[static_cast<std::size_t>(element)];
         if (t && h.selfTestResult)
@@ -100,30 +100,35 @@ void showSelfTestReport()
 }
 
 // The status request: one data byte 0, reply asked (mode 1).
-constexpr int kStatusLen = 6;
 constexpr int kStatusMode = 1;
-
 
 } // namespace
 
 coro::Task<> selfTest()
 {
-    // The report is asked for twice, each time once the link has a reply; the second reply is
-    // the one shown. Both waits share the one second from t0.
+    // The report is asked for twice, each time once the exchange before it has its reply: the
+    // first after the link's last exchange (its verdict as it stands now), the second after the
+    // first report. The last report read is the one shown. Both waits share the one second from t0.
     const qint64 t0 = clk::elapsedMs();
+    bool answered = G.Reply_Ok == 1;
+    seriallink::Reply shown;
     for (int ask = 0; ask < 2; ++ask) {
         // A named task: an awaited temporary in a condition is destroyed twice by GCC 12.
-        coro::Task<bool> reply = replied(kSelfTestWaitMs - (clk::elapsedMs() - t0));
+        coro::Task<bool> reply = replied(answered, kSelfTestWaitMs - (clk::elapsedMs() - t0));
         if (!co_await reply) {
             hook::call(hooks().selfTestTimedOut);
             co_return;
         }
-        G.Tx_Data[6] = 0;
-        co_await seriallink::exchange(kStatusLen, kStatusMode, rfcmd::StatusReport, 0);
+        coro::Task<seriallink::Reply> asked =
+            seriallink::exchange(seriallink::Request::byte(rfcmd::StatusReport, 0, 0, kStatusMode));
+        const seriallink::Reply read = co_await asked;
+        answered = read.answered();
+        if (answered)
+            shown = read;
     }
     if (G.Comm_Fail != 0)
         co_return;
-    showSelfTestReport();
+    showSelfTestReport(shown.rx);
 }
 
 coro::Task<> selfTestService()
@@ -137,78 +142,57 @@ coro::Task<> selfTestService()
 
 namespace {
 
-// One command's frame as its sender makes it: the data in Tx_Data from position 6, the optional
-// mark set where the unit may not know the command.
-struct Frame {
-    int len = 6;
-    int mode = 0;
-    int command = 0;
-    int index = 0;
-};
-
-coro::Task<> sendAwaited(Frame f) { return seriallink::exchange(f.len, f.mode, f.command, f.index); }
-
-Frame byteFrame(int command, int index, int data)
+seriallink::Request refLevelFrame(float reference)
 {
-    G.Tx_Data[6] = static_cast<uint8_t>(data);
-    return {6, 0, command, index};
-}
-
-Frame refLevelFrame(float reference)
-{
-    G.Cmd_Optional = 1;
     const float a = (G.Tx_Level_Set[0] + G.Tx_Level_Set[1]) / 2.0f + reference;
     const float v = a * 10.0f - 1.0f;
-    seriallink::putWord(6, v);
-    return {7, 0, rfcmd::RefLevel, 0};
+    seriallink::Request r = seriallink::Request::word(rfcmd::RefLevel, 0, v);
+    r.optional = true;
+    return r;
 }
 
-Frame soundFrame(short level, short onOff)
+seriallink::Request soundFrame(short level, short onOff)
 {
-    G.Cmd_Optional = 1;
     // One data byte: a level beyond 25.5 cannot be carried and is sent as the highest value.
-    G.Tx_Data[6] = static_cast<uint8_t>(std::clamp(level * 10, 0, 255));
-    return {6, 0, rfcmd::Sound, onOff};
+    seriallink::Request r = seriallink::Request::byte(rfcmd::Sound, onOff, std::clamp(level * 10, 0, 255));
+    r.optional = true;
+    return r;
 }
 
-Frame carrierLevelFrame(int k)
+seriallink::Request carrierLevelFrame(int k)
 {
     const double offset = hooks().levelOffset ? hooks().levelOffset() : 0.0;
     const double value = (offset + G.Tx_Level_Set[static_cast<std::size_t>(k - 1)]) * 10.0;
-    seriallink::putWord(6, value);
-    return {7, 0, rfcmd::Level, k};
+    return seriallink::Request::word(rfcmd::Level, k, value);
 }
 
-Frame alcFrame()
+seriallink::Request alcFrame()
 {
     const bool on = hooks().alcButtonOn && hooks().alcButtonOn();
-    return byteFrame(rfcmd::Alc, 0, on ? 1 : 0);
+    return seriallink::Request::byte(rfcmd::Alc, 0, on ? 1 : 0);
 }
 
 } // namespace
 
-void Send_Sound_Level(short level, short onOff)
-{
-    const Frame f = soundFrame(level, onOff);
-    Send_Command(f.len, f.mode, f.command, f.index);
-}
-
 namespace sent {
 
-coro::Task<> byteCommand(int command, int index, int data) { return sendAwaited(byteFrame(command, index, data)); }
-coro::Task<> refLevel(float reference) { return sendAwaited(refLevelFrame(reference)); }
-coro::Task<> soundLevel(short level, short onOff) { return sendAwaited(soundFrame(level, onOff)); }
+coro::Task<seriallink::Reply> byteCommand(int command, int index, int data)
+{
+    return seriallink::exchange(seriallink::Request::byte(command, index, data));
+}
+coro::Task<seriallink::Reply> refLevel(float reference) { return seriallink::exchange(refLevelFrame(reference)); }
+coro::Task<seriallink::Reply> soundLevel(short level, short onOff) { return seriallink::exchange(soundFrame(level, onOff)); }
 
 coro::Task<> carrierLevels()
 {
     for (int k = 1; k <= 2; ++k)
-        co_await sendAwaited(carrierLevelFrame(k));
+        co_await seriallink::exchangeUnread(carrierLevelFrame(k));
     G.Level_Dirty = 0;
 }
 
 coro::Task<> alc()
 {
-    co_await sendAwaited(alcFrame());
+    co_await seriallink::exchangeUnread(alcFrame());
     G.Alc_Dirty = 0;
 }
 
@@ -231,54 +215,76 @@ coro::Task<bool> replied(ReplyWait how)
 {
     constexpr qint64 kStepMs = 10;
     const qint64 t0 = clk::elapsedMs();
-    for (bool first = true;; first = false) {
-        if (how.passFirst || !first) {
-            co_await clk::after(first ? 0 : kStepMs);
-            if (how.goOn && !how.goOn())
-                co_return false;
-        }
-        const bool late = clk::elapsedMs() - t0 > how.limitMs;
-        if (how.replyCounts && G.Reply_Ok == 1 && !(late && how.passFirst))
+    auto late = [&] { return clk::elapsedMs() - t0 > how.limitMs; };
+    if (how.passFirst) {
+        co_await clk::after(0);
+        if (how.goOn && !how.goOn())
+            co_return false;
+        if (how.answered && !late())
             co_return true;
-        if (late)
+    } else if (how.answered) {
+        co_return true;
+    }
+    // No reply came: the wait lasts to its limit, unless goOn ends it first.
+    while (!late()) {
+        co_await clk::after(kStepMs);
+        if (how.goOn && !how.goOn())
             co_return false;
     }
+    co_return false;
 }
 
-coro::Task<bool> replied(qint64 limitMs)
+coro::Task<bool> replied(bool answered, qint64 limitMs)
 {
     ReplyWait how;
+    how.answered = answered;
     how.limitMs = limitMs;
     return replied(std::move(how));
 }
 
+namespace {
+
+// The close's and the restart's road: each frame's reply waited for in place, the pause serving
+// events (a second signal during the close only ends the waits: every frame still goes out).
+const seriallink::OffRoad& inPlaceRoad()
+{
+    static const seriallink::OffRoad road{
+        [](int command, int k) -> coro::Task<bool> { co_return seriallink::sendOff(command, k); },
+        []() -> coro::Task<> {
+            Delay_Sec(seriallink::kHpaPathPauseMs / 1000.0f);
+            co_return;
+        }};
+    return road;
+}
+
+// A sequence's road: each frame and the pause awaited.
+seriallink::OffRoad awaitedRoad(std::function<coro::Task<>()> pause)
+{
+    return {[](int command, int k) { return seriallink::offFrame(command, k); }, std::move(pause)};
+}
+
+coro::Task<> hpaPathPause() { return delaySec(seriallink::kHpaPathPauseMs / 1000.0f); }
+
+} // namespace
+
 bool Send_Hpa_Off_Pairs()
 {
-    // A second signal during the close only ends the waits: every frame still goes out.
     messagebox::Hold hold;
-    const bool written = seriallink::hpaOffPairs([] {
-        if (!seriallink::closeHurried())
-            Delay_Sec(seriallink::kHpaPathPauseMs / 1000.0f);
-    });
+    const bool written = seriallink::hpaOffPairsInPlace(inPlaceRoad());
     seriallink::settleHpaOff(written);
     return written;
 }
 
 coro::Task<> hpaOffPairs()
 {
-    messagebox::Hold hold;
-    bool written = true;
-    for (int k = 1; k <= 2; ++k) {
-        coro::Task<bool> hpaOff = seriallink::offFrame(rfcmd::Hpa, k);
-        written = co_await hpaOff && written;
-        if (!seriallink::closeHurried()) {
-            coro::Task<> pause = delaySec(seriallink::kHpaPathPauseMs / 1000.0f);
-            co_await pause;
-        }
-        coro::Task<bool> pathOff = seriallink::offFrame(rfcmd::Path, k);
-        written = co_await pathOff && written;
-    }
+    // A message raised on the way waits until the last frame is out; a sequence destroyed on the
+    // way (its screen went) shows it from the event loop, not inside its destruction.
+    messagebox::SequenceHold hold;
+    const seriallink::OffRoad road = awaitedRoad(hpaPathPause);
+    coro::Task<bool> pairs = seriallink::hpaOffPairs(road);
+    const bool written = co_await pairs;
     seriallink::settleHpaOff(written);
+    hold.end();
 }
 
 coro::Task<bool> rfOffOrder(RfOffOrder how)
@@ -301,6 +307,15 @@ coro::Task<bool> rfOffOrder(RfOffOrder how)
         }
         failed = !answered();
     }
+    // Each off frame's failure counts as it ends: the next off frame clears it to be tried.
+    const seriallink::OffRoad offRoad{
+        [&failed](int command, int k) -> coro::Task<bool> {
+            coro::Task<bool> frame = seriallink::offFrame(command, k);
+            const bool written = co_await frame;
+            failed = failed || G.Comm_Fail == 1;
+            co_return written;
+        },
+        [&how]() { return how.pause ? how.pause() : delaySec(0.03f); }};
     bool offWritten = true;
     if (how.alcAndSound) {
         if (stepsGoOn()) {
@@ -316,22 +331,14 @@ coro::Task<bool> rfOffOrder(RfOffOrder how)
             co_await first;
         }
         if (stepsGoOn()) {
-            seriallink::putWord(6, 160);  // 16.0 dBm, no offset
-            co_await seriallink::exchange(7, 0, rfcmd::Level, k);
+            // 16.0 dBm, no offset.
+            co_await seriallink::exchangeUnread(seriallink::Request::word(rfcmd::Level, k, 160));
             failed = failed || G.Comm_Fail == 1;
         }
         // A second signal during the close skips what is left but the off frames.
         seriallink::closeHurried();
-        coro::Task<bool> hpaOff = seriallink::offFrame(rfcmd::Hpa, k);
-        offWritten = co_await hpaOff && offWritten;
-        failed = failed || G.Comm_Fail == 1;
-        if (!seriallink::closeHurried()) {
-            coro::Task<> pause = how.pause ? how.pause() : delaySec(0.03f);
-            co_await pause;
-        }
-        coro::Task<bool> pathOff = seriallink::offFrame(rfcmd::Path, k);
-        offWritten = co_await pathOff && offWritten;
-        failed = failed || G.Comm_Fail == 1;
+        coro::Task<bool> pair = seriallink::hpaOffPair(offRoad, k);
+        offWritten = co_await pair && offWritten;
     }
     seriallink::settleHpaOff(offWritten);
     hold.end();
@@ -343,9 +350,11 @@ namespace {
 coro::Task<> offFrames()
 {
     // After a reported frame error the link would refuse every frame: the off frames are tried,
-    // also on a device that went away and came back under its name.
-    messagebox::Hold hold;
-    seriallink::startOver();
+    // also on a device that went away and came back under its name. A message raised on the way
+    // waits until they are tried; a sequence destroyed on the way shows it from the event loop.
+    messagebox::SequenceHold hold;
+    coro::Task<> startOver = seriallink::startOver();
+    co_await startOver;
     coro::Task<bool> order = rfOffOrder({});
     if (co_await order) {
         if (PTimer* t = seriallink::Timer3())
@@ -355,6 +364,7 @@ coro::Task<> offFrames()
         G.Comm_Fail = 0;
     }
     seriallink::runOffFramesTried();
+    hold.end();
 }
 
 } // namespace

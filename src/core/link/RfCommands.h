@@ -1,9 +1,10 @@
 #pragma once
 // The RF unit's commands and the small senders that several screens share. The sequences' senders
 // (sent::, rfOffOrder, hpaOffPairs(), selfTest) go through the link's awaited exchanges
-// (seriallink::exchange, seriallink::offFrame); Send_Sound_Level and Send_Hpa_Off_Pairs through
-// Send_Command, which waits in place (SerialLink.h).
+// (seriallink::exchange, seriallink::offFrame); Send_Hpa_Off_Pairs through Send_Command, which
+// waits in place (SerialLink.h). Both HPA-off roads give the one order seriallink::hpaOffPairs.
 #include "core/link/CommandCodes.h"
+#include "core/link/SerialLink.h"
 #include "core/state/Hooks.h"
 #include "platform/Task.h"
 
@@ -15,26 +16,24 @@
 
 // Requests the status report twice and shows the second on the equipment manager's self-test
 // face (frmEQPmanager.lblrequest), each time once the last exchange has its reply (both waits
-// within one second), awaited (seriallink::exchange): the self-test run of its own, and the
-// read during an aging run.
+// within one second: the first after the link's last exchange, the second after the first
+// report), awaited (seriallink::exchange): the self-test run of its own, and the read during an
+// aging run. The bytes shown are the report's own value.
 coro::Task<> selfTest();
 // The measurement loop's part of a self test asked for while RF is on, awaited: each measurement
 // and sweep step runs it; with the equipment manager loaded (Eqp_Form_Open) and a self test
 // waiting (Self_Test_Busy) it reads the report as selfTest() does and clears the request.
 coro::Task<> selfTestService();
-// Sends the alarm sound level and switch (0x71), its reply waited for in place (the link's
-// tests; the program's senders are awaited, sent::soundLevel).
-void Send_Sound_Level(short level, short onOff);
-
 // The senders of the sequences, each an awaited exchange (seriallink::exchange): its reply wait
-// suspends the sequence. Each fills Tx_Data as it is called: await it at once.
+// suspends the sequence, and its value is the exchange's reply and verdict. Each builds its
+// request from the values standing as it is called.
 namespace sent {
-// A one-byte command: the data byte at Tx_Data 6.
-coro::Task<> byteCommand(int command, int index, int data);
+// A one-byte command: the data byte at position 6.
+coro::Task<seriallink::Reply> byteCommand(int command, int index, int data);
 // The PIM reference level (0x70): reference r in dB relative to the carriers.
-coro::Task<> refLevel(float reference);
+coro::Task<seriallink::Reply> refLevel(float reference);
 // The alarm sound level and switch (0x71).
-coro::Task<> soundLevel(short level, short onOff);
+coro::Task<seriallink::Reply> soundLevel(short level, short onOff);
 // Both carrier output levels (0x03) with the level offset; clears Level_Dirty.
 coro::Task<> carrierLevels();
 // The ALC switch (0x0C) as the parameter editor's ALC button stands; clears Alc_Dirty.
@@ -51,36 +50,40 @@ struct StartRefusal {
 };
 std::optional<StartRefusal> Link_Start_Refusal();
 
-// How a sequence's wait for a reply passes its time (replied). The plain wait: the reply flag is
-// looked at before anything else (a reply already in counts, also past the limit), then it looks
-// again every 10 ms. A run's step waits otherwise (passFirst): one event pass comes before the
-// first look, and after each pass goOn is asked, then the limit, then the reply, so a reply
-// counts only within the limit.
+// How a sequence's wait for the reply of an exchange that has ended passes its time (replied).
+// The verdict is the exchange's own (its seriallink::Reply), never the link's shared flag, which
+// an exchange served meanwhile (a client's line, a screen's poll) may have set since. The plain
+// wait: a reply counts at once. A run's step waits otherwise (passFirst): one event pass comes
+// first, then goOn is asked, then the limit, so a reply counts only within the limit. Without a
+// reply the wait lasts to its limit (a pause at the unit, as it always was), goOn asked every
+// 10 ms.
 struct ReplyWait {
+    bool answered = false;       // the exchange's verdict: its reply came (false: none, or nothing sent)
     qint64 limitMs = 1000;       // gives up once more than this has passed
     bool passFirst = false;      // a run's step: an event pass first, the reply only within the limit
-    bool replyCounts = true;     // false: nothing was sent; the wait runs to its limit
     std::function<bool()> goOn;  // asked after each pass; false ends the wait (false)
 };
 
-// The one wait for a reply (Reply_Ok 1), awaited: the sequence resumes from the event loop once
-// the exchange is complete; false when the limit passed first or goOn said no.
+// The one wait for a reply, awaited: true when the exchange was answered (within the limit, for
+// a run's step); false once the limit passed or goOn said no.
 coro::Task<bool> replied(ReplyWait how);
-coro::Task<bool> replied(qint64 limitMs = 1000);
+coro::Task<bool> replied(bool answered, qint64 limitMs = 1000);
 
-// The HPA-off pair for both carriers: per HPA off, 0.3 s, path off (every close of the program).
-// Every frame is attempted even after one failed.
-// False when a frame could not be written (the port closed or its device gone): the link then
-// owes them (seriallink::settleHpaOff).
+// The HPA-off pairs for both carriers (seriallink::hpaOffPairs: per carrier HPA off, 0.3 s, path
+// off; every frame attempted), each reply waited for in place and the pauses serving events
+// (every close of the program). False when a frame could not be written (the port closed or its
+// device gone): the link then owes them (seriallink::settleHpaOff).
 bool Send_Hpa_Off_Pairs();
 // The same pairs awaited (the field screen's idle state, a restart with a run on, a run's end
-// while Alt+F4 is held); the link owes the frames that could not be written.
+// while Alt+F4 is held); the link owes the frames that could not be written. A message raised on
+// the way waits until the last frame is out (messagebox::SequenceHold).
 coro::Task<> hpaOffPairs();
 
 // The RF-off order, the one carriers-off sequence of every run and screen, awaited: ALC off and
-// the alarm sound off, then per carrier its level back to 16.0 dBm (no offset), HPA off, 30 ms,
-// path off. Every HPA-off and path-off frame is attempted whatever happened before it
-// (seriallink::offFrame); frames that could not be written are owed (seriallink::settleHpaOff).
+// the alarm sound off, then per carrier its level back to 16.0 dBm (no offset) and its HPA-off
+// pair (seriallink::hpaOffPair: HPA off, 30 ms, path off). Every HPA-off and path-off frame is
+// attempted whatever happened before it (seriallink::offFrame); frames that could not be written
+// are owed (seriallink::settleHpaOff).
 // Messages raised on the way wait until the last frame is out. Its value: the link failed on the
 // way (a frame without its reply or a reported failure, the last exchange's before it included
 // where failures skip).

@@ -40,11 +40,6 @@ void rs232Message(const QString& reason)
     --state().messageDepth;
 }
 
-Asked Asked::take()
-{
-    return {G.Tx_Data, std::exchange(G.Cmd_Optional, short{0}), std::exchange(G.Cmd_Probe, short{0})};
-}
-
 void startIndicator(PTimer* t)
 {
     if (t)
@@ -258,20 +253,20 @@ qint64 firstBytePoll(const Course& x)
 // Starts an exchange: nothing goes out while the link has failed or a link message is open
 // (its dialog runs events, and an exchange started from there would overwrite the reply and
 // retry count of the one that raised it). Builds the frame.
-bool beginExchange(Course& x, const Asked& asked, int len, int mode, int command, int index)
+bool beginExchange(Course& x, const seriallink::Request& r)
 {
     state().lastWritten = false;
     if (G.Comm_Fail == 1 || seriallink::linkMessageOpen())
         return false;
     G.Comm_Fail = 0;
     startIndicator(seriallink::Timer3());
-    x.optional = asked.optional;
-    x.probe = asked.probe;
-    x.command = command;
-    if (len >= FrameCodec::kMinLen && len <= FrameCodec::kMaxLen)
-        x.frameSize = FrameCodec::build(x.frame.data(), static_cast<uint8_t>(mode),
-                                        static_cast<uint8_t>(command), static_cast<uint8_t>(index),
-                                        asked.tx.data() + 6, static_cast<std::size_t>(len - 5));
+    x.optional = r.optional;
+    x.probe = r.probe;
+    x.command = r.command;
+    if (r.len >= FrameCodec::kMinLen && r.len <= FrameCodec::kMaxLen)
+        x.frameSize = FrameCodec::build(x.frame.data(), static_cast<uint8_t>(r.mode), static_cast<uint8_t>(r.command),
+                                        static_cast<uint8_t>(r.index), r.tx.data() + 6,
+                                        static_cast<std::size_t>(r.len - 5));
     return true;
 }
 
@@ -352,6 +347,18 @@ void driveExchange(Course& x, Step step)
         finishExchange(x);
     else if (step == Step::Over)
         publish(x);
+}
+
+// The blocking road's exchange: an awaited exchange held in its reply wait is finished first
+// (frames never cross a pending reply), then this one runs with blocking waits.
+void blockingExchange(const seriallink::Request& request)
+{
+    finishHeldExchange();
+    Course x;
+    if (!beginExchange(x, request))
+        return;
+    ExchangeScope scope;
+    driveExchange(x, Step::Send);
 }
 
 } // namespace seriallink::detail
@@ -443,11 +450,14 @@ bool openInstrumentPort()
     return true;
 }
 
-void startOver()
+coro::Task<> startOver()
 {
-    // An exchange whose reply wait holds the link ends first: its failure comes before the
+    // Every exchange asked before ends first, on its own road: its failure comes before the
     // start-over, not after it.
-    finishHeldExchange();
+    if (linkBusy()) {
+        coro::Task<> free = linkFree();
+        co_await free;
+    }
     if (port().deviceLost() && openInstrumentPort())
         G.Flush_Rx = 1;
     G.Comm_Fail = 0;
@@ -501,13 +511,34 @@ bool replyDeadlinePassed()
     return d >= 0 && clk::elapsedMs() >= d;
 }
 
-void putWord(int pos, double value)
+void Request::putWord(int pos, double value)
 {
-    if (pos < 0 || pos + 1 >= static_cast<int>(G.Tx_Data.size()))
+    if (pos < 0 || pos + 1 >= static_cast<int>(tx.size()))
         return;
     const QString h = Hex_Str(value, 4);
-    G.Tx_Data[static_cast<std::size_t>(pos)] = static_cast<uint8_t>(Hex_Val(h.left(2)));
-    G.Tx_Data[static_cast<std::size_t>(pos + 1)] = static_cast<uint8_t>(Hex_Val(h.right(2)));
+    tx[static_cast<std::size_t>(pos)] = static_cast<uint8_t>(Hex_Val(h.left(2)));
+    tx[static_cast<std::size_t>(pos + 1)] = static_cast<uint8_t>(Hex_Val(h.right(2)));
+}
+
+Request Request::byte(int command, int index, int data, int mode)
+{
+    Request r;
+    r.len = 6;
+    r.mode = mode;
+    r.command = command;
+    r.index = index;
+    r.tx[6] = static_cast<uint8_t>(data);
+    return r;
+}
+
+Request Request::word(int command, int index, double value)
+{
+    Request r;
+    r.len = 7;
+    r.command = command;
+    r.index = index;
+    r.putWord(6, value);
+    return r;
 }
 
 bool sendOff(int command, int k)
@@ -516,8 +547,7 @@ bool sendOff(int command, int k)
     // frame.
     finishHeldExchange();
     G.Comm_Fail = 0;
-    G.Tx_Data[6] = offDataByte(command);
-    Send_Command(6, 0, command, k);
+    blockingExchange(offRequest(command, k));
     return lastFrameWritten();
 }
 
@@ -530,14 +560,46 @@ bool closeHurried()
     return true;
 }
 
-bool hpaOffPairs(const std::function<void()>& pause)
+coro::Task<bool> hpaOffPair(const OffRoad& road, int k)
+{
+    coro::Task<bool> hpaOff = road.frame(rfcmd::Hpa, k);
+    bool written = co_await hpaOff;
+    if (!closeHurried()) {
+        coro::Task<> pause = road.pause();
+        co_await pause;
+    }
+    coro::Task<bool> pathOff = road.frame(rfcmd::Path, k);
+    written = co_await pathOff && written;
+    co_return written;
+}
+
+coro::Task<bool> hpaOffPairs(const OffRoad& road)
 {
     bool written = true;
     for (int k = 1; k <= 2; ++k) {
-        written = sendOff(rfcmd::Hpa, k) && written;
-        pause();
-        written = sendOff(rfcmd::Path, k) && written;
+        coro::Task<bool> pair = hpaOffPair(road, k);
+        written = co_await pair && written;
     }
+    co_return written;
+}
+
+namespace {
+
+coro::Task<> keepWritten(const OffRoad& road, bool& written)
+{
+    coro::Task<bool> pairs = hpaOffPairs(road);
+    written = co_await pairs;
+}
+
+} // namespace
+
+bool hpaOffPairsInPlace(const OffRoad& road)
+{
+    bool written = false;
+    coro::Started pairs(keepWritten(road, written), {});
+    pairs.start();
+    // The road's frames and pauses never suspend: the pairs have ended here.
+    Q_ASSERT(pairs.finished());
     return written;
 }
 
@@ -545,10 +607,13 @@ bool hpaOffPairs(const std::function<void()>& pause)
 
 bool Send_Owed_Hpa_Off_Pairs()
 {
-    return seriallink::hpaOffPairs([] {
-        if (!seriallink::closeHurried())
+    const seriallink::OffRoad road{
+        [](int command, int k) -> coro::Task<bool> { co_return seriallink::sendOff(command, k); },
+        []() -> coro::Task<> {
             clk::sleepNoEvents(seriallink::kHpaPathPauseMs);
-    });
+            co_return;
+        }};
+    return seriallink::hpaOffPairsInPlace(road);
 }
 
 void Serial_Connetion()
@@ -567,13 +632,15 @@ void Serial_Connetion()
 
 void Send_Command(int len, int mode, int command, int index)
 {
-    const Asked asked = Asked::take();
-    finishHeldExchange();
-    Course x;
-    if (!beginExchange(x, asked, len, mode, command, index))
-        return;
-    ExchangeScope scope;
-    driveExchange(x, Step::Send);
+    seriallink::Request r;
+    r.len = len;
+    r.mode = mode;
+    r.command = command;
+    r.index = index;
+    r.tx = G.Tx_Data;
+    r.optional = std::exchange(G.Cmd_Optional, short{0}) == 1;
+    r.probe = std::exchange(G.Cmd_Probe, short{0}) == 1;
+    blockingExchange(r);
 }
 
 void Timer3_Timer() { indicatorTick(0, G.Led_Tx_Count, seriallink::Timer3()); }

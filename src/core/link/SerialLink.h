@@ -3,10 +3,13 @@
 // with its retries and failure reports, the second reader bound to the port's data-received
 // notification, and the two activity-indicator timers.
 //
-// Callers fill G.Tx_Data (position 6 = first data byte) and ask for the exchange; an awaited
-// exchange gives back its reply and verdict as its own value (seriallink::Reply). Each exchange's
-// end sets the link's shared results from that value (G.Rx_Buf, G.Reply_Ok, G.Cmd_Unsupported,
-// G.Cmd_Rejected, G.Retry_Count), so they hold the last exchange that ended.
+// An awaited exchange takes its frame as a value (seriallink::Request) and gives back its reply
+// and verdict as its own value (seriallink::Reply). The blocking Send_Command of the start-up,
+// the owed HPA-off frames and the link's tests makes the same request from G.Tx_Data (position 6
+// = first data byte) and the marks G.Cmd_Optional and G.Cmd_Probe. Each exchange's end sets the
+// link's shared results from its value (G.Rx_Buf, G.Reply_Ok, G.Cmd_Unsupported, G.Cmd_Rejected,
+// G.Retry_Count), so they hold the last exchange that ended: a sequence reads its own exchange's
+// reply from its value, never from them.
 #include "core/link/FrameLog.h"
 #include "platform/Task.h"
 
@@ -21,17 +24,19 @@ class SerialPortBase;
 // frmMDI.Serial_Connetion: opens the instrument port on G.Com_Port at 115200 baud, 8 data bits.
 void Serial_Connetion();
 
-// Sends one command (LEN = 5 + data bytes; data in G.Tx_Data 6..LEN) and reads its reply.
+// Sends one command (LEN = 5 + data bytes; data in G.Tx_Data 6..LEN) and reads its reply,
+// waiting in place (the start-up before the window shows, the owed HPA-off frames, the close's
+// pairs). Its marks are taken from G.Cmd_Optional and G.Cmd_Probe (both go back to 0).
 void Send_Command(int len, int mode, int command, int index);
 
-// The four frames and pauses of Send_Hpa_Off_Pairs (RfCommands.h) for the pairs the link owes,
-// sent as its port opens (seriallink::openInstrumentPort): the pauses process no events, so
+// The HPA-off pairs (seriallink::hpaOffPairs) the link owes, sent as its port opens
+// (seriallink::openInstrumentPort), waited for in place: the pauses process no events, so
 // nothing else reaches the unit before the last frame. False when a frame could not be written.
 // The caller settles.
 bool Send_Owed_Hpa_Off_Pairs();
 
 // frmMDI.CWSerial1_DataReceived: the second reader, for bytes that arrive outside an exchange.
-// It takes nothing while Send_Command is waiting for or reading a reply.
+// It takes nothing while an exchange is waiting for or reading a reply.
 void CWSerial1_DataReceived();
 
 // frmMDI.Timer3 / frmMDI.Timer4 ticks: the transmit and receive activity indicators.
@@ -39,6 +44,26 @@ void Timer3_Timer();
 void Timer4_Timer();
 
 namespace seriallink {
+
+// One exchange's frame as its caller makes it: LEN (5 + data bytes), mode, command, index, the
+// data bytes by frame position, and the marks that say how a status-3 answer reads.
+struct Request {
+    int len = 5;
+    int mode = 0;
+    int command = 0;
+    int index = 0;
+    std::array<uint8_t, 256> tx{};  // by frame position: 6 = first data byte
+    bool optional = false;          // a status-3 answer marks the command unsupported
+    bool probe = false;             // a status-3 answer is the probe's result
+
+    // A frame of one data byte (LEN 6).
+    static Request byte(int command, int index, int data, int mode = 0);
+    // A frame of one 16-bit data word (LEN 7) at position 6 (putWord).
+    static Request word(int command, int index, double value);
+    // Puts a 16-bit value at pos (high byte) and pos + 1 (low byte), split with Hex_Str and
+    // Hex_Val as the unit reads it (negative values in two's complement).
+    void putWord(int pos, double value);
+};
 
 // What one exchange gave back: its reply and its verdict, its own whatever ran after it.
 struct Reply {
@@ -59,6 +84,10 @@ struct Reply {
 
     // A complete reply frame was read (Reply_Ok 1), also one reported bad.
     bool answered() const { return verdict == Verdict::Answered || verdict == Verdict::FrameError; }
+    // A reply frame was read and accepted: no failure reported (Reply_Ok 1, Comm_Fail 0).
+    bool accepted() const { return verdict == Verdict::Answered; }
+    // The unsigned 16-bit value of the reply bytes at positions hi (high) and hi + 1 (low).
+    int word(int hi) const { return (rx[std::size_t(hi)] << 8) | rx[std::size_t(hi + 1)]; }
 };
 
 constexpr int kReplyWaitMs = 2500;  // wait for the first reply byte
@@ -66,16 +95,19 @@ constexpr int kByteWaitMs = 100;    // wait for each further byte of a reply
 constexpr int kIndicatorMs = 20;    // activity-indicator tick
 constexpr int kReplyPollMs = 10;    // an awaited exchange looks for its reply this often
 
-// Send_Command for a run's sequence: the same frame, resends, log, state and time-out path,
-// but its waits suspend the sequence, which resumes from the event loop. The link sends one
-// awaited exchange at a time, in the order they were asked for: one asked while another is under
-// way waits for its turn (its frame's data and optional and probe marks taken as it is asked).
-// The wait for the reply's first byte resumes once a byte waits (the port's notification wakes
-// it), the port closed, or the limit passed. While it waits the link is held by it: a
-// Send_Command called meanwhile first finishes this exchange, its wait blocking on the same
-// limit, and the sequence resumes with that exchange's value (the shared results are then those
-// of the later exchange). A sequence destroyed while it waits lets the link go.
-coro::Task<Reply> exchange(int len, int mode, int command, int index);
+// The exchange of a sequence: the same frame, resends, log, state and time-out path as
+// Send_Command, but its waits suspend the sequence, which resumes from the event loop. The link
+// sends one awaited exchange at a time, in the order they were asked for: one asked while another
+// is under way waits for its turn. The wait for the reply's first byte resumes once a byte waits
+// (the port's notification wakes it), the port closed, or the limit passed. While it waits the
+// link is held by it: a blocking frame sent meanwhile (Send_Command, sendOff: the owed HPA-off
+// frames, the close's pairs) first finishes this exchange, its wait blocking on the same limit,
+// and the sequence resumes with that exchange's own value. A sequence destroyed while it waits lets the
+// link go.
+coro::Task<Reply> exchange(Request request);
+// An exchange whose caller reads nothing of its reply: the sequence goes on once it has ended
+// (its verdict still reaches Comm_Fail and the link's shared results, as every exchange's does).
+coro::Task<> exchangeUnread(Request request);
 // Resumes once every awaited exchange asked before it has ended (at once when none is under
 // way): the link's state and reply flags are then those the last exchange left, as a start's
 // checks read them.
@@ -98,14 +130,15 @@ bool openInstrumentPort();
 // chosen the unit's port, so no frame goes anywhere (a close then has nothing to switch off).
 bool instrumentPortNamed();
 // Starts the link over after a failure (Connection Check, the main field screen's activation,
-// an RF-off sequence that a failed command cut short): a port whose device was not there (it
-// went away while open, or the port did not open) opens again on its device name, so a device
-// that came back under that name works again (Flush_Rx 1 when it opened); Comm_Fail goes to 0.
-// A device still away leaves the port closed: the next command fails on the time-out path.
-// Reports nothing.
-void startOver();
+// an RF-off sequence that a failed command cut short, the distance and VSWR screens), awaited:
+// it first waits until every awaited exchange asked before has ended (linkFree), so it finishes
+// nobody's exchange. Then a port whose device was not there (it went away while open, or the port
+// did not open) opens again on its device name, so a device that came back under that name works
+// again (Flush_Rx 1 when it opened); Comm_Fail goes to 0. A device still away leaves the port
+// closed: the next command fails on the time-out path. Reports nothing.
+coro::Task<> startOver();
 
-// True when the frame of the last Send_Command left through the port (false: the port was
+// True when the frame of the last exchange left through the port (false: the port was
 // closed, its device gone, or the write failed).
 bool lastFrameWritten();
 
@@ -122,20 +155,35 @@ void settleHpaOff(bool allWritten);
 bool hpaOffOwed();
 constexpr int kOwedRetryMs = 100;  // the interval of the tries to open the port again
 
-// The frames of every HPA-off sequence (Send_Hpa_Off_Pairs, Send_Owed_Hpa_Off_Pairs,
-// rfOffFrames). One HPA-off (command rfcmd::Hpa, data 0) or path-off (rfcmd::Path, data
-// 1) frame for carrier k: tried even when the link reported a failure before it (Comm_Fail goes
-// to 0 first). False when it could not be written.
+// How a road sends the HPA-off frames: one off frame (true when it was written) and the pause
+// between a carrier's HPA-off and path-off frames. The awaited road (offFrame, delaySec) suspends
+// its sequence; a road that waits in place (sendOff and a blocking pause) gives tasks that end
+// without suspending, run to their end by hpaOffPairsInPlace.
+struct OffRoad {
+    std::function<coro::Task<bool>(int command, int k)> frame;
+    std::function<coro::Task<>()> pause;
+};
+// One carrier's HPA-off pair, the order every off sequence gives: HPA off, the road's pause
+// (none once a second signal hurries the close), path off. Both frames are attempted, also after
+// the first failed: a failed HPA-off must never leave the path on. False when a frame was not
+// written.
+coro::Task<bool> hpaOffPair(const OffRoad& road, int k);
+// Both carriers' pairs (carrier 1, then carrier 2), every frame attempted: a failed HPA 1 must
+// never leave HPA 2 transmitting. False when a frame was not written. The caller settles.
+coro::Task<bool> hpaOffPairs(const OffRoad& road);
+// Both pairs on a road that waits in place: its frames and pauses never suspend, so the pairs
+// are out when this returns. False when a frame was not written. The caller settles.
+bool hpaOffPairsInPlace(const OffRoad& road);
+// One HPA-off (command rfcmd::Hpa, data 0) or path-off (rfcmd::Path, data 1) frame for carrier k,
+// waited for in place: tried even when the link reported a failure before it (Comm_Fail goes to
+// 0 first). False when it could not be written. An awaited exchange held in its reply wait is
+// finished first (blocking on its limit), so frames never cross a pending reply.
 bool sendOff(int command, int k);
 // The same frame for a sequence, awaited (exchange).
 coro::Task<bool> offFrame(int command, int k);
 // A second signal during the close ends every wait from here on: the off frames still to come
 // are written without waiting for their replies, as past the close's deadline. True then.
 bool closeHurried();
-// Both HPA-off pairs, `pause` between the HPA-off and the path-off frame of each. Every frame is
-// attempted, also after an earlier one failed: while Comm_Fail is 1 Send_Command writes nothing,
-// and a failed HPA 1 must never leave HPA 2 transmitting. False when a frame was not written.
-bool hpaOffPairs(const std::function<void()>& pause);
 constexpr qint64 kHpaPathPauseMs = 300;  // between an HPA-off and its path-off frame
 
 // An RF run's off frames have been tried: a link whose failure ended the run counts as failed
@@ -161,20 +209,15 @@ PTimer* Timer4();
 // message under way, the indicator timers stopped, no HPA-off frames owed (the tries stopped).
 void resetState();
 
-// True while Send_Command or the data-received reader owns the port (the bytes coming in
+// True while an exchange or the data-received reader owns the port (the bytes coming in
 // belong to it).
 bool exchangeActive();
-// True while a message raised by an exchange (Send_Command) is open; Send_Command sends
-// nothing then.
+// True while a message raised by an exchange is open; no exchange sends then.
 bool linkMessageOpen();
 
 // The close's deadline on the program's clock (clk::elapsedMs). No reply wait reaches past it;
-// from then on Send_Command writes its frame and waits for no reply (nor reports its absence).
+// from then on every exchange writes its frame and waits for no reply (nor reports its absence).
 void setReplyDeadline(qint64 atMs);
 bool replyDeadlinePassed();
-
-// Puts a 16-bit value into G.Tx_Data at pos (high byte) and pos + 1 (low byte), split with
-// Hex_Str and Hex_Val as the senders do (negative values in two's complement).
-void putWord(int pos, double value);
 
 } // namespace seriallink

@@ -133,24 +133,22 @@ void frmMDI::mnuconnection_Click()
 
 coro::Task<> frmMDI::connectionCheck()
 {
-    // The exchanges asked before this one end first: the start-over must not cut one short.
-    coro::Task<> free = seriallink::linkFree();
-    co_await free;
-    // The link may be used again; a device that went away and came back under its name (an
-    // adapter pulled out and put in again) opens anew. One still away fails the query below.
-    seriallink::startOver();
-    G.Tx_Data[6] = 0;
-    co_await seriallink::exchange(6, 0, rfcmd::Identity, 0);
-    // Band and calibration date come only from an answered exchange; after a failure the
-    // receive buffer holds an older reply (or nothing).
-    const bool answered = G.Reply_Ok == 1 && G.Comm_Fail == 0;
+    // The link may be used again once the exchanges asked before this one have ended (the
+    // start-over must not cut one short); a device that went away and came back under its name
+    // (an adapter pulled out and put in again) opens anew. One still away fails the query below.
+    coro::Task<> startOver = seriallink::startOver();
+    co_await startOver;
+    coro::Task<seriallink::Reply> asked = seriallink::exchange(seriallink::Request::byte(rfcmd::Identity, 0, 0));
+    const seriallink::Reply identity = co_await asked;
+    // Band and calibration date come only from this exchange's accepted reply.
+    const bool answered = identity.accepted();
     if (answered) {
-        const int code = G.Rx_Buf[6];
+        const auto& rx = identity.rx;
+        const int code = rx[6];
         if (code != 37 && code != 38)
             if (const bandcatalog::BandEntry* band = bandcatalog::bandOfCode(code))
                 G.Unit_Band = QString::fromLatin1(band->name);
-        G.Cal_Date = Num_Str(G.Rx_Buf[7], 2) + Num_Str(G.Rx_Buf[8], 2) + Num_Str(G.Rx_Buf[9], 2) +
-                     Num_Str(G.Rx_Buf[10], 2);
+        G.Cal_Date = Num_Str(rx[7], 2) + Num_Str(rx[8], 2) + Num_Str(rx[9], 2) + Num_Str(rx[10], 2);
         panel(1)->setText("CAL: " + G.Cal_Date);
     }
     hook::call(hooks().connectionChecked);

@@ -261,6 +261,13 @@ void SequenceHold::end()
         showNextPending();
 }
 
+coro::Task<> heldThrough(coro::Task<> sequence)
+{
+    SequenceHold hold;
+    co_await sequence;
+    hold.end();
+}
+
 SequenceHold::~SequenceHold()
 {
     if (!std::exchange(m_on, false) || holdDepth == 0 || --holdDepth > 0)

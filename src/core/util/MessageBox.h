@@ -73,4 +73,7 @@ public:
 private:
     bool m_on = true;
 };
+// Runs `sequence` under a SequenceHold: a message raised on the way waits until it has ended (and
+// is shown then); destroyed on the way, from the next event pass.
+coro::Task<> heldThrough(coro::Task<> sequence);
 } // namespace messagebox

@@ -188,7 +188,7 @@ private:
     bool applySite();
     void showImDisplay();
     void resetLevelBar();
-    void readIdentity();
+    void readIdentity(const std::array<uint8_t, 256>& rx);
     void activationError();
     // Show_IM_Freq / Show_IM_Freq2 through the engine, or this screen's own labels.
     short showImFreq(int band);

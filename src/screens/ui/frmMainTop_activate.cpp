@@ -87,7 +87,8 @@ coro::Task<> frmMainTop::activation()
         co_return;
     // Starting over after a link failure: the link may be used again for the re-initialisation,
     // on a device that came back under its name too.
-    seriallink::startOver();
+    coro::Task<> startOver = seriallink::startOver();
+    co_await startOver;
     if (frmMDI* mdi = frame()) {
         for (QAction* a : {mdi->mnuconnection, mdi->mnuhistorystart, mdi->mnuhistorystop,
                            mdi->mnuinitial, mdi->mnuktrnconfig})
@@ -116,20 +117,22 @@ coro::Task<> frmMainTop::activation()
 
     // The band and identity count only from an answered query: a failed one leaves the buffer
     // with an older reply, and never restarts the program.
-    coro::Task<bool> band = readBandCode();
-    const bool answered = co_await band;
+    coro::Task<std::optional<BandReply>> band = readBandCode();
+    const std::optional<BandReply> bandReply = co_await band;
+    const bool answered = bandReply.has_value();
     if (leaving::active())
         co_return;
     if (answered)
-        readIdentity();
+        readIdentity(*bandReply);
     forms::frmParameter_()->Hide();
     // A touch served while the band query waited may have started a run: the screen stays as the
     // run locked it.
     if (!run::owner().runOn())
         CWbtnselect(5).setEnabled(true);
 
-    G.Tx_Data[6] = (G.Dual_Mode == "DUAL" && G.Band_Set != "BAND1") ? 1 : 0;
-    co_await seriallink::exchange(6, 0, rfcmd::BandSelect, 0);
+    // Its verdict is read below (Comm_Fail).
+    co_await seriallink::exchangeUnread(
+        seriallink::Request::byte(rfcmd::BandSelect, 0, (G.Dual_Mode == "DUAL" && G.Band_Set != "BAND1") ? 1 : 0));
     if (leaving::active())
         co_return;
 
@@ -152,10 +155,8 @@ coro::Task<> frmMainTop::activation()
     co_await sent::byteCommand(rfcmd::Start, 0, 0);
     coro::Task<> off = hpaOffPairs();
     co_await off;
-    for (int k = 1; k <= 2; ++k) {
-        seriallink::putWord(6, 160);
-        co_await seriallink::exchange(7, 0, rfcmd::Level, k);
-    }
+    for (int k = 1; k <= 2; ++k)
+        co_await seriallink::exchangeUnread(seriallink::Request::word(rfcmd::Level, k, 160));
     // The RSSI poll is this screen's: not when another screen came to the front meanwhile, nor
     // once the program leaves.
     if (!leaving::active() && forms::activeForm() == this)
@@ -361,9 +362,9 @@ void frmMainTop::resetLevelBar()
 
 // The unit's identity and model limits, from a reply that carries them; a short reply leaves
 // the previous identity and limits.
-void frmMainTop::readIdentity()
+void frmMainTop::readIdentity(const std::array<uint8_t, 256>& rx)
 {
-    const auto id = unitidentity::decode(G.Rx_Buf);
+    const auto id = unitidentity::decode(rx);
     if (!id)
         return;
     G.Cal_Date = id->Cal_Date;

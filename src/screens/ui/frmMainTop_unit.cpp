@@ -64,19 +64,23 @@ coro::Task<> frmMainTop::rssiRead()
     const rssi::Request r =
         rssi::choose(G.Dual_Rx, G.Dual_Tx, G.Analyzer_On, G.Upper_Rx_Chosen, G.Im_Freq, G.Im_Freq2);
     const auto data = rssi::dataBytes(r.freqMhz);
-    G.Tx_Data[6] = data[0];
-    G.Tx_Data[7] = data[1];
+    seriallink::Request read;
+    read.len = 7;
+    read.command = r.command;
+    read.index = 1;
+    read.tx[6] = data[0];
+    read.tx[7] = data[1];
     // While the link is declared failed nothing is sent: there is no reply to wait for, and
     // the older reply in the buffer is not this one.
     if (G.Comm_Fail == 1)
         co_return;
-    G.Reply_Ok = 0;
-    co_await seriallink::exchange(7, 0, r.command, 1);
+    coro::Task<seriallink::Reply> exchanged = seriallink::exchange(std::move(read));
+    const seriallink::Reply sent = co_await exchanged;
     // The poll gives up once a full second has passed (more than 999 ms).
-    coro::Task<bool> reply = replied(999);
+    coro::Task<bool> reply = replied(sent.answered(), 999);
     if (!co_await reply)
         co_return;
-    if (const auto level = rssi::fromReply(G.Rx_Buf, r.command, G.Level_Offset))
+    if (const auto level = rssi::fromReply(sent.rx, r.command, G.Level_Offset))
         lblrssi->setCaption(vb::Format(*level, "####0.0"));
 }
 

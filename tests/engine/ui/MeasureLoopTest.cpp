@@ -209,10 +209,9 @@ TEST_F(MeasureLoopTest, HpaTemperatureWords)
 TEST_F(MeasureLoopTest, NoHpaCheckWithoutACompletedExchange)
 {
     armButton();
-    G.Reply_Ok = 0;
     const qint64 t0 = clk::elapsedMs();
     AnalyzerLoopFace<engine::LoopFace> face(*analyzer);
-    testsupport::runThrough(engine::hpaTempCheck(face));
+    testsupport::runThrough(engine::hpaTempCheck(face, false));
     EXPECT_GE(clk::elapsedMs() - t0, 1000);
     EXPECT_TRUE(framesOf(0x0B).empty());
 }

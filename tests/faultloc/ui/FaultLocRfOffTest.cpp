@@ -5,6 +5,7 @@
 #include "platform/ui/controls/CWButton.h"
 #include "platform/ui/controls/CWNumEdit.h"
 
+#include <QPointer>
 #include <QTest>
 
 
@@ -89,5 +90,54 @@ TEST_F(FaultLocRfOffTest, BrokenLinkSwitchesTheCarriersOffBeforeItsMessage)
         EXPECT_FALSE(seen[0].hpaOn) << "both amplifiers off while the message waits";
         EXPECT_EQ(seen[0].off, testsupport::kBothHpasOff);
         EXPECT_TRUE(start->isEnabled()) << "the screen can start again";
+    }
+}
+
+// A screen that goes while its measurement waits with a link message held (a restart's teardown
+// unloads it): the measurement ends without resuming, and the message it held is shown from the
+// event loop once the screen has gone, never inside the screen's destruction, where the dialog's
+// event passes would run on a half-destroyed screen.
+TEST_F(FaultLocRfOffTest, ScreenUnloadedWhileItsMeasurementHoldsAMessageShowsItAfterwards)
+{
+    const QString lost = "RS-232C communication error\r\nResponse timeout (50)";
+    for (const bool vswr : {false, true}) {
+        SCOPED_TRACE(vswr ? "VSWR line monitor" : "distance");
+        TearDown();
+        unit.clearFaults();
+        SetUp();
+        QPointer<QObject> screen;
+        CWButton* start = nullptr;
+        if (vswr) {
+            frmPFD_VSWR* f = openVswr();
+            screen = f;
+            start = f->CWBtstart;
+        } else {
+            frmDist* f = openDist();
+            screen = f;
+            start = f->CWBtstart;
+        }
+        unit.injectFault(*SimFault::parse("silence:1:50"));
+        QStringList shownWithTheScreen;
+        box.responder.during = [&](const dialogs::Request& r) {
+            if (screen)
+                shownWithTheScreen << r.text;
+        };
+        QTest::mouseClick(start, Qt::LeftButton);
+        for (int i = 0; i < 1000 && G.Comm_Err_Shown == 0; ++i)
+            clk::advance(10);
+        ASSERT_EQ(G.Comm_Err_Shown, 1) << "the reply was lost";
+        ASSERT_TRUE(run::owner().sequenceOn()) << "the measurement still switches its carriers off";
+        if (vswr)
+            forms::unload<frmPFD_VSWR>();
+        else
+            forms::unload<frmDist>();
+        // The screen is deleted from the event loop, as it is once the unloading handler returns.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle(1);
+        box.responder.during = nullptr;
+        EXPECT_TRUE(screen.isNull());
+        EXPECT_FALSE(run::owner().sequenceOn());
+        EXPECT_TRUE(shownWithTheScreen.isEmpty()) << "shown while the screen was still there";
+        EXPECT_EQ(messages(), QStringList{lost}) << "shown once the screen has gone";
     }
 }
