@@ -101,8 +101,7 @@ protected:
     static coro::Task<> slowStep(qint64 stepMs)
     {
         co_await clk::after(stepMs);
-        G.Tx_Data[6] = 0;
-        co_await engine::stepWait(seriallink::exchange(6, 0, rfcmd::Alc, 0));
+        co_await engine::stepWait(seriallink::exchangeUnread(seriallink::Request::byte(rfcmd::Alc, 0, 0)));
     }
 };
 
