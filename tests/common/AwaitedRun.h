@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -86,6 +87,17 @@ inline bool untilRfRunEnds(qint64 limitMs = 24LL * 3600 * 1000)
     const bool ended = !run::owner().rfTaskOn() && !run::owner().settling();
     clk::waitForNext(0);
     return ended;
+}
+
+// A close under way (Quit's, the window's, a signal's) is a task of the main window's: the event
+// loop's passes go on, program time moving to each next timer, until the program has ended (an
+// exit code recorded) or `limitMs` of program time have passed; whether it ended.
+inline bool untilProgramEnds(const std::vector<int>& exitCodes, qint64 limitMs = 20000)
+{
+    const qint64 from = clk::elapsedMs();
+    while (exitCodes.empty() && clk::elapsedMs() - from < limitMs)
+        clk::waitForNext(10);
+    return !exitCodes.empty();
 }
 
 } // namespace testsupport

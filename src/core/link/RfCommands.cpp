@@ -244,19 +244,6 @@ coro::Task<bool> replied(bool answered, qint64 limitMs)
 
 namespace {
 
-// The close's and the restart's road: each frame's reply waited for in place, the pause serving
-// events (a second signal during the close only ends the waits: every frame still goes out).
-const seriallink::OffRoad& inPlaceRoad()
-{
-    static const seriallink::OffRoad road{
-        [](int command, int k) -> coro::Task<bool> { co_return seriallink::sendOff(command, k); },
-        []() -> coro::Task<> {
-            Delay_Sec(seriallink::kHpaPathPauseMs / 1000.0f);
-            co_return;
-        }};
-    return road;
-}
-
 // A sequence's road: each frame and the pause awaited.
 seriallink::OffRoad awaitedRoad(std::function<coro::Task<>()> pause)
 {
@@ -266,14 +253,6 @@ seriallink::OffRoad awaitedRoad(std::function<coro::Task<>()> pause)
 coro::Task<> hpaPathPause() { return delaySec(seriallink::kHpaPathPauseMs / 1000.0f); }
 
 } // namespace
-
-bool Send_Hpa_Off_Pairs()
-{
-    messagebox::Hold hold;
-    const bool written = seriallink::hpaOffPairsInPlace(inPlaceRoad());
-    seriallink::settleHpaOff(written);
-    return written;
-}
 
 coro::Task<> hpaOffPairs()
 {

@@ -70,13 +70,11 @@ coro::Task<bool> replied(ReplyWait how);
 coro::Task<bool> replied(bool answered, qint64 limitMs = 1000);
 
 // The HPA-off pairs for both carriers (seriallink::hpaOffPairs: per carrier HPA off, 0.3 s, path
-// off; every frame attempted), each reply waited for in place and the pauses serving events
-// (every close of the program). False when a frame could not be written (the port closed or its
-// device gone): the link then owes them (seriallink::settleHpaOff).
-bool Send_Hpa_Off_Pairs();
-// The same pairs awaited (the field screen's idle state, a restart with a run on, a run's end
-// while Alt+F4 is held); the link owes the frames that could not be written. A message raised on
-// the way waits until the last frame is out (messagebox::SequenceHold).
+// off; every frame attempted), awaited through the link's queue after every exchange asked
+// before them (every close of the program, the field screen's idle state, a restart with a run
+// on, a run's end while Alt+F4 is held); the link owes the frames that could not be written
+// (seriallink::settleHpaOff). A message raised on the way waits until the last frame is out
+// (messagebox::SequenceHold).
 coro::Task<> hpaOffPairs();
 
 // The RF-off order, the one carriers-off sequence of every run and screen, awaited: ALC off and

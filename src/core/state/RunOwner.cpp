@@ -355,6 +355,27 @@ void Owner::dropRfTask()
     m_rfTask.reset();
     m_rfTaskWaits = 0;
     m_rfOffAsked = false;
+    rfTaskRests();
+}
+
+void Owner::rfTaskWaits(bool on)
+{
+    m_rfTaskWaits += on ? 1 : -1;
+    if (on && rfTaskWaiting())
+        rfTaskRests();
+}
+
+void Owner::whenRfTaskRests(std::function<void()> f)
+{
+    m_restWaiters.push_back(std::move(f));
+    if (!rfTaskOn() || rfTaskWaiting())
+        rfTaskRests();
+}
+
+void Owner::rfTaskRests()
+{
+    for (std::function<void()>& f : std::exchange(m_restWaiters, {}))
+        clk::atNextPass(m_passWaker.get(), std::move(f));
 }
 
 void Owner::begin(Kind what, State s)

@@ -118,8 +118,13 @@ public:
     // The RF run's task waits at one of its awaited step waits (off the call stack), or runs one
     // of its steps (perhaps under this very call). Either takes a stop as a request; a close or
     // a restart waits for a waiting one to end (finishRf).
-    void rfTaskWaits(bool on) { m_rfTaskWaits += on ? 1 : -1; }
+    void rfTaskWaits(bool on);
     bool rfTaskWaiting() const { return m_rfTask && m_rfTaskWaits > 0; }
+    // Runs `f` from the event loop's next pass once the RF run's task is off the call stack: it
+    // waits at one of its step waits, or has ended (also when it does so already). What must not
+    // come between two of its steps (a close's frames) starts from there, however long the step
+    // beneath it takes.
+    void whenRfTaskRests(std::function<void()> f);
     // A stop of the RF run while its task is on: the switch's off work is the task's own next
     // step (its off pass: the stop's preparation, the screens released, the off frames). The
     // request ends the task's pauses and reply waits of the run at once; the task takes it as it
@@ -343,6 +348,9 @@ private:
     std::unique_ptr<coro::Started> m_rfTask;
     std::function<void()> m_rfAfter;
     int m_rfTaskWaits = 0;
+    std::vector<std::function<void()>> m_restWaiters;
+    // The RF run's task rests (waits or has ended): whenRfTaskRests' calls go to the next pass.
+    void rfTaskRests();
     bool m_rfOffAsked = false;
     // A restart or the close: the RF run's task that waits takes the stop asked of it and runs
     // its off pass; this call waits for its end in event passes the task's steps go on in.

@@ -146,9 +146,16 @@ private:
     void wireLink();
     void readConfigHead();
     void placeFrame();
+    // The close (Quit's Yes, the window's close, a signal's): a task the frame owns, so that the
+    // window answers while the close's frames go out. The close event is refused; the close
+    // ends the program at its end. A close asked while one runs joins it.
+    void startClose(bool quit);
+    bool closeUnderWay() const { return m_close && !m_close->finished(); }
+    coro::Task<> closeSequence(bool quit);
     // The close's RF off: RF off through the active screen's RF button when it is on, then in
-    // every case both HPA-off pairs, against the close's deadline.
-    void switchRfOff(bool askFirst);
+    // every case both HPA-off pairs, awaited through the link's queue against the close's
+    // deadline.
+    coro::Task<> switchRfOff(bool askFirst);
     void unloadChildren();
     void saveLocalCapture(const QImage& image);
     void saveRemoteCapture(const QImage& image);
@@ -171,7 +178,7 @@ private:
     int m_linkPicture = 0;
     bool m_placing = false;
     bool m_unloaded = false;
-    bool m_closing = false;   // Form_QueryUnload is under way
+    std::unique_ptr<coro::Started> m_close;  // the close under way
     bool m_restartQueued = false;  // a restart's teardown waits to run
     coro::Task<> connectionCheck();
     std::unique_ptr<coro::Started> m_connectionCheck;  // Connection Check under way

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QTcpServer>
 #include <cstdio>
 
@@ -40,19 +41,17 @@ namespace {
 // whole close (a reply under way at its start, these frames, the save) ends within 15 s.
 constexpr qint64 kCloseDeadlineMs = 8000;
 
-// The longest an unattended close waits for a step of the RF run beneath it, ms.
-constexpr qint64 kStepBeneathMs = 1000;
-
 // The unattended close proper. A signal served in an event pass inside one of the RF run's steps
 // (a graph's redraw) would run the close on top of that step: the close could not wait for the
 // run's off frames, and its own HPA-off pairs would go out before them or between them. It is
-// served again from the outermost pass instead, where the run waits and its off frames go out
-// whole before the close's own.
-void closeFromOutside(qint64 since)
+// served again once the run's task rests (waits at a step's wait, or has ended), however long
+// the step takes: the run's off frames then go out whole before the close's own. (A question
+// waiting for a person meanwhile does not hold it: nobody answers during a signal's close.)
+void closeFromOutside()
 {
-    const run::Owner& owner = run::owner();
-    if (owner.rfTaskOn() && !owner.rfTaskWaiting() && clk::elapsedMs() - since < kStepBeneathMs) {
-        passes::postOutermost(QCoreApplication::instance(), [since] { closeFromOutside(since); });
+    run::Owner& owner = run::owner();
+    if (owner.rfTaskOn() && !owner.rfTaskWaiting()) {
+        owner.whenRfTaskRests([] { closeFromOutside(); });
         return;
     }
     if (forms::loaded<frmMDI>())
@@ -102,7 +101,7 @@ void frmMDI::closeUnattended()
     // its waits).
     if (leaving::closing())
         return;
-    closeFromOutside(clk::elapsedMs());
+    closeFromOutside();
 }
 
 void frmMDI::Form_Load()
@@ -198,6 +197,9 @@ namespace {
 void postTeardown(frmMDI* frame)
 {
     passes::postOutermost(frame ? static_cast<QObject*>(frame) : QCoreApplication::instance(), [] {
+        // A close decided meanwhile ends the program itself: nothing is torn down under it.
+        if (leaving::closing())
+            return;
         // Remote control ends first, as when the client is lost.
         hook::call(hooks().remoteEnd, RemoteEnd::ClientLost);
         hook::call(hooks().unloadEquipmentManager);
@@ -247,13 +249,13 @@ void frmMDI::Restart_Program()
         // waiting for its report), both amplifiers are switched off before the new start-up, as
         // every close does: the new start-up's idle frames come only after a band query the
         // unit may never answer. The teardown comes once they are out.
+        // (Every restart comes from a screen or the equipment manager, which the main window
+        // holds: without the window no screen and no run is left, and the teardown starts anew.)
         if (frame) {
             frame->m_restartPairs = std::make_unique<coro::Started>(restartPairs(frame), [] {});
             frame->m_restartPairs->start();
             return;
         }
-        const run::StepsHeld held;
-        Send_Hpa_Off_Pairs();
     }
     postTeardown(frame);
 }
@@ -276,7 +278,7 @@ void frmMDI::unloadChildren()
             f->Unload();
 }
 
-void frmMDI::switchRfOff(bool askFirst)
+coro::Task<> frmMDI::switchRfOff(bool askFirst)
 {
     if (run::owner().rfOn() && askFirst)
         Message_Box("ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.", msgstyle::Alert,
@@ -294,7 +296,7 @@ void frmMDI::switchRfOff(bool askFirst)
         std::fputs("PIM: Closed before the configuration named the RF unit's port: nothing was sent to the unit.\n",
                    stderr);
         std::fflush(stderr);
-        return;
+        co_return;
     }
     seriallink::setReplyDeadline(clk::elapsedMs() + kCloseDeadlineMs);
     // The program ends: a run that is on ends first, of whatever kind, as its own stop ends it
@@ -304,13 +306,45 @@ void frmMDI::switchRfOff(bool askFirst)
     // A run's step still beneath holds on: nothing of it comes between the close's frames.
     const run::StepsHeld held;
     // Whatever the RF switch managed on a failing link, every close ends with all four HPA-off
-    // frames attempted. Frames that could not leave (the device is gone) leave the amplifiers
-    // in an unknown state: the close says so, for whoever started the program.
-    if (!Send_Hpa_Off_Pairs()) {
+    // frames attempted, after every exchange asked before them. Frames that could not leave (the
+    // device is gone) leave the amplifiers in an unknown state: the close says so, for whoever
+    // started the program.
+    coro::Task<> pairs = hpaOffPairs();
+    co_await pairs;
+    if (seriallink::hpaOffOwed()) {
         std::fprintf(stderr, "PIM: RS-232C Error: The HPA-off frames could not be delivered to the RF unit (%s).\n",
                      qPrintable(seriallink::port().deviceName()));
         std::fflush(stderr);
     }
+}
+
+void frmMDI::startClose(bool quit)
+{
+    m_close = std::make_unique<coro::Started>(closeSequence(quit), [] {});
+    m_close->start();
+}
+
+coro::Task<> frmMDI::closeSequence(bool quit)
+{
+    // The program leaves from here on: nothing starts a run or talks to the unit but this close,
+    // and the window takes no further touch (a menu's Connection Check, a screen's button).
+    const leaving::CloseScope closing;
+    menuBar()->setEnabled(false);
+    m_mdi->setEnabled(false);
+    // The close goes on from the event loop, not inside the handler that asked for it (the close
+    // event, Quit's answer): the window goes on answering while the close's frames go out.
+    co_await clk::after(0);
+    coro::Task<> off = switchRfOff(quit);
+    co_await off;
+    if (G.Restarting != 0)
+        co_return;
+    // Quit saves the configuration; a close that comes before the start-up has read KTRN.CFG (a
+    // signal while the port-failure message waits) would overwrite the file with start values:
+    // the file stays as it is then.
+    if (quit || G.Cfg_Read == 1)
+        Save_Config(1, 3);
+    taskbar::show();
+    appexit::End(0);
 }
 
 void frmMDI::mnuquit_Click()
@@ -324,13 +358,9 @@ void frmMDI::mnuquit_Click()
             return;
         }
         // A close under way already (a signal's, served while the question waited) is the one.
-        if (leaving::closing())
+        if (closeUnderWay() || leaving::closing())
             return;
-        const leaving::CloseScope closing;
-        switchRfOff(true);
-        Save_Config(1, 3);
-        taskbar::show();
-        appexit::End(0);
+        startClose(true);
     });
 }
 
@@ -338,21 +368,13 @@ void frmMDI::Form_QueryUnload(int& cancel, int unloadMode)
 {
     if (G.Restarting == 1 || m_unloaded)
         return;
+    // The close ends the program itself, once its frames are out: the window stays until then.
+    cancel = 1;
     // A close that comes while one is under way (a signal during the close box's close) leaves
     // the running one to finish.
-    if (m_closing || leaving::closing())
+    if (closeUnderWay() || leaving::closing())
         return;
-    m_closing = true;
-    const leaving::CloseScope closing;
-    switchRfOff(false);
-    if (G.Restarting != 0)
-        return;
-    // A close that comes before the start-up has read KTRN.CFG (a signal while the port-failure
-    // message waits) would overwrite the file with start values: keep the file as it is then.
-    if (G.Cfg_Read == 1)
-        Save_Config(1, 3);
-    taskbar::show();
-    appexit::End(0);
+    startClose(false);
 }
 
 void frmMDI::mnuinitial_Click() { Load_Config(0); }

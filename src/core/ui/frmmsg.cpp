@@ -1,6 +1,7 @@
 #include "core/ui/frmmsg.h"
 
 #include "core/state/Globals.h"
+#include "core/state/Leaving.h"
 #include "core/state/RunOwner.h"
 #include "core/ui/MsgIcons.h"
 #include "core/util/MessageBox.h"
@@ -129,12 +130,12 @@ void frmmsg::showModal()
     bool* const outerOver = std::exchange(m_over, &over);
     // The dialog's own event loop is a wait of the handler that asked, for a person.
     passes::Pass pass(passes::Wait::Person);
-    // An RF run goes on under the message, also one that a line served here starts, and so does
-    // a screen's activation: on the tests' virtual clock the wait moves program time on to the
-    // next timer while one is on, as the real clock moves on by itself.
+    // An RF run goes on under the message, also one that a line served here starts, and so do a
+    // screen's activation and the program's close: on the tests' virtual clock the wait moves
+    // program time on to the next timer while one is on, as the real clock moves on by itself.
     if (m_open && clk::isVirtual()) {
         while (!over) {
-            if (run::owner().rfTaskOn() || run::owner().screenChanging())
+            if (run::owner().rfTaskOn() || run::owner().screenChanging() || leaving::closing())
                 clk::waitForNext(10, passes::Wait::Person);
             else
                 QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

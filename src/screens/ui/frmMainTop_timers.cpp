@@ -4,6 +4,7 @@
 
 #include "core/state/Globals.h"
 #include "core/state/Hooks.h"
+#include "core/state/Leaving.h"
 #include "core/state/RunOwner.h"
 #include "core/ui/LocalTouch.h"
 #include "platform/ui/controls/CWButton.h"
@@ -57,7 +58,9 @@ void frmMainTop::Timer_rssi_Timer()
         lblimdbm(0).setEnabled(false);
         lblimdbc(0).setEnabled(false);
     }
-    if (G.Analyzer_On == 1) {
+    // The analyzer screen reads no RSSI; nor does a program that leaves: the close's and the
+    // restart's frames are the last the unit gets.
+    if (G.Analyzer_On == 1 || leaving::active()) {
         Timer_rssi->setEnabled(false);
         return;
     }

@@ -1,5 +1,6 @@
 // Quit, closing the main window by other means, and Initialize Program.
 #include "core/ui/FrameFixture.h"
+#include "common/AwaitedRun.h"
 #include "core/config/Config.h"
 #include "core/state/Leaving.h"
 #include "core/state/RunOwner.h"
@@ -61,6 +62,7 @@ TEST_F(ShutdownTest, QuitWithRfOffSendsTheHpaOffPairsSavesAndEnds)
 {
     box.responder.queue(Answer::Yes);
     frame->mnuquit_Click();
+    ASSERT_TRUE(testsupport::untilProgramEnds(exitCodes));
     ASSERT_GE(box.responder.seen.size(), 1);
     EXPECT_EQ(box.responder.seen[0].text, "Close KTRN Rudodiru ?");
     EXPECT_EQ(box.responder.seen[0].style, 4);
@@ -119,6 +121,7 @@ TEST_F(ShutdownTest, QuitWithRfOnSwitchesTheActiveScreensRfButtonOffThenBothHpas
 
         box.responder.queue(Answer::Yes);
         frame->mnuquit_Click();
+        ASSERT_TRUE(testsupport::untilProgramEnds(exitCodes));
         const std::vector<QString> expected =
             c.fieldScreen ? std::vector<QString>{"analyzer off", "field off"} : std::vector<QString>{"analyzer off"};
         EXPECT_EQ(offs, expected);
@@ -139,6 +142,7 @@ TEST_F(ShutdownTest, QuitDuringRemoteControlEndsWithoutAsking)
 {
     G.Remote_Mode = 1;
     frame->mnuquit_Click();
+    ASSERT_TRUE(testsupport::untilProgramEnds(exitCodes));
     EXPECT_TRUE(box.responder.seen.isEmpty());
     expectHpaOffPairs();
     EXPECT_EQ(exitCodes, std::vector<int>{0});
@@ -148,6 +152,7 @@ TEST_F(ShutdownTest, ClosingTheWindowDoesTheSameWithoutTheQuestion)
 {
     frame->show();
     frame->close();
+    ASSERT_TRUE(testsupport::untilProgramEnds(exitCodes));
     EXPECT_TRUE(box.responder.seen.isEmpty());
     expectHpaOffPairs();
     EXPECT_EQ(status(), "3");
@@ -162,6 +167,7 @@ TEST_F(ShutdownTest, ClosingBeforeTheConfigurationWasReadKeepsTheFile)
     G.Cfg_Read = 0;
     frame->show();
     frame->close();
+    ASSERT_TRUE(testsupport::untilProgramEnds(exitCodes));
     expectHpaOffPairs();
     EXPECT_EQ(testsupport::readAll(cfg()), before);
     EXPECT_EQ(exitCodes, std::vector<int>{0});
@@ -183,6 +189,7 @@ TEST_F(ShutdownTest, DeadLinkStillSavesAndEnds)
     unit.injectFault({SimFault::Kind::Silence, -1});
     box.responder.queue(Answer::Yes);
     frame->mnuquit_Click();
+    ASSERT_TRUE(testsupport::untilProgramEnds(exitCodes));
     // Every HPA-off frame is still attempted after the first time-out: a failed HPA 1 must not
     // leave HPA 2 transmitting. Each HPA-off frame waits out its 2.5 s reply time. The time-out's
     // message goes to standard error: no dialog holds a close that has begun.

@@ -1,11 +1,19 @@
 // Quit chosen in the File menu and answered YES, then SIGTERM or SIGINT while Quit's own HPA-off
 // frames go out: the signal joins the close under way. One close: one set of off frames, one
 // save, one end.
+#include "common/AwaitedRun.h"
 #include "common/MenuClick.h"
 #include "common/OffAtDialog.h"
 #include "common/ProgramFixture.h"
+#include "core/link/CommandCodes.h"
+#include "core/link/SerialLink.h"
 #include "core/state/Globals.h"
+#include "core/state/Leaving.h"
+#include "core/state/RunOwner.h"
+#include "core/util/AppExit.h"
 #include "core/util/SignalCloser.h"
+#include "engine/RunWait.h"
+#include "platform/Clock.h"
 
 #include <csignal>
 #include <memory>
@@ -42,6 +50,7 @@ TEST_P(QuitThenASignal, IsOneCloseWithOneSetOfOffFrames)
     watch.setEnabled(true);
     box.responder.queue(Answer::Yes);
     testsupport::chooseMenu(frame()->menuBar(), frame()->mnuquit);
+    ASSERT_TRUE(testsupport::untilProgramEnds(exitCodes));
     watch.setEnabled(false);
 
     ASSERT_TRUE(raised) << "Quit sent no HPA-off frame";
@@ -75,6 +84,57 @@ TEST_F(CloseBeforeTheFieldScreensActivation, SendsOneSetOfOffFrames)
     ASSERT_TRUE(frame());
     const std::size_t from = unit.log().size();
     frmMDI::closeUnattended();  // what SIGTERM and SIGINT run
+    ASSERT_TRUE(testsupport::untilProgramEnds(exitCodes));
     EXPECT_EQ(exitCodes, std::vector<int>{0});
     EXPECT_EQ(testsupport::hpaOffFrames(unit, from), testsupport::kBothHpasOff);
+}
+
+namespace {
+
+class CloseAfterTheStepBeneath : public ProgramFixture<> {
+protected:
+    CloseAfterTheStepBeneath() : ProgramFixture(5) {}
+
+    // The RF run's task in the middle of a step that takes `stepMs` (not at one of its step
+    // waits: a redraw, a decoding, no stop shortens it), then the step's own frame (ALC off),
+    // awaited as the run's step waits are.
+    static coro::Task<> slowStep(qint64 stepMs)
+    {
+        co_await clk::after(stepMs);
+        co_await engine::stepWait(seriallink::exchangeUnread(seriallink::Request::byte(rfcmd::Alc, 0, 0)));
+    }
+};
+
+} // namespace
+
+// A signal's close while the RF run's task is in the middle of a step: the close begins once the
+// step has reached its next wait, however long the step takes, so that its HPA-off pairs come
+// after the step's frame and never between the run's frames. Before: the close waited for the
+// step one second at most, then sent its pairs ahead of the step's frame.
+TEST_F(CloseAfterTheStepBeneath, ItsPairsComeAfterTheStepsFrame)
+{
+    frmMDI::Start();
+    settle(5);
+    ASSERT_TRUE(frame());
+    for (const qint64 stepMs : {300, 1500, 4000}) {
+        SCOPED_TRACE(testing::Message() << "a step of " << stepMs << " ms");
+        exitCodes.clear();
+        appexit::resetClose();
+        leaving::end();
+        const std::size_t from = unit.log().size();
+        run::owner().runRf(slowStep(stepMs));
+        ASSERT_TRUE(run::owner().rfTaskOn());
+        frmMDI::closeUnattended();  // what SIGTERM and SIGINT run
+        ASSERT_TRUE(testsupport::untilProgramEnds(exitCodes));
+        // The frames from the step's on (the main field screen's RSSI polls before it left out).
+        std::vector<int> commands;
+        for (std::size_t i = from; i < unit.log().size(); ++i) {
+            const int command = unit.log()[i].bytes[3];
+            if (command != 0x09 || !commands.empty())
+                commands.push_back(command);
+        }
+        EXPECT_EQ(commands, (std::vector<int>{0x0C, 0x02, 0x05, 0x02, 0x05}));
+        EXPECT_EQ(testsupport::hpaOffFrames(unit, from), testsupport::kBothHpasOff);
+        run::owner().endRfTask();
+    }
 }

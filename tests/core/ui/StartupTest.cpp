@@ -1,5 +1,6 @@
 // The program's start-up against the simulated unit, the restart after a band change and the
 // band query's failures, through the real main window and screens.
+#include "common/AwaitedRun.h"
 #include "SimPort.h"
 #include "common/ProgramFixture.h"
 #include "common/TestSupport.h"
@@ -302,6 +303,7 @@ TEST_F(StartupTest, FirstStartWithoutAFileShowsWhatTheNextStartShows)
 
     box.responder.queue(Answer::Yes);
     frame()->mnuquit->trigger();  // File, Quit: the file is saved
+    ASSERT_TRUE(testsupport::untilProgramEnds(exitCodes));
     ASSERT_EQ(exitCodes, std::vector<int>{0});
     forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

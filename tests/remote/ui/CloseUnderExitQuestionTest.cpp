@@ -3,6 +3,7 @@
 // dialog's button), or SIGTERM, then ends that run with every off frame and ends the program
 // within the close's bound, KTRN.CFG saved.
 #include "RemoteProgramFixture.h"
+#include "common/AwaitedRun.h"
 #include "common/OffAtDialog.h"
 #include "core/config/Config.h"
 #include "core/state/Globals.h"
@@ -132,6 +133,8 @@ protected:
         });
         afterEnd.start(50);
         click(&forms::get<frmMainTop>()->CWbtnselect(3));  // EXIT
+        // YES's close goes on from the event loop once the question has gone.
+        EXPECT_TRUE(testsupport::untilProgramEnds(exitCodes));
         EXPECT_GE(actAt, 0) << "the run did not get to measure";
         remote::server().shutdown();
     }

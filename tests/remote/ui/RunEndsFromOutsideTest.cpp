@@ -119,7 +119,11 @@ protected:
                 co_await endRun();
                 co_return;
             }
-            QTimer::singleShot(0, mdi, quit);
+            // The click that opened the menu may have reached Quit in the menu the question left
+            // open, and Quit's question has had its YES: the close is under way, the menu bar
+            // takes no further touch. Else Quit is chosen again.
+            if (box.responder.seen.size() < 2)
+                QTimer::singleShot(0, mdi, quit);
         }
         const bool ended = co_await script::until{[this] { return !exitCodes.empty(); }, 30000};
         CO_ASSERT(ended, "the program did not end; questions: " << box.responder.messageTexts().join(" | ").toStdString());

@@ -359,6 +359,25 @@ protected:
         });
     }
 
+    // The window is served now, while an exchange waits for its reply: a call posted to the main
+    // window and two ticks of a program timer run before any further frame reaches the unit (an
+    // exchange that waits for its reply in place holds both until it has ended).
+    script::Task expectWindowServed()
+    {
+        const std::size_t atPost = frames();
+        bool posted = false;
+        int ticks = 0;
+        QTimer::singleShot(0, forms::get<frmMDI>(), [&posted] { posted = true; });
+        PTimer timer;
+        timer.onTimer = [&ticks] { ++ticks; };
+        timer.setInterval(50);
+        timer.setEnabled(true);
+        const bool served = co_await script::until{[&] { return posted && ticks >= 2; }, 5000};
+        timer.setEnabled(false);
+        EXPECT_TRUE(served) << "the window was not served";
+        EXPECT_EQ(frames(), atPost) << "the window waited for the unit's exchange";
+    }
+
     // The client connects and reads the greeting.
     script::Task connect()
     {

@@ -58,18 +58,7 @@ protected:
                 20000};
             CO_ASSERT(waits, "no exchange of the change was seen waiting for its reply from the event loop ("
                                  << frames() - from << " frames sent)");
-            const std::size_t atPost = frames();
-            bool posted = false;
-            int ticks = 0;
-            QTimer::singleShot(0, forms::get<frmMDI>(), [&posted] { posted = true; });
-            PTimer timer;
-            timer.onTimer = [&ticks] { ++ticks; };
-            timer.setInterval(50);
-            timer.setEnabled(true);
-            const bool served = co_await script::until{[&] { return posted && ticks >= 2; }, 5000};
-            timer.setEnabled(false);
-            EXPECT_TRUE(served) << "the window was not served";
-            EXPECT_EQ(frames(), atPost) << "the window waited for the unit's exchange";
+            co_await expectWindowServed();
         }
     }
 };

@@ -1,5 +1,6 @@
 // The main field screen's RF button, its select row, REC, exit and the other buttons, and the
 // end-remote button of its remote panel.
+#include "common/AwaitedRun.h"
 #include "FieldFixture.h"
 #include "core/state/RunOwner.h"
 #include "core/config/Config.h"
@@ -160,6 +161,7 @@ TEST_F(FieldButtons, ExitYesSwitchesTheHpasOffSavesAndEnds)
 {
     box.responder.queue(Answer::Yes);
     push(field()->CWbtnselect(3));
+    ASSERT_TRUE(testsupport::untilProgramEnds(exitCodes));
     EXPECT_EQ(messages(), QStringList{"Close KTRN Rudodiru ?"});
     EXPECT_EQ(commands(), (std::vector<C>{{0x02, 0}, {0x05, 1}, {0x02, 0}, {0x05, 1}}));
     const auto frames = received();
@@ -188,6 +190,7 @@ TEST_F(FieldButtons, ExitWithRfOn)
     G.Rf_On = 1;
     box.responder.queue(Answer::Yes);
     push(field()->CWbtnselect(3));
+    ASSERT_TRUE(testsupport::untilProgramEnds(exitCodes));
     EXPECT_EQ(messages().value(1),
               "ALERT! RF Signal is ON, Automatically Turn OFF and Program will be CLOSED.");
     EXPECT_FALSE(run::owner().fieldRfOn());

@@ -2,6 +2,7 @@
 // for the reference order, or behind its start, is set back, and the sweep that follows measures
 // inside the receive band only and ends without an error: at its single sweep's end, at RF off,
 // and at a close of the main window.
+#include "common/AwaitedRun.h"
 #include "core/ui/frmMDI.h"
 #include "platform/ui/controls/CWNumEdit.h"
 #include "platform/ui/controls/VbComboBox.h"
@@ -256,11 +257,14 @@ TEST_F(SweepEndField, RfOffAndACloseEndTheContinuousSweepWithEndsTypedBehindThei
             }
             closeFrom = unit.log().size();
             frame()->close();
-            closeHpaOff = hpasOffSince(closeFrom);
         };
         stop.setEnabled(true);
         runUntilOver();
         stop.setEnabled(false);
+        if (c.close) {
+            ASSERT_TRUE(testsupport::untilProgramEnds(exitCodes));
+            closeHpaOff = hpasOffSince(closeFrom);
+        }
 
         EXPECT_FALSE(analyzer->CWbtngen->Value());
         expectHpasOff();
