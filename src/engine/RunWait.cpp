@@ -26,20 +26,10 @@ coro::Task<> afterMs(qint64 ms) { co_await clk::after(ms); }
 
 bool rfOffAsked() { return run::owner().rfOffAsked(); }
 
-// The RF run's task waits, off any call's stack.
-class Waiting {
-public:
-    Waiting() { run::owner().rfTaskWaits(true); }
-    ~Waiting() { run::owner().rfTaskWaits(false); }
-    Waiting(const Waiting&) = delete;
-    Waiting& operator=(const Waiting&) = delete;
-};
-
 // A step's wait whose value the step reads.
 template <class T>
 coro::Task<T> valuedStepWait(coro::Task<T> wait)
 {
-    const Waiting waiting;
     const T value = co_await wait;
     if constexpr (std::is_same_v<T, seriallink::Reply>)
         lastAnswered = value.answered();
@@ -52,7 +42,6 @@ coro::Task<T> valuedStepWait(coro::Task<T> wait)
 
 coro::Task<> stepWait(coro::Task<> wait)
 {
-    const Waiting waiting;
     co_await wait;
     coro::Task<> held = untilMayStep();
     co_await held;

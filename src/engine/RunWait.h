@@ -6,10 +6,9 @@
 // The RF run's task is the owner's (run::Owner::runRf): its steps go on from the event loop and
 // under a message or a question waiting for a person, never inside a handler's own pass in the
 // middle of its work (a graph's redraw: passes::runsMayStep). A stop, from outside or from one of
-// the task's own steps, is the task's request: its off pass is its own next step. The task's
-// waits say when it waits (run::Owner::rfTaskWaiting). While a call that sends frames of its own
-// is under way (a close, a restart: run::StepsHeld), a step whose wait ended
-// holds on until it has returned, so nothing of the run goes on between its frames
+// the task's own steps, is the task's request: its off pass is its own next step. While a call
+// that sends frames of its own is under way (a close, a restart: run::StepsHeld), a step whose
+// wait ended holds on until it has returned, so nothing of the run goes on between its frames
 // (run::mayStep).
 #include "core/link/SerialLink.h"
 #include "platform/Task.h"

@@ -226,8 +226,8 @@ TEST_F(RunOwner, AnnouncesTheRunsStateAndHoldsLeaving)
 }
 
 // Every kind of run is the owner's: a restart and the close end whichever is on (an aging run
-// through its buttons, the analyzer screen's first; a measurement passed as work through its
-// stop request); an RF start over an aging run ends the aging run before its own switch goes on;
+// through its buttons, the analyzer screen's first, as its sequence goes on; a measurement passed
+// as work through its stop request); an RF start over an aging run ends the aging run before its own switch goes on;
 // a run of another kind refuses a start.
 TEST_F(RunOwner, KnowsEveryKindOfRunAndEndsItAtARestartOrTheClose)
 {
@@ -249,6 +249,8 @@ TEST_F(RunOwner, KnowsEveryKindOfRunAndEndsItAtARestartOrTheClose)
             return carriersOnUntilStopped();
         });
         run::owner().stop(why);
+        // The aging run's sequence takes the stop as it goes on; the caller awaits its end.
+        clk::advance(100);
         EXPECT_EQ(log, (QStringList{"aging on", "aging off"})) << "no distance run over the aging run";
         EXPECT_FALSE(run::owner().runOn());
 
@@ -350,40 +352,37 @@ TEST_F(RunOwner, TheRfRunsTaskIsTheOwnersFromItsStartToItsEnd)
 
 namespace {
 
-// One wait of the stand-in task, marked as the run's step waits mark theirs.
-coro::Task<> markedWait(qint64 ms)
-{
-    run::owner().rfTaskWaits(true);
-    co_await clk::after(ms);
-    run::owner().rfTaskWaits(false);
-}
-
 // A stand-in RF run's task that takes a stop as a request: its carriers on after 50 ms, steps of
 // 10 ms until the request, then an off pass of two frames 300 ms apart.
 coro::Task<> rfTaskTakingTheStop(QStringList* log)
 {
-    coro::Task<> on = markedWait(50);
-    co_await on;
+    co_await clk::after(50);
     run::owner().carriersOn();
-    while (!run::owner().rfOffAsked()) {
-        coro::Task<> step = markedWait(10);
-        co_await step;
-    }
+    while (!run::owner().rfOffAsked())
+        co_await clk::after(10);
     run::owner().takeRfOff();
     *log << "HPA 1 off";
-    coro::Task<> pause = markedWait(300);
-    co_await pause;
+    co_await clk::after(300);
     *log << "HPA 2 off";
+}
+
+// What a restart or the close sends after the runs' end (its HPA-off pairs): awaited as theirs.
+coro::Task<> framesAfterTheRunsEnd(QStringList* log)
+{
+    coro::Task<> ended = run::owner().runsEnded();
+    co_await ended;
+    *log << "after the runs";
 }
 
 } // namespace
 
-// A restart or the close asks the RF run's task that waits to stop, and waits in event passes the
-// task's steps go on in: the call returns once the task has sent its off frames and ended, so the
-// frames the caller sends next come after them.
-TEST_F(RunOwner, ARestartOrTheCloseReturnsOnceTheRfTaskHasTakenItsStop)
+// A restart or the close asks the RF run's task to stop and returns at once, nothing of the off
+// pass inside the call; what awaits the runs' end goes on once the task has sent its off frames
+// and ended, so the frames it sends next come after them. With no run on it goes on at once.
+TEST_F(RunOwner, ARestartOrTheCloseGoesOnOnceTheRfTaskHasTakenItsStop)
 {
     for (const run::Why why : {run::Why::Restart, run::Why::Close}) {
+        SCOPED_TRACE(static_cast<int>(why));
         resetProgramState();
         run::Owner& o = run::owner();
         bool rf = false;
@@ -391,7 +390,7 @@ TEST_F(RunOwner, ARestartOrTheCloseReturnsOnceTheRfTaskHasTakenItsStop)
         installRfSwitch(rf, [&](bool v) {
             if (v)
                 o.runRf(rfTaskTakingTheStop(&log));
-            else if (o.rfTaskWaiting())
+            else if (o.rfTaskOn())
                 o.askRfOff();
         });
 
@@ -399,8 +398,19 @@ TEST_F(RunOwner, ARestartOrTheCloseReturnsOnceTheRfTaskHasTakenItsStop)
         clk::advance(100);
         ASSERT_EQ(o.state(), run::State::Running);
         o.stop(why);
-        EXPECT_EQ(log, (QStringList{"HPA 1 off", "HPA 2 off"})) << static_cast<int>(why);
+        EXPECT_TRUE(log.isEmpty());
+        coro::Started after(framesAfterTheRunsEnd(&log), [] {});
+        after.start();
+        clk::advance(1000);
+        EXPECT_TRUE(after.finished());
+        EXPECT_EQ(log, (QStringList{"HPA 1 off", "HPA 2 off", "after the runs"}));
         EXPECT_FALSE(o.rfTaskOn());
         EXPECT_EQ(o.state(), run::State::Idle);
+
+        log.clear();
+        coro::Started nothingOn(framesAfterTheRunsEnd(&log), [] {});
+        nothingOn.start();
+        EXPECT_TRUE(nothingOn.finished());
+        EXPECT_EQ(log, QStringList{"after the runs"});
     }
 }

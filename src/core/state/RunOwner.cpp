@@ -294,6 +294,7 @@ void Owner::endSequence()
     m_workStop = false;
     settle();
     runSettled();
+    wakeEndWaiters();
     // The message the sequence held until its carriers were off (a step's escaped exception),
     // from the next event pass: nothing of the run is under way beneath the person's wait.
     if (std::function<void()> show = takeEndMessage())
@@ -322,6 +323,7 @@ void Owner::rfTaskEnded()
         after();
     settle();
     runSettled();
+    wakeEndWaiters();
     // The message the run held until its carriers were off, from the next event pass: nothing
     // of the run is under way beneath the person's wait. An error's end may have started an off
     // pass of its own: that one's end shows it.
@@ -341,6 +343,7 @@ void Owner::endRfTask()
     dropRfTask();
     settle();
     runSettled();
+    wakeEndWaiters();
 }
 
 void Owner::analyzerGone()
@@ -353,29 +356,27 @@ void Owner::dropRfTask()
 {
     m_rfAfter = nullptr;
     m_rfTask.reset();
-    m_rfTaskWaits = 0;
     m_rfOffAsked = false;
-    rfTaskRests();
 }
 
-void Owner::rfTaskWaits(bool on)
+coro::Task<> Owner::runsEnded()
 {
-    m_rfTaskWaits += on ? 1 : -1;
-    if (on && rfTaskWaiting())
-        rfTaskRests();
+    // Woken at the next pass after an end: a new task may have started meanwhile (an error's
+    // off pass), which is awaited in turn.
+    while (!runsEndedNow()) {
+        const auto ended = std::make_shared<clk::Wake>();
+        m_endWaiters.push_back(ended);
+        co_await *ended;
+    }
 }
 
-void Owner::whenRfTaskRests(std::function<void()> f)
+void Owner::wakeEndWaiters()
 {
-    m_restWaiters.push_back(std::move(f));
-    if (!rfTaskOn() || rfTaskWaiting())
-        rfTaskRests();
-}
-
-void Owner::rfTaskRests()
-{
-    for (std::function<void()>& f : std::exchange(m_restWaiters, {}))
-        clk::atNextPass(m_passWaker.get(), std::move(f));
+    if (!runsEndedNow())
+        return;
+    for (const std::weak_ptr<clk::Wake>& w : std::exchange(m_endWaiters, {}))
+        if (const std::shared_ptr<clk::Wake> ended = w.lock())
+            ended->set();
 }
 
 void Owner::begin(Kind what, State s)
@@ -399,9 +400,10 @@ void Owner::endFromOutside()
     setAnalyzer(false);
 }
 
-// A restart or the close: every kind of run ends. The RF run first (its screens' switches),
-// then an aging run with its stop sequence, then an awaited measurement is asked to stop (it
-// sends its own closing frames as it sees the request).
+// A restart or the close: every kind of run is asked to end. The RF run first (its screens'
+// switches; its task takes the stop at its next step), then an aging run's and an awaited
+// measurement's sequence (each sends its own closing frames as it sees the request). The caller
+// awaits their end (runsEnded) before frames of its own.
 void Owner::endEveryKind()
 {
     // A sweep does not finish its cycle for a restart or the close: its carriers go off at its
@@ -409,9 +411,6 @@ void Owner::endEveryKind()
     if (m_sweepRunning)
         endSweepNow();
     endFromOutside();
-    finishRf();
-    if (agingOn())
-        finishAging();
     askWorkStop();
 }
 
@@ -422,14 +421,6 @@ void Owner::finishAging()
     // sends its off frames as it goes on, once this call has returned.
     while (m_sequence && m_kind == Kind::Aging && m_sequenceWaits)
         clk::waitForNext(kFinishPassMs);
-}
-
-void Owner::finishRf()
-{
-    // A task under this call (one of its steps serves the events that brought the stop) takes
-    // it as it goes on, once this call has returned.
-    while (rfTaskWaiting())
-        clk::waitForNext(kFinishPassMs, passes::Wait::Run);
 }
 
 void Owner::askWorkStopButAging()

@@ -115,16 +115,12 @@ public:
     void endRfTask();
     // The analyzer screen is unloaded: the RF run's task ends as above, and its RF state is off.
     void analyzerGone();
-    // The RF run's task waits at one of its awaited step waits (off the call stack), or runs one
-    // of its steps (perhaps under this very call). Either takes a stop as a request; a close or
-    // a restart waits for a waiting one to end (finishRf).
-    void rfTaskWaits(bool on);
-    bool rfTaskWaiting() const { return m_rfTask && m_rfTaskWaits > 0; }
-    // Runs `f` from the event loop's next pass once the RF run's task is off the call stack: it
-    // waits at one of its step waits, or has ended (also when it does so already). What must not
-    // come between two of its steps (a close's frames) starts from there, however long the step
-    // beneath it takes.
-    void whenRfTaskRests(std::function<void()> f);
+    // Awaits the end of the RF run's task and of an aging run's sequence, which the stop of a
+    // restart or of the close has asked for: their off frames are out then, and nothing of them
+    // comes between the frames that follow. At once when neither is on. A step of the RF run
+    // beneath the caller (a signal's close served inside it) goes on meanwhile and takes the stop
+    // at its next wait.
+    coro::Task<> runsEnded();
     // A stop of the RF run while its task is on: the switch's off work is the task's own next
     // step (its off pass: the stop's preparation, the screens released, the off frames). The
     // request ends the task's pauses and reply waits of the run at once; the task takes it as it
@@ -158,7 +154,7 @@ public:
     // and the aging buttons' touches ask the aging run to stop; it sends its off frames as it
     // takes the request. Returns when the switches' work has returned: the RF run's task takes
     // the stop at its next step (a sweep at the end of its cycle) and the state is stopping
-    // until it has ended; a restart and the close return only once it has (finishRf).
+    // until it has ended; a restart and the close await its end (runsEnded).
     void stop(Why why, const std::function<void()>& work = {});
 
     State state() const { return m_state; }
@@ -333,8 +329,8 @@ private:
     void askWorkStop();
     void askWorkStopButAging();
     // The aging run's stop request, then its off frames awaited here when its sequence waits
-    // (an RF start's hand-over, a restart, the close): they are out when this returns, as the
-    // stop's own call sent them before.
+    // (an RF start's hand-over): they are out when this returns, as the stop's own call sent
+    // them before.
     void finishAging();
     // An awaited sequence (fault-location measurements, the self-test) is running.
     bool m_workRun = false;
@@ -347,14 +343,11 @@ private:
     bool underWay() const { return m_rfTask != nullptr; }
     std::unique_ptr<coro::Started> m_rfTask;
     std::function<void()> m_rfAfter;
-    int m_rfTaskWaits = 0;
-    std::vector<std::function<void()>> m_restWaiters;
-    // The RF run's task rests (waits or has ended): whenRfTaskRests' calls go to the next pass.
-    void rfTaskRests();
+    // Who awaits runsEnded: each woken once the RF task and an aging sequence have ended.
+    std::vector<std::weak_ptr<clk::Wake>> m_endWaiters;
+    bool runsEndedNow() const { return !m_rfTask && !(m_sequence && m_kind == Kind::Aging); }
+    void wakeEndWaiters();
     bool m_rfOffAsked = false;
-    // A restart or the close: the RF run's task that waits takes the stop asked of it and runs
-    // its off pass; this call waits for its end in event passes the task's steps go on in.
-    void finishRf();
     // What the owner defers to the next pass goes with it.
     std::unique_ptr<QObject> m_passWaker = std::make_unique<QObject>();
     // The screen activations under way (ScreenChange); a reset owner has a count of its own, so

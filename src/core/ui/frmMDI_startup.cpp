@@ -41,19 +41,13 @@ namespace {
 // whole close (a reply under way at its start, these frames, the save) ends within 15 s.
 constexpr qint64 kCloseDeadlineMs = 8000;
 
-// The unattended close proper. A signal served in an event pass inside one of the RF run's steps
-// (a graph's redraw) would run the close on top of that step: the close could not wait for the
-// run's off frames, and its own HPA-off pairs would go out before them or between them. It is
-// served again once the run's task rests (waits at a step's wait, or has ended), however long
-// the step takes: the run's off frames then go out whole before the close's own. (A question
-// waiting for a person meanwhile does not hold it: nobody answers during a signal's close.)
+// The unattended close proper: the main window's close, which ends the program once its frames
+// are out (or the program ends at once without the window). A signal served in an event pass
+// inside one of the RF run's steps (a graph's redraw) starts it there: the close then awaits the
+// run's end, so that the step goes on to its next wait and the run's off frames go out whole
+// before the close's own.
 void closeFromOutside()
 {
-    run::Owner& owner = run::owner();
-    if (owner.rfTaskOn() && !owner.rfTaskWaiting()) {
-        owner.whenRfTaskRests([] { closeFromOutside(); });
-        return;
-    }
     if (forms::loaded<frmMDI>())
         forms::get<frmMDI>()->close();
     else
@@ -218,10 +212,13 @@ void postTeardown(frmMDI* frame)
     });
 }
 
-// Both HPA-off pairs of a restart that ended a run, their exchanges and pauses awaited through
-// the link's one queue, then the teardown. A run's step still beneath holds on until they are out.
+// Once the RF run and an aging run have ended with their off frames, both HPA-off pairs of a
+// restart that ended a run, their exchanges and pauses awaited through the link's one queue, then
+// the teardown. A run's step still beneath holds on until they are out.
 coro::Task<> restartPairs(QPointer<frmMDI> frame)
 {
+    coro::Task<> ended = run::owner().runsEnded();
+    co_await ended;
     const run::StepsHeld held;
     coro::Task<> pairs = hpaOffPairs();
     co_await pairs;
@@ -243,7 +240,7 @@ void frmMDI::Restart_Program()
     // behind its loop and the new start-up's band query finds the amplifiers off.
     leaving::begin(leaving::Why::Restart);
     if (run::owner().runOn()) {
-        // The stop returns once the RF run's task has taken it and sent its off frames.
+        // The RF run's task and an aging run's sequence take the stop as they go on.
         run::owner().stop(run::Why::Restart);
         // Whatever the run's own stop managed (a measurement still ending its pass, a self-test
         // waiting for its report), both amplifiers are switched off before the new start-up, as
@@ -299,10 +296,13 @@ coro::Task<> frmMDI::switchRfOff(bool askFirst)
         co_return;
     }
     seriallink::setReplyDeadline(clk::elapsedMs() + kCloseDeadlineMs);
-    // The program ends: a run that is on ends first, of whatever kind, as its own stop ends it
-    // (the RF run's task takes the stop and sends its off frames before this returns).
+    // The program ends: a run that is on ends first, of whatever kind, as its own stop ends it;
+    // the close goes on once the RF run's task and an aging run's sequence have sent their off
+    // frames and ended.
     if (run::owner().runOn())
         run::owner().stop(run::Why::Close);
+    coro::Task<> ended = run::owner().runsEnded();
+    co_await ended;
     // A run's step still beneath holds on: nothing of it comes between the close's frames.
     const run::StepsHeld held;
     // Whatever the RF switch managed on a failing link, every close ends with all four HPA-off
