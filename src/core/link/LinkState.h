@@ -109,8 +109,9 @@ void blockingExchange(const seriallink::Request& request);
 bool Read_Reply(Course& x);
 
 // Ends the awaited exchange whose reply wait holds the link, if any, its wait blocking on the
-// same limit (AwaitedExchange.cpp): only a blocking Send_Command reaches it (sendOff's owed and
-// close's HPA-off frames, the link's tests); an awaited caller waits for its turn instead.
+// same limit (AwaitedExchange.cpp): only a blocking exchange reaches it (the owed HPA-off frames
+// of sendOff, the start-up's frames before the window shows, the link's tests); an awaited caller
+// waits for its turn instead.
 void finishHeldExchange();
 
 // An off frame as both its roads send it (sendOff, offFrame): one data byte (HPA off 0, path

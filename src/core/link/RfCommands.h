@@ -1,8 +1,8 @@
 #pragma once
-// The RF unit's commands and the small senders that several screens share. The sequences' senders
-// (sent::, rfOffOrder, hpaOffPairs(), selfTest) go through the link's awaited exchanges
-// (seriallink::exchange, seriallink::offFrame); Send_Hpa_Off_Pairs through Send_Command, which
-// waits in place (SerialLink.h). Both HPA-off roads give the one order seriallink::hpaOffPairs.
+// The RF unit's commands and the small senders that several screens share. The senders (sent::,
+// rfOffOrder, hpaOffPairs(), selfTest) go through the link's awaited exchanges
+// (seriallink::exchange, seriallink::offFrame); the HPA-off pairs keep the one order
+// seriallink::hpaOffPairs gives.
 #include "core/link/CommandCodes.h"
 #include "core/link/SerialLink.h"
 #include "core/state/Hooks.h"
