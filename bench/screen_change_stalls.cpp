@@ -7,10 +7,18 @@
 // - longest_stall_ms: the longest time the event loop did not turn (the timer's longest gap);
 // - stalls_over_300ms: how many gaps were longer than 0.3 s;
 // - done_ms: from the change's start to its end (the frames at the unit are the same either way).
+// The close, by the main window's close, from the idle main field screen and during a time run on
+// the analyzer screen (switched on by its buttons while the unit still replies at once), each on a
+// program of its own: the same counters until the program has ended (its end recorded, the
+// process goes on), `close_ms` its whole duration (the close promises 15 s) and `amps_off` 1 when
+// the unit has both amplifiers off at the end. At a second a reply the run's off order outlasts
+// the close's reply deadline, past which the close's HPA-off frames are written without waiting
+// for their replies; at half a second a reply they still wait for them.
 // The goal: no stall over 0.3 s.
 #include "BenchSupport.h"
 #include "InProcessProgram.h"
 #include "core/state/Hooks.h"
+#include "core/state/ProgramState.h"
 #include "platform/ui/controls/CWButton.h"
 #include "screens/ui/frmMain.h"
 #include "screens/ui/frmMainTop.h"
@@ -23,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -173,6 +182,80 @@ void BM_ScreenChangeWithTheUnitASecondAReply(benchmark::State& state)
 }
 BENCHMARK(BM_ScreenChangeWithTheUnitASecondAReply)
     ->ArgName("change")->Arg(Field)->Arg(Analyzer)->Arg(Vswr)->Arg(Distance)->Arg(ConnectionCheck)
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+enum CloseFrom { IdleField, TimeRun };
+
+// The analyzer screen in time mode and its RF switched on by their buttons; whether the run
+// measures (both amplifiers on, its measure frames going out).
+bool startTimeRun(Program& p)
+{
+    QTimer::singleShot(0, [&p] { p.field()->CWbtnselect(1).tap(); });
+    if (!serveUntil([&p] { return forms::activeForm() == p.analyzer(); }, 10000))
+        return false;
+    serveUntil({}, 500);
+    QTimer::singleShot(0, [&p] { p.analyzer()->CWbtnmode(1).tap(); });
+    if (!serveUntil([&p] { return p.analyzer()->CWbtnmode(1).Value(); }, 5000))
+        return false;
+    const int measures = p.unit.countOf(0x09) + p.unit.countOf(0x11);
+    QTimer::singleShot(0, [&p] { p.analyzer()->CWbtngen->tap(); });
+    return serveUntil(
+        [&p, measures] {
+            const RfUnitSim::State s = p.unit.state();
+            return s.hpaOn[1] && s.hpaOn[2] && p.unit.countOf(0x09) + p.unit.countOf(0x11) >= measures + 3;
+        },
+        30000);
+}
+
+void BM_CloseWithTheUnitSlowToReply(benchmark::State& state)
+{
+    // The screen changes' program goes: each close ends a program of its own.
+    programSlot().reset();
+    const auto from = static_cast<CloseFrom>(state.range(0));
+    const auto replyMs = static_cast<int>(state.range(1));
+    Stalls stalls;
+    qint64 closeMs = 0;
+    bool ampsOff = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The program's end as the close reaches it, ms from the close's start.
+        QElapsedTimer t;
+        std::vector<qint64> endedAt;
+        resetProgramState();
+        Program p;
+        bool on = true;
+        if (from == TimeRun) {
+            p.unit.setReplyDelayMs(0);
+            on = startTimeRun(p);
+        }
+        p.unit.setReplyDelayMs(replyMs);
+        // A slow reply under way when the close comes.
+        serveUntil({}, 1500);
+        appexit::setHook([&t, &endedAt](int) { endedAt.push_back(t.elapsed()); });
+        state.ResumeTiming();
+        if (!on) {
+            state.SkipWithError("the time run did not come on");
+            continue;
+        }
+        stalls.start();
+        t.start();
+        QTimer::singleShot(0, [&p] { p.frame()->close(); });
+        const bool ended = serveUntil([&endedAt] { return !endedAt.empty(); }, 30000);
+        stalls.stop();
+        closeMs = ended ? endedAt.front() : t.elapsed();
+        const RfUnitSim::State s = p.unit.state();
+        ampsOff = !s.hpaOn[1] && !s.hpaOn[2];
+        if (!ended)
+            state.SkipWithError("the program did not end within 30 s");
+    }
+    state.counters["longest_stall_ms"] = double(stalls.longest);
+    state.counters["stalls_over_300ms"] = stalls.over300;
+    state.counters["close_ms"] = double(closeMs);
+    state.counters["amps_off"] = ampsOff ? 1 : 0;
+}
+BENCHMARK(BM_CloseWithTheUnitSlowToReply)
+    ->ArgNames({"from", "reply_ms"})
+    ->Args({IdleField, kSlowReplyMs})->Args({TimeRun, kSlowReplyMs})->Args({TimeRun, kSlowReplyMs / 2})
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
