@@ -1,6 +1,7 @@
 // PIM: the analyzer operation program.
 #include "app/CommandLine.h"
 #include "app/FormWiring.h"
+#include "app/ProgramLoop.h"
 #include "core/util/SignalCloser.h"
 #include "core/ui/frmMDI.h"
 #include "platform/Paths.h"
@@ -43,5 +44,5 @@ int main(int argc, char** argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [](QSessionManager&) { frmMDI::closeUnattended(); });
     frmMDI::Start();
-    return app.exec();
+    return program::runToTheEnd([] { return QApplication::exec(); });
 }
