@@ -6,7 +6,8 @@
 // frame has had its reply:
 // - longest_stall_ms: the longest time the event loop did not turn (the timer's longest gap);
 // - stalls_over_300ms: how many gaps were longer than 0.3 s;
-// - done_ms: from the change's start to its end (the frames at the unit are the same either way).
+// - done_ms: from the change's start to its end (the change's own frames are the same with every
+//   build; one that waits for replies in place may also let a read of the field screen's RSSI in).
 // The close, by the main window's close, from the idle main field screen and during a time run on
 // the analyzer screen (switched on by its buttons while the unit still replies at once), each on a
 // program of its own: the same counters until the program has ended (its end recorded, the
