@@ -148,9 +148,9 @@ private:
     void placeFrame();
     // The close (Quit's Yes, the window's close, a signal's): a task the frame owns, so that the
     // window answers while the close's frames go out. The close event is refused; the close
-    // ends the program at its end. A close asked while one runs joins it.
+    // ends the program at its end. A close asked while one runs (leaving::closing, which the
+    // task holds from its start) joins it.
     void startClose(bool quit);
-    bool closeUnderWay() const { return m_close && !m_close->finished(); }
     coro::Task<> closeSequence(bool quit);
     // The close's RF off: RF off through the active screen's RF button when it is on, then in
     // every case both HPA-off pairs, awaited through the link's queue against the close's

@@ -358,7 +358,7 @@ void frmMDI::mnuquit_Click()
             return;
         }
         // A close under way already (a signal's, served while the question waited) is the one.
-        if (closeUnderWay() || leaving::closing())
+        if (leaving::closing())
             return;
         startClose(true);
     });
@@ -372,7 +372,7 @@ void frmMDI::Form_QueryUnload(int& cancel, int unloadMode)
     cancel = 1;
     // A close that comes while one is under way (a signal during the close box's close) leaves
     // the running one to finish.
-    if (closeUnderWay() || leaving::closing())
+    if (leaving::closing())
         return;
     startClose(false);
 }
