@@ -286,7 +286,7 @@ constexpr Row kGetRows[] = {
     {"UORDER", "UORD", [](const Cmd& c) { getBandOrder(c, ImList::Band2); }},
     {"ALC", "", [](const Cmd& c) { c.io.reply(onOffText(c.t.alc())); }},
     {"BW", "", [](const Cmd& c) { c.io.reply(numText(G.Band_Width)); }},
-    {"RF", "", [](const Cmd& c) { c.io.reply(onOffText(c.t.rfSwitchOn())); }},
+    {"RF", "", [](const Cmd& c) { c.io.reply(onOffText(c.t.rfShownOn())); }},
     {"ERR", "ERROR", [](const Cmd& c) { c.io.reply(G.Remote_Err); }},
     {"PIM", "", getPim},
     {"IMA", "IMALL", getIma},

@@ -47,8 +47,12 @@ public:
     virtual std::optional<run::Kind> runOn() const = 0;
 
     // ---- RF ----
-    // The RF switch of either measurement screen is on (what GET RF answers).
+    // The RF switch of either measurement screen is on.
     virtual bool rfSwitchOn() const = 0;
+    // The screens show RF on (what GET RF answers): also while a stop's off frames still go out,
+    // so that "0" comes only once both amplifiers are off (a close's or a restart's stop, whose
+    // lines are served meanwhile).
+    virtual bool rfShownOn() const = 0;
     // RF on for the active screen, asked of the run's owner (run::Owner::start): the call returns
     // once the run's first step waits. Off ends the run as switchRfOff does.
     virtual void setRfButton(bool on) = 0;

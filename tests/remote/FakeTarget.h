@@ -66,6 +66,7 @@ public:
         return std::nullopt;
     }
     bool rfSwitchOn() const override { return rf; }
+    bool rfShownOn() const override { return rf; }
     void setRfButton(bool on) override
     {
         calls << QString("rf %1").arg(on);

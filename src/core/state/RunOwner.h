@@ -198,6 +198,9 @@ public:
     bool stopAsked() const { return m_state == State::Stopping; }
     // The RF state of either measurement screen is on.
     bool rfSwitchOn() const;
+    // What the screens show: RF on, or set off with the run's off frames still to go out (the
+    // switch and the field screen show on until then, carriersOff).
+    bool rfShownOn() const { return rfSwitchOn() || m_analyzerOffOwed || m_fieldOffOwed; }
     // An aging run is on and no stop was asked of it: what both aging buttons show.
     bool agingOn() const;
     // The stop the RF run's start and its measurement loops (frequency and time mode, sweep) read

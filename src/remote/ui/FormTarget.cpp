@@ -47,6 +47,7 @@ std::optional<run::Kind> FormTarget::runOn() const
 }
 
 bool FormTarget::rfSwitchOn() const { return run::owner().rfSwitchOn(); }
+bool FormTarget::rfShownOn() const { return run::owner().rfShownOn(); }
 
 void FormTarget::setRfButton(bool on)
 {

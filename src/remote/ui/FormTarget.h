@@ -11,6 +11,7 @@ class FormTarget : public RemoteTarget {
 public:
     std::optional<run::Kind> runOn() const override;
     bool rfSwitchOn() const override;
+    bool rfShownOn() const override;
     void setRfButton(bool on) override;
     void switchRfOff() override;
     void stopRfRun() override;

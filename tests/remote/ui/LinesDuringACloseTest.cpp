@@ -7,6 +7,8 @@
 // over a socket, the signal raised as the system raises it (the program's own action on SIGTERM
 // is installed). Before: SET RF OFF was answered "1" at once (RF already off) and the run's
 // closing "1" came unasked seconds later, so that the client read every later reply one late.
+// GET RF answers "0" only once both amplifiers are off (before: as soon as the close's stop had
+// set the switch off, with the run's off frames still to go).
 #include "RunOfKind.h"
 #include "core/util/AppExit.h"
 #include "core/util/SignalCloser.h"
@@ -19,8 +21,8 @@
 
 namespace {
 
-// A reply as the client may get it: a text, or "0|1" for GET RF while the close switches RF off
-// (what it says then is not what this test is about).
+// A reply as the client may get it: a text, or "0|1" for GET RF while the close switches RF off:
+// either, as long as it agrees with the unit ("0" only once both amplifiers are off).
 struct Line {
     const char* line;
     const char* reply;  // nullptr: the identity
@@ -36,12 +38,13 @@ void PrintTo(const LinesCase& c, std::ostream* os) { *os << c.name; }
 
 const QByteArray kIdentity = "Corvalen Co., Ltd., Portable DOV Irederev ";
 
-bool replyFits(const Line& l, const QByteArray& got)
+// `ampsOn`: an amplifier was on when the reply came.
+bool replyFits(const Line& l, const QByteArray& got, bool ampsOn)
 {
     if (!l.reply)
         return got.startsWith(kIdentity);
     if (QByteArray(l.reply) == "0|1")
-        return got == "0" || got == "1";
+        return got == "1" || (got == "0" && !ampsOn);
     return got == l.reply;
 }
 
@@ -81,6 +84,7 @@ protected:
         for (const Line& l : c.lines) {
             const QByteArray reply = co_await client.ask(l.line, 20000);
             got.push_back(reply);
+            ampsOn.push_back(!carriersOff());
             if (!exitCodes.empty())
                 break;
         }
@@ -95,6 +99,7 @@ protected:
     std::unique_ptr<SignalCloser> closer;
     std::vector<int> exitCodes;
     std::vector<QByteArray> got;
+    std::vector<bool> ampsOn;
     std::vector<QByteArray> unasked;
 };
 
@@ -107,7 +112,9 @@ TEST_P(LinesDuringAClose, EveryLineGetsOneReplyInOrder)
     ASSERT_EQ(exitCodes, std::vector<int>{0});
     ASSERT_EQ(got.size(), c.lines.size()) << "the program ended before the client's last line";
     for (std::size_t i = 0; i < got.size(); ++i)
-        EXPECT_TRUE(replyFits(c.lines[i], got[i])) << c.lines[i].line << " answered \"" << got[i].constData() << "\"";
+        EXPECT_TRUE(replyFits(c.lines[i], got[i], ampsOn[i]))
+            << c.lines[i].line << " answered \"" << got[i].constData() << "\""
+            << (ampsOn[i] ? " with an amplifier on" : "");
     EXPECT_TRUE(unasked.empty()) << "a line came unasked: \"" << unasked.front().constData() << "\"";
     EXPECT_TRUE(carriersOff()) << "an amplifier left on";
 }
